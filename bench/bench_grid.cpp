@@ -1,0 +1,133 @@
+// Fills, sorts and moves rows of a 10,000-row participant table, and builds and refreshes a view
+// over it; prints the median of repeated runs of each.
+
+#include "core/ParticipantTables.h"
+#include "ui/GridModel.h"
+#include "ui/GridView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Participants = 10000;
+constexpr int Runs = 15;
+
+Grid filledEnteredTable()
+{
+    Grid table = makeEnteredTable();
+    for (int i = 0; i < Participants; ++i) {
+        const int row = table.addRow();
+        // Surnames in a scrambled order, so that the sort has work to do.
+        table.setCell(EntrantColumn::Surname, row,
+                      QStringLiteral("Surname%1").arg((i * 7919) % Participants, 5, 10, QLatin1Char('0')));
+        table.setCell(EntrantColumn::FirstName, row, QStringLiteral("First"));
+        const int startSecond = 18 * 3600 + (i * 37) % 7200;
+        table.setCell(EntrantColumn::Start, row,
+                      QStringLiteral("%1:%2:%3")
+                          .arg(startSecond / 3600, 2, 10, QLatin1Char('0'))
+                          .arg(startSecond / 60 % 60, 2, 10, QLatin1Char('0'))
+                          .arg(startSecond % 60, 2, 10, QLatin1Char('0')));
+        table.setCell(EntrantColumn::Course, row, QStringLiteral("Course %1").arg(i % 10));
+        table.setCell(EntrantColumn::Club, row, QStringLiteral("NON"));
+        table.setCell(EntrantColumn::GrpNo, row, i % 50 == 0 ? QStringLiteral("%1(1)").arg(i / 50) : QString());
+        table.setButton(EntrantColumn::StFin, row, {QStringLiteral("START"), 60, 24});
+        table.setCellColour(EntrantColumn::StFin, row, StateColour::StartButton);
+        table.setCheckBox(EntrantColumn::Dnf, row);
+        table.setCheckBox(EntrantColumn::Extra, row);
+    }
+    return table;
+}
+
+// Median milliseconds of a piece of work; prepare runs untimed before each run.
+double medianMs(const std::function<void()> &prepare, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int run = 0; run < Runs; ++run) {
+        prepare();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void report(const char *what, double ms, double aimMs)
+{
+    std::printf("| %-46s | %9.2f | %7.0f |\n", what, ms, aimMs);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    std::printf("Grid of %d participants, median of %d runs\n\n", Participants, Runs);
+    std::printf("| %-46s | %9s | %7s |\n", "operation", "ms", "aim ms");
+    std::printf("|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(9, '-').c_str());
+
+    Grid table = makeEnteredTable();
+    report("fill 10,000 rows with controls", medianMs([] {}, [&] { table = filledEnteredTable(); }), 16);
+
+    Grid sorted = table;
+    report("sort by Surname", medianMs([&] { sorted = table; }, [&] { sortParticipants(sorted, 0); }), 16);
+    report("sort by Start (text column)",
+           medianMs([&] { sorted = table; }, [&] { sortParticipants(sorted, EntrantColumn::Start); }), 16);
+
+    // Moving rows: a group's worth leaves the table in one pass and lands in another.
+    Grid entered = table;
+    Grid started = makeStartedTable();
+    report("move 200 rows to another table",
+           medianMs(
+               [&] {
+                   entered = table;
+                   started = makeStartedTable();
+               },
+               [&] {
+                   entered.removeRowsWhere([&](int row) {
+                       if (row % 50 != 0)
+                           return false;
+                       const int to = started.addRow();
+                       for (int c = 0; c < started.columnCount(); ++c)
+                           started.setCell(c, to, entered.cell(c, row));
+                       return true;
+                   });
+               }),
+           16);
+    report("delete one row near the top", medianMs([&] { entered = table; }, [&] { entered.removeRow(2); }), 16);
+
+    Grid shown = table;
+    std::unique_ptr<GridView> view;
+    report("create a view over the table and show it",
+           medianMs([&] { view.reset(); },
+                    [&] {
+                        view = std::make_unique<GridView>(shown);
+                        view->resize(1200, 700);
+                        view->show();
+                        QApplication::processEvents();
+                    }),
+           50);
+    report("refresh the view after a row left",
+           medianMs([&] { shown.removeRow(shown.rowCount() - 1); },
+                    [&] {
+                        view->refresh();
+                        view->repaint();
+                    }),
+           16);
+    report("refresh the view after cells changed",
+           medianMs([&] { shown.setCell(0, 5, QStringLiteral("Changed")); },
+                    [&] {
+                        view->refresh();
+                        view->repaint();
+                    }),
+           16);
+    return 0;
+}

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, puts the sample configuration beside the program (never over
+# the operator's own files) and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+scripts/build.sh
+
+for sample in resources/sample/*; do
+    [ -e "$sample" ] || continue
+    target="build/$(basename "$sample")"
+    [ -e "$target" ] || cp "$sample" "$target"
+done
+
+exec build/quillfen "$@"

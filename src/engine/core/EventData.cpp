@@ -1,0 +1,43 @@
+#include "EventData.h"
+
+#include "ParticipantTables.h"
+
+const QStringList EventDetails::eventTypes = {QStringLiteral("MidWeek Event"), QStringLiteral("Simple Club Event"),
+                                              QStringLiteral("Normal Club Event"), QStringLiteral("Age Group Event"),
+                                              QStringLiteral("Score Event")};
+
+const QStringList EventDetails::startSignals = {QStringLiteral("No Beep"), QStringLiteral("Single Beep"),
+                                                QStringLiteral("Pre-Start Beeps (5)")};
+
+namespace {
+
+QString pageCaption(const char *page, int registered, int inTable)
+{
+    return QStringLiteral("%1 %2(%3)").arg(QLatin1String(page)).arg(registered).arg(inTable);
+}
+
+} // namespace
+
+void PageCaptions::afterEntrantAdded(const Counters &c)
+{
+    entered = pageCaption("Entered", c.np, c.nns);
+}
+
+void PageCaptions::afterStart(const Counters &c)
+{
+    entered = pageCaption("Entered", c.np, c.nns);
+    started = pageCaption("Started", c.np, c.ns);
+}
+
+void PageCaptions::afterConfirm(const Counters &c)
+{
+    started = pageCaption("Started", c.np, c.ns - c.nf);
+    finished = pageCaption("Finished", c.np, c.nf);
+}
+
+EventData::EventData()
+    : courseTable(makeCourseTable()), EntList(makeEnteredTable()), StartList(makeStartedTable()),
+      FinList(makeFinishedTable()), FinTble(makeScratchPad())
+{
+    courseTable.setCell(CourseColumn::Number, 1, QStringLiteral("1"));
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "Grid.h"
+#include "RaceClock.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// The event's details as entered on the Event Details page.
+struct EventDetails
+{
+    static const QStringList eventTypes;   // "MidWeek Event" ... "Score Event"
+    static const QStringList startSignals; // "No Beep", "Single Beep", "Pre-Start Beeps (5)"
+
+    QString eventName;
+    QString map;
+    QDate date = QDate::currentDate();
+    QString organiser;
+    QString setter;
+    QString club;
+    int eventType = 0;
+    int numberOfCourses = 1;
+    bool scoreEvent = false;
+    QStringList comments;
+    int startSignal = 1;
+};
+
+// The counters of the event, at their start values.
+struct Counters
+{
+    int np = 0;     // participants registered
+    int nns = 0;    // data rows in the Entered table
+    int ns = 0;     // participants started
+    int nf = 0;     // participants confirmed finished
+    int gps = 0;    // groups formed, the number of the last group
+    int gcount = 1; // persons in the entry being added
+    int FinRow = 0; // scratch pad row for the next finish time
+    int ncs = 1;    // courses
+    int comkount = 0;
+    int evt = 0; // event-type index from a restored backup
+    int settcnt = 0;
+    int mapcnt = 0;
+    int orgcnt = 0;
+};
+
+// The tab captions of the participant pages. They follow the counters only when an entrant is
+// added, entrants are started or finishers confirmed; other changes show at the next of these.
+struct PageCaptions
+{
+    QString entered = QStringLiteral("Entered");
+    QString started = QStringLiteral("Started");
+    QString finished = QStringLiteral("Finished");
+
+    void afterEntrantAdded(const Counters &c);
+    void afterStart(const Counters &c);
+    void afterConfirm(const Counters &c);
+};
+
+// Every piece of data the main window owns for the whole run.
+struct EventData
+{
+    EventData();
+
+    EventDetails details;
+    QString EvDateStr;
+    int EvY = 0;
+    int EvM = 0;
+    int EvD = 0;
+    QString fnroot;
+    QDateTime COpen;
+
+    Grid courseTable;
+    Grid EntList;
+    Grid StartList;
+    Grid FinList;
+    Grid FinTble;
+
+    Counters counters;
+    PageCaptions captions;
+
+    bool txtsaved = false;
+    bool sisaved = false;
+    bool prentryloaded = false;
+    bool VerOK = false;
+    bool csnam = false;
+    bool cskm = false;
+    bool cscnt = false;
+    std::array<int, 6> ItemMissing{}; // index 0 unused
+    QStringList clublist{QString()};  // index 0 empty
+
+    QString pathname;
+    QString datapath;
+    QString backuppath;
+    QString inifilename;
+    QString HelpFile;
+    QString fn;
+    QString backuptime = QStringLiteral("00:00");
+    QString restoretime;
+    QString SWatBackup;
+
+    RaceClock clock;
+};

@@ -1,0 +1,330 @@
+#include "Grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+Grid::Grid(int columns, int rows, bool hasHeader)
+    : m_columns(qMax(0, columns)), m_hasHeader(hasHeader), m_columnSettings(size_t(m_columns))
+{
+    m_rows.resize(size_t(qMax(0, rows)), blankRow());
+}
+
+Grid::Grid(const QStringList &headers) : Grid(int(headers.size()), 2, true)
+{
+    m_rows[0].cells = headers;
+}
+
+Grid Grid::withoutHeader(int columns, int rows)
+{
+    return Grid(columns, rows, false);
+}
+
+Grid::Row Grid::blankRow() const
+{
+    Row row;
+    row.cells.resize(m_columns);
+    return row;
+}
+
+bool Grid::validCell(int column, int row) const
+{
+    return column >= 0 && column < m_columns && row >= 0 && row < rowCount();
+}
+
+void Grid::setRowCount(int rows)
+{
+    const int minimum = m_hasHeader ? 2 : 0;
+    m_rows.resize(size_t(qMax(minimum, rows)), blankRow());
+}
+
+QString Grid::cell(int column, int row) const
+{
+    return validCell(column, row) ? m_rows[size_t(row)].cells[column] : QString();
+}
+
+void Grid::setCell(int column, int row, const QString &text)
+{
+    if (validCell(column, row))
+        m_rows[size_t(row)].cells[column] = text;
+}
+
+const QStringList &Grid::rowCells(int row) const
+{
+    static const QStringList none;
+    return row >= 0 && row < rowCount() ? m_rows[size_t(row)].cells : none;
+}
+
+bool Grid::isEmpty() const
+{
+    return rowCount() <= firstDataRow() + 1 && cell(0, firstDataRow()).isEmpty();
+}
+
+int Grid::addRow()
+{
+    if (m_hasHeader && isEmpty()) {
+        clearRow(1);
+        return 1;
+    }
+    m_rows.push_back(blankRow());
+    return rowCount() - 1;
+}
+
+void Grid::removeRow(int row)
+{
+    if (row < firstDataRow() || row >= rowCount())
+        return;
+    if (m_hasHeader && rowCount() == 2)
+        clearRow(row);
+    else
+        deleteRow(row);
+}
+
+void Grid::deleteRow(int row)
+{
+    if (row >= firstDataRow() && row < rowCount())
+        m_rows.erase(m_rows.begin() + row);
+}
+
+void Grid::clearRow(int row)
+{
+    if (row >= 0 && row < rowCount())
+        m_rows[size_t(row)] = blankRow();
+}
+
+const Grid::Decoration *Grid::decoration(int column, int row) const
+{
+    if (!validCell(column, row))
+        return nullptr;
+    const auto &decorations = m_rows[size_t(row)].decorations;
+    const auto found = std::find_if(decorations.begin(), decorations.end(),
+                                    [column](const Decoration &d) { return d.column == column; });
+    return found == decorations.end() ? nullptr : &*found;
+}
+
+Grid::Decoration *Grid::decoration(int column, int row)
+{
+    return const_cast<Decoration *>(static_cast<const Grid *>(this)->decoration(column, row));
+}
+
+Grid::Decoration &Grid::decorationFor(int column, int row)
+{
+    if (Decoration *existing = decoration(column, row))
+        return *existing;
+    auto &decorations = m_rows[size_t(row)].decorations;
+    decorations.push_back(Decoration{column, {}, {}, {}});
+    return decorations.back();
+}
+
+void Grid::dropEmptyDecoration(int column, int row)
+{
+    const Decoration *d = decoration(column, row);
+    if (d && !d->button && !d->checked && !d->colour) {
+        auto &decorations = m_rows[size_t(row)].decorations;
+        decorations.erase(decorations.begin() + (d - decorations.data()));
+    }
+}
+
+void Grid::setButton(int column, int row, const CellButton &button)
+{
+    if (!validCell(column, row))
+        return;
+    Decoration &d = decorationFor(column, row);
+    d.checked.reset();
+    d.button = button;
+}
+
+void Grid::setButtonCaption(int column, int row, const QString &caption)
+{
+    if (Decoration *d = decoration(column, row); d && d->button)
+        d->button->caption = caption;
+}
+
+const CellButton *Grid::button(int column, int row) const
+{
+    const Decoration *d = decoration(column, row);
+    return d && d->button ? &*d->button : nullptr;
+}
+
+void Grid::setCheckBox(int column, int row, bool checked)
+{
+    if (!validCell(column, row))
+        return;
+    Decoration &d = decorationFor(column, row);
+    d.button.reset();
+    d.checked = checked;
+}
+
+std::optional<bool> Grid::checkBox(int column, int row) const
+{
+    const Decoration *d = decoration(column, row);
+    return d ? d->checked : std::nullopt;
+}
+
+void Grid::setChecked(int column, int row, bool checked)
+{
+    if (Decoration *d = decoration(column, row); d && d->checked)
+        d->checked = checked;
+}
+
+void Grid::removeControl(int column, int row)
+{
+    if (Decoration *d = decoration(column, row)) {
+        d->button.reset();
+        d->checked.reset();
+        dropEmptyDecoration(column, row);
+    }
+}
+
+void Grid::setCellColour(int column, int row, const Colour &colour)
+{
+    if (validCell(column, row))
+        decorationFor(column, row).colour = colour;
+}
+
+void Grid::clearCellColour(int column, int row)
+{
+    if (Decoration *d = decoration(column, row)) {
+        d->colour.reset();
+        dropEmptyDecoration(column, row);
+    }
+}
+
+std::optional<Colour> Grid::cellColour(int column, int row) const
+{
+    const Decoration *d = decoration(column, row);
+    return d ? d->colour : std::nullopt;
+}
+
+void Grid::setRowColour(int row, const Colour &colour)
+{
+    if (row >= 0 && row < rowCount())
+        m_rows[size_t(row)].colour = colour;
+}
+
+void Grid::clearRowColour(int row)
+{
+    if (row >= 0 && row < rowCount())
+        m_rows[size_t(row)].colour.reset();
+}
+
+std::optional<Colour> Grid::rowColour(int row) const
+{
+    return row >= 0 && row < rowCount() ? m_rows[size_t(row)].colour : std::nullopt;
+}
+
+namespace {
+
+// A cell's place in the order of its column, worked out once per row so that the sort itself
+// compares plain values.
+struct SortKey
+{
+    bool isNumber = false;
+    double number = 0.0;
+    QString folded; // the text case-folded once, so that comparing is plain
+    QString text;
+};
+
+// Names are most of what is sorted: they are told from numbers by their first character,
+// without the cost of a failed conversion.
+bool mayBeNumber(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.isSpace())
+            continue;
+        return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.';
+    }
+    return false;
+}
+
+SortKey sortKey(const QString &text, SortKind kind)
+{
+    SortKey key;
+    if (kind == SortKind::Automatic && mayBeNumber(text)) {
+        const QString trimmed = text.trimmed();
+        bool ok = false;
+        const double value = trimmed.toDouble(&ok);
+        if (ok && std::isfinite(value)) {
+            key.isNumber = true;
+            key.number = value;
+            return key;
+        }
+    }
+    key.folded = text.toCaseFolded();
+    key.text = text;
+    return key;
+}
+
+// A column that mixes numbers and text puts the numbers first, so that the order is a total
+// one whatever the cells hold.
+bool precedes(const SortKey &a, const SortKey &b)
+{
+    if (a.isNumber != b.isNumber)
+        return a.isNumber;
+    if (a.isNumber)
+        return a.number < b.number;
+    if (a.folded != b.folded)
+        return a.folded < b.folded;
+    return a.text < b.text;
+}
+
+} // namespace
+
+void Grid::sortByColumn(int column, SortKind kind)
+{
+    const int first = firstDataRow();
+    if (column < 0 || column >= m_columns || rowCount() - first < 2)
+        return;
+
+    std::vector<SortKey> keys;
+    keys.reserve(m_rows.size() - size_t(first));
+    for (size_t row = size_t(first); row < m_rows.size(); ++row)
+        keys.push_back(sortKey(m_rows[row].cells[column], kind));
+
+    std::vector<size_t> order(keys.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return precedes(keys[a], keys[b]); });
+
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    for (int row = 0; row < first; ++row)
+        sorted.push_back(std::move(m_rows[size_t(row)]));
+    for (size_t index : order)
+        sorted.push_back(std::move(m_rows[size_t(first) + index]));
+    m_rows = std::move(sorted);
+}
+
+void Grid::setColumnEditor(int column, CellEditor editor)
+{
+    if (column >= 0 && column < m_columns)
+        m_columnSettings[size_t(column)].editor = editor;
+}
+
+CellEditor Grid::columnEditor(int column) const
+{
+    return column >= 0 && column < m_columns ? m_columnSettings[size_t(column)].editor : CellEditor::None;
+}
+
+const QStringList &Grid::columnItems(int column) const
+{
+    static const QStringList none;
+    return column >= 0 && column < m_columns ? m_columnSettings[size_t(column)].items : none;
+}
+
+void Grid::setColumnItems(int column, const QStringList &items)
+{
+    if (column >= 0 && column < m_columns)
+        m_columnSettings[size_t(column)].items = items;
+}
+
+void Grid::addColumnItem(int column, const QString &item)
+{
+    if (column >= 0 && column < m_columns)
+        m_columnSettings[size_t(column)].items.append(item);
+}
+
+void Grid::removeColumnItem(int column, const QString &item)
+{
+    if (column >= 0 && column < m_columns)
+        m_columnSettings[size_t(column)].items.removeOne(item);
+}

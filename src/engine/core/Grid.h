@@ -1,0 +1,139 @@
+#pragma once
+
+#include "Colour.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// A control a cell may carry. Controls are data: the operations set and test them, and the
+// views only show them.
+struct CellButton
+{
+    QString caption;
+    int width = 60;
+    int height = 24;
+};
+
+// How the cells of a column are edited on screen.
+enum class CellEditor {
+    None,         // not editable
+    Text,         // plain text
+    FixedList,    // a drop-down of the column's items only
+    EditableList, // a drop-down of the column's items that also takes typed text
+};
+
+// How a column compares when the rows are sorted by it.
+enum class SortKind {
+    Automatic, // numbers as numbers, other text as text; numbers before text
+    Text,      // every cell as plain text
+};
+
+// A table of text cells addressed (column, row) from 0. A table with a header keeps its
+// headers in row 0 and its data in rows 1 and on, and is never shorter than one blank data
+// row: an empty table has two rows.
+class Grid
+{
+public:
+    explicit Grid(const QStringList &headers);
+    // A table without a header row: every row is a data row and the row count is fixed by the
+    // caller.
+    static Grid withoutHeader(int columns, int rows);
+
+    bool hasHeader() const { return m_hasHeader; }
+    int columnCount() const { return m_columns; }
+    int rowCount() const { return int(m_rows.size()); }
+    int firstDataRow() const { return m_hasHeader ? 1 : 0; }
+    void setRowCount(int rows);
+
+    QString cell(int column, int row) const;
+    void setCell(int column, int row, const QString &text);
+    const QStringList &rowCells(int row) const;
+
+    // The one-blank-row rule of the participant tables: adding fills row 1 of an empty table,
+    // else appends; removing the only data row clears it (text, controls, colours) instead.
+    int addRow();
+    void removeRow(int row);
+    bool isEmpty() const;
+
+    void deleteRow(int row);
+    void clearRow(int row);
+    // Removes every data row for which remove(row) is true, in one pass over the table; the
+    // predicate sees each row before any later row has moved.
+    template<typename Predicate> void removeRowsWhere(Predicate remove);
+
+    void setButton(int column, int row, const CellButton &button);
+    void setButtonCaption(int column, int row, const QString &caption);
+    const CellButton *button(int column, int row) const;
+    void setCheckBox(int column, int row, bool checked = false);
+    std::optional<bool> checkBox(int column, int row) const;
+    void setChecked(int column, int row, bool checked);
+    void removeControl(int column, int row);
+
+    void setCellColour(int column, int row, const Colour &colour);
+    void clearCellColour(int column, int row);
+    std::optional<Colour> cellColour(int column, int row) const;
+    void setRowColour(int row, const Colour &colour);
+    void clearRowColour(int row);
+    std::optional<Colour> rowColour(int row) const;
+
+    // Sorts the data rows ascending by one column; rows that compare equal keep their order.
+    void sortByColumn(int column, SortKind kind = SortKind::Automatic);
+
+    void setColumnEditor(int column, CellEditor editor);
+    CellEditor columnEditor(int column) const;
+    const QStringList &columnItems(int column) const;
+    void setColumnItems(int column, const QStringList &items);
+    void addColumnItem(int column, const QString &item);
+    void removeColumnItem(int column, const QString &item);
+
+private:
+    struct Decoration
+    {
+        int column = 0;
+        std::optional<CellButton> button;
+        std::optional<bool> checked;
+        std::optional<Colour> colour;
+    };
+    struct Row
+    {
+        QStringList cells;
+        std::optional<Colour> colour;
+        std::vector<Decoration> decorations; // a few cells per row at most
+    };
+    struct Column
+    {
+        CellEditor editor = CellEditor::Text;
+        QStringList items;
+    };
+
+    Grid(int columns, int rows, bool hasHeader);
+    Row blankRow() const;
+    bool validCell(int column, int row) const;
+    const Decoration *decoration(int column, int row) const;
+    Decoration *decoration(int column, int row);
+    Decoration &decorationFor(int column, int row);
+    void dropEmptyDecoration(int column, int row);
+
+    int m_columns = 0;
+    bool m_hasHeader = true;
+    std::vector<Row> m_rows;
+    std::vector<Column> m_columnSettings;
+};
+
+template<typename Predicate> void Grid::removeRowsWhere(Predicate remove)
+{
+    int kept = firstDataRow();
+    for (int row = firstDataRow(); row < rowCount(); ++row) {
+        if (!remove(row)) {
+            if (kept != row)
+                m_rows[kept] = std::move(m_rows[row]);
+            ++kept;
+        }
+    }
+    m_rows.resize(kept);
+    if (m_hasHeader && kept < 2)
+        m_rows.push_back(blankRow());
+}

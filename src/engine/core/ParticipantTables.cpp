@@ -1,0 +1,75 @@
+#include "ParticipantTables.h"
+
+#include "TextHelpers.h"
+
+namespace {
+
+QStringList entrantHeaders()
+{
+    return {QStringLiteral("Surname"), QStringLiteral("First Name"), QStringLiteral("St/Fin"), QStringLiteral("Start"),
+            QStringLiteral("Finish"),  QStringLiteral("Time"),       QStringLiteral("DNF"),    QStringLiteral("Course"),
+            QStringLiteral("Gender"),  QStringLiteral("DOB Yr"),     QStringLiteral("P Code"), QStringLiteral("Club"),
+            QStringLiteral("GrpNo")};
+}
+
+Grid participantTable(const QString &extraHeader)
+{
+    QStringList headers = entrantHeaders();
+    if (!extraHeader.isNull())
+        headers << extraHeader;
+    Grid table(headers);
+    // The cell buttons and check boxes answer clicks; their texts are not typed over.
+    table.setColumnEditor(EntrantColumn::StFin, CellEditor::None);
+    table.setColumnEditor(EntrantColumn::Course, CellEditor::FixedList);
+    return table;
+}
+
+} // namespace
+
+Grid makeEnteredTable()
+{
+    Grid table = participantTable(QStringLiteral("SST"));
+    table.setColumnEditor(EntrantColumn::Course, CellEditor::EditableList);
+    table.setColumnEditor(EntrantColumn::Gender, CellEditor::FixedList);
+    table.setColumnItems(EntrantColumn::Gender, {QStringLiteral("F"), QStringLiteral("M"), QStringLiteral("O")});
+    table.setColumnEditor(EntrantColumn::Extra, CellEditor::None);
+    return table;
+}
+
+Grid makeStartedTable()
+{
+    return participantTable(QString());
+}
+
+Grid makeFinishedTable()
+{
+    return participantTable(QStringLiteral("kph||mpk"));
+}
+
+Grid makeCourseTable()
+{
+    Grid table({QStringLiteral("No."), QStringLiteral("Course Name"), QStringLiteral("Length km."),
+                QStringLiteral("No. of Controls"), QStringLiteral("Climb m.")});
+    table.setColumnEditor(CourseColumn::Number, CellEditor::None);
+    table.setColumnEditor(CourseColumn::Name, CellEditor::EditableList);
+    return table;
+}
+
+Grid makeScratchPad()
+{
+    Grid pad = Grid::withoutHeader(2, ScratchPadRows);
+    pad.setColumnEditor(1, CellEditor::FixedList);
+    return pad;
+}
+
+void sortParticipants(Grid &table, int column)
+{
+    const bool timeColumn =
+        column == EntrantColumn::Start || column == EntrantColumn::Finish || column == EntrantColumn::Time;
+    table.sortByColumn(column, timeColumn ? SortKind::Text : SortKind::Automatic);
+}
+
+QString groupNumber(const Grid &table, int row)
+{
+    return TextBefore(QStringLiteral("("), table.cell(EntrantColumn::GrpNo, row));
+}

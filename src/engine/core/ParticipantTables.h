@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Colour.h"
+#include "Grid.h"
+
+// The columns of a participant row; the same indexes in the Entered, Started and Finished
+// tables, whatever is hidden on screen.
+namespace EntrantColumn {
+enum : int {
+    Surname = 0,
+    FirstName = 1,
+    StFin = 2,
+    Start = 3,
+    Finish = 4,
+    Time = 5,
+    Dnf = 6,
+    Course = 7,
+    Gender = 8,
+    DobYr = 9,
+    PCode = 10,
+    Club = 11,
+    GrpNo = 12,
+    Extra = 13, // Entered: SST; Finished: speed text
+};
+}
+
+namespace CourseColumn {
+enum : int { Number = 0, Name = 1, Length = 2, Controls = 3, Climb = 4 };
+}
+
+// The St/Fin texts that carry a row's progress.
+namespace RowStatus {
+inline const QString Entered;
+inline const QString Started = QStringLiteral("S");
+inline const QString Finished = QStringLiteral("X");
+inline const QString Confirmed = QStringLiteral("FINAL");
+} // namespace RowStatus
+
+// The colours of the row states.
+namespace StateColour {
+inline constexpr Colour StartButton{25, 155, 37};
+inline constexpr Colour BeingStarted{189, 255, 189};
+inline constexpr Colour FinishButton{255, 99, 99};
+inline constexpr Colour AwaitingConfirmation{255, 255, 0};
+inline constexpr Colour NotFinished{237, 156, 157};
+} // namespace StateColour
+
+Grid makeEnteredTable();
+Grid makeStartedTable();
+Grid makeFinishedTable();
+Grid makeCourseTable();
+// The finish scratch pad: 25 rows of (finish time, finisher), no header; its size never changes.
+Grid makeScratchPad();
+
+inline constexpr int ScratchPadRows = 25;
+
+// Rows of the participant tables sort by Surname and the like with the time columns as plain
+// text and every other column by automatic type.
+void sortParticipants(Grid &table, int column);
+
+// The group number of a participant row: its GrpNo text before the first "(".
+QString groupNumber(const Grid &table, int row);

@@ -1,0 +1,72 @@
+#include "RaceClock.h"
+
+#include "TimeTexts.h"
+
+#include <memory>
+
+namespace {
+
+RaceClock::MonotonicSource processMonotonicSource()
+{
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    return [timer] { return timer->elapsed(); };
+}
+
+} // namespace
+
+RaceClock::RaceClock() : RaceClock(processMonotonicSource(), [] { return QDateTime::currentDateTime(); }) {}
+
+RaceClock::RaceClock(MonotonicSource monotonicMs, WallClock now)
+    : m_monotonicMs(std::move(monotonicMs)), m_now(std::move(now)), m_baseTime(QDate(), QTime(0, 0))
+{}
+
+void RaceClock::switchOn()
+{
+    m_baseTime = m_now();
+    m_startedAtMs = m_monotonicMs();
+    m_stoppedElapsedMs = 0;
+    m_running = true;
+    m_started = m_baseTime.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+void RaceClock::stop()
+{
+    if (m_running) {
+        m_stoppedElapsedMs = elapsedMs();
+        m_running = false;
+    }
+}
+
+qint64 RaceClock::elapsedMs() const
+{
+    return m_running ? qMax<qint64>(0, m_monotonicMs() - m_startedAtMs) : m_stoppedElapsedMs;
+}
+
+qint64 RaceClock::ElapsedTenths() const
+{
+    return elapsedMs() / 100;
+}
+
+std::optional<QString> RaceClock::ReadClockTime() const
+{
+    // The O-Time text is what the operator sees; reading it back rounds to the whole second.
+    const std::optional<int> oTime = ReadClockSeconds(FormatOTime(ElapsedTenths()));
+    if (!oTime || *oTime >= 24 * 3600)
+        return std::nullopt;
+    const QTime base = m_baseTime.time();
+    const int baseSeconds = base.isValid() ? base.msecsSinceStartOfDay() / 1000 : 0;
+    return FormatTimeOfDay(baseSeconds + *oTime);
+}
+
+QString RaceClock::dayOverrunMessage()
+{
+    return QStringLiteral("The race clock has run for 24 hours or more;its time can no longer be read as a time of "
+                          "day;Nothing was recorded");
+}
+
+QString RaceClock::statusMessage() const
+{
+    return QStringLiteral("Timer Started: ") + m_started + QStringLiteral(";Timer at Present: ") +
+           FormatOTime(ElapsedTenths());
+}

@@ -1,0 +1,67 @@
+#include "TimeTexts.h"
+
+#include "Grid.h"
+#include "ParticipantTables.h"
+#include "TextHelpers.h"
+
+#include <QStringList>
+
+#include <cstdlib>
+
+QString FormatOTime(qint64 tenths)
+{
+    const qint64 t = qMax<qint64>(0, tenths);
+    qint64 hours = t / 36000;
+    qint64 minutes = (t % 36000) / 600;
+    const qint64 withinMinute = t % 600;
+    qint64 seconds = withinMinute / 10 + (withinMinute % 10 >= 5 ? 1 : 0);
+    if (seconds == 60) {
+        seconds = 0;
+        if (++minutes == 60) {
+            minutes = 0;
+            ++hours;
+        }
+    }
+    return QString::asprintf("%2lld:%2lld:%2lld", hours, minutes, seconds);
+}
+
+std::optional<int> ReadClockSeconds(const QString &text)
+{
+    const QStringList fields = text.left(8).split(u':');
+    if (fields.size() < 2 || fields.size() > 3)
+        return std::nullopt;
+    int values[3] = {0, 0, 0};
+    for (int i = 0; i < fields.size(); ++i) {
+        QString digits = fields[i];
+        digits.remove(u' ');
+        if (digits.isEmpty() || digits.size() > 2)
+            return std::nullopt;
+        for (QChar c : digits) {
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+        }
+        values[i] = digits.toInt();
+    }
+    return values[0] * 3600 + values[1] * 60 + values[2];
+}
+
+QString FormatTimeOfDay(qint64 seconds)
+{
+    const qint64 ofDay = ((seconds % 86400) + 86400) % 86400;
+    return QString::asprintf("%02lld:%02lld:%02lld", ofDay / 3600, (ofDay % 3600) / 60, ofDay % 60);
+}
+
+QString TimeTaken(const QString &start, const QString &finish)
+{
+    const std::optional<int> from = ReadClockSeconds(start);
+    const std::optional<int> to = ReadClockSeconds(finish);
+    if (!from || !to)
+        return QStringLiteral("0:00");
+    const int difference = std::abs(*to - *from);
+    return QStringLiteral("%1:%2").arg(difference / 60).arg(LeadingZeros(difference % 60, 2));
+}
+
+QString TimeTaken(const Grid &table, int row)
+{
+    return TimeTaken(table.cell(EntrantColumn::Start, row), table.cell(EntrantColumn::Finish, row));
+}

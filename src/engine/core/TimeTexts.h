@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class Grid;
+
+// The time texts the timing shares: O-Time text " h: m: s", time of day "HH:MM:SS" and time
+// taken "M:SS".
+
+// Tenths of a second as " h: m: s", the tenths rounded half up to the second.
+QString FormatOTime(qint64 tenths);
+
+// A time of day or an O-Time in seconds, read from "h:m:s" (or "h:m"): at most the first 8
+// characters, blanks inside a field ignored, hours 0 to 99, seconds and minutes of 60 or more
+// carried. Nothing when the text is not such a time.
+std::optional<int> ReadClockSeconds(const QString &text);
+
+// Seconds as "HH:MM:SS" on a 24-hour clock (past midnight the hours start again at 00).
+QString FormatTimeOfDay(qint64 seconds);
+
+// The time taken between two times of day as "M:SS"; "0:00" when either cannot be read. The
+// order does not matter.
+QString TimeTaken(const QString &start, const QString &finish);
+
+// The time taken of a participant row, from its Start and Finish cells.
+QString TimeTaken(const Grid &table, int row);

@@ -1,0 +1,42 @@
+#include "GridView.h"
+
+#include "CellControlDelegate.h"
+#include "GridModel.h"
+
+#include <QHeaderView>
+
+GridView::GridView(Grid &grid, QWidget *parent)
+    : QTableView(parent), m_model(new GridModel(grid, this)), m_delegate(new CellControlDelegate(this))
+{
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(28);
+    horizontalHeader()->setVisible(grid.hasHeader());
+    horizontalHeader()->setHighlightSections(false);
+
+    connect(m_delegate, &CellControlDelegate::buttonClicked, this, &GridView::buttonClicked);
+    connect(m_delegate, &CellControlDelegate::checkBoxToggled, this, &GridView::checkBoxToggled);
+    connect(m_model, &GridModel::cellEdited, this, &GridView::cellEdited);
+}
+
+void GridView::refresh()
+{
+    m_model->refresh();
+}
+
+int GridView::currentGridRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? m_model->gridRow(current) : -1;
+}
+
+void GridView::setCurrentCell(int column, int gridRow)
+{
+    setCurrentIndex(m_model->indexOfCell(column, gridRow));
+}

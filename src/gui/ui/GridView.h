@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QTableView>
+
+class CellControlDelegate;
+class Grid;
+class GridModel;
+
+// A table on screen over a Grid: the model adapter, the cell-control delegate, and the signals
+// the windows bind their handlers to, all addressed by the grid's own (column, row).
+class GridView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit GridView(Grid &grid, QWidget *parent = nullptr);
+
+    GridModel *gridModel() const { return m_model; }
+    CellControlDelegate *cellDelegate() const { return m_delegate; }
+
+    // Shows the grid as it is after an operation changed it.
+    void refresh();
+    // The grid row of the current cell, or -1 when there is none.
+    int currentGridRow() const;
+    void setCurrentCell(int column, int gridRow);
+
+signals:
+    void buttonClicked(int column, int row);
+    void checkBoxToggled(int column, int row, bool checked);
+    void cellEdited(int column, int row);
+
+private:
+    GridModel *m_model;
+    CellControlDelegate *m_delegate;
+};

@@ -1,0 +1,83 @@
+#include "QtPrompter.h"
+
+#include "InputDialog.h"
+#include "MsgDialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
+
+namespace {
+
+QString chooseFile(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, request.title, request.directory);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.filters.isEmpty()) {
+        dialog.setNameFilters(request.filters);
+        dialog.selectNameFilter(request.filters.value(request.selectedFilter, request.filters.front()));
+    }
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+} // namespace
+
+QChar QtPrompter::msgDialog(const QString &caption, const QString &kind, const QString &message, const QString &buttons)
+{
+    return MsgDialog::ask(m_parent, caption, kind, message, buttons);
+}
+
+bool QtPrompter::inputDialog(const QString &caption, const QString &kind, const QString &prompt, QString &value)
+{
+    return InputDialog::ask(m_parent, caption, kind, prompt, value);
+}
+
+void QtPrompter::notice(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok, m_parent);
+    box.setObjectName(QStringLiteral("Notice"));
+    box.exec();
+}
+
+QString QtPrompter::openFile(const FileDialogRequest &request)
+{
+    return chooseFile(m_parent, request, QFileDialog::AcceptOpen);
+}
+
+QString QtPrompter::saveFile(const FileDialogRequest &request)
+{
+    return chooseFile(m_parent, request, QFileDialog::AcceptSave);
+}
+
+bool QtPrompter::printText(const PrintRequest &request)
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QTextDocument document;
+    document.setDefaultFont(QFont(request.fontFamily, request.pointSize));
+    document.setPlainText(request.text);
+    document.print(&printer);
+    return printer.printerState() != QPrinter::Error;
+}
+
+QString QtPrompter::clipboardText()
+{
+    return QApplication::clipboard()->text();
+}
+
+void QtPrompter::setClipboardText(const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/Prompter.h"
+
+class QWidget;
+
+// The Prompter of the running program: real modal dialogs over the given window.
+class QtPrompter : public Prompter
+{
+public:
+    explicit QtPrompter(QWidget *parent = nullptr) : m_parent(parent) {}
+
+    QChar msgDialog(const QString &caption, const QString &kind, const QString &message,
+                    const QString &buttons) override;
+    bool inputDialog(const QString &caption, const QString &kind, const QString &prompt, QString &value) override;
+    void notice(const QString &text) override;
+    QString openFile(const FileDialogRequest &request) override;
+    QString saveFile(const FileDialogRequest &request) override;
+    bool printText(const PrintRequest &request) override;
+    QString clipboardText() override;
+    void setClipboardText(const QString &text) override;
+
+private:
+    QWidget *m_parent;
+};

@@ -1,0 +1,125 @@
+#include "core/EventData.h"
+#include "core/ParticipantTables.h"
+
+#include <QTest>
+
+class TestEventData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startValues();
+    void tableLayouts_data();
+    void tableLayouts();
+    void captionsFollowAddStartConfirm();
+    void groupNumber_data();
+    void groupNumber();
+};
+
+void TestEventData::startValues()
+{
+    const EventData event;
+    const Counters &c = event.counters;
+    QCOMPARE(c.gcount, 1);
+    QCOMPARE(c.ncs, 1);
+    for (int value : {c.np, c.nns, c.ns, c.nf, c.gps, c.FinRow, c.comkount, c.evt})
+        QCOMPARE(value, 0);
+    QVERIFY(!event.txtsaved && !event.sisaved && !event.prentryloaded && !event.VerOK);
+    QCOMPARE(event.backuptime, QStringLiteral("00:00"));
+    QCOMPARE(event.ItemMissing, (std::array<int, 6>{}));
+    QCOMPARE(event.clublist, QStringList{QString()});
+    QCOMPARE(event.details.date, QDate::currentDate());
+    QCOMPARE(event.details.eventType, 0);
+    QCOMPARE(event.details.startSignal, 1);
+    QCOMPARE(EventDetails::startSignals.at(event.details.startSignal), QStringLiteral("Single Beep"));
+    QCOMPARE(event.courseTable.cell(CourseColumn::Number, 1), QStringLiteral("1"));
+    QVERIFY(event.EntList.isEmpty() && event.StartList.isEmpty() && event.FinList.isEmpty());
+    QVERIFY(!event.clock.isRunning());
+    QCOMPARE(event.captions.entered, QStringLiteral("Entered"));
+    QCOMPARE(event.captions.started, QStringLiteral("Started"));
+    QCOMPARE(event.captions.finished, QStringLiteral("Finished"));
+}
+
+void TestEventData::tableLayouts_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("lastHeader");
+
+    QTest::newRow("Entered") << 0 << 14 << "SST";
+    QTest::newRow("Started") << 1 << 13 << "GrpNo";
+    QTest::newRow("Finished") << 2 << 14 << "kph||mpk";
+    QTest::newRow("Courses") << 3 << 5 << "Climb m.";
+}
+
+void TestEventData::tableLayouts()
+{
+    QFETCH(int, table);
+    QFETCH(int, columns);
+    QFETCH(QString, lastHeader);
+    const EventData event;
+    const Grid *grids[] = {&event.EntList, &event.StartList, &event.FinList, &event.courseTable};
+    const Grid &grid = *grids[table];
+    QCOMPARE(grid.columnCount(), columns);
+    QCOMPARE(grid.rowCount(), 2);
+    QCOMPARE(grid.cell(columns - 1, 0), lastHeader);
+    if (table < 3) {
+        QCOMPARE(grid.cell(EntrantColumn::StFin, 0), QStringLiteral("St/Fin"));
+        QCOMPARE(grid.cell(EntrantColumn::GrpNo, 0), QStringLiteral("GrpNo"));
+    }
+}
+
+// Three added, one started, that one confirmed: the captions count along.
+void TestEventData::captionsFollowAddStartConfirm()
+{
+    EventData event;
+    Counters &c = event.counters;
+    PageCaptions &captions = event.captions;
+    for (int i = 0; i < 3; ++i) {
+        ++c.np;
+        ++c.nns;
+        captions.afterEntrantAdded(c);
+    }
+    QCOMPARE(captions.entered, QStringLiteral("Entered 3(3)"));
+    QCOMPARE(captions.started, QStringLiteral("Started"));
+
+    --c.nns;
+    ++c.ns;
+    captions.afterStart(c);
+    QCOMPARE(captions.entered, QStringLiteral("Entered 3(2)"));
+    QCOMPARE(captions.started, QStringLiteral("Started 3(1)"));
+
+    ++c.nf;
+    captions.afterConfirm(c);
+    QCOMPARE(captions.entered, QStringLiteral("Entered 3(2)"));
+    QCOMPARE(captions.started, QStringLiteral("Started 3(0)"));
+    QCOMPARE(captions.finished, QStringLiteral("Finished 3(1)"));
+}
+
+void TestEventData::groupNumber_data()
+{
+    QTest::addColumn<QString>("grpNo");
+    QTest::addColumn<QString>("group");
+
+    QTest::newRow("first member of group 2") << "2(1)"
+                                             << "2";
+    QTest::newRow("third member of group 2") << "2(3)"
+                                             << "2";
+    QTest::newRow("group 11 is not group 1") << "11(2)"
+                                             << "11";
+    QTest::newRow("single entrant") << ""
+                                    << "";
+}
+
+void TestEventData::groupNumber()
+{
+    QFETCH(QString, grpNo);
+    QFETCH(QString, group);
+    Grid entered = makeEnteredTable();
+    const int row = entered.addRow();
+    entered.setCell(EntrantColumn::GrpNo, row, grpNo);
+    QCOMPARE(::groupNumber(entered, row), group);
+}
+
+QTEST_APPLESS_MAIN(TestEventData)
+#include "tst_eventdata.moc"

@@ -1,0 +1,269 @@
+#include "core/Grid.h"
+#include "core/ParticipantTables.h"
+
+#include <QTest>
+
+namespace {
+
+Grid smallTable()
+{
+    return Grid({QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("Note")});
+}
+
+// Appends a row through the one-blank-row rule and fills its cells.
+int addRow(Grid &grid, const QStringList &cells)
+{
+    const int row = grid.addRow();
+    for (int column = 0; column < cells.size(); ++column)
+        grid.setCell(column, row, cells[column]);
+    return row;
+}
+
+QStringList column(const Grid &grid, int column)
+{
+    QStringList values;
+    for (int row = grid.firstDataRow(); row < grid.rowCount(); ++row)
+        values << grid.cell(column, row);
+    return values;
+}
+
+} // namespace
+
+class TestGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyTableHasOneBlankRow();
+    void addingFillsRowOneThenAppends();
+    void removingTheOnlyRowClearsIt();
+    void removingOneOfSeveralDeletesIt();
+    void removeRowsWhereKeepsOrderAndOneBlankRow();
+    void cellControls();
+    void outOfRangeAccessIsHarmless();
+    void sortByColumn_data();
+    void sortByColumn();
+    void sortIsStableAndCarriesControls();
+    void participantTimeColumnsSortAsText();
+    void scratchPadHasNoHeaderAndFixedSize();
+    void columnItems();
+};
+
+void TestGrid::emptyTableHasOneBlankRow()
+{
+    const Grid grid = smallTable();
+    QCOMPARE(grid.rowCount(), 2);
+    QCOMPARE(grid.cell(0, 0), QStringLiteral("Name"));
+    QVERIFY(grid.isEmpty());
+
+    Grid shrunk = smallTable();
+    shrunk.setRowCount(0);
+    QCOMPARE(shrunk.rowCount(), 2);
+}
+
+void TestGrid::addingFillsRowOneThenAppends()
+{
+    Grid grid = smallTable();
+    QCOMPARE(addRow(grid, {QStringLiteral("Ash")}), 1);
+    QCOMPARE(grid.rowCount(), 2);
+    QVERIFY(!grid.isEmpty());
+    QCOMPARE(addRow(grid, {QStringLiteral("Birch")}), 2);
+    QCOMPARE(grid.rowCount(), 3);
+
+    // A table whose row 1 has no surname but something else still counts as empty; adding
+    // clears what was left there.
+    Grid leftover = smallTable();
+    leftover.setCell(2, 1, QStringLiteral("stale"));
+    leftover.setRowColour(1, StateColour::NotFinished);
+    QCOMPARE(addRow(leftover, {QStringLiteral("Cedar")}), 1);
+    QCOMPARE(leftover.cell(2, 1), QString());
+    QVERIFY(!leftover.rowColour(1));
+}
+
+void TestGrid::removingTheOnlyRowClearsIt()
+{
+    Grid grid = makeEnteredTable();
+    const int row = addRow(grid, {QStringLiteral("Ash"), QStringLiteral("Tom")});
+    grid.setButton(EntrantColumn::StFin, row, {QStringLiteral("START"), 60, 24});
+    grid.setCellColour(EntrantColumn::StFin, row, StateColour::StartButton);
+    grid.setCheckBox(EntrantColumn::Dnf, row);
+    grid.setCheckBox(EntrantColumn::Extra, row);
+    grid.setRowColour(row, StateColour::BeingStarted);
+
+    grid.removeRow(row);
+    QCOMPARE(grid.rowCount(), 2);
+    QVERIFY(grid.isEmpty());
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        QCOMPARE(grid.cell(column, 1), QString());
+        QVERIFY(!grid.button(column, 1));
+        QVERIFY(!grid.checkBox(column, 1));
+        QVERIFY(!grid.cellColour(column, 1));
+    }
+    QVERIFY(!grid.rowColour(1));
+    QCOMPARE(grid.cell(EntrantColumn::Surname, 0), QStringLiteral("Surname"));
+}
+
+void TestGrid::removingOneOfSeveralDeletesIt()
+{
+    Grid grid = smallTable();
+    addRow(grid, {QStringLiteral("Ash")});
+    addRow(grid, {QStringLiteral("Birch")});
+    addRow(grid, {QStringLiteral("Cedar")});
+    grid.setCheckBox(1, 3, true);
+    grid.removeRow(2);
+    QCOMPARE(column(grid, 0), (QStringList{QStringLiteral("Ash"), QStringLiteral("Cedar")}));
+    QCOMPARE(grid.checkBox(1, 2), std::optional<bool>(true));
+    grid.removeRow(0); // the header row is never removed
+    QCOMPARE(grid.rowCount(), 3);
+}
+
+void TestGrid::removeRowsWhereKeepsOrderAndOneBlankRow()
+{
+    Grid grid = smallTable();
+    for (const char *name : {"A", "B", "C", "D", "E"})
+        addRow(grid, {QLatin1String(name), QLatin1String(name)});
+    grid.setRowColour(4, StateColour::AwaitingConfirmation);
+    grid.removeRowsWhere([&grid](int row) { return grid.cell(0, row) == u"B" || grid.cell(0, row) == u"C"; });
+    QCOMPARE(column(grid, 0), (QStringList{QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("E")}));
+    QCOMPARE(grid.rowColour(2), std::optional<Colour>(StateColour::AwaitingConfirmation));
+
+    grid.removeRowsWhere([](int) { return true; });
+    QCOMPARE(grid.rowCount(), 2);
+    QVERIFY(grid.isEmpty());
+    QCOMPARE(grid.cell(0, 0), QStringLiteral("Name"));
+}
+
+void TestGrid::cellControls()
+{
+    Grid grid = makeStartedTable();
+    const int row = addRow(grid, {QStringLiteral("Ash")});
+    grid.setButton(EntrantColumn::StFin, row, {QStringLiteral("FINISH"), 70, 24});
+    grid.setCellColour(EntrantColumn::StFin, row, StateColour::FinishButton);
+    grid.setCheckBox(EntrantColumn::Dnf, row);
+
+    QVERIFY(grid.button(EntrantColumn::StFin, row));
+    QCOMPARE(grid.button(EntrantColumn::StFin, row)->width, 70);
+    grid.setButtonCaption(EntrantColumn::StFin, row, QStringLiteral("FINAL"));
+    QCOMPARE(grid.button(EntrantColumn::StFin, row)->caption, QStringLiteral("FINAL"));
+    QCOMPARE(grid.checkBox(EntrantColumn::Dnf, row), std::optional<bool>(false));
+    grid.setChecked(EntrantColumn::Dnf, row, true);
+    QCOMPARE(grid.checkBox(EntrantColumn::Dnf, row), std::optional<bool>(true));
+
+    // Setting a state on a cell without a check box does not create one.
+    grid.setChecked(EntrantColumn::Course, row, true);
+    QVERIFY(!grid.checkBox(EntrantColumn::Course, row));
+
+    // Taking the button away keeps the cell colour; a check box replaces a button.
+    grid.removeControl(EntrantColumn::StFin, row);
+    QVERIFY(!grid.button(EntrantColumn::StFin, row));
+    QCOMPARE(grid.cellColour(EntrantColumn::StFin, row), std::optional<Colour>(StateColour::FinishButton));
+    grid.setButton(EntrantColumn::Dnf, row, {QStringLiteral("X"), 20, 20});
+    QVERIFY(!grid.checkBox(EntrantColumn::Dnf, row));
+    grid.clearCellColour(EntrantColumn::StFin, row);
+    QVERIFY(!grid.cellColour(EntrantColumn::StFin, row));
+}
+
+void TestGrid::outOfRangeAccessIsHarmless()
+{
+    Grid grid = smallTable();
+    grid.setCell(9, 9, QStringLiteral("x"));
+    grid.setButton(-1, 1, {});
+    grid.setRowColour(7, StateColour::NotFinished);
+    grid.deleteRow(5);
+    grid.sortByColumn(12);
+    QCOMPARE(grid.cell(9, 9), QString());
+    QCOMPARE(grid.cell(-1, -1), QString());
+    QVERIFY(!grid.button(-1, 1));
+    QVERIFY(!grid.rowColour(7));
+    QCOMPARE(grid.rowCount(), 2);
+    QVERIFY(grid.rowCells(99).isEmpty());
+}
+
+void TestGrid::sortByColumn_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("sorted");
+
+    const int automatic = int(SortKind::Automatic);
+    const int text = int(SortKind::Text);
+    QTest::newRow("names, case ignored") << QStringList{"smith", "Adams", "O'Neil", "brown"} << automatic
+                                         << QStringList{"Adams", "brown", "O'Neil", "smith"};
+    QTest::newRow("numbers as numbers") << QStringList{"10", "9", "100", "-2", "2.5"} << automatic
+                                        << QStringList{"-2", "2.5", "9", "10", "100"};
+    QTest::newRow("numbers before text") << QStringList{"1a", "10", "9", "", "abc"} << automatic
+                                         << QStringList{"9", "10", "", "1a", "abc"};
+    QTest::newRow("text kind compares digits as text")
+        << QStringList{"10:05", "9:59", "10:04"} << text << QStringList{"10:04", "10:05", "9:59"};
+    QTest::newRow("not-a-number words are text")
+        << QStringList{"nan", "inf", "5"} << automatic << QStringList{"5", "inf", "nan"};
+}
+
+void TestGrid::sortByColumn()
+{
+    QFETCH(QStringList, values);
+    QFETCH(int, kind);
+    QFETCH(QStringList, sorted);
+    Grid grid = smallTable();
+    for (const QString &value : values)
+        addRow(grid, {QStringLiteral("row"), value});
+    grid.sortByColumn(1, SortKind(kind));
+    QCOMPARE(column(grid, 1), sorted);
+    QCOMPARE(grid.cell(1, 0), QStringLiteral("Value"));
+}
+
+void TestGrid::sortIsStableAndCarriesControls()
+{
+    Grid grid = smallTable();
+    addRow(grid, {QStringLiteral("Birch"), QStringLiteral("first")});
+    addRow(grid, {QStringLiteral("Ash"), QStringLiteral("only")});
+    addRow(grid, {QStringLiteral("Birch"), QStringLiteral("second")});
+    addRow(grid, {QStringLiteral("birch"), QStringLiteral("third")});
+    grid.setButton(0, 2, {QStringLiteral("START"), 60, 24});
+    grid.setRowColour(2, StateColour::BeingStarted);
+    grid.setCheckBox(2, 3, true);
+
+    grid.sortByColumn(0);
+    QCOMPARE(column(grid, 1), (QStringList{QStringLiteral("only"), QStringLiteral("first"), QStringLiteral("second"),
+                                           QStringLiteral("third")}));
+    QVERIFY(grid.button(0, 1));
+    QCOMPARE(grid.rowColour(1), std::optional<Colour>(StateColour::BeingStarted));
+    QCOMPARE(grid.checkBox(2, 3), std::optional<bool>(true));
+    QVERIFY(!grid.button(0, 2));
+}
+
+void TestGrid::participantTimeColumnsSortAsText()
+{
+    Grid finished = makeFinishedTable();
+    for (const char *time : {"9999", "41:32", "5:07", "100:00"})
+        addRow(finished, {QStringLiteral("X"), {}, {}, {}, {}, QLatin1String(time)});
+    sortParticipants(finished, EntrantColumn::Time);
+    QCOMPARE(column(finished, EntrantColumn::Time), (QStringList{QStringLiteral("100:00"), QStringLiteral("41:32"),
+                                                                 QStringLiteral("5:07"), QStringLiteral("9999")}));
+}
+
+void TestGrid::scratchPadHasNoHeaderAndFixedSize()
+{
+    Grid pad = makeScratchPad();
+    QVERIFY(!pad.hasHeader());
+    QCOMPARE(pad.rowCount(), ScratchPadRows);
+    QCOMPARE(pad.columnCount(), 2);
+    QCOMPARE(pad.firstDataRow(), 0);
+    pad.setCell(0, 0, QStringLiteral("18:47:02"));
+    QCOMPARE(pad.cell(0, 0), QStringLiteral("18:47:02"));
+    QCOMPARE(pad.columnEditor(1), CellEditor::FixedList);
+}
+
+void TestGrid::columnItems()
+{
+    Grid pad = makeScratchPad();
+    pad.addColumnItem(1, QStringLiteral("Ash|Tom"));
+    pad.addColumnItem(1, QStringLiteral("Birch|Ann"));
+    pad.removeColumnItem(1, QStringLiteral("Ash|Tom"));
+    QCOMPARE(pad.columnItems(1), QStringList{QStringLiteral("Birch|Ann")});
+    QCOMPARE(makeEnteredTable().columnItems(EntrantColumn::Gender),
+             (QStringList{QStringLiteral("F"), QStringLiteral("M"), QStringLiteral("O")}));
+}
+
+QTEST_APPLESS_MAIN(TestGrid)
+#include "tst_grid.moc"

@@ -1,0 +1,167 @@
+#include "core/RaceClock.h"
+#include "core/TimeTexts.h"
+
+#include <QTest>
+
+namespace {
+
+// A clock whose monotonic source and wall clock the test moves by hand.
+struct FakeTime
+{
+    qint64 monotonicMs = 5000;
+    QDateTime wall{QDate(2026, 12, 12), QTime(18, 0, 0, 700)};
+
+    RaceClock clock()
+    {
+        return RaceClock([this] { return monotonicMs; }, [this] { return wall; });
+    }
+    void advance(qint64 ms)
+    {
+        monotonicMs += ms;
+        wall = wall.addMSecs(ms);
+    }
+};
+
+} // namespace
+
+class TestRaceClock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void beforeSwitchOn();
+    void elapsedTenths_data();
+    void elapsedTenths();
+    void readClockTime_data();
+    void readClockTime();
+    void aDayOrMoreCannotBeATimeOfDay();
+    void wallClockChangesDoNotMoveTheClock();
+    void restartKeepsTimesTaken();
+    void stopFreezesTheElapsedTime();
+};
+
+void TestRaceClock::beforeSwitchOn()
+{
+    FakeTime time;
+    RaceClock clock = time.clock();
+    time.advance(60000);
+    QVERIFY(!clock.isRunning());
+    QCOMPARE(clock.ElapsedTenths(), 0);
+    QCOMPARE(clock.ReadClockTime().value_or(QStringLiteral("none")), QStringLiteral("00:00:00"));
+    QCOMPARE(clock.SWstarted(), QString());
+    QCOMPARE(clock.statusMessage(), QStringLiteral("Timer Started: ;Timer at Present:  0: 0: 0"));
+}
+
+void TestRaceClock::elapsedTenths_data()
+{
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<qint64>("tenths");
+    QTest::addColumn<QString>("oTime");
+
+    QTest::newRow("12 345 ms") << qint64(12345) << qint64(123) << " 0: 0:12";
+    QTest::newRow("12 450 ms") << qint64(12450) << qint64(124) << " 0: 0:12";
+    QTest::newRow("12 500 ms") << qint64(12500) << qint64(125) << " 0: 0:13";
+    QTest::newRow("59 950 ms") << qint64(59950) << qint64(599) << " 0: 1: 0";
+    QTest::newRow("3 599 960 ms") << qint64(3599960) << qint64(35999) << " 1: 0: 0";
+}
+
+void TestRaceClock::elapsedTenths()
+{
+    QFETCH(qint64, ms);
+    QFETCH(qint64, tenths);
+    QFETCH(QString, oTime);
+    FakeTime time;
+    RaceClock clock = time.clock();
+    clock.switchOn();
+    time.advance(ms);
+    QCOMPARE(clock.ElapsedTenths(), tenths);
+    QCOMPARE(FormatOTime(clock.ElapsedTenths()), oTime);
+    QCOMPARE(clock.statusMessage(), QStringLiteral("Timer Started: 18:00:00;Timer at Present: ") + oTime);
+}
+
+void TestRaceClock::readClockTime_data()
+{
+    QTest::addColumn<QTime>("switchedOn");
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("timeOfDay");
+
+    QTest::newRow("fraction of the base dropped, O-Time rounded") << QTime(18, 0, 0, 700) << qint64(9960) << "18:00:10";
+    QTest::newRow("at switch-on") << QTime(18, 0, 0, 700) << qint64(0) << "18:00:00";
+    QTest::newRow("half a second rounds up") << QTime(9, 59, 59) << qint64(1500) << "10:00:01";
+    QTest::newRow("past midnight") << QTime(23, 30, 0) << qint64(45 * 60000) << "00:15:00";
+    QTest::newRow("just under a day") << QTime(0, 0, 0) << qint64(86399400) << "23:59:59";
+}
+
+void TestRaceClock::readClockTime()
+{
+    QFETCH(QTime, switchedOn);
+    QFETCH(qint64, ms);
+    QFETCH(QString, timeOfDay);
+    FakeTime time;
+    time.wall.setTime(switchedOn);
+    RaceClock clock = time.clock();
+    clock.switchOn();
+    QCOMPARE(clock.SWstarted(), switchedOn.toString(QStringLiteral("HH:mm:ss")));
+    time.advance(ms);
+    QCOMPARE(clock.ReadClockTime().value_or(QStringLiteral("none")), timeOfDay);
+}
+
+void TestRaceClock::aDayOrMoreCannotBeATimeOfDay()
+{
+    FakeTime time;
+    RaceClock clock = time.clock();
+    clock.switchOn();
+    time.advance(86399500); // rounds to 24: 0: 0
+    QVERIFY(!clock.ReadClockTime());
+    time.advance(100LL * 3600 * 1000);
+    QVERIFY(!clock.ReadClockTime());
+    QVERIFY(!RaceClock::dayOverrunMessage().isEmpty());
+}
+
+void TestRaceClock::wallClockChangesDoNotMoveTheClock()
+{
+    FakeTime time;
+    RaceClock clock = time.clock();
+    clock.switchOn();
+    time.advance(60000);
+    time.wall = time.wall.addSecs(3600); // the system clock is put forward an hour
+    QCOMPARE(clock.ReadClockTime().value_or(QString()), QStringLiteral("18:01:00"));
+}
+
+// A participant started before the clock is switched on again finishes with the same time
+// taken as without the restart, to within a second.
+void TestRaceClock::restartKeepsTimesTaken()
+{
+    FakeTime time;
+    RaceClock clock = time.clock();
+    clock.switchOn();
+    time.advance(5 * 60000 + 300);
+    const QString start = clock.ReadClockTime().value_or(QString());
+    time.advance(10 * 60000 + 450);
+    clock.switchOn();
+    QVERIFY(clock.isRunning());
+    QCOMPARE(clock.ElapsedTenths(), 0);
+    time.advance(20 * 60000 + 250);
+    const QString finish = clock.ReadClockTime().value_or(QString());
+
+    const QString taken = TimeTaken(start, finish);
+    const qint64 takenMs =
+        (taken.section(u':', 0, 0).toLongLong() * 60 + taken.section(u':', 1, 1).toLongLong()) * 1000;
+    const qint64 realMs = (10 * 60000 + 450) + (20 * 60000 + 250);
+    QVERIFY2(qAbs(takenMs - realMs) <= 1000, qPrintable(taken));
+}
+
+void TestRaceClock::stopFreezesTheElapsedTime()
+{
+    FakeTime time;
+    RaceClock clock = time.clock();
+    clock.switchOn();
+    time.advance(4200);
+    clock.stop();
+    time.advance(10000);
+    QVERIFY(!clock.isRunning());
+    QCOMPARE(clock.ElapsedTenths(), 42);
+}
+
+QTEST_APPLESS_MAIN(TestRaceClock)
+#include "tst_raceclock.moc"

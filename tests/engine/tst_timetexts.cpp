@@ -1,0 +1,149 @@
+#include "core/Grid.h"
+#include "core/ParticipantTables.h"
+#include "core/TimeTexts.h"
+
+#include <QTest>
+
+class TestTimeTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatOTime_data();
+    void formatOTime();
+    void readClockSeconds_data();
+    void readClockSeconds();
+    void timeTaken_data();
+    void timeTaken();
+    void timeTakenKeepsEverySecond();
+    void timeTakenOfATableRow();
+};
+
+void TestTimeTexts::formatOTime_data()
+{
+    QTest::addColumn<qint64>("tenths");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("zero") << qint64(0) << " 0: 0: 0";
+    QTest::newRow("12.3 s") << qint64(123) << " 0: 0:12";
+    QTest::newRow("12.4 s rounds down") << qint64(124) << " 0: 0:12";
+    QTest::newRow("12.5 s rounds up") << qint64(125) << " 0: 0:13";
+    QTest::newRow("59.9 s carries into the minute") << qint64(599) << " 0: 1: 0";
+    QTest::newRow("59:59.6 carries into the hour") << qint64(35996) << " 1: 0: 0";
+    QTest::newRow("59:59.4 stays") << qint64(35994) << " 0:59:59";
+    QTest::newRow("half an hour") << qint64(18000) << " 0:30: 0";
+    QTest::newRow("ten hours") << qint64(360000) << "10: 0: 0";
+    QTest::newRow("a day") << qint64(864000) << "24: 0: 0";
+    QTest::newRow("negative counts as zero") << qint64(-5) << " 0: 0: 0";
+}
+
+void TestTimeTexts::formatOTime()
+{
+    QFETCH(qint64, tenths);
+    QFETCH(QString, text);
+    QCOMPARE(FormatOTime(tenths), text);
+}
+
+void TestTimeTexts::readClockSeconds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("seconds"); // -1: not a time
+
+    QTest::newRow("time of day") << "18:05:30" << 65130;
+    QTest::newRow("O-Time text with blanks") << " 0: 1: 0" << 60;
+    QTest::newRow("hours and minutes") << "18:05" << 65100;
+    QTest::newRow("seconds carried") << "18:05:75" << 65175;
+    QTest::newRow("minutes carried") << "1:75:00" << 8100;
+    QTest::newRow("99 hours") << "99:00:00" << 356400;
+    QTest::newRow("only eight characters read") << "18:05:30.9" << 65130;
+    QTest::newRow("three-digit hours do not fit") << "100: 0: 0" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("one field") << "12" << -1;
+    QTest::newRow("empty field") << "18::30" << -1;
+    QTest::newRow("letters") << "ab:cd:ef" << -1;
+    QTest::newRow("sign") << "-1:00:00" << -1;
+}
+
+void TestTimeTexts::readClockSeconds()
+{
+    QFETCH(QString, text);
+    QFETCH(int, seconds);
+    const std::optional<int> read = ReadClockSeconds(text);
+    QCOMPARE(read.value_or(-1), seconds);
+}
+
+void TestTimeTexts::timeTaken_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("finish");
+    QTest::addColumn<QString>("taken");
+
+    QTest::newRow("41:32") << "18:05:30"
+                           << "18:47:02"
+                           << "41:32";
+    QTest::newRow("over an hour") << "09:00:00"
+                                  << "10:15:05"
+                                  << "75:05";
+    QTest::newRow("seconds only") << "18:00:00"
+                                  << "18:00:07"
+                                  << "0:07";
+    QTest::newRow("same time") << "18:00:00"
+                               << "18:00:00"
+                               << "0:00";
+    QTest::newRow("finish before start") << "18:47:02"
+                                         << "18:05:30"
+                                         << "41:32";
+    QTest::newRow("empty finish") << "18:05:30"
+                                  << ""
+                                  << "0:00";
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "0:00";
+    QTest::newRow("unreadable start") << "dnf"
+                                      << "18:05:30"
+                                      << "0:00";
+    QTest::newRow("blanks inside fields") << " 9: 0: 0"
+                                          << "10:15: 5"
+                                          << "75:05";
+    QTest::newRow("trailing text ignored") << "18:05:30.9"
+                                           << "18:47:02xyz"
+                                           << "41:32";
+    QTest::newRow("across midnight without wrap") << "23:59:00"
+                                                  << "00:01:00"
+                                                  << "1438:00";
+}
+
+void TestTimeTexts::timeTaken()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, finish);
+    QFETCH(QString, taken);
+    QCOMPARE(TimeTaken(start, finish), taken);
+}
+
+// A difference of m minutes and s seconds gives exactly m:ss, wherever in the day it lies.
+// (Across midnight there is no wrap: the difference is taken as it stands.)
+void TestTimeTexts::timeTakenKeepsEverySecond()
+{
+    for (int start : {0, 3599, 36000 + 59, 64800 + 1, 71999}) {
+        for (int difference = 0; difference < 4 * 3600; difference += 7) {
+            const QString expected =
+                QStringLiteral("%1:%2").arg(difference / 60).arg(difference % 60, 2, 10, QLatin1Char('0'));
+            const QString taken = TimeTaken(FormatTimeOfDay(start), FormatTimeOfDay(start + difference));
+            if (taken != expected)
+                QFAIL(qPrintable(QStringLiteral("start %1 + %2 s gave %3").arg(start).arg(difference).arg(taken)));
+        }
+    }
+}
+
+void TestTimeTexts::timeTakenOfATableRow()
+{
+    Grid started = makeStartedTable();
+    started.setCell(EntrantColumn::Start, 1, QStringLiteral("18:05:30"));
+    started.setCell(EntrantColumn::Finish, 1, QStringLiteral("18:47:02"));
+    QCOMPARE(TimeTaken(started, 1), QStringLiteral("41:32"));
+    QCOMPARE(TimeTaken(started, 5), QStringLiteral("0:00"));
+}
+
+QTEST_APPLESS_MAIN(TestTimeTexts)
+#include "tst_timetexts.moc"

@@ -1,0 +1,207 @@
+#include "ui/DialogLook.h"
+#include "ui/InputDialog.h"
+#include "ui/MsgDialog.h"
+#include "ui/QtPrompter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Acts on the next modal dialog once it is shown, from inside its own event loop.
+void whenModalShown(std::function<void(QWidget *)> act)
+{
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [act, poll](int triesLeft) {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            act(modal);
+        } else if (triesLeft > 0) {
+            QTimer::singleShot(10, [poll, triesLeft] { (*poll)(triesLeft - 1); });
+        } else {
+            QFAIL("no modal dialog was shown");
+        }
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(200); });
+}
+
+QPushButton *buttonWithText(QWidget *dialog, const QString &text)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void msgDialogReturnsLetterOfButton_data();
+    void msgDialogReturnsLetterOfButton();
+    void msgDialogClosedWithoutButtonReturnsBlank();
+    void msgDialogLinesAndKinds_data();
+    void msgDialogLinesAndKinds();
+    void styledLook();
+    void inputDialog_data();
+    void inputDialog();
+    void plainNotice();
+};
+
+void TestDialogs::msgDialogReturnsLetterOfButton_data()
+{
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QChar>("letter");
+
+    QTest::newRow("Delete") << "Delete Cancel"
+                            << "Delete" << QChar(u'D');
+    QTest::newRow("Cancel") << "Delete Cancel"
+                            << "Cancel" << QChar(u'C');
+    QTest::newRow("underscore shown as blank") << "Cancel Quit_Program "
+                                               << "Quit Program" << QChar(u'Q');
+    QTest::newRow("letter after &") << "Re&start Cancel"
+                                    << "Re&start" << QChar(u'S');
+    QTest::newRow("lower-case caption upper-cased") << "yes no"
+                                                    << "no" << QChar(u'N');
+    QTest::newRow("single OK") << "OK"
+                               << "OK" << QChar(u'O');
+}
+
+void TestDialogs::msgDialogReturnsLetterOfButton()
+{
+    QFETCH(QString, buttons);
+    QFETCH(QString, press);
+    QFETCH(QChar, letter);
+    QString shownCaption;
+    whenModalShown([&](QWidget *dialog) {
+        shownCaption = dialog->windowTitle();
+        QPushButton *button = buttonWithText(dialog, press);
+        QVERIFY2(button, qPrintable(press));
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    QtPrompter prompter;
+    const QChar answer = prompter.msgDialog(QStringLiteral("Delete Entry"), QStringLiteral("?"),
+                                            QStringLiteral("Confirm Delete;for Tom Ash"), buttons);
+    QCOMPARE(answer, letter);
+    QCOMPARE(shownCaption, QStringLiteral("Delete Entry"));
+}
+
+void TestDialogs::msgDialogClosedWithoutButtonReturnsBlank()
+{
+    whenModalShown([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    QCOMPARE(MsgDialog::ask(nullptr, QStringLiteral("Timer is already running"), QStringLiteral("?"),
+                            QStringLiteral("Do you wish to Restart the Timer"), QStringLiteral("Restart Cancle")),
+             QChar(u' '));
+
+    whenModalShown([](QWidget *dialog) { dialog->close(); });
+    QCOMPARE(MsgDialog::ask(nullptr, QStringLiteral("Error!"), QStringLiteral("!"), QStringLiteral("x"),
+                            QStringLiteral("OK")),
+             QChar(u' '));
+}
+
+void TestDialogs::msgDialogLinesAndKinds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("hasIcon");
+
+    QTest::newRow("warning") << "!" << true;
+    QTest::newRow("question") << "?" << true;
+    QTest::newRow("information, upper case") << "I" << true;
+    QTest::newRow("information, lower case") << "i" << true;
+    QTest::newRow("unknown kind") << "x" << false;
+}
+
+void TestDialogs::msgDialogLinesAndKinds()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, hasIcon);
+    MsgDialog dialog(QStringLiteral("Timer Details"), kind,
+                     QStringLiteral("Timer Started: 18:00:00;Timer at Present:  0: 1: 0"), QStringLiteral("OK"));
+    auto *message = dialog.findChild<QLabel *>(QStringLiteral("Message"));
+    QVERIFY(message);
+    QCOMPARE(message->text(), QStringLiteral("Timer Started: 18:00:00\nTimer at Present:  0: 1: 0"));
+    bool iconShown = false;
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        iconShown |= !label->pixmap().isNull();
+    QCOMPARE(iconShown, hasIcon);
+    QCOMPARE(dialog.buttons().size(), 1);
+}
+
+void TestDialogs::styledLook()
+{
+    DialogLook::StyleMessageDialog();
+    MsgDialog dialog(QStringLiteral("Error!"), QStringLiteral("!"), QStringLiteral("text"), QStringLiteral("OK"));
+    QCOMPARE(dialog.palette().color(QPalette::Window), QColor(255, 255, 128));
+    QCOMPARE(dialog.palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QCOMPARE(dialog.font().family(), QStringLiteral("Calibri"));
+    QCOMPARE(dialog.font().pointSize(), 13);
+    InputDialog input(QStringLiteral("Group"), QStringLiteral("?"), QStringLiteral("prompt"), QString());
+    QCOMPARE(input.palette().color(QPalette::Window), QColor(255, 255, 128));
+}
+
+void TestDialogs::inputDialog_data()
+{
+    QTest::addColumn<bool>("pressOk");
+    QTest::addColumn<bool>("pressEnter");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("OK takes the edit") << true << false << true << "2";
+    QTest::newRow("Enter presses OK") << false << true << true << "2";
+    QTest::newRow("Cancel keeps the value") << false << false << false << "3   ";
+}
+
+void TestDialogs::inputDialog()
+{
+    QFETCH(bool, pressOk);
+    QFETCH(bool, pressEnter);
+    QFETCH(bool, result);
+    QFETCH(QString, value);
+    QString shownValue;
+    whenModalShown([&](QWidget *dialog) {
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("Value"));
+        QVERIFY(edit);
+        shownValue = edit->text();
+        edit->setText(QStringLiteral("2"));
+        if (pressEnter)
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            QTest::mouseClick(buttonWithText(dialog, pressOk ? QStringLiteral("OK") : QStringLiteral("Cancel")),
+                              Qt::LeftButton);
+    });
+    QString edited = QStringLiteral("3   ");
+    QtPrompter prompter;
+    QCOMPARE(prompter.inputDialog(QStringLiteral("Add to Group"), QStringLiteral("?"),
+                                  QStringLiteral("Enter the Group Number;to add to"), edited),
+             result);
+    QCOMPARE(shownValue, QStringLiteral("3"));
+    QCOMPARE(edited, value);
+}
+
+void TestDialogs::plainNotice()
+{
+    QString text;
+    whenModalShown([&](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        QVERIFY(box);
+        text = box->text();
+        QCOMPARE(box->buttons().size(), 1);
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtPrompter prompter;
+    prompter.notice(QStringLiteral("Backup Restored"));
+    QCOMPARE(text, QStringLiteral("Backup Restored"));
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/Prompter.h"
+
+#include <QList>
+#include <QString>
+
+#include <deque>
+
+// A Prompter for tests: it answers from a queue of scripted answers, records every box shown,
+// and fails the running test on a question it was not told to expect. A message box with a
+// single button asks nothing and is answered with that button.
+class ScriptedPrompter : public Prompter
+{
+public:
+    struct Message
+    {
+        QString caption;
+        QString kind;
+        QString message;
+        QString buttons;
+    };
+
+    void answerMsgDialog(QChar letter);
+    void answerInput(bool ok, const QString &value = {});
+    void answerOpenFile(const QString &path);
+    void answerSaveFile(const QString &path);
+    void answerPrint(bool printed);
+
+    const QList<Message> &messages() const { return m_messages; }
+    const QStringList &notices() const { return m_notices; }
+    const QList<FileDialogRequest> &fileRequests() const { return m_fileRequests; }
+    const QList<PrintRequest> &printRequests() const { return m_printRequests; }
+    // Every scripted answer was taken.
+    bool allAnswered() const { return m_script.empty(); }
+
+    QChar msgDialog(const QString &caption, const QString &kind, const QString &message,
+                    const QString &buttons) override;
+    bool inputDialog(const QString &caption, const QString &kind, const QString &prompt, QString &value) override;
+    void notice(const QString &text) override;
+    QString openFile(const FileDialogRequest &request) override;
+    QString saveFile(const FileDialogRequest &request) override;
+    bool printText(const PrintRequest &request) override;
+    QString clipboardText() override { return m_clipboard; }
+    void setClipboardText(const QString &text) override { m_clipboard = text; }
+
+private:
+    enum class Kind { Message, Input, OpenFile, SaveFile, Print };
+    struct Answer
+    {
+        Kind kind;
+        QChar letter;
+        bool ok = false;
+        QString text;
+    };
+
+    // The next answer, which must be of the kind asked; fails the test otherwise.
+    bool take(Kind kind, const QString &question, Answer &answer);
+
+    std::deque<Answer> m_script;
+    QList<Message> m_messages;
+    QStringList m_notices;
+    QList<FileDialogRequest> m_fileRequests;
+    QList<PrintRequest> m_printRequests;
+    QString m_clipboard;
+};
