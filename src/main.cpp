@@ -1,5 +1,7 @@
+#include "app/CreateProgram.h"
+#include "app/TDezi5Frm.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +30,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Quillfen"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLFEN_VERSION));
 
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("TDezi5Frm"));
-    window.setWindowTitle(QStringLiteral("Quillfen - Event Control"));
-    window.show();
-    return app.exec();
+    const std::unique_ptr<TDezi5Frm> window = createProgram(QApplication::applicationDirPath());
+    if (!window->startedUp())
+        return EXIT_FAILURE;
+    window->show();
+    return QApplication::exec();
 }

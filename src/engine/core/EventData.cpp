@@ -2,12 +2,24 @@
 
 #include "ParticipantTables.h"
 
+#include <algorithm>
+
 const QStringList EventDetails::eventTypes = {QStringLiteral("MidWeek Event"), QStringLiteral("Simple Club Event"),
                                               QStringLiteral("Normal Club Event"), QStringLiteral("Age Group Event"),
                                               QStringLiteral("Score Event")};
 
 const QStringList EventDetails::startSignals = {QStringLiteral("No Beep"), QStringLiteral("Single Beep"),
                                                 QStringLiteral("Pre-Start Beeps (5)")};
+
+const QString EventData::programCaption = QStringLiteral("Quillfen - Event Control");
+
+void PickLists::insertSorted(QStringList &list, const QString &name)
+{
+    const auto place = std::upper_bound(list.begin(), list.end(), name, [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    list.insert(place, name);
+}
 
 namespace {
 

@@ -60,6 +60,21 @@ struct PageCaptions
     void afterConfirm(const Counters &c);
 };
 
+// The pick-lists of the Event Details page, filled from the configuration file. The organiser,
+// setter and club lists are kept sorted by their values; the others keep the order they were
+// filled in.
+struct PickLists
+{
+    QStringList eventNames;
+    QStringList maps;
+    QStringList organisers;
+    QStringList setters;
+    QStringList clubs;
+
+    // Puts a name into a sorted list at its place; names already there are added again.
+    static void insertSorted(QStringList &list, const QString &name);
+};
+
 // Every piece of data the main window owns for the whole run.
 struct EventData
 {
@@ -81,6 +96,14 @@ struct EventData
 
     Counters counters;
     PageCaptions captions;
+    PickLists pickLists;
+    QStringList entrantCourses; // the Add Entrant dialog's course list
+    QStringList entrantClubs;   // the Add Entrant dialog's club list
+
+    static const QString programCaption; // "Quillfen - Event Control"
+    QString caption = programCaption;    // with a note for every switch-on of the timer
+    bool participantPagesShown = false;
+    bool timerSwitchEnabled = false;
 
     bool txtsaved = false;
     bool sisaved = false;
@@ -96,7 +119,6 @@ struct EventData
     QString datapath;
     QString backuppath;
     QString inifilename;
-    QString HelpFile;
     QString fn;
     QString backuptime = QStringLiteral("00:00");
     QString restoretime;

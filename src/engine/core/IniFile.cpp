@@ -1,0 +1,114 @@
+#include "IniFile.h"
+
+#include "TextFile.h"
+#include "TextHelpers.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The section a line opens, if it is a section header.
+std::optional<QString> sectionName(const QString &line)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed.size() < 2 || !trimmed.startsWith(u'[') || !trimmed.endsWith(u']'))
+        return std::nullopt;
+    return trimmed.mid(1, trimmed.size() - 2).trimmed();
+}
+
+bool isEntry(const QString &line)
+{
+    const QString trimmed = line.trimmed();
+    return trimmed.contains(u'=') && !trimmed.startsWith(u';') && !trimmed.startsWith(u'#');
+}
+
+QStringList linesOf(const QByteArray &bytes)
+{
+    QString text = decodeEightBitText(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.split(u'\n');
+}
+
+bool sameSection(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool IniFile::exists() const
+{
+    return QFileInfo(m_path).isFile();
+}
+
+QStringList IniFile::values(const QString &section, Order order) const
+{
+    QStringList entries;
+    bool inSection = false;
+    QByteArray bytes;
+    QString error;
+    if (!readWholeFile(m_path, bytes, error))
+        return {};
+    for (const QString &line : linesOf(bytes)) {
+        if (const std::optional<QString> name = sectionName(line))
+            inSection = sameSection(*name, section);
+        else if (inSection && isEntry(line))
+            entries.append(line.trimmed());
+    }
+    if (order == Order::Sorted)
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+
+    QStringList result;
+    result.reserve(entries.size());
+    for (const QString &entry : entries)
+        result.append(TextAfter(QStringLiteral("="), entry));
+    return result;
+}
+
+bool IniFile::replaceSections(const std::vector<std::pair<QString, std::vector<Entry>>> &sections, QString &error) const
+{
+    QByteArray original;
+    if (exists() && !readWholeFile(m_path, original, error))
+        return false;
+    const bool crlf = original.contains("\r\n");
+    const bool byteOrderMark = original.startsWith("\xEF\xBB\xBF");
+    QStringList lines = linesOf(original);
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast(); // the newline that ends the last line
+
+    for (const auto &[section, entries] : sections) {
+        // Take out every occurrence of the section; the new one goes where the first stood.
+        QStringList kept;
+        qsizetype insertAt = -1;
+        bool inSection = false;
+        for (const QString &line : std::as_const(lines)) {
+            if (const std::optional<QString> name = sectionName(line)) {
+                inSection = sameSection(*name, section);
+                if (inSection && insertAt < 0)
+                    insertAt = kept.size();
+            }
+            if (!inSection)
+                kept.append(line);
+        }
+        if (!entries.empty()) {
+            QStringList block{QLatin1Char('[') + section + QLatin1Char(']')};
+            for (const auto &[key, value] : entries)
+                block.append(key + QLatin1Char('=') + value);
+            if (insertAt < 0)
+                insertAt = kept.size();
+            for (qsizetype i = 0; i < block.size(); ++i)
+                kept.insert(insertAt + i, block[i]);
+        }
+        lines = kept;
+    }
+
+    const QString newline = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QByteArray bytes = byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    for (const QString &line : std::as_const(lines))
+        bytes += (line + newline).toUtf8();
+    return writeFileAtomically(m_path, bytes, error);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text files the way the program keeps them: read whole, written whole or not at all.
+
+// Bytes of an 8-bit text file as text: UTF-8 when they are valid UTF-8 (a byte-order mark
+// dropped), else Windows-1252, the code page older files were written in.
+QString decodeEightBitText(const QByteArray &bytes);
+
+// The whole file, or nothing and the reason in error.
+bool readWholeFile(const QString &path, QByteArray &bytes, QString &error);
+
+// Replaces the file with the bytes: written to a temporary beside it and renamed into place,
+// so that a failure leaves the old file as it was. On failure the reason is in error.
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString &error);

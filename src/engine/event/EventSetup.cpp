@@ -1,0 +1,158 @@
+#include "EventSetup.h"
+
+#include "core/EventData.h"
+#include "core/IniFile.h"
+#include "core/ParticipantTables.h"
+#include "core/Prompter.h"
+#include "core/TextHelpers.h"
+
+namespace {
+
+const QString incompleteEntry = QStringLiteral("Incomplete Entry");
+
+QString courseSectionOf(int eventType)
+{
+    switch (eventType) {
+    case 0:
+    case 4:
+        return QStringLiteral("CourseTypeMidWeek");
+    case 2:
+        return QStringLiteral("CourseTypeStateClub");
+    case 3:
+        return QStringLiteral("CourseTypeSerious");
+    default:
+        return {};
+    }
+}
+
+void reportMissing(Prompter &prompter, const QString &message)
+{
+    prompter.msgDialog(incompleteEntry, QStringLiteral("!"), message, QStringLiteral("OK"));
+}
+
+} // namespace
+
+void EvTypSelExit(EventData &event, int eventType)
+{
+    event.details.eventType = eventType;
+    if (eventType == 4)
+        event.details.scoreEvent = true;
+    const QString section = courseSectionOf(eventType);
+    event.courseTable.setColumnItems(
+        CourseColumn::Name,
+        section.isEmpty() ? QStringList() : IniFile(event.inifilename).values(section, IniFile::Order::FileOrder));
+}
+
+void NumCsChange(EventData &event, int courses)
+{
+    const int n = qBound(1, courses, 99);
+    event.details.numberOfCourses = n;
+    event.courseTable.setRowCount(n + 1);
+    for (int row = 1; row <= n; ++row)
+        event.courseTable.setCell(CourseColumn::Number, row, QStringLiteral("  %1").arg(row));
+    event.counters.ncs = n;
+}
+
+void OrgNExit(EventData &event)
+{
+    event.details.setter = event.details.organiser;
+}
+
+void AddP1BtnClick(EventData &event)
+{
+    PickLists::insertSorted(event.pickLists.organisers, event.details.organiser);
+    PickLists::insertSorted(event.pickLists.setters, event.details.organiser);
+}
+
+void AddP2BtnClick(EventData &event)
+{
+    PickLists::insertSorted(event.pickLists.setters, event.details.setter);
+}
+
+QString fileNameRoot(const QString &map, int year, int first, int second)
+{
+    QString root = map.left(6) + QString::asprintf("%4d%d%d", year, first, second);
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    for (QChar &c : root)
+        if (forbidden.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'_';
+    return root;
+}
+
+bool CheckEventDetails(EventData &event)
+{
+    const EventDetails &d = event.details;
+    const bool present[] = {!d.eventName.isEmpty(), !d.map.isEmpty(), !d.organiser.isEmpty(), !d.club.isEmpty(),
+                            d.numberOfCourses > 0};
+    bool complete = true;
+    for (int k = 1; k <= 5; ++k) {
+        event.ItemMissing[size_t(k)] = present[k - 1] ? 1 : 0;
+        complete = complete && present[k - 1];
+    }
+    return complete;
+}
+
+bool CheckCourseDetails(EventData &event)
+{
+    event.csnam = event.cskm = event.cscnt = true;
+    const Grid &courses = event.courseTable;
+    for (int row = 1; row < courses.rowCount(); ++row) {
+        event.csnam = event.csnam && !courses.cell(CourseColumn::Name, row).isEmpty();
+        event.cskm = event.cskm && !courses.cell(CourseColumn::Length, row).isEmpty();
+        event.cscnt = event.cscnt && !courses.cell(CourseColumn::Controls, row).isEmpty();
+    }
+    return event.csnam && event.cskm && event.cscnt;
+}
+
+bool StartBtnClick(EventData &event, Prompter &prompter, const QDateTime &now)
+{
+    event.COpen = now;
+    event.EvDateStr = event.details.date.toString(QStringLiteral("dd/MM/yyyy"));
+    event.EvY = IntegerValue(event.EvDateStr.mid(6));
+    event.EvM = IntegerValue(event.EvDateStr.mid(0, 2));
+    event.EvD = IntegerValue(event.EvDateStr.mid(3, 2));
+    event.fnroot = fileNameRoot(event.details.map, event.EvY, event.EvM, event.EvD);
+
+    event.entrantCourses.clear();
+    const int courseRows = qMin(event.details.numberOfCourses, event.courseTable.rowCount() - 1);
+    for (int row = 1; row <= courseRows; ++row) {
+        const QString name = ProperCase(event.courseTable.cell(CourseColumn::Name, row));
+        event.courseTable.setCell(CourseColumn::Name, row, name);
+        event.entrantCourses.append(name);
+    }
+
+    if (!CheckEventDetails(event)) {
+        static const char *const messages[] = {
+            "Event Details:;Location name is missing - pls correct",
+            "Event Details:;Event Map is missing - pls correct",
+            "Event Details:;Organizer name is missing - pls correct",
+            "Event Details:;Club name is missing - pls correct",
+            "Event Details:;Number of Courses is missing - pls correct",
+        };
+        for (int k = 1; k <= 5; ++k)
+            if (event.ItemMissing[size_t(k)] == 0)
+                reportMissing(prompter, QLatin1String(messages[k - 1]));
+        return false;
+    }
+
+    const bool coursesComplete = CheckCourseDetails(event);
+    if (coursesComplete) {
+        event.participantPagesShown = true;
+        event.counters.comkount = int(event.details.comments.size());
+        event.timerSwitchEnabled = true;
+    } else {
+        if (!event.csnam)
+            reportMissing(prompter, QStringLiteral("Course Details:;Course name(s) missing - pls correct"));
+        if (!event.cskm)
+            reportMissing(prompter, QStringLiteral("Course Details:;Course length(s) missing - pls correct"));
+        if (!event.cscnt)
+            reportMissing(prompter, QStringLiteral("Course Details:;Control count(s) missing - pls correct"));
+    }
+
+    event.entrantClubs.append(
+        IniFile(event.inifilename).values(QStringLiteral("ClubInits"), IniFile::Order::FileOrder));
+    prompter.msgDialog(QStringLiteral("IMPORTANT"), QStringLiteral("I"),
+                       QStringLiteral("Do NOT forget to start the TIMER;The switch is bottom left of window"),
+                       QStringLiteral("OK"));
+    return coursesComplete;
+}

@@ -1,0 +1,49 @@
+#include "Quit.h"
+
+#include "core/EventData.h"
+#include "core/IniFile.h"
+#include "core/Prompter.h"
+
+#include <QDir>
+
+namespace {
+
+std::vector<IniFile::Entry> numberedEntries(const QString &keyRoot, const QStringList &names)
+{
+    std::vector<IniFile::Entry> entries;
+    entries.reserve(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        entries.emplace_back(keyRoot + QString::number(i + 1), names[i]);
+    return entries;
+}
+
+} // namespace
+
+bool ExitBtnClick(EventData &event, Prompter &prompter)
+{
+    const QString buttons = QStringLiteral("Cancel Quit_Program ");
+    if (!event.sisaved &&
+        prompter.msgDialog(QStringLiteral("RESULTS WARNING!!"), QStringLiteral("!"),
+                           QStringLiteral("Event results have not been saved.;What action do you want to take?"),
+                           buttons) == u'C')
+        return false;
+    if (prompter.msgDialog(QStringLiteral("Shut Down Quillfen program"), QStringLiteral("?"),
+                           QStringLiteral("Are you sure? Please Confirm"), buttons) != u'Q')
+        return false;
+
+    event.clock.stop();
+
+    // Both sections go into the file in one replacement: a failure leaves it as it was.
+    QString error;
+    const IniFile ini(event.inifilename);
+    if (!ini.replaceSections(
+            {{QStringLiteral("Setters"), numberedEntries(QStringLiteral("Sett"), event.pickLists.setters)},
+             {QStringLiteral("Organisers"), numberedEntries(QStringLiteral("Orgs"), event.pickLists.organisers)}},
+            error)) {
+        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
+                           QStringLiteral("Unable to write to %1;%2").arg(QDir::toNativeSeparators(ini.path()), error),
+                           QStringLiteral("OK"));
+        return false;
+    }
+    return true;
+}

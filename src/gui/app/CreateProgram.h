@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class Prompter;
+class TDezi5Frm;
+
+// The program's start-up on a directory of the caller's choice: the main window, which reads the
+// configuration there, and once each the secondary windows, hidden, for the whole run. When the
+// configuration file is missing the operator has been told, and the window's startedUp() is
+// false: the program ends without showing it. prompter, when given, answers every question
+// instead of real dialogs.
+std::unique_ptr<TDezi5Frm> createProgram(const QString &programDir, Prompter *prompter = nullptr);

@@ -1,0 +1,154 @@
+#include "TDezi5Frm.h"
+#include "core/ParticipantTables.h"
+
+#include "HelpWindow.h"
+#include "SplashPanel.h"
+#include "event/EventSetup.h"
+#include "event/Quit.h"
+#include "event/Startup.h"
+#include "timing/TimerSwitch.h"
+#include "ui/DialogLook.h"
+#include "ui/GridView.h"
+#include "ui/QtPrompter.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+TDezi5Frm::TDezi5Frm(const QString &programDir, Prompter *prompter, QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("TDezi5Frm"));
+    setWindowTitle(EventData::programCaption);
+    if (!prompter) {
+        m_ownPrompter = std::make_unique<QtPrompter>(this);
+        prompter = m_ownPrompter.get();
+    }
+    m_prompter = prompter;
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl"));
+    m_pages->addTab(buildEventDetailsPage(), QStringLiteral("Event Details"));
+    m_pages->addTab(buildEnteredPage(), m_event.captions.entered);
+    m_pages->addTab(buildPreEntryPage(), QStringLiteral("Pre-Entry List"));
+    m_pages->addTab(buildStartedPage(), m_event.captions.started);
+    m_pages->addTab(buildFinishedPage(), m_event.captions.finished);
+    setCentralWidget(m_pages);
+    resize(1200, 760);
+
+    m_startedUp = StartUp(m_event, programDir, *m_prompter);
+    if (!m_startedUp)
+        return;
+
+    DialogLook::StyleMessageDialog();
+    for (int column = EntrantColumn::Start; column <= EntrantColumn::Dnf; ++column)
+        m_entered->setColumnHidden(column, true);
+    for (Page page : {EnteredPage, PreEntryPage, StartedPage, FinishedPage})
+        m_pages->setTabVisible(page, false);
+    connectDetailsEditing();
+    showDetails();
+    showPickLists();
+    showEventState();
+    m_splash->setVersion(QStringLiteral(QUILLFEN_VERSION));
+    m_event.VerOK = false;
+}
+
+TDezi5Frm::~TDezi5Frm() = default;
+
+void TDezi5Frm::showEventState()
+{
+    setWindowTitle(m_event.caption);
+    m_pages->setTabText(EnteredPage, m_event.captions.entered);
+    m_pages->setTabText(StartedPage, m_event.captions.started);
+    m_pages->setTabText(FinishedPage, m_event.captions.finished);
+    m_timerSwitch->setEnabled(m_event.timerSwitchEnabled);
+    const bool running = m_event.clock.isRunning();
+    m_timerSwitch->setChecked(running);
+    m_timerSwitch->setText(running ? QStringLiteral("Timer ON") : QStringLiteral("Timer OFF"));
+    m_timerSwitch->setStyleSheet(running ? QStringLiteral("background-color: rgb(0, 255, 0);") : QString());
+    for (GridView *view : {m_courseTable, m_entered, m_started, m_finished, m_scratchPad})
+        view->refresh();
+}
+
+void TDezi5Frm::StartBtnClick()
+{
+    const bool opened = ::StartBtnClick(m_event, *m_prompter);
+    for (Grid *table : {&m_event.EntList, &m_event.StartList, &m_event.FinList})
+        table->setColumnItems(EntrantColumn::Course, m_event.entrantCourses);
+    if (opened) {
+        for (Page page : {EnteredPage, StartedPage, FinishedPage})
+            m_pages->setTabVisible(page, true);
+        m_pages->setCurrentIndex(EnteredPage);
+    }
+    showEventState();
+}
+
+void TDezi5Frm::EvTypSelExit()
+{
+    ::EvTypSelExit(m_event, m_eventType->currentIndex());
+    showDetails();
+}
+
+void TDezi5Frm::NumCsChange(int courses)
+{
+    ::NumCsChange(m_event, courses);
+    m_courseTable->refresh();
+}
+
+void TDezi5Frm::OrgNExit()
+{
+    ::OrgNExit(m_event);
+    showDetails();
+}
+
+void TDezi5Frm::AddP1BtnClick()
+{
+    ::AddP1BtnClick(m_event);
+    showPickLists();
+}
+
+void TDezi5Frm::AddP2BtnClick()
+{
+    ::AddP2BtnClick(m_event);
+    showPickLists();
+}
+
+void TDezi5Frm::TimerONClick()
+{
+    ::TimerONClick(m_event, *m_prompter);
+    showEventState();
+}
+
+void TDezi5Frm::TimerStatus1Click()
+{
+    ::TimerStatus1Click(m_event, *m_prompter);
+}
+
+void TDezi5Frm::ExitBtnClick()
+{
+    close();
+}
+
+void TDezi5Frm::HelpBtnClick()
+{
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    m_help->showContext(1);
+}
+
+void TDezi5Frm::DismissBtnClick()
+{
+    m_splash->hide();
+}
+
+void TDezi5Frm::closeEvent(QCloseEvent *event)
+{
+    if (m_startedUp && !m_quitConfirmed && !::ExitBtnClick(m_event, *m_prompter)) {
+        event->ignore();
+        return;
+    }
+    m_quitConfirmed = true;
+    event->accept();
+    QApplication::quit();
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "core/EventData.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class GridView;
+class HelpWindow;
+class QButtonGroup;
+class Prompter;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class SplashPanel;
+class TEntryv5Frm;
+class TGMgrFrm;
+class TPerForm;
+class TResv5Frm;
+class TStillOutFrm;
+class TTimeDlg;
+
+// The windows the program creates once, beside the main window, for the whole run.
+struct SecondaryWindows
+{
+    TEntryv5Frm *entry = nullptr;
+    TResv5Frm *results = nullptr;
+    TPerForm *speeds = nullptr;
+    TTimeDlg *timeCalc = nullptr;
+    TStillOutFrm *stillOut = nullptr;
+    TGMgrFrm *groups = nullptr;
+};
+
+// The main window: owns the event's data for the whole run and shows it on five pages, Event
+// Details, Entered, Pre-Entry List, Started and Finished. Each handler hands its work to an
+// operation over the data and then shows the result.
+class TDezi5Frm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum Page { EventDetailsPage, EnteredPage, PreEntryPage, StartedPage, FinishedPage };
+
+    // Runs the start-up on the program directory. Without a configuration file the operator is
+    // told so and startedUp() is false: the program must end.
+    explicit TDezi5Frm(const QString &programDir, Prompter *prompter = nullptr, QWidget *parent = nullptr);
+    ~TDezi5Frm() override;
+
+    bool startedUp() const { return m_startedUp; }
+    EventData &event() { return m_event; }
+    Prompter &prompter() { return *m_prompter; }
+    QTabWidget *pages() const { return m_pages; }
+    const SecondaryWindows &secondaryWindows() const { return m_windows; }
+    void setSecondaryWindows(const SecondaryWindows &windows) { m_windows = windows; }
+
+public slots:
+    void StartBtnClick();
+    void EvTypSelExit();
+    void NumCsChange(int courses);
+    void OrgNExit();
+    void AddP1BtnClick();
+    void AddP2BtnClick();
+    void CommentChange();
+    void TimerONClick();
+    void TimerStatus1Click();
+    void ExitBtnClick();
+    void HelpBtnClick();
+    void DismissBtnClick();
+
+protected:
+    // The Quit buttons and the close box run the quit procedure; the window closes only when
+    // the operator confirms it.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *buildEventDetailsPage();
+    QWidget *buildEnteredPage();
+    QWidget *buildPreEntryPage();
+    QWidget *buildStartedPage();
+    QWidget *buildFinishedPage();
+    QWidget *systemClock();
+    QPushButton *pageButton(const QString &objectName, const QString &caption);
+    void connectDetailsEditing();
+    void addTimerStatusMenu(GridView *view);
+
+    // Shows the data as the operations left it.
+    void showDetails();
+    void showPickLists();
+    void showEventState();
+
+    EventData m_event;
+    std::unique_ptr<Prompter> m_ownPrompter;
+    Prompter *m_prompter = nullptr;
+    bool m_startedUp = false;
+    bool m_quitConfirmed = false;
+    SecondaryWindows m_windows;
+
+    QTabWidget *m_pages = nullptr;
+    SplashPanel *m_splash = nullptr;
+    HelpWindow *m_help = nullptr;
+
+    QComboBox *m_eventName = nullptr;
+    QComboBox *m_map = nullptr;
+    QDateEdit *m_date = nullptr;
+    QComboBox *m_organiser = nullptr;
+    QComboBox *m_setter = nullptr;
+    QComboBox *m_club = nullptr;
+    QComboBox *m_eventType = nullptr;
+    QSpinBox *m_courses = nullptr;
+    QCheckBox *m_score = nullptr;
+    QPlainTextEdit *m_comment = nullptr;
+    QButtonGroup *m_beepOptions = nullptr;
+    GridView *m_courseTable = nullptr;
+
+    GridView *m_entered = nullptr;
+    GridView *m_started = nullptr;
+    GridView *m_finished = nullptr;
+    GridView *m_scratchPad = nullptr;
+    QPushButton *m_timerSwitch = nullptr;
+};

@@ -1,0 +1,8 @@
+#include "GroupManager.h"
+
+TGMgrFrm::TGMgrFrm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TGMgrFrm"));
+    setWindowTitle(QStringLiteral("Manage Groups"));
+    setModal(true);
+}

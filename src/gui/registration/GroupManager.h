@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDialog>
+
+// The group manager window. No operation of the program opens it.
+class TGMgrFrm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TGMgrFrm(QWidget *parent = nullptr);
+};
