@@ -1,3 +1,4 @@
+#include "ModalAnswers.h"
 #include "ui/DialogLook.h"
 #include "ui/InputDialog.h"
 #include "ui/MsgDialog.h"
@@ -9,27 +10,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
-
-// Acts on the next modal dialog once it is shown, from inside its own event loop.
-void whenModalShown(std::function<void(QWidget *)> act)
-{
-    auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [act, poll](int triesLeft) {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            act(modal);
-        } else if (triesLeft > 0) {
-            QTimer::singleShot(10, [poll, triesLeft] { (*poll)(triesLeft - 1); });
-        } else {
-            QFAIL("no modal dialog was shown");
-        }
-    };
-    QTimer::singleShot(0, [poll] { (*poll)(200); });
-}
 
 QPushButton *buttonWithText(QWidget *dialog, const QString &text)
 {
@@ -83,7 +65,7 @@ void TestDialogs::msgDialogReturnsLetterOfButton()
     QFETCH(QString, press);
     QFETCH(QChar, letter);
     QString shownCaption;
-    whenModalShown([&](QWidget *dialog) {
+    ModalAnswers::whenShown([&](QWidget *dialog) {
         shownCaption = dialog->windowTitle();
         QPushButton *button = buttonWithText(dialog, press);
         QVERIFY2(button, qPrintable(press));
@@ -98,12 +80,12 @@ void TestDialogs::msgDialogReturnsLetterOfButton()
 
 void TestDialogs::msgDialogClosedWithoutButtonReturnsBlank()
 {
-    whenModalShown([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    ModalAnswers::whenShown([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     QCOMPARE(MsgDialog::ask(nullptr, QStringLiteral("Timer is already running"), QStringLiteral("?"),
                             QStringLiteral("Do you wish to Restart the Timer"), QStringLiteral("Restart Cancle")),
              QChar(u' '));
 
-    whenModalShown([](QWidget *dialog) { dialog->close(); });
+    ModalAnswers::whenShown([](QWidget *dialog) { dialog->close(); });
     QCOMPARE(MsgDialog::ask(nullptr, QStringLiteral("Error!"), QStringLiteral("!"), QStringLiteral("x"),
                             QStringLiteral("OK")),
              QChar(u' '));
@@ -168,7 +150,7 @@ void TestDialogs::inputDialog()
     QFETCH(bool, result);
     QFETCH(QString, value);
     QString shownValue;
-    whenModalShown([&](QWidget *dialog) {
+    ModalAnswers::whenShown([&](QWidget *dialog) {
         auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("Value"));
         QVERIFY(edit);
         shownValue = edit->text();
@@ -191,7 +173,7 @@ void TestDialogs::inputDialog()
 void TestDialogs::plainNotice()
 {
     QString text;
-    whenModalShown([&](QWidget *dialog) {
+    ModalAnswers::whenShown([&](QWidget *dialog) {
         auto *box = qobject_cast<QMessageBox *>(dialog);
         QVERIFY(box);
         text = box->text();

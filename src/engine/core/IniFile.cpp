@@ -32,6 +32,15 @@ QStringList linesOf(const QByteArray &bytes)
     return text.split(u'\n');
 }
 
+// Entries sort by their whole line, ignoring case, with the "=" before every other character:
+// a key sorts before any longer key it begins (Map1, Map10, Map11, Map2).
+bool entryPrecedes(const QString &a, const QString &b)
+{
+    const int byKey =
+        TextBefore(QStringLiteral("="), a).compare(TextBefore(QStringLiteral("="), b), Qt::CaseInsensitive);
+    return byKey != 0 ? byKey < 0 : a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
 bool sameSection(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -59,8 +68,7 @@ QStringList IniFile::values(const QString &section, Order order) const
             entries.append(line.trimmed());
     }
     if (order == Order::Sorted)
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        std::stable_sort(entries.begin(), entries.end(), entryPrecedes);
 
     QStringList result;
     result.reserve(entries.size());

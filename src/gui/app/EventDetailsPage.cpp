@@ -69,6 +69,7 @@ QToolButton *plusButton(const QString &objectName, QWidget *parent)
 QWidget *withButton(QWidget *field, QWidget *button)
 {
     auto *row = new QWidget;
+    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(field, 1);
@@ -172,8 +173,11 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
     courseSide->addLayout(helpRow);
     courseSide->addWidget(m_courseTable, 1);
 
+    auto *formColumn = new QVBoxLayout;
+    formColumn->addLayout(form);
+    formColumn->addStretch(1);
     auto *columns = new QHBoxLayout;
-    columns->addLayout(form);
+    columns->addLayout(formColumn);
     columns->addLayout(courseSide, 1);
     auto *detailsLayout = new QVBoxLayout(details);
     detailsLayout->addLayout(columns, 1);

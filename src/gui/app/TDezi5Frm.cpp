@@ -54,7 +54,11 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, Prompter *prompter, QWidget *par
     m_event.VerOK = false;
 }
 
-TDezi5Frm::~TDezi5Frm() = default;
+TDezi5Frm::~TDezi5Frm()
+{
+    // The pages and windows show the event's data, so they go before it does.
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void TDezi5Frm::showEventState()
 {

@@ -1,0 +1,446 @@
+#include "ProgramDir.h"
+#include "ScriptedPrompter.h"
+#include "core/EventData.h"
+#include "core/IniFile.h"
+#include "core/ParticipantTables.h"
+#include "event/EventSetup.h"
+#include "event/Quit.h"
+#include "event/Startup.h"
+#include "timing/TimerSwitch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QString important = QStringLiteral("Do NOT forget to start the TIMER;The switch is bottom left of window");
+
+// A program directory with the test configuration, started up, with complete event details
+// and two complete courses.
+struct StartedUp
+{
+    ProgramDir dir;
+    EventData event;
+    ScriptedPrompter prompter;
+
+    StartedUp()
+    {
+        StartUp(event, dir.path(), prompter);
+        EventDetails &d = event.details;
+        d.eventName = QStringLiteral("Autumn MidWeek Series");
+        d.map = QStringLiteral("Riverside Park");
+        d.date = QDate(2014, 11, 28);
+        d.organiser = QStringLiteral("Alison Thwaite");
+        d.club = QStringLiteral("Brackenholt Orienteers");
+        NumCsChange(event, 2);
+        setCourse(1, {QStringLiteral("long course"), QStringLiteral("4.5"), QStringLiteral("12")});
+        setCourse(2, {QStringLiteral("MEDIUM-A"), QStringLiteral("3.2"), QStringLiteral("9")});
+    }
+
+    void setCourse(int row, const QStringList &cells)
+    {
+        for (int i = 0; i < cells.size(); ++i)
+            event.courseTable.setCell(CourseColumn::Name + i, row, cells[i]);
+    }
+
+    QStringList shownMessages() const
+    {
+        QStringList texts;
+        for (const ScriptedPrompter::Message &m : prompter.messages())
+            texts << m.caption + QLatin1Char('|') + m.message;
+        return texts;
+    }
+};
+
+QString incomplete(const char *message)
+{
+    return QStringLiteral("Incomplete Entry|") + QLatin1String(message);
+}
+
+} // namespace
+
+class TestEventSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void missingConfigurationStopsTheProgram();
+    void startUpFillsThePickLists();
+    void courseNamesFollowTheEventType_data();
+    void courseNamesFollowTheEventType();
+    void numberOfCoursesSizesTheTable();
+    void fileNameRoot_data();
+    void fileNameRoot();
+    void startEventReportsMissingDetails_data();
+    void startEventReportsMissingDetails();
+    void startEventReportsMissingCourseData_data();
+    void startEventReportsMissingCourseData();
+    void startEventOpensThePages();
+    void itemEmptiedBeforeTheNextPressIsReported();
+    void organiserAndSetterLists();
+    void timerSwitch();
+    void quitQuestions_data();
+    void quitQuestions();
+    void quitWritesSettersAndOrganisers();
+    void quitThatCannotWriteSaysSo();
+};
+
+void TestEventSetup::missingConfigurationStopsTheProgram()
+{
+    ProgramDir dir(false);
+    EventData event;
+    ScriptedPrompter prompter;
+    QVERIFY(!StartUp(event, dir.path(), prompter));
+    QCOMPARE(prompter.messages().size(), 1);
+    const ScriptedPrompter::Message &m = prompter.messages().front();
+    QCOMPARE(m.caption, QStringLiteral("Error!"));
+    QCOMPARE(m.kind, QStringLiteral("!"));
+    QCOMPARE(m.message, QStringLiteral("The Initialisation File is Missing;") +
+                            QDir::toNativeSeparators(dir.iniPath()) +
+                            QStringLiteral(";You need to make sure that this file; is in the main program directory;"
+                                           "The program will terminate"));
+    QCOMPARE(m.buttons, QStringLiteral("OK"));
+    QVERIFY(QDir(dir.path()).exists(QStringLiteral("Result Files")));
+    QVERIFY(QDir(dir.path()).exists(QStringLiteral("Backup Files")));
+    QVERIFY(event.pickLists.maps.isEmpty());
+    QCOMPARE(event.counters.ncs, 1);
+}
+
+void TestEventSetup::startUpFillsThePickLists()
+{
+    StartedUp s;
+    const PickLists &lists = s.event.pickLists;
+    QCOMPARE(lists.eventNames, (QStringList{"Autumn MidWeek Series", "Winter Parks Series"}));
+    QCOMPARE(lists.maps, (QStringList{"Riverside Park", "Tidewater Dunes", "Yarrowmere", "Millbrook Gardens",
+                                      "Brackenholt Woods"}));
+    QCOMPARE(lists.organisers, (QStringList{"Alison Thwaite", "Derek Pennington"}));
+    QCOMPARE(lists.setters, (QStringList{"Bob Hart", "Nadia Kowalczyk"}));
+    QCOMPARE(lists.clubs, (QStringList{"Brackenholt Orienteers", "Coldwater Ridge Orienteering Club",
+                                       "Yarrowmere Orienteering Club"}));
+    QCOMPARE(s.event.clublist, (QStringList{"", "YARR", "COLD", "BRAC"}));
+    QCOMPARE(s.event.counters.mapcnt, 5);
+    QCOMPARE(s.event.counters.orgcnt, 2);
+    QCOMPARE(s.event.counters.settcnt, 2);
+    QCOMPARE(s.event.courseTable.columnItems(CourseColumn::Name), (QStringList{"Long", "Medium", "Short"}));
+    QCOMPARE(s.event.pathname, QDir(s.dir.path()).absolutePath());
+    QCOMPARE(s.event.datapath, QDir(s.dir.path()).absoluteFilePath(QStringLiteral("Result Files")));
+}
+
+void TestEventSetup::courseNamesFollowTheEventType_data()
+{
+    QTest::addColumn<int>("eventType");
+    QTest::addColumn<QStringList>("courseNames");
+    QTest::addColumn<bool>("score");
+
+    QTest::newRow("MidWeek: file order once re-read") << 0 << QStringList{"Medium", "Long", "Short"} << false;
+    QTest::newRow("Simple Club: none") << 1 << QStringList() << false;
+    QTest::newRow("Normal Club") << 2 << QStringList{"Red", "Orange"} << false;
+    QTest::newRow("Age Group") << 3 << QStringList{"M21E", "W21E"} << false;
+    QTest::newRow("Score ticks the box") << 4 << QStringList{"Medium", "Long", "Short"} << true;
+}
+
+void TestEventSetup::courseNamesFollowTheEventType()
+{
+    QFETCH(int, eventType);
+    QFETCH(QStringList, courseNames);
+    QFETCH(bool, score);
+    StartedUp s;
+    EvTypSelExit(s.event, eventType);
+    QCOMPARE(s.event.courseTable.columnItems(CourseColumn::Name), courseNames);
+    QCOMPARE(s.event.details.scoreEvent, score);
+    QCOMPARE(s.event.courseTable.cell(CourseColumn::Name, 1), QStringLiteral("long course"));
+
+    // Choosing another type afterwards never unticks the score box.
+    EvTypSelExit(s.event, 1);
+    QCOMPARE(s.event.details.scoreEvent, score);
+}
+
+void TestEventSetup::numberOfCoursesSizesTheTable()
+{
+    StartedUp s;
+    NumCsChange(s.event, 3);
+    s.setCourse(3, {QStringLiteral("Short"), QStringLiteral("2.0"), QStringLiteral("8")});
+    NumCsChange(s.event, 5);
+    const Grid &courses = s.event.courseTable;
+    QCOMPARE(courses.rowCount(), 6);
+    QCOMPARE(s.event.counters.ncs, 5);
+    for (int row = 1; row <= 5; ++row)
+        QCOMPARE(courses.cell(CourseColumn::Number, row), QStringLiteral("  %1").arg(row));
+    QCOMPARE(courses.cell(CourseColumn::Name, 3), QStringLiteral("Short"));
+    for (int row : {4, 5})
+        for (int column = CourseColumn::Name; column <= CourseColumn::Climb; ++column)
+            QCOMPARE(courses.cell(column, row), QString());
+
+    NumCsChange(s.event, 2);
+    QCOMPARE(courses.rowCount(), 3);
+    QCOMPARE(courses.cell(CourseColumn::Name, 2), QStringLiteral("MEDIUM-A"));
+}
+
+void TestEventSetup::fileNameRoot_data()
+{
+    QTest::addColumn<QString>("map");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("root");
+
+    QTest::newRow("Riverside Park, 28/11/2014") << "Riverside Park" << QDate(2014, 11, 28) << "Rivers20142811";
+    QTest::newRow("no padding of day or month") << "Riverside Park" << QDate(2019, 3, 5) << "Rivers201953";
+    QTest::newRow("short map name") << "Elm" << QDate(2020, 12, 1) << "Elm2020112";
+    QTest::newRow("separators cannot leave the folder") << "../x/y" << QDate(2014, 11, 28) << ".._x_y20142811";
+    QTest::newRow("characters no file name holds") << "A:*?\"<" << QDate(2014, 11, 28) << "A_____20142811";
+}
+
+void TestEventSetup::fileNameRoot()
+{
+    QFETCH(QString, map);
+    QFETCH(QDate, date);
+    QFETCH(QString, root);
+    StartedUp s;
+    s.event.details.map = map;
+    s.event.details.date = date;
+    ::StartBtnClick(s.event, s.prompter);
+    QCOMPARE(s.event.fnroot, root);
+    QCOMPARE(s.event.EvDateStr, date.toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(s.event.EvY, date.year());
+    QCOMPARE(s.event.EvM, date.day());
+    QCOMPARE(s.event.EvD, date.month());
+}
+
+void TestEventSetup::startEventReportsMissingDetails_data()
+{
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("event name") << QStringList{"name"}
+                                << QStringList{incomplete("Event Details:;Location name is missing - pls correct")};
+    QTest::newRow("map") << QStringList{"map"}
+                         << QStringList{incomplete("Event Details:;Event Map is missing - pls correct")};
+    QTest::newRow("organiser") << QStringList{"organiser"}
+                               << QStringList{incomplete("Event Details:;Organizer name is missing - pls correct")};
+    QTest::newRow("club") << QStringList{"club"}
+                          << QStringList{incomplete("Event Details:;Club name is missing - pls correct")};
+    QTest::newRow("number of courses") << QStringList{"courses"}
+                                       << QStringList{
+                                              incomplete("Event Details:;Number of Courses is missing - pls correct")};
+    QTest::newRow("all, in order") << QStringList{"courses", "club", "organiser", "map", "name"}
+                                   << QStringList{
+                                          incomplete("Event Details:;Location name is missing - pls correct"),
+                                          incomplete("Event Details:;Event Map is missing - pls correct"),
+                                          incomplete("Event Details:;Organizer name is missing - pls correct"),
+                                          incomplete("Event Details:;Club name is missing - pls correct"),
+                                          incomplete("Event Details:;Number of Courses is missing - pls correct")};
+}
+
+void TestEventSetup::startEventReportsMissingDetails()
+{
+    QFETCH(QStringList, missing);
+    QFETCH(QStringList, messages);
+    StartedUp s;
+    EventDetails &d = s.event.details;
+    for (const QString &item : missing) {
+        if (item == u"name")
+            d.eventName.clear();
+        else if (item == u"map")
+            d.map.clear();
+        else if (item == u"organiser")
+            d.organiser.clear();
+        else if (item == u"club")
+            d.club.clear();
+        else
+            d.numberOfCourses = 0;
+    }
+    QVERIFY(!::StartBtnClick(s.event, s.prompter));
+    QCOMPARE(s.shownMessages(), messages);
+    QVERIFY(!s.event.participantPagesShown);
+    QVERIFY(!s.event.timerSwitchEnabled);
+    QVERIFY(s.event.entrantClubs.isEmpty());
+}
+
+void TestEventSetup::startEventReportsMissingCourseData_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("name") << int(CourseColumn::Name) << "Course Details:;Course name(s) missing - pls correct";
+    QTest::newRow("length") << int(CourseColumn::Length) << "Course Details:;Course length(s) missing - pls correct";
+    QTest::newRow("controls") << int(CourseColumn::Controls)
+                              << "Course Details:;Control count(s) missing - pls correct";
+}
+
+void TestEventSetup::startEventReportsMissingCourseData()
+{
+    QFETCH(int, column);
+    QFETCH(QString, message);
+    StartedUp s;
+    s.event.courseTable.setCell(column, 2, QString());
+    s.event.courseTable.setCell(CourseColumn::Climb, 1, QString()); // the climb is never required
+    QVERIFY(!::StartBtnClick(s.event, s.prompter));
+    QCOMPARE(s.shownMessages(),
+             (QStringList{QStringLiteral("Incomplete Entry|") + message, QStringLiteral("IMPORTANT|") + important}));
+    QVERIFY(!s.event.participantPagesShown);
+    QCOMPARE(s.event.entrantClubs, (QStringList{"YOC", "BRK"}));
+}
+
+void TestEventSetup::startEventOpensThePages()
+{
+    StartedUp s;
+    s.event.details.comments = QStringList{QStringLiteral("Wet underfoot"), QStringLiteral("Bring a torch")};
+    const QDateTime pressed(QDate(2014, 11, 28), QTime(17, 45, 12));
+    QVERIFY(::StartBtnClick(s.event, s.prompter, pressed));
+    QCOMPARE(s.shownMessages(), QStringList{QStringLiteral("IMPORTANT|") + important});
+    QCOMPARE(s.prompter.messages().front().kind, QStringLiteral("I"));
+    QVERIFY(s.event.participantPagesShown);
+    QVERIFY(s.event.timerSwitchEnabled);
+    QCOMPARE(s.event.COpen, pressed);
+    QCOMPARE(s.event.counters.comkount, 2);
+    QCOMPARE(s.event.courseTable.cell(CourseColumn::Name, 1), QStringLiteral("Long Course"));
+    QCOMPARE(s.event.courseTable.cell(CourseColumn::Name, 2), QStringLiteral("Medium-A"));
+    QCOMPARE(s.event.entrantCourses, (QStringList{"Long Course", "Medium-A"}));
+    QCOMPARE(s.event.entrantClubs, (QStringList{"YOC", "BRK"}));
+
+    // Every press repeats the whole operation: the club initials are appended once more.
+    QVERIFY(::StartBtnClick(s.event, s.prompter, pressed));
+    QCOMPARE(s.event.entrantClubs, (QStringList{"YOC", "BRK", "YOC", "BRK"}));
+    QCOMPARE(s.event.entrantCourses.size(), 2);
+}
+
+void TestEventSetup::itemEmptiedBeforeTheNextPressIsReported()
+{
+    StartedUp s;
+    QVERIFY(::StartBtnClick(s.event, s.prompter));
+    s.event.details.club.clear();
+    QVERIFY(!::StartBtnClick(s.event, s.prompter));
+    QCOMPARE(s.shownMessages().last(), incomplete("Event Details:;Club name is missing - pls correct"));
+    QCOMPARE(s.event.ItemMissing, (std::array<int, 6>{0, 1, 1, 1, 0, 1}));
+}
+
+void TestEventSetup::organiserAndSetterLists()
+{
+    StartedUp s;
+    s.event.details.organiser = QStringLiteral("Carl Moss");
+    OrgNExit(s.event);
+    QCOMPARE(s.event.details.setter, QStringLiteral("Carl Moss"));
+    AddP1BtnClick(s.event);
+    QCOMPARE(s.event.pickLists.organisers, (QStringList{"Alison Thwaite", "Carl Moss", "Derek Pennington"}));
+    QCOMPARE(s.event.pickLists.setters, (QStringList{"Bob Hart", "Carl Moss", "Nadia Kowalczyk"}));
+
+    s.event.details.setter = QStringLiteral("Bob Hart");
+    AddP2BtnClick(s.event);
+    s.event.details.setter.clear();
+    AddP2BtnClick(s.event);
+    QCOMPARE(s.event.pickLists.setters, (QStringList{"", "Bob Hart", "Bob Hart", "Carl Moss", "Nadia Kowalczyk"}));
+}
+
+void TestEventSetup::timerSwitch()
+{
+    StartedUp s;
+    QVERIFY(TimerONClick(s.event, s.prompter));
+    const QString note = QStringLiteral(" *** Timer started from 0.00 at ") + s.event.clock.SWstarted();
+    QCOMPARE(s.event.caption, EventData::programCaption + note);
+    QVERIFY(s.event.clock.isRunning());
+    QVERIFY(!s.event.timerSwitchEnabled);
+
+    s.prompter.answerMsgDialog(u'C');
+    QVERIFY(!TimerONClick(s.event, s.prompter));
+    QCOMPARE(s.event.caption, EventData::programCaption + note);
+    QCOMPARE(s.prompter.messages().back().caption, QStringLiteral("Timer is already running"));
+    QCOMPARE(s.prompter.messages().back().buttons, QStringLiteral("Restart Cancle"));
+
+    s.prompter.answerMsgDialog(u'R');
+    QVERIFY(TimerONClick(s.event, s.prompter));
+    QCOMPARE(s.event.caption.count(QStringLiteral(" *** Timer started from 0.00 at ")), 2);
+
+    TimerStatus1Click(s.event, s.prompter);
+    const ScriptedPrompter::Message &status = s.prompter.messages().back();
+    QCOMPARE(status.caption, QStringLiteral("Timer Details"));
+    QCOMPARE(status.kind, QStringLiteral("I"));
+    QVERIFY(status.message.startsWith(QStringLiteral("Timer Started: ") + s.event.clock.SWstarted() +
+                                      QStringLiteral(";Timer at Present: ")));
+    QVERIFY(s.prompter.allAnswered());
+}
+
+void TestEventSetup::quitQuestions_data()
+{
+    QTest::addColumn<bool>("siSaved");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<bool>("quits");
+
+    const QString warning = QStringLiteral("RESULTS WARNING!!");
+    const QString shutDown = QStringLiteral("Shut Down Quillfen program");
+    QTest::newRow("unsaved, cancelled at the warning") << false << "C" << QStringList{warning} << false;
+    QTest::newRow("unsaved, closed at the warning, then quit")
+        << false << " Q" << QStringList{warning, shutDown} << true;
+    QTest::newRow("unsaved, cancelled at the confirmation") << false << "QC" << QStringList{warning, shutDown} << false;
+    QTest::newRow("saved: only the confirmation") << true << "Q" << QStringList{shutDown} << true;
+    QTest::newRow("saved, confirmation closed") << true << " " << QStringList{shutDown} << false;
+}
+
+void TestEventSetup::quitQuestions()
+{
+    QFETCH(bool, siSaved);
+    QFETCH(QString, answers);
+    QFETCH(QStringList, captions);
+    QFETCH(bool, quits);
+    StartedUp s;
+    s.event.sisaved = siSaved;
+    s.event.clock.switchOn();
+    const QByteArray before = s.dir.iniBytes();
+    for (QChar answer : answers)
+        s.prompter.answerMsgDialog(answer);
+
+    QCOMPARE(ExitBtnClick(s.event, s.prompter), quits);
+    QStringList shown;
+    for (const ScriptedPrompter::Message &m : s.prompter.messages())
+        shown << m.caption;
+    QCOMPARE(shown, captions);
+    QCOMPARE(s.prompter.messages().back().buttons, QStringLiteral("Cancel Quit_Program "));
+    QCOMPARE(s.event.clock.isRunning(), !quits);
+    if (!quits)
+        QCOMPARE(s.dir.iniBytes(), before);
+}
+
+void TestEventSetup::quitWritesSettersAndOrganisers()
+{
+    StartedUp s;
+    s.event.details.setter = QStringLiteral("Anne Bell");
+    AddP2BtnClick(s.event);
+    s.event.details.setter = QStringLiteral("Sam = Equals");
+    AddP2BtnClick(s.event);
+    s.event.pickLists.organisers.clear();
+    s.event.sisaved = true;
+    s.prompter.answerMsgDialog(u'Q');
+    QVERIFY(ExitBtnClick(s.event, s.prompter));
+
+    const QByteArray ini = s.dir.iniBytes();
+    QVERIFY(ini.contains("[Setters]\nSett1=Anne Bell\nSett2=Bob Hart\nSett3=Nadia Kowalczyk\nSett4=Sam = Equals\n"));
+    QVERIFY(!ini.contains("[Organisers]"));
+    QVERIFY(ini.contains("[ClubInits]\nInit2=YOC\nInit1=BRK\n"));
+
+    // The next start offers the same lists.
+    EventData next;
+    ScriptedPrompter prompter;
+    QVERIFY(StartUp(next, s.dir.path(), prompter));
+    QCOMPARE(next.pickLists.setters, s.event.pickLists.setters);
+    QVERIFY(next.pickLists.organisers.isEmpty());
+}
+
+void TestEventSetup::quitThatCannotWriteSaysSo()
+{
+    StartedUp s;
+    s.event.sisaved = true;
+    s.event.clock.switchOn();
+    // A folder where the file should be: no one can write the file there, not even root.
+    QVERIFY(QFile::remove(s.dir.iniPath()));
+    QVERIFY(QDir().mkpath(s.dir.iniPath()));
+    s.prompter.answerMsgDialog(u'Q');
+    QVERIFY(!ExitBtnClick(s.event, s.prompter));
+    const ScriptedPrompter::Message &error = s.prompter.messages().back();
+    QVERIFY(
+        error.message.startsWith(QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(s.dir.iniPath())));
+    QVERIFY(!s.event.clock.isRunning());
+    QVERIFY(QFileInfo(s.dir.iniPath()).isDir());
+}
+
+QTEST_APPLESS_MAIN(TestEventSetup)
+#include "tst_eventsetup.moc"

@@ -1,0 +1,177 @@
+#include "core/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void values_data();
+    void values();
+    void missingFileGivesNothing();
+    void replaceKeepsEveryOtherLine();
+    void emptyEntriesEraseTheSection();
+    void absentSectionIsAppended();
+    void bytesOutsideUtf8ReadAsWindows1252();
+    void failedWriteLeavesFileUntouched();
+    void unwritablePathReportsWhy();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+void TestIniFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = m_dir->filePath(QStringLiteral("Quillfen.ini"));
+    writeBytes(m_path, "; comment line\r\n"
+                       "[EventMapName]\r\n"
+                       "Map1=Riverside Park\r\n"
+                       "Map2=Brackenholt Woods\r\n"
+                       "Map10=Tidewater Dunes\r\n"
+                       "Map11=Yarrowmere\r\n"
+                       "Map12=Millbrook Gardens\r\n"
+                       "\r\n"
+                       "[setters]\r\n"
+                       "Sett1=Bob Hart\r\n"
+                       "Sett2=Ann = Bell\r\n"
+                       "Sett3=\r\n"
+                       "not an entry\r\n"
+                       "[Organisers]\r\n"
+                       "Orgs1=Cath Lomax\r\n");
+}
+
+void TestIniFile::values_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("values");
+
+    const int sorted = int(IniFile::Order::Sorted);
+    const int fileOrder = int(IniFile::Order::FileOrder);
+    QTest::newRow("sorted by the whole line")
+        << "EventMapName" << sorted
+        << QStringList{"Riverside Park", "Tidewater Dunes", "Yarrowmere", "Millbrook Gardens", "Brackenholt Woods"};
+    QTest::newRow("file order") << "EventMapName" << fileOrder
+                                << QStringList{"Riverside Park", "Brackenholt Woods", "Tidewater Dunes", "Yarrowmere",
+                                               "Millbrook Gardens"};
+    QTest::newRow("section name in any case, value after the first =")
+        << "SETTERS" << fileOrder << QStringList{"Bob Hart", "Ann = Bell", ""};
+    QTest::newRow("missing section") << "ClubInits" << fileOrder << QStringList();
+}
+
+void TestIniFile::values()
+{
+    QFETCH(QString, section);
+    QFETCH(int, order);
+    QFETCH(QStringList, values);
+    QCOMPARE(IniFile(m_path).values(section, IniFile::Order(order)), values);
+}
+
+void TestIniFile::missingFileGivesNothing()
+{
+    const IniFile ini(m_dir->filePath(QStringLiteral("absent.ini")));
+    QVERIFY(!ini.exists());
+    QVERIFY(ini.values(QStringLiteral("Setters"), IniFile::Order::Sorted).isEmpty());
+}
+
+void TestIniFile::replaceKeepsEveryOtherLine()
+{
+    QString error;
+    QVERIFY(IniFile(m_path).replaceSections(
+        {{QStringLiteral("Setters"), {{QStringLiteral("Sett1"), QStringLiteral("A=B")}}}}, error));
+    QCOMPARE(readBytes(m_path), QByteArray("; comment line\r\n"
+                                           "[EventMapName]\r\n"
+                                           "Map1=Riverside Park\r\n"
+                                           "Map2=Brackenholt Woods\r\n"
+                                           "Map10=Tidewater Dunes\r\n"
+                                           "Map11=Yarrowmere\r\n"
+                                           "Map12=Millbrook Gardens\r\n"
+                                           "\r\n"
+                                           "[Setters]\r\n"
+                                           "Sett1=A=B\r\n"
+                                           "[Organisers]\r\n"
+                                           "Orgs1=Cath Lomax\r\n"));
+    QCOMPARE(IniFile(m_path).values(QStringLiteral("Setters"), IniFile::Order::Sorted), QStringList{"A=B"});
+}
+
+void TestIniFile::emptyEntriesEraseTheSection()
+{
+    QString error;
+    QVERIFY(IniFile(m_path).replaceSections({{QStringLiteral("Organisers"), {}}}, error));
+    const QByteArray bytes = readBytes(m_path);
+    QVERIFY(!bytes.contains("Organisers"));
+    QVERIFY(!bytes.contains("Cath Lomax"));
+    QVERIFY(bytes.endsWith("not an entry\r\n"));
+}
+
+void TestIniFile::absentSectionIsAppended()
+{
+    const QString path = m_dir->filePath(QStringLiteral("plain.ini"));
+    writeBytes(path, "[ClubInits]\nInit1=BRK\n");
+    QString error;
+    QVERIFY(IniFile(path).replaceSections(
+        {{QStringLiteral("Organisers"),
+          {{QStringLiteral("Orgs1"), QStringLiteral("Ann")}, {QStringLiteral("Orgs2"), QStringLiteral("Ann")}}}},
+        error));
+    QCOMPARE(readBytes(path), QByteArray("[ClubInits]\nInit1=BRK\n[Organisers]\nOrgs1=Ann\nOrgs2=Ann\n"));
+}
+
+void TestIniFile::bytesOutsideUtf8ReadAsWindows1252()
+{
+    const QString path = m_dir->filePath(QStringLiteral("old.ini"));
+    writeBytes(path, "[Setters]\r\nSett1=Ren\xe9\x20M\x9Aller\r\n");
+    QCOMPARE(IniFile(path).values(QStringLiteral("Setters"), IniFile::Order::FileOrder),
+             QStringList{QString::fromUtf8("René Mšller")});
+}
+
+void TestIniFile::failedWriteLeavesFileUntouched()
+{
+    const QByteArray before = readBytes(m_path);
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+    QString error;
+    const bool written = IniFile(m_path).replaceSections({{QStringLiteral("Setters"), {}}}, error);
+    QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (written)
+        QSKIP("the directory stays writable for this user (running as root)");
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readBytes(m_path), before);
+}
+
+void TestIniFile::unwritablePathReportsWhy()
+{
+    const QString path = m_dir->filePath(QStringLiteral("folder.ini"));
+    QVERIFY(QDir().mkpath(path));
+    QString error;
+    QVERIFY(!IniFile(path).replaceSections(
+        {{QStringLiteral("Setters"), {{QStringLiteral("Sett1"), QStringLiteral("A")}}}}, error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(path).isDir());
+}
+
+QTEST_APPLESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"

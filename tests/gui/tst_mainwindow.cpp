@@ -1,0 +1,245 @@
+#include "ModalAnswers.h"
+#include "ProgramDir.h"
+#include "app/CreateProgram.h"
+#include "app/HelpWindow.h"
+#include "app/TDezi5Frm.h"
+#include "core/ParticipantTables.h"
+#include "ui/GridModel.h"
+#include "ui/GridView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+
+namespace {
+
+template<typename T> T *control(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QLatin1String(name));
+    if (!found)
+        QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(QLatin1String(name))), __FILE__, __LINE__);
+    return found;
+}
+
+void typeInto(QComboBox *combo, const QString &text)
+{
+    combo->lineEdit()->clear();
+    QTest::keyClicks(combo->lineEdit(), text);
+}
+
+void pressStartEvent(TDezi5Frm *window, const QStringList &buttons, QStringList &captions)
+{
+    ModalAnswers::pressButtons(buttons, &captions);
+    QTest::mouseClick(control<QPushButton>(window, "StartBtn"), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void missingConfigurationEndsTheProgram();
+    void startUpShowsTheSplashAndHidesParticipantPages();
+    void setUpAndStartTheEvent();
+    void eventTypeChoosesCourseNames();
+    void helpOpensAtEventSetUp();
+    void closeBoxCancelledKeepsEverything();
+    void quitWritesTheListsAndCloses();
+};
+
+void TestMainWindow::missingConfigurationEndsTheProgram()
+{
+    ProgramDir dir(false);
+    QStringList captions;
+    ModalAnswers::pressButtons({QStringLiteral("OK")}, &captions);
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    QVERIFY(!window->startedUp());
+    QCOMPARE(captions, QStringList{QStringLiteral("Error!")});
+    QVERIFY(!window->secondaryWindows().entry);
+}
+
+void TestMainWindow::startUpShowsTheSplashAndHidesParticipantPages()
+{
+    ProgramDir dir;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    QVERIFY(window->startedUp());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Quillfen - Event Control"));
+
+    QTabWidget *pages = window->pages();
+    const QStringList titles{"Event Details", "Entered", "Pre-Entry List", "Started", "Finished"};
+    for (int i = 0; i < titles.size(); ++i) {
+        QCOMPARE(pages->tabText(i), titles[i]);
+        QCOMPARE(pages->isTabVisible(i), i == 0);
+    }
+    QCOMPARE(control<QLabel>(window.get(), "VersionLbl")->text(), QStringLiteral("Version: 5.5.1.73"));
+    QWidget *splash = control<QWidget>(window.get(), "SplashPnl");
+    QVERIFY(splash->isVisible());
+    QTest::mouseClick(control<QPushButton>(window.get(), "DismissBtn"), Qt::LeftButton);
+    QVERIFY(!splash->isVisible());
+
+    const SecondaryWindows &windows = window->secondaryWindows();
+    const QList<QWidget *> secondary{
+        reinterpret_cast<QWidget *>(windows.entry),    reinterpret_cast<QWidget *>(windows.results),
+        reinterpret_cast<QWidget *>(windows.speeds),   reinterpret_cast<QWidget *>(windows.timeCalc),
+        reinterpret_cast<QWidget *>(windows.stillOut), reinterpret_cast<QWidget *>(windows.groups)};
+    const QStringList names{"TEntryv5Frm", "TResv5Frm", "TPerForm", "TTimeDlg", "TStillOutFrm", "TGMgrFrm"};
+    for (int i = 0; i < names.size(); ++i) {
+        QVERIFY(secondary[i]);
+        QCOMPARE(secondary[i]->objectName(), names[i]);
+        QVERIFY(!secondary[i]->isVisible());
+    }
+
+    // Every button of the pages is there with its caption.
+    const QList<QPair<const char *, const char *>> buttons{{"StartBtn", "Start Event"},
+                                                           {"PreBtn", "Read Pre-Entries"},
+                                                           {"RestoreBtn", "Restore Backup"},
+                                                           {"LoadSupBtn", "Load a Setup"},
+                                                           {"SaveSupBtn", "Save this Setup"},
+                                                           {"AdvGlowButton1", "Quit"},
+                                                           {"AddBtn", "Add Entrant"},
+                                                           {"DelEntryBtn", "Delete Entrant"},
+                                                           {"BackUpBtn", "Backup Tables"},
+                                                           {"ExitBtn", "Quit"},
+                                                           {"FnshrBtn", "Finish Time to ScratchPad"},
+                                                           {"UpFinBtn", "Confirm Finishers"},
+                                                           {"BUT02Btn", "Backup Tables"},
+                                                           {"ResBtn", "Produce Results"},
+                                                           {"NomadsBtn", "Who is OUT"},
+                                                           {"AdvGlowButton3", "Backup Tables"},
+                                                           {"AdvGlowButton2", "Quit"}};
+    for (const auto &[name, caption] : buttons)
+        QCOMPARE(control<QPushButton>(window.get(), name)->text(), QLatin1String(caption));
+    QVERIFY(!control<QPushButton>(window.get(), "TimerON")->isEnabled());
+    auto *entered = control<GridView>(window.get(), "EntList");
+    for (int column = 0; column < 14; ++column)
+        QCOMPARE(entered->isColumnHidden(column), column >= EntrantColumn::Start && column <= EntrantColumn::Dnf);
+}
+
+void TestMainWindow::setUpAndStartTheEvent()
+{
+    ProgramDir dir;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    TDezi5Frm *w = window.get();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::mouseClick(control<QPushButton>(w, "DismissBtn"), Qt::LeftButton);
+
+    typeInto(control<QComboBox>(w, "ELoc"), QStringLiteral("Autumn MidWeek Series"));
+    typeInto(control<QComboBox>(w, "MapName"), QStringLiteral("Riverside Park"));
+    typeInto(control<QComboBox>(w, "OrgN"), QStringLiteral("Alison Thwaite"));
+    QTest::keyClick(control<QComboBox>(w, "OrgN")->lineEdit(), Qt::Key_Return); // leaves the box
+    control<QSpinBox>(w, "NumCs")->setValue(3);
+    auto *courses = control<GridView>(w, "CourseTable");
+    QCOMPARE(courses->gridModel()->rowCount(), 3);
+    QCOMPARE(courses->gridModel()->index(2, CourseColumn::Number).data().toString(), QStringLiteral("  3"));
+    const QStringList names{"long course", "MEDIUM-A", "short"};
+    for (int row = 1; row <= 3; ++row) {
+        GridModel *model = courses->gridModel();
+        QVERIFY(model->setData(model->indexOfCell(CourseColumn::Name, row), names[row - 1], Qt::EditRole));
+        QVERIFY(model->setData(model->indexOfCell(CourseColumn::Length, row), QStringLiteral("3.5"), Qt::EditRole));
+        QVERIFY(model->setData(model->indexOfCell(CourseColumn::Controls, row), QStringLiteral("10"), Qt::EditRole));
+    }
+
+    // The club is still missing: one message, nothing opens.
+    QStringList captions;
+    pressStartEvent(w, {QStringLiteral("OK")}, captions);
+    QCOMPARE(captions, QStringList{QStringLiteral("Incomplete Entry")});
+    QVERIFY(!w->pages()->isTabVisible(TDezi5Frm::EnteredPage));
+
+    // The organiser's exit offered the same name as setter.
+    QCOMPARE(control<QComboBox>(w, "Setter")->currentText(), QStringLiteral("Alison Thwaite"));
+
+    typeInto(control<QComboBox>(w, "ClubN"), QStringLiteral("Brackenholt Orienteers"));
+    captions.clear();
+    pressStartEvent(w, {QStringLiteral("OK")}, captions);
+    QCOMPARE(captions, QStringList{QStringLiteral("IMPORTANT")});
+    for (TDezi5Frm::Page page : {TDezi5Frm::EnteredPage, TDezi5Frm::StartedPage, TDezi5Frm::FinishedPage})
+        QVERIFY(w->pages()->isTabVisible(page));
+    QVERIFY(!w->pages()->isTabVisible(TDezi5Frm::PreEntryPage));
+    QCOMPARE(w->pages()->currentIndex(), int(TDezi5Frm::EnteredPage));
+    QCOMPARE(courses->gridModel()->index(1, CourseColumn::Name).data().toString(), QStringLiteral("Medium-A"));
+    QCOMPARE(w->event().fnroot, QStringLiteral("Rivers") + w->event().EvDateStr.mid(6) +
+                                    QString::number(QDate::currentDate().day()) +
+                                    QString::number(QDate::currentDate().month()));
+
+    auto *timer = control<QPushButton>(w, "TimerON");
+    QVERIFY(timer->isEnabled());
+    QTest::mouseClick(timer, Qt::LeftButton);
+    QVERIFY(w->windowTitle().startsWith(QStringLiteral("Quillfen - Event Control *** Timer started from 0.00 at ")));
+    QVERIFY(!timer->isEnabled());
+    QVERIFY(timer->styleSheet().contains(QStringLiteral("rgb(0, 255, 0)")));
+    QVERIFY(w->event().clock.isRunning());
+}
+
+void TestMainWindow::eventTypeChoosesCourseNames()
+{
+    ProgramDir dir;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    auto *type = control<QComboBox>(window.get(), "EvTypSel");
+    QCOMPARE(type->count(), 5);
+    QCOMPARE(type->currentText(), QStringLiteral("MidWeek Event"));
+    type->setCurrentIndex(4);
+    QVERIFY(control<QCheckBox>(window.get(), "ScoreIndik")->isChecked());
+    QCOMPARE(window->event().courseTable.columnItems(CourseColumn::Name), (QStringList{"Medium", "Long", "Short"}));
+    type->setCurrentIndex(2);
+    QCOMPARE(window->event().courseTable.columnItems(CourseColumn::Name), (QStringList{"Red", "Orange"}));
+    QVERIFY(control<QCheckBox>(window.get(), "ScoreIndik")->isChecked());
+}
+
+void TestMainWindow::helpOpensAtEventSetUp()
+{
+    ProgramDir dir;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    window->show();
+    QTest::mouseClick(control<QToolButton>(window.get(), "HelpBtn"), Qt::LeftButton);
+    auto *help = window->findChild<HelpWindow *>();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Setting up the event")));
+}
+
+void TestMainWindow::closeBoxCancelledKeepsEverything()
+{
+    ProgramDir dir;
+    const QByteArray before = dir.iniBytes();
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QStringList captions;
+    ModalAnswers::pressButtons({QStringLiteral("Quit Program"), QStringLiteral("Cancel")}, &captions);
+    QVERIFY(!window->close());
+    QCOMPARE(captions, (QStringList{"RESULTS WARNING!!", "Shut Down Quillfen program"}));
+    QVERIFY(window->isVisible());
+    QCOMPARE(dir.iniBytes(), before);
+}
+
+void TestMainWindow::quitWritesTheListsAndCloses()
+{
+    ProgramDir dir;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    typeInto(control<QComboBox>(window.get(), "Setter"), QStringLiteral("Anne Bell"));
+    QTest::mouseClick(control<QToolButton>(window.get(), "AddP2Btn"), Qt::LeftButton);
+    QCOMPARE(control<QComboBox>(window.get(), "Setter")->itemText(0), QStringLiteral("Anne Bell"));
+
+    ModalAnswers::pressButtons({QStringLiteral("Quit Program"), QStringLiteral("Quit Program")});
+    QTest::mouseClick(control<QPushButton>(window.get(), "AdvGlowButton1"), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+    QVERIFY(dir.iniBytes().contains("[Setters]\nSett1=Anne Bell\nSett2=Bob Hart\nSett3=Nadia Kowalczyk\n"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

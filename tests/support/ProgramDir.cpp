@@ -1,0 +1,16 @@
+#include "ProgramDir.h"
+
+#include <QFile>
+
+ProgramDir::ProgramDir(bool withConfiguration)
+{
+    if (withConfiguration)
+        QFile::copy(QStringLiteral(QUILLFEN_TEST_DATA "/Quillfen.ini"), iniPath());
+    QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+QByteArray ProgramDir::iniBytes() const
+{
+    QFile file(iniPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
