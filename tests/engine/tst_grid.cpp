@@ -47,6 +47,7 @@ private slots:
     void participantTimeColumnsSortAsText();
     void scratchPadHasNoHeaderAndFixedSize();
     void columnItems();
+    void headerOnlyTable();
 };
 
 void TestGrid::emptyTableHasOneBlankRow()
@@ -263,6 +264,20 @@ void TestGrid::columnItems()
     QCOMPARE(pad.columnItems(1), QStringList{QStringLiteral("Birch|Ann")});
     QCOMPARE(makeEnteredTable().columnItems(EntrantColumn::Gender),
              (QStringList{QStringLiteral("F"), QStringLiteral("M"), QStringLiteral("O")}));
+}
+
+void TestGrid::headerOnlyTable()
+{
+    Grid file({QStringLiteral("Surname"), QStringLiteral("First")}, Grid::BlankRow::None);
+    QCOMPARE(file.rowCount(), 1);
+    QCOMPARE(addRow(file, {QStringLiteral("Ash")}), 1);
+    QCOMPARE(addRow(file, {QStringLiteral("Birch")}), 2);
+    file.removeRow(1);
+    file.removeRow(1);
+    QCOMPARE(file.rowCount(), 1);
+    QCOMPARE(file.cell(0, 0), QStringLiteral("Surname"));
+    file.setRowCount(0);
+    QCOMPARE(file.rowCount(), 1);
 }
 
 QTEST_APPLESS_MAIN(TestGrid)

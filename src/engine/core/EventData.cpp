@@ -11,6 +11,11 @@ const QStringList EventDetails::eventTypes = {QStringLiteral("MidWeek Event"), Q
 const QStringList EventDetails::startSignals = {QStringLiteral("No Beep"), QStringLiteral("Single Beep"),
                                                 QStringLiteral("Pre-Start Beeps (5)")};
 
+const QStringList OpenDialogState::filters = {
+    QStringLiteral("Comma delimited text (*.CSV)"), QStringLiteral("Tabbed Text file (*.TXT)"),
+    QStringLiteral("Excel Spreadsheet (*.XLS)"),    QStringLiteral("Backup files (*.BAK)"),
+    QStringLiteral("Event Setup files (*.SET)"),    QStringLiteral("All files (*.*)")};
+
 const QString EventData::programCaption = QStringLiteral("Quillfen - Event Control");
 
 void PickLists::insertSorted(QStringList &list, const QString &name)
@@ -49,7 +54,8 @@ void PageCaptions::afterConfirm(const Counters &c)
 
 EventData::EventData()
     : courseTable(makeCourseTable()), EntList(makeEnteredTable()), StartList(makeStartedTable()),
-      FinList(makeFinishedTable()), FinTble(makeScratchPad())
+      FinList(makeFinishedTable()), FinTble(makeScratchPad()),
+      PrentTbl({QString(), QString(), QString()}, Grid::BlankRow::None)
 {
     courseTable.setCell(CourseColumn::Number, 1, QStringLiteral("1"));
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 // The event's details as entered on the Event Details page.
 struct EventDetails
@@ -75,6 +76,24 @@ struct PickLists
     static void insertSorted(QStringList &list, const QString &name);
 };
 
+// One line of the group panel's list: a row of the Entered table as Surname|First Name. Rows
+// already in a group are shown but cannot be ticked.
+struct GroupChoice
+{
+    QString entry;
+    bool selectable = true;
+    bool ticked = false;
+};
+
+// The open-file dialog that reading pre-entries and restoring share: it opens where and with the
+// filter it was last left.
+struct OpenDialogState
+{
+    static const QStringList filters; // "Comma delimited text (*.CSV)", ..., "All files (*.*)"
+    int selectedFilter = 0;
+    QString directory;
+};
+
 // Every piece of data the main window owns for the whole run.
 struct EventData
 {
@@ -93,6 +112,11 @@ struct EventData
     Grid StartList;
     Grid FinList;
     Grid FinTble;
+    Grid PrentTbl; // the pre-entry file as read
+
+    std::vector<GroupChoice> groupChoices;
+    bool groupPanelShown = false;
+    OpenDialogState openDialog;
 
     Counters counters;
     PageCaptions captions;

@@ -10,14 +10,23 @@ Grid::Grid(int columns, int rows, bool hasHeader)
     m_rows.resize(size_t(qMax(0, rows)), blankRow());
 }
 
-Grid::Grid(const QStringList &headers) : Grid(int(headers.size()), 2, true)
+Grid::Grid(const QStringList &headers, BlankRow blankRow) : Grid(int(headers.size()), 1, true)
 {
+    m_keepsBlankRow = blankRow == BlankRow::Kept;
     m_rows[0].cells = headers;
+    setRowCount(minimumRows());
 }
 
 Grid Grid::withoutHeader(int columns, int rows)
 {
-    return Grid(columns, rows, false);
+    Grid grid(columns, rows, false);
+    grid.m_keepsBlankRow = false;
+    return grid;
+}
+
+int Grid::minimumRows() const
+{
+    return m_hasHeader ? (m_keepsBlankRow ? 2 : 1) : 0;
 }
 
 Grid::Row Grid::blankRow() const
@@ -34,8 +43,7 @@ bool Grid::validCell(int column, int row) const
 
 void Grid::setRowCount(int rows)
 {
-    const int minimum = m_hasHeader ? 2 : 0;
-    m_rows.resize(size_t(qMax(minimum, rows)), blankRow());
+    m_rows.resize(size_t(qMax(minimumRows(), rows)), blankRow());
 }
 
 QString Grid::cell(int column, int row) const
@@ -62,7 +70,7 @@ bool Grid::isEmpty() const
 
 int Grid::addRow()
 {
-    if (m_hasHeader && isEmpty()) {
+    if (m_keepsBlankRow && isEmpty()) {
         clearRow(1);
         return 1;
     }
@@ -74,7 +82,7 @@ void Grid::removeRow(int row)
 {
     if (row < firstDataRow() || row >= rowCount())
         return;
-    if (m_hasHeader && rowCount() == 2)
+    if (m_keepsBlankRow && rowCount() == 2)
         clearRow(row);
     else
         deleteRow(row);

@@ -32,12 +32,15 @@ enum class SortKind {
 };
 
 // A table of text cells addressed (column, row) from 0. A table with a header keeps its
-// headers in row 0 and its data in rows 1 and on, and is never shorter than one blank data
-// row: an empty table has two rows.
+// headers in row 0 and its data in rows 1 and on. The participant and course tables are never
+// shorter than one blank data row (an empty table has two rows); a table that shows a file as
+// read may hold its header alone.
 class Grid
 {
 public:
-    explicit Grid(const QStringList &headers);
+    enum class BlankRow { Kept, None };
+
+    explicit Grid(const QStringList &headers, BlankRow blankRow = BlankRow::Kept);
     // A table without a header row: every row is a data row and the row count is fixed by the
     // caller.
     static Grid withoutHeader(int columns, int rows);
@@ -111,6 +114,7 @@ private:
 
     Grid(int columns, int rows, bool hasHeader);
     Row blankRow() const;
+    int minimumRows() const;
     bool validCell(int column, int row) const;
     const Decoration *decoration(int column, int row) const;
     Decoration *decoration(int column, int row);
@@ -119,6 +123,7 @@ private:
 
     int m_columns = 0;
     bool m_hasHeader = true;
+    bool m_keepsBlankRow = true;
     std::vector<Row> m_rows;
     std::vector<Column> m_columnSettings;
 };
@@ -133,7 +138,5 @@ template<typename Predicate> void Grid::removeRowsWhere(Predicate remove)
             ++kept;
         }
     }
-    m_rows.resize(kept);
-    if (m_hasHeader && kept < 2)
-        m_rows.push_back(blankRow());
+    m_rows.resize(size_t(qMax(kept, minimumRows())), blankRow());
 }
