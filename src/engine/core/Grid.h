@@ -138,5 +138,6 @@ template<typename Predicate> void Grid::removeRowsWhere(Predicate remove)
             ++kept;
         }
     }
+    m_rows.resize(size_t(kept));
     m_rows.resize(size_t(qMax(kept, minimumRows())), blankRow());
 }
