@@ -10,7 +10,8 @@
 
 namespace {
 
-// The dialog answered last: it may still be the modal widget until its event loop ends.
+// The dialog answered last: it may still be the modal widget until its event loop ends. A dialog
+// that lives on (shown again later) counts as new once it has been hidden.
 QPointer<QWidget> answered;
 
 void poll(const std::shared_ptr<std::function<void(QWidget *)>> &act, int triesLeft)
@@ -32,6 +33,8 @@ namespace ModalAnswers {
 
 void whenShown(std::function<void(QWidget *)> act)
 {
+    if (answered && !answered->isVisible())
+        answered = nullptr;
     auto shared = std::make_shared<std::function<void(QWidget *)>>(std::move(act));
     QTimer::singleShot(0, [shared] { poll(shared, 300); });
 }

@@ -4,9 +4,13 @@
 
 ProgramDir::ProgramDir(bool withConfiguration)
 {
-    if (withConfiguration)
+    const QString members = m_dir.filePath(QStringLiteral("membernameList.txt"));
+    QFile::copy(QStringLiteral(QUILLFEN_TEST_DATA "/membernameList.txt"), members);
+    QFile::setPermissions(members, QFile::ReadOwner | QFile::WriteOwner);
+    if (withConfiguration) {
         QFile::copy(QStringLiteral(QUILLFEN_TEST_DATA "/Quillfen.ini"), iniPath());
-    QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
 
 QByteArray ProgramDir::iniBytes() const

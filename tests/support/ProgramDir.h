@@ -3,11 +3,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A temporary program directory holding a copy of the test configuration file.
+// A temporary program directory holding copies of the test configuration file and member name
+// list.
 class ProgramDir
 {
 public:
     explicit ProgramDir(bool withConfiguration = true);
+
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
     QString path() const { return m_dir.path(); }
     QString iniPath() const { return m_dir.filePath(QStringLiteral("Quillfen.ini")); }

@@ -69,6 +69,14 @@ void sortParticipants(Grid &table, int column)
     table.sortByColumn(column, timeColumn ? SortKind::Text : SortKind::Automatic);
 }
 
+void setEnteredControls(Grid &entered, int row)
+{
+    entered.setButton(EntrantColumn::StFin, row, {QStringLiteral("START"), 60, 24});
+    entered.setCellColour(EntrantColumn::StFin, row, StateColour::StartButton);
+    entered.setCheckBox(EntrantColumn::Dnf, row);
+    entered.setCheckBox(EntrantColumn::Extra, row);
+}
+
 QString groupNumber(const Grid &table, int row)
 {
     return TextBefore(QStringLiteral("("), table.cell(EntrantColumn::GrpNo, row));

@@ -58,5 +58,9 @@ inline constexpr int ScratchPadRows = 25;
 // text and every other column by automatic type.
 void sortParticipants(Grid &table, int column);
 
+// Gives an Entered row the controls of the entered state: the START button in its cell colour on
+// St/Fin, and unticked check boxes for DNF and SST.
+void setEnteredControls(Grid &entered, int row);
+
 // The group number of a participant row: its GrpNo text before the first "(".
 QString groupNumber(const Grid &table, int row);

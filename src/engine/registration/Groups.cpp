@@ -1,0 +1,105 @@
+#include "Groups.h"
+
+#include "core/EventData.h"
+#include "core/ParticipantTables.h"
+#include "core/Prompter.h"
+#include "core/TextHelpers.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+QString nameEntry(const Grid &entered, int row)
+{
+    return entered.cell(EntrantColumn::Surname, row) + QLatin1Char('|') + entered.cell(EntrantColumn::FirstName, row);
+}
+
+} // namespace
+
+void UpdateGroupSelection(EventData &event)
+{
+    const Grid &entered = event.EntList;
+    std::vector<GroupChoice> choices;
+    choices.reserve(size_t(entered.rowCount()));
+    for (int row = 1; row < entered.rowCount(); ++row)
+        choices.push_back({nameEntry(entered, row), entered.cell(EntrantColumn::GrpNo, row).isEmpty(), false});
+    std::stable_sort(choices.begin(), choices.end(), [](const GroupChoice &a, const GroupChoice &b) {
+        return a.entry.compare(b.entry, Qt::CaseInsensitive) < 0;
+    });
+    event.groupChoices = std::move(choices);
+}
+
+bool SetasGroup1Click(EventData &event, Prompter &prompter)
+{
+    UpdateGroupSelection(event);
+    event.groupPanelShown = true;
+    if (prompter.msgDialog(QStringLiteral("Define a Group"), QStringLiteral("i"),
+                           QStringLiteral("Select each member of the group;from the drop-down list below; and then "
+                                          "click OK"),
+                           QStringLiteral("Go Cancel")) == u'C')
+        event.groupPanelShown = false;
+    return event.groupPanelShown;
+}
+
+void GOKBtnClick(EventData &event)
+{
+    const int group = ++event.counters.gps;
+    Grid &entered = event.EntList;
+    // Rows by name, so that a long list ticked whole stays one pass over the table.
+    QHash<QString, std::vector<int>> rowsByName;
+    for (int row = 1; row < entered.rowCount(); ++row)
+        rowsByName[nameEntry(entered, row)].push_back(row);
+
+    int member = 1;
+    for (const GroupChoice &choice : event.groupChoices) {
+        if (!choice.ticked || !choice.selectable)
+            continue;
+        for (int row : rowsByName.value(choice.entry))
+            entered.setCell(EntrantColumn::GrpNo, row, QStringLiteral("%1(%2)").arg(group).arg(member++));
+    }
+    event.groupPanelShown = false;
+}
+
+void AddSelectedtoGroup1Click(EventData &event, int row, Prompter &prompter)
+{
+    Grid &entered = event.EntList;
+    const int gps = event.counters.gps;
+    if (gps == 0) {
+        prompter.notice(QStringLiteral("There are no groups to join"));
+        return;
+    }
+    QString value = QStringLiteral("1");
+    if (!prompter.inputDialog(QStringLiteral("Nominate the Group"), QStringLiteral("?"),
+                              QStringLiteral("Enter a group number;from 1 to %1").arg(gps), value))
+        return;
+    const int group = IntOfText(value);
+    if (group < 1 || group > gps || row < 1 || row >= entered.rowCount())
+        return;
+
+    // The number as a number: " 2" or "02" join group 2 rather than starting a group of their own.
+    const QString number = QString::number(group);
+    const QString prefix = number + QLatin1Char('(');
+    int highest = -1;
+    const int lastRow = qMin(event.counters.nns, entered.rowCount() - 1);
+    for (int r = 1; r <= lastRow; ++r) {
+        const QString grpNo = entered.cell(EntrantColumn::GrpNo, r);
+        if (grpNo.startsWith(prefix))
+            highest = qMax(highest, IntOfText(TextBetween(QStringLiteral("("), QStringLiteral(")"), grpNo)));
+    }
+    entered.setCell(EntrantColumn::GrpNo, row, QStringLiteral("%1(%2)").arg(number).arg(highest + 1));
+}
+
+bool EntListComboObjectChange(EventData &event, int column, int row, const QString &choice)
+{
+    Grid &entered = event.EntList;
+    const QString grpNo = entered.cell(EntrantColumn::GrpNo, row);
+    if (column != EntrantColumn::Course || !grpNo.contains(QLatin1Char('(')))
+        return false;
+    const QString group = TextBefore(QStringLiteral("("), grpNo);
+    for (int r = 1; r < entered.rowCount(); ++r)
+        if (groupNumber(entered, r) == group)
+            entered.setCell(EntrantColumn::Course, r, choice);
+    return true;
+}

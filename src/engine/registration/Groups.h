@@ -21,6 +21,6 @@ void GOKBtnClick(EventData &event);
 // "Add Selected to Group": puts the Entered row into a group the operator names.
 void AddSelectedtoGroup1Click(EventData &event, int row, Prompter &prompter);
 
-// A course picked on a group member's row goes to every Entered row of the group. Returns the
-// last row changed, or -1 when the pick was not a group's course.
-int EntListComboObjectChange(EventData &event, int column, int row, const QString &choice);
+// A course picked on a group member's row goes to every Entered row of the group. Returns
+// whether the pick was a group's course.
+bool EntListComboObjectChange(EventData &event, int column, int row, const QString &choice);

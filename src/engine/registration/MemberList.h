@@ -63,6 +63,17 @@ public:
     bool SaveNewIdentity(const NewIdentity &identity, Prompter &prompter);
 
 private:
+    // The encodings the list file may come in; it is written back in the one it was read in.
+    enum class Encoding { Utf8WithMark, Utf16LEWithMark, Utf16BEWithMark, Utf8, Windows1252 };
+
+    QString path(const QString &name) const;
+    // Reads the existing file into the items; false (the operator told why) when it cannot be read.
+    bool readFile(Prompter &prompter);
+    bool appendCaptureLine(const QString &line, Prompter &prompter) const;
+
     QString m_directory;
     QStringList m_items;
+    Encoding m_encoding = Encoding::Utf8;
+    // The file is there but could not be read: writing the items over it would lose its entries.
+    bool m_unread = false;
 };

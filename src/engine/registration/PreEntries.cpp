@@ -1,0 +1,171 @@
+#include "PreEntries.h"
+
+#include "DelimitedText.h"
+#include "Groups.h"
+#include "core/EventData.h"
+#include "core/ParticipantTables.h"
+#include "core/Prompter.h"
+#include "core/TextHelpers.h"
+#include "event/EventSetup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// The columns of a pre-entry line that the program uses; the rest are only shown.
+namespace PreEntryColumn {
+enum : int { Surname = 0, FirstName = 1, Club = 2, Course = 3 };
+}
+
+constexpr int MinimumPreEntryColumns = 3;
+
+// The initials of the clubs by their position in clublist, from position 1; positions 14 and 15
+// share theirs. A club further down the list has none.
+const char *const clubInitials[] = {"BBQ", "BUQ", "CYC", "ENQ", "FRQ", "MTQ", "PLQ", "OQQ",
+                                    "RRQ", "SCQ", "SOQ", "TFQ", "TTQ", "UGQ", "UGQ"};
+constexpr int clubsWithInitials = int(sizeof clubInitials / sizeof clubInitials[0]);
+
+QString withoutTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace())
+        --end;
+    return text.left(end);
+}
+
+Grid preEntryTable(const QList<QStringList> &lines)
+{
+    int columns = MinimumPreEntryColumns;
+    for (const QStringList &line : lines)
+        columns = std::max(columns, int(line.size()));
+
+    QStringList header = lines.front();
+    header.resize(columns);
+    Grid table(header, Grid::BlankRow::None);
+    table.setRowCount(int(lines.size()));
+    for (int row = 1; row < int(lines.size()); ++row) {
+        const QStringList &line = lines[row];
+        for (int column = 0; column < int(line.size()); ++column)
+            table.setCell(column, row, line[column]);
+    }
+    return table;
+}
+
+// The course table takes the distinct course names of the pre-entries, in order of first
+// appearance. Row 1 keeps the details typed into it; every further row starts new.
+void rebuildCourseTable(EventData &event)
+{
+    const Grid &preEntries = event.PrentTbl;
+    QStringList names;
+    QSet<QString> seen;
+    for (int row = 1; row < preEntries.rowCount(); ++row) {
+        const QString name = preEntries.cell(PreEntryColumn::Course, row);
+        if (name.trimmed().isEmpty() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        names.append(name);
+    }
+
+    Grid &courses = event.courseTable;
+    courses.setRowCount(2);
+    NumCsChange(event, std::max(1, int(names.size())));
+    courses.setCell(CourseColumn::Name, 1, names.value(0));
+    for (int i = 1; i < int(names.size()); ++i)
+        courses.setCell(CourseColumn::Name, i + 1, names[i]);
+}
+
+} // namespace
+
+bool PreBtnClick(EventData &event, Prompter &prompter)
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open a data file");
+    request.directory = event.openDialog.directory;
+    request.filters = OpenDialogState::filters;
+    request.selectedFilter = event.openDialog.selectedFilter;
+    const QString path = prompter.openFile(request);
+    if (path.isEmpty())
+        return false;
+    event.openDialog.directory = QFileInfo(path).absolutePath();
+
+    QFile file(path);
+    QList<QStringList> lines;
+    QString error;
+    if (!ReadDelimitedText(file, lines, error)) {
+        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
+                           QDir::toNativeSeparators(path) + QLatin1Char(';') + error, QStringLiteral("OK"));
+        return false;
+    }
+    // A file of no bytes at all leaves the table as it was; one whose bytes make no line is an
+    // error.
+    if (lines.isEmpty() && file.size() > 0) {
+        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), QStringLiteral("File is empty"),
+                           QStringLiteral("OK"));
+        return false;
+    }
+    if (!lines.isEmpty())
+        event.PrentTbl = preEntryTable(lines);
+
+    event.prentryloaded = true;
+    prompter.msgDialog(QStringLiteral("File loaded"), QStringLiteral("I"),
+                       QStringLiteral("You will need to process the list"), QStringLiteral("OK"));
+    return true;
+}
+
+int ClubIndex(const QStringList &clublist, const QString &key)
+{
+    for (int i = 0; i < int(clublist.size()); ++i) {
+        if (clublist[i].compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void InitBtnClick(EventData &event)
+{
+    Grid &preEntries = event.PrentTbl;
+    for (int row = 1; row < preEntries.rowCount(); ++row) {
+        const QString key = preEntries.cell(PreEntryColumn::Club, row).left(4).toUpper();
+        const QString bare = withoutTrailingBlanks(key);
+        if (bare.isEmpty() || bare == QLatin1String("N/A")) {
+            preEntries.setCell(PreEntryColumn::Club, row, QStringLiteral("NON"));
+            continue;
+        }
+        const int position = ClubIndex(event.clublist, key);
+        if (position >= 1 && position <= clubsWithInitials)
+            preEntries.setCell(PreEntryColumn::Club, row, QLatin1String(clubInitials[position - 1]));
+    }
+}
+
+void LoadBtnClick(EventData &event, Prompter &prompter)
+{
+    const Grid &preEntries = event.PrentTbl;
+    Grid &entered = event.EntList;
+    const int preEntryRows = preEntries.rowCount();
+
+    // Every row is written whole: nothing of an entrant typed in earlier may stay beside a
+    // pre-entered name. The blank row an empty file leaves is cleared too.
+    entered.setRowCount(preEntryRows);
+    for (int row = 1; row < entered.rowCount(); ++row)
+        entered.clearRow(row);
+    for (int row = 1; row < preEntryRows; ++row) {
+        entered.setCell(EntrantColumn::Surname, row, ProperCase(preEntries.cell(PreEntryColumn::Surname, row)));
+        entered.setCell(EntrantColumn::FirstName, row, ProperCase(preEntries.cell(PreEntryColumn::FirstName, row)));
+        entered.setCell(EntrantColumn::Club, row, preEntries.cell(PreEntryColumn::Club, row));
+        entered.setCell(EntrantColumn::Course, row, preEntries.cell(PreEntryColumn::Course, row));
+        setEnteredControls(entered, row);
+    }
+    event.counters.np = event.counters.nns = std::max(0, preEntryRows - 1);
+
+    rebuildCourseTable(event);
+    UpdateGroupSelection(event);
+    prompter.msgDialog(QStringLiteral("Loading Complete"), QStringLiteral("I"),
+                       QStringLiteral("Names have been loaded to the Entrant table and;Course names have been loaded "
+                                      "to Course Table;You will need to complete Course Details"),
+                       QStringLiteral("OK"));
+}

@@ -15,12 +15,14 @@ std::unique_ptr<TDezi5Frm> createProgram(const QString &programDir, Prompter *pr
         return window;
     // Parented to the main window, the secondary windows live as long as it does.
     SecondaryWindows windows;
-    windows.entry = new TEntryv5Frm(window.get());
+    windows.entry = new TEntryv5Frm(programDir, window->prompter(), window.get());
     windows.results = new TResv5Frm(window.get());
     windows.speeds = new TPerForm(window.get());
     windows.timeCalc = new TTimeDlg(window.get());
     windows.stillOut = new TStillOutFrm(window.get());
     windows.groups = new TGMgrFrm(window.get());
     window->setSecondaryWindows(windows);
+    if (windows.entry->memberListOutcome() == MemberList::LoadOutcome::Terminate)
+        window->abandonStartUp();
     return window;
 }

@@ -156,7 +156,9 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
     QPushButton *start = pageButton(QStringLiteral("StartBtn"), QStringLiteral("Start Event"));
     connect(start, &QPushButton::clicked, this, &TDezi5Frm::StartBtnClick);
     buttons->addWidget(start);
-    buttons->addWidget(pageButton(QStringLiteral("PreBtn"), QStringLiteral("Read Pre-Entries")));
+    QPushButton *preEntries = pageButton(QStringLiteral("PreBtn"), QStringLiteral("Read Pre-Entries"));
+    connect(preEntries, &QPushButton::clicked, this, &TDezi5Frm::PreBtnClick);
+    buttons->addWidget(preEntries);
     buttons->addWidget(pageButton(QStringLiteral("RestoreBtn"), QStringLiteral("Restore Backup")));
     buttons->addWidget(pageButton(QStringLiteral("LoadSupBtn"), QStringLiteral("Load a Setup")));
     buttons->addWidget(pageButton(QStringLiteral("SaveSupBtn"), QStringLiteral("Save this Setup")));

@@ -3,6 +3,7 @@
 
 #include "TDezi5Frm.h"
 #include "core/ParticipantTables.h"
+#include "registration/GroupPanel.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
 
@@ -72,19 +73,50 @@ QWidget *TDezi5Frm::systemClock()
     return clock;
 }
 
-void TDezi5Frm::addTimerStatusMenu(GridView *view)
+QAction *TDezi5Frm::menuEntry(GridView *view, const QString &objectName, const QString &caption)
 {
-    auto *status = new QAction(QStringLiteral("Timer Status"), view);
-    status->setObjectName(QStringLiteral("TimerStatus1"));
-    connect(status, &QAction::triggered, this, &TDezi5Frm::TimerStatus1Click);
-    view->addAction(status);
+    auto *action = new QAction(caption, view);
+    action->setObjectName(objectName);
+    view->addAction(action);
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    return action;
 }
+
+void TDezi5Frm::addTimerStatusEntry(GridView *view)
+{
+    connect(menuEntry(view, QStringLiteral("TimerStatus1"), QStringLiteral("Timer Status")), &QAction::triggered, this,
+            &TDezi5Frm::TimerStatus1Click);
+}
+
+namespace {
+
+void addSeparator(GridView *view)
+{
+    auto *separator = new QAction(view);
+    separator->setSeparator(true);
+    view->addAction(separator);
+}
+
+} // namespace
 
 QWidget *TDezi5Frm::buildEnteredPage()
 {
     m_entered = participantView(m_event.EntList, QStringLiteral("EntList"), Qt::AlignHCenter);
-    addTimerStatusMenu(m_entered);
+    menuEntry(m_entered, QStringLiteral("ResetSSIstatus1"), QStringLiteral("Reset SST status"));
+    addSeparator(m_entered);
+    connect(menuEntry(m_entered, QStringLiteral("SetasGroup1"), QStringLiteral("Set as Group")), &QAction::triggered,
+            this, &TDezi5Frm::SetasGroup1Click);
+    connect(menuEntry(m_entered, QStringLiteral("AddSelectedtoGroup1"), QStringLiteral("Add Selected to Group")),
+            &QAction::triggered, this, &TDezi5Frm::AddSelectedtoGroup1Click);
+    addSeparator(m_entered);
+    addTimerStatusEntry(m_entered);
+    addSeparator(m_entered);
+    menuEntry(m_entered, QStringLiteral("DeleteEnteredEntry1"), QStringLiteral("Delete Entered Entry"));
+    connect(m_entered, &GridView::cellEdited, this, &TDezi5Frm::EntListComboObjectChange);
+
+    m_groupPanel = new GroupPanel;
+    m_groupPanel->hide();
+    connect(m_groupPanel, &GroupPanel::okClicked, this, &TDezi5Frm::GOKBtnClick);
 
     m_timerSwitch = new QPushButton(QStringLiteral("Timer OFF"));
     m_timerSwitch->setObjectName(QStringLiteral("TimerON"));
@@ -99,8 +131,11 @@ QWidget *TDezi5Frm::buildEnteredPage()
     auto *panel = new QHBoxLayout;
     panel->addWidget(m_timerSwitch);
     panel->addWidget(clock);
+    panel->addWidget(m_groupPanel, 1);
     panel->addStretch(1);
-    panel->addWidget(pageButton(QStringLiteral("AddBtn"), QStringLiteral("Add Entrant")));
+    QPushButton *add = pageButton(QStringLiteral("AddBtn"), QStringLiteral("Add Entrant"));
+    connect(add, &QPushButton::clicked, this, &TDezi5Frm::AddBtnClick);
+    panel->addWidget(add);
     panel->addWidget(pageButton(QStringLiteral("DelEntryBtn"), QStringLiteral("Delete Entrant")));
     panel->addWidget(pageButton(QStringLiteral("BackUpBtn"), QStringLiteral("Backup Tables")));
     QPushButton *quit = pageButton(QStringLiteral("ExitBtn"), QStringLiteral("Quit"));
@@ -111,15 +146,23 @@ QWidget *TDezi5Frm::buildEnteredPage()
 
 QWidget *TDezi5Frm::buildPreEntryPage()
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("PreEntryPage"));
-    return page;
+    m_preEntries = new GridView(m_event.PrentTbl);
+    m_preEntries->setObjectName(QStringLiteral("PrentTbl"));
+    auto *panel = new QHBoxLayout;
+    panel->addStretch(1);
+    QPushButton *initials = pageButton(QStringLiteral("InitBtn"), QStringLiteral("Show Club Initials"));
+    connect(initials, &QPushButton::clicked, this, &TDezi5Frm::InitBtnClick);
+    panel->addWidget(initials);
+    QPushButton *load = pageButton(QStringLiteral("LoadBtn"), QStringLiteral("Load Names to Start List"));
+    connect(load, &QPushButton::clicked, this, &TDezi5Frm::LoadBtnClick);
+    panel->addWidget(load);
+    return pageOf(m_preEntries, panel);
 }
 
 QWidget *TDezi5Frm::buildStartedPage()
 {
     m_started = participantView(m_event.StartList, QStringLiteral("StartList"), Qt::AlignLeft);
-    addTimerStatusMenu(m_started);
+    addTimerStatusEntry(m_started);
     m_scratchPad = new GridView(m_event.FinTble);
     m_scratchPad->setObjectName(QStringLiteral("FinTble"));
     m_scratchPad->setMaximumWidth(320);

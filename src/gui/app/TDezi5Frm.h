@@ -7,6 +7,8 @@
 #include <memory>
 
 class GridView;
+class GroupPanel;
+class QAction;
 class HelpWindow;
 class QButtonGroup;
 class Prompter;
@@ -58,6 +60,8 @@ public:
     QTabWidget *pages() const { return m_pages; }
     const SecondaryWindows &secondaryWindows() const { return m_windows; }
     void setSecondaryWindows(const SecondaryWindows &windows) { m_windows = windows; }
+    // A start-up that cannot go on after all (the member name list is to be located first).
+    void abandonStartUp() { m_startedUp = false; }
 
 public slots:
     void StartBtnClick();
@@ -72,6 +76,14 @@ public slots:
     void ExitBtnClick();
     void HelpBtnClick();
     void DismissBtnClick();
+    void AddBtnClick();
+    void SetasGroup1Click();
+    void GOKBtnClick();
+    void AddSelectedtoGroup1Click();
+    void EntListComboObjectChange(int column, int row);
+    void PreBtnClick();
+    void InitBtnClick();
+    void LoadBtnClick();
 
 protected:
     // The Quit buttons and the close box run the quit procedure; the window closes only when
@@ -87,7 +99,8 @@ private:
     QWidget *systemClock();
     QPushButton *pageButton(const QString &objectName, const QString &caption);
     void connectDetailsEditing();
-    void addTimerStatusMenu(GridView *view);
+    QAction *menuEntry(GridView *view, const QString &objectName, const QString &caption);
+    void addTimerStatusEntry(GridView *view);
 
     // Shows the data as the operations left it.
     void showDetails();
@@ -122,5 +135,7 @@ private:
     GridView *m_started = nullptr;
     GridView *m_finished = nullptr;
     GridView *m_scratchPad = nullptr;
+    GridView *m_preEntries = nullptr;
+    GroupPanel *m_groupPanel = nullptr;
     QPushButton *m_timerSwitch = nullptr;
 };

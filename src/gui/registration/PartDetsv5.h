@@ -1,12 +1,81 @@
 #pragma once
 
+#include "registration/EntryForm.h"
+#include "registration/MemberList.h"
+
 #include <QDialog>
 
-// The Add Entrant dialog: registers one participant or a group and hands them to the main window.
+class GridView;
+class Prompter;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QStringListModel;
+
+// The Add Entrant dialog: registers one participant, taken over from the member name list or
+// as a new identity, or a group who go round together. It lives for the whole run; the main
+// window reads its form after it closes with OK.
 class TEntryv5Frm : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TEntryv5Frm(QWidget *parent = nullptr);
+    // Loads the member name list of the program directory.
+    TEntryv5Frm(const QString &programDir, Prompter &prompter, QWidget *parent = nullptr);
+
+    MemberList::LoadOutcome memberListOutcome() const { return m_loadOutcome; }
+    const MemberList &members() const { return m_members; }
+    EntryForm &form() { return m_form; }
+
+    // The course and club lists offered, as the last Start Event left them.
+    void setChoices(const QStringList &courses, const QStringList &clubs);
+
+public slots:
+    void SurNameExit();
+    void NoBtnClick();
+    void OKBtnClick();
+    void CancelBtnClick();
+    void GrpCheckClick();
+    void GrpMemNumChange(int size);
+    void NextMemBtnClick();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void readForm();
+    void showForm();
+    void showMembers();
+
+    Prompter &m_prompter;
+    MemberList m_members;
+    MemberList::LoadOutcome m_loadOutcome;
+    EntryForm m_form;
+
+    QCheckBox *m_groupCheck;
+    QLabel *m_groupSizeLabel;
+    QSpinBox *m_groupSize;
+    QComboBox *m_search;
+    QStringListModel *m_searchModel;
+    QPushButton *m_takeOver;
+    QPushButton *m_newIdentity;
+    QLineEdit *m_surname;
+    QLineEdit *m_firstName;
+    QCheckBox *m_nonMember;
+    QComboBox *m_course;
+    QComboBox *m_club;
+    QComboBox *m_gender;
+    QGroupBox *m_nonMemberPanel;
+    QLineEdit *m_yob;
+    QLineEdit *m_postCode;
+    QWidget *m_groupDetails;
+    GridView *m_groupGrid;
+    QPushButton *m_next;
+    QPushButton *m_ok;
 };

@@ -14,8 +14,7 @@ QColor toQColor(const Colour &colour)
 } // namespace
 
 GridModel::GridModel(Grid &grid, QObject *parent)
-    : QAbstractTableModel(parent), m_grid(grid), m_shownRows(rowCount()),
-      m_alignment(size_t(grid.columnCount()), Qt::AlignLeft | Qt::AlignVCenter)
+    : QAbstractTableModel(parent), m_grid(grid), m_shownRows(rowCount()), m_shownColumns(columnCount())
 {}
 
 QModelIndex GridModel::indexOfCell(int column, int gridRow) const
@@ -25,9 +24,10 @@ QModelIndex GridModel::indexOfCell(int column, int gridRow) const
 
 void GridModel::refresh()
 {
-    if (rowCount() != m_shownRows) {
+    if (rowCount() != m_shownRows || columnCount() != m_shownColumns) {
         beginResetModel();
         m_shownRows = rowCount();
+        m_shownColumns = columnCount();
         endResetModel();
     } else if (m_shownRows > 0 && columnCount() > 0) {
         emit dataChanged(index(0, 0), index(m_shownRows - 1, columnCount() - 1));
@@ -36,8 +36,8 @@ void GridModel::refresh()
 
 void GridModel::setColumnAlignment(int column, Qt::Alignment alignment)
 {
-    if (column >= 0 && size_t(column) < m_alignment.size())
-        m_alignment[size_t(column)] = alignment | Qt::AlignVCenter;
+    if (column >= 0)
+        m_alignment[column] = alignment | Qt::AlignVCenter;
 }
 
 int GridModel::rowCount(const QModelIndex &parent) const
@@ -61,7 +61,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return m_grid.cell(column, row);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(m_alignment[size_t(column)]);
+        return QVariant::fromValue(m_alignment.value(column, Qt::AlignLeft | Qt::AlignVCenter));
     case Qt::CheckStateRole:
         if (const std::optional<bool> checked = m_grid.checkBox(column, row))
             return *checked ? Qt::Checked : Qt::Unchecked;

@@ -3,8 +3,7 @@
 #include "core/Grid.h"
 
 #include <QAbstractTableModel>
-
-#include <vector>
+#include <QHash>
 
 // A Grid on screen. The model shows the grid's data rows (its header row as the header) and
 // writes the operator's edits into it; operations that change the grid themselves call
@@ -23,8 +22,8 @@ public:
     int gridRow(const QModelIndex &index) const { return index.row() + m_grid.firstDataRow(); }
     QModelIndex indexOfCell(int column, int gridRow) const;
 
-    // After an operation has changed the grid: a full reset when rows came or went, else a
-    // repaint of every cell.
+    // After an operation has changed the grid: a full reset when rows or columns came or went,
+    // else a repaint of every cell.
     void refresh();
 
     void setColumnAlignment(int column, Qt::Alignment alignment);
@@ -43,5 +42,6 @@ signals:
 private:
     Grid &m_grid;
     int m_shownRows = 0;
-    std::vector<Qt::Alignment> m_alignment;
+    int m_shownColumns = 0;
+    QHash<int, Qt::Alignment> m_alignment; // by column; left where none is set
 };

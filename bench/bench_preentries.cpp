@@ -1,0 +1,173 @@
+// Reads a pre-entry file, turns its club names into initials and loads it into the Entered and
+// course tables, at two sizes; prints the median of repeated runs and how the time grows with
+// the file.
+
+#include "core/EventData.h"
+#include "core/ParticipantTables.h"
+#include "core/Prompter.h"
+#include "registration/DelimitedText.h"
+#include "registration/PreEntries.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int SmallFile = 500;
+constexpr int LargeFile = 5000;
+constexpr int Runs = 15;
+
+// Shows nothing; the open-file dialog always picks the benchmark's file.
+class SilentPrompter : public Prompter
+{
+public:
+    explicit SilentPrompter(QString path) : m_path(std::move(path)) {}
+    QChar msgDialog(const QString &, const QString &, const QString &, const QString &) override { return u'O'; }
+    bool inputDialog(const QString &, const QString &, const QString &, QString &) override { return false; }
+    void notice(const QString &) override {}
+    QString openFile(const FileDialogRequest &) override { return m_path; }
+    QString saveFile(const FileDialogRequest &) override { return {}; }
+    bool printText(const PrintRequest &) override { return false; }
+    QString clipboardText() override { return {}; }
+    void setClipboardText(const QString &) override {}
+
+private:
+    QString m_path;
+};
+
+const char *const clubFullNames[] = {"Alderbrook Orienteers",
+                                     "Bramblewick OC",
+                                     "Corrie Valley",
+                                     "Dunmere Runners",
+                                     "Elmstead",
+                                     "Fernhollow",
+                                     "Greyscar",
+                                     "Hallowmoor"};
+
+QStringList clubList()
+{
+    QStringList list{QString()};
+    for (const char *name : clubFullNames)
+        list.append(QString::fromUtf8(name).left(4).toUpper());
+    return list;
+}
+
+// A header and one line per pre-entry, ten courses, clubs from the club list and some without,
+// every fourth name quoted with a comma in it.
+QByteArray preEntryBytes(int lines)
+{
+    const char *const surnames[] = {"smith", "o'neill", "mcdonald", "brown", "lee", "van der berg", "white", "adams"};
+    const char *const firsts[] = {"ann", "tom", "eva", "jörg", "kim", "pat", "lee", "bo"};
+    QByteArray bytes("\xEF\xBB\xBFSurname,First Name,Club,Course,Age Class\r\n");
+    for (int i = 0; i < lines; ++i) {
+        const int k = (i * 7919) % lines;
+        const QByteArray surname = QByteArray(surnames[k % 8]) + QByteArray::number(k);
+        const QByteArray first =
+            i % 4 == 0 ? QByteArray("\"") + firsts[k / 8 % 8] + ", jr\"" : QByteArray(firsts[k / 8 % 8]);
+        const QByteArray club = k % 9 == 8 ? QByteArray("N/A") : QByteArray(clubFullNames[k % 8]);
+        bytes += surname + ',' + first + ',' + club + ",Course " + QByteArray::number(k % 10) + ",M21\r\n";
+    }
+    return bytes;
+}
+
+// Median milliseconds of a piece of work; prepare runs untimed before each run.
+double medianMs(const std::function<void()> &prepare, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int run = 0; run < Runs; ++run) {
+        prepare();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct Figures
+{
+    double read = 0;
+    double readButton = 0;
+    double initials = 0;
+    double load = 0;
+};
+
+Figures measure(const QString &path)
+{
+    Figures figures;
+    SilentPrompter prompter(path);
+
+    QList<QStringList> rows;
+    figures.read = medianMs([&] { rows.clear(); },
+                            [&] {
+                                QFile file(path);
+                                QString error;
+                                ReadDelimitedText(file, rows, error);
+                            });
+
+    EventData event;
+    event.clublist = clubList();
+    figures.readButton = medianMs([] {}, [&] { PreBtnClick(event, prompter); });
+
+    const Grid asRead = event.PrentTbl;
+    figures.initials = medianMs([&] { event.PrentTbl = asRead; }, [&] { InitBtnClick(event); });
+
+    figures.load = medianMs(
+        [&] {
+            event.EntList = makeEnteredTable();
+            event.courseTable = makeCourseTable();
+        },
+        [&] { LoadBtnClick(event, prompter); });
+    return figures;
+}
+
+void report(const char *what, double small, double large, double aimMs)
+{
+    std::printf("| %-36s | %9.2f | %9.2f | %6.1f | %7.0f |\n", what, small, large, small > 0 ? large / small : 0.0,
+                aimMs);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString smallPath = QDir(dir.path()).filePath(QStringLiteral("small.csv"));
+    const QString largePath = QDir(dir.path()).filePath(QStringLiteral("large.csv"));
+    if (!writeFile(smallPath, preEntryBytes(SmallFile)) || !writeFile(largePath, preEntryBytes(LargeFile)))
+        return 1;
+
+    const Figures small = measure(smallPath);
+    const Figures large = measure(largePath);
+
+    std::printf("Pre-entry files of %d and %d lines, median of %d runs; ratio = large / small (%d for linear)\n\n",
+                SmallFile, LargeFile, Runs, LargeFile / SmallFile);
+    std::printf("| %-36s | %9s | %9s | %6s | %7s |\n", "operation", "500 ms", "5,000 ms", "ratio", "aim ms");
+    std::printf("|%s|%s|%s|%s|%s|\n", std::string(38, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(11, '-').c_str(), std::string(8, '-').c_str(), std::string(9, '-').c_str());
+    report("read the file (ReadDelimitedText)", small.read, large.read, 100);
+    report("Read Pre-Entries (PreBtnClick)", small.readButton, large.readButton, 100);
+    report("Show Club Initials (InitBtnClick)", small.initials, large.initials, 100);
+    report("Load Names to Start List", small.load, large.load, 100);
+    return 0;
+}

@@ -1,0 +1,83 @@
+// The main window's side of registration: adding entrants through the Add Entrant dialog,
+// groups formed in the Entered table, and pre-entries.
+
+#include "TDezi5Frm.h"
+#include "core/ParticipantTables.h"
+#include "registration/EntryForm.h"
+#include "registration/GroupPanel.h"
+#include "registration/Groups.h"
+#include "registration/PartDetsv5.h"
+#include "registration/PreEntries.h"
+#include "ui/GridView.h"
+
+#include <QTabWidget>
+
+void TDezi5Frm::AddBtnClick()
+{
+    TEntryv5Frm *dialog = m_windows.entry;
+    EntryForm &form = dialog->form();
+    form.groupSize = 1;
+    ClearEntryDialog(form);
+    dialog->setChoices(m_event.entrantCourses, m_event.entrantClubs);
+    dialog->exec();
+    if (form.result == EntryForm::Result::Ok) {
+        AppendEntrants(m_event, form);
+        sortParticipants(m_event.EntList, EntrantColumn::Surname);
+    }
+    form.surname.clear();
+    form.firstName.clear();
+    form.yob.clear();
+    form.postCode.clear();
+    showEventState();
+}
+
+void TDezi5Frm::SetasGroup1Click()
+{
+    UpdateGroupSelection(m_event);
+    m_groupPanel->list()->setChoices(m_event.groupChoices);
+    m_groupPanel->show();
+    ::SetasGroup1Click(m_event, *m_prompter);
+    m_groupPanel->setVisible(m_event.groupPanelShown);
+}
+
+void TDezi5Frm::GOKBtnClick()
+{
+    m_groupPanel->list()->readTicks(m_event.groupChoices);
+    ::GOKBtnClick(m_event);
+    m_groupPanel->setVisible(m_event.groupPanelShown);
+    m_entered->refresh();
+}
+
+void TDezi5Frm::AddSelectedtoGroup1Click()
+{
+    ::AddSelectedtoGroup1Click(m_event, m_entered->currentGridRow(), *m_prompter);
+    m_entered->refresh();
+}
+
+void TDezi5Frm::EntListComboObjectChange(int column, int row)
+{
+    if (::EntListComboObjectChange(m_event, column, row, m_event.EntList.cell(column, row)))
+        m_entered->refresh();
+}
+
+void TDezi5Frm::PreBtnClick()
+{
+    if (::PreBtnClick(m_event, *m_prompter)) {
+        m_preEntries->refresh();
+        m_pages->setCurrentIndex(PreEntryPage);
+    }
+}
+
+void TDezi5Frm::InitBtnClick()
+{
+    ::InitBtnClick(m_event);
+    m_preEntries->refresh();
+}
+
+void TDezi5Frm::LoadBtnClick()
+{
+    ::LoadBtnClick(m_event, *m_prompter);
+    showDetails();
+    showEventState();
+    m_pages->setCurrentIndex(EventDetailsPage);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QComboBox>
+#include <QFrame>
+
+#include <vector>
+
+struct GroupChoice;
+class QStandardItemModel;
+
+// A drop-down list of check boxes that stays open while the operator ticks; its own menu ticks
+// all, none or the opposite. Entries that cannot be ticked are shown greyed.
+class CheckedDropDown : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit CheckedDropDown(QWidget *parent = nullptr);
+
+    void setChoices(const std::vector<GroupChoice> &choices);
+    // The ticks, in list order, written back into the choices.
+    void readTicks(std::vector<GroupChoice> &choices) const;
+    void setTicked(int index, bool ticked);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void tickAll(Qt::CheckState state, bool invert = false);
+
+    QStandardItemModel *m_model;
+};
+
+// The group panel of the Entered page: "Set as Group" shows it, its OK forms the group.
+class GroupPanel : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit GroupPanel(QWidget *parent = nullptr);
+
+    CheckedDropDown *list() const { return m_list; }
+
+signals:
+    void okClicked();
+
+private:
+    CheckedDropDown *m_list;
+};

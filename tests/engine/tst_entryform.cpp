@@ -1,0 +1,278 @@
+#include "ProgramDir.h"
+#include "ScriptedPrompter.h"
+#include "core/EventData.h"
+#include "core/ParticipantTables.h"
+#include "registration/EntryForm.h"
+#include "registration/MemberList.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+// The Add Entrant dialog's form over the test member list, and the event it adds to.
+struct Registration
+{
+    ProgramDir dir;
+    ScriptedPrompter prompter;
+    MemberList members{dir.path()};
+    EntryForm form;
+    EventData event;
+
+    Registration()
+    {
+        members.LoadMemberList(prompter);
+        open();
+    }
+
+    void open()
+    {
+        form.groupSize = 1;
+        ClearEntryDialog(form);
+        FormActivate(form);
+    }
+
+    // Adds what the form holds, as the main window does when the dialog closes with OK.
+    void append()
+    {
+        QCOMPARE(form.result, EntryForm::Result::Ok);
+        AppendEntrants(event, form);
+        sortParticipants(event.EntList, EntrantColumn::Surname);
+        open();
+    }
+
+    QStringList row(int row) const
+    {
+        QStringList cells = event.EntList.rowCells(row);
+        return cells;
+    }
+
+    QByteArray capture() const
+    {
+        QFile file(dir.filePath(MemberList::captureFileName));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+QStringList enteredRow(const char *surname, const char *first, const char *course, const char *gender, const char *yob,
+                       const char *postCode, const char *club, const char *grpNo = "")
+{
+    return {QLatin1String(surname),
+            QLatin1String(first),
+            {},
+            {},
+            {},
+            {},
+            {},
+            QLatin1String(course),
+            QLatin1String(gender),
+            QLatin1String(yob),
+            QLatin1String(postCode),
+            QLatin1String(club),
+            QLatin1String(grpNo),
+            {}};
+}
+
+} // namespace
+
+class TestEntryForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void memberTakenOver();
+    void nonMemberEnteredSingly();
+    void twoSinglesFillRowsOneAndTwo();
+    void groupOfThree();
+    void cancelInTheMiddleOfAGroup();
+    void groupOfOneIsASingleEntrant();
+    void tickingAgainRestartsTheGroup();
+    void separatorInANameIsRefused_data();
+    void separatorInANameIsRefused();
+};
+
+void TestEntryForm::memberTakenOver()
+{
+    Registration r;
+    r.form.searchText = QStringLiteral("O'neill|Mary|YOC|F|1984");
+    QVERIFY(SurNameExit(r.form, r.prompter));
+    QCOMPARE(r.prompter.notices(), QStringList{QStringLiteral("found an apostrophe")});
+    QCOMPARE(r.form.surname, QStringLiteral("O*Neill"));
+    QCOMPARE(r.form.gender, QStringLiteral("F"));
+    QVERIFY(r.form.searchText.isEmpty());
+    r.form.course = QStringLiteral("long");
+    QVERIFY(OKBtnClick(r.form, r.members, r.prompter));
+    r.append();
+
+    QCOMPARE(r.row(1), enteredRow("O'Neill", "Mary", "Long", "F", "1984", "", "YOC"));
+    const Grid &entered = r.event.EntList;
+    QCOMPARE(entered.button(EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
+    QCOMPARE(entered.cellColour(EntrantColumn::StFin, 1), std::optional<Colour>(StateColour::StartButton));
+    QCOMPARE(entered.checkBox(EntrantColumn::Dnf, 1), std::optional<bool>(false));
+    QCOMPARE(entered.checkBox(EntrantColumn::Extra, 1), std::optional<bool>(false));
+    QCOMPARE(r.event.captions.entered, QStringLiteral("Entered 1(1)"));
+    QCOMPARE(r.members.items().size(), 4); // nothing new in the list
+
+    // An apostrophe in the first name comes back as well.
+    r.form.searchText = QStringLiteral("smith|o'hara|BRK|x");
+    QVERIFY(SurNameExit(r.form, r.prompter));
+    QCOMPARE(r.form.gender, QString());
+    QVERIFY(OKBtnClick(r.form, r.members, r.prompter));
+    r.append();
+    QCOMPARE(r.event.EntList.cell(EntrantColumn::FirstName, 2), QStringLiteral("O'Hara"));
+}
+
+void TestEntryForm::nonMemberEnteredSingly()
+{
+    Registration r;
+    r.form.searchText = QStringLiteral("mcdonald");
+    NoBtnClick(r.form);
+    QVERIFY(r.form.nonMember && r.form.nonMemberPanelShown);
+    QCOMPARE(r.form.surname, QStringLiteral("mcdonald"));
+    QCOMPARE(r.form.club, QStringLiteral("NON"));
+    r.form.firstName = QStringLiteral("ann-marie");
+    r.form.yob = QStringLiteral("1990");
+    r.form.postCode = QStringLiteral("4000");
+    r.form.course = QStringLiteral("Short");
+    QVERIFY(OKBtnClick(r.form, r.members, r.prompter));
+    QVERIFY(r.members.items().contains(QStringLiteral("Mcdonald|Ann-Marie|NON|")));
+    QCOMPARE(r.capture(), QByteArray("Mcdonald|Ann-Marie|NON||1990|4000\r\n"));
+    r.append();
+    QCOMPARE(r.row(1), enteredRow("Mcdonald", "Ann-Marie", "Short", "", "1990", "4000", "NON"));
+}
+
+void TestEntryForm::twoSinglesFillRowsOneAndTwo()
+{
+    Registration r;
+    for (const char *entry : {"Smith|John|CRC|M|1970", "Brown|Ann|BRK|F|1975"}) {
+        r.form.searchText = QLatin1String(entry);
+        SurNameExit(r.form, r.prompter);
+        OKBtnClick(r.form, r.members, r.prompter);
+        r.append();
+    }
+    QCOMPARE(r.event.EntList.rowCount(), 3);
+    QCOMPARE(r.event.EntList.cell(EntrantColumn::Surname, 1), QStringLiteral("Brown"));
+    QCOMPARE(r.event.captions.entered, QStringLiteral("Entered 2(2)"));
+}
+
+void TestEntryForm::groupOfThree()
+{
+    Registration r;
+    r.event.counters.gps = 1;
+    GrpCheckClick(r.form, true);
+    QVERIFY(!r.form.okEnabled);
+    GrpMemNumChange(r.form, 3);
+    QCOMPARE(r.form.groupGrid.rowCount(), 4);
+
+    r.form.searchText = QStringLiteral("Brown|Ann|BRK|F|1975");
+    SurNameExit(r.form, r.prompter);
+    r.form.course = QStringLiteral("Long");
+    QVERIFY(NextMemBtnClick(r.form, r.members, r.prompter));
+    // The next member inherits surname, club and course, but not the rest.
+    QCOMPARE(r.form.surname, QStringLiteral("Brown"));
+    QCOMPARE(r.form.club, QStringLiteral("BRK"));
+    QCOMPARE(r.form.course, QStringLiteral("Long"));
+    QVERIFY(r.form.firstName.isEmpty() && r.form.gender.isEmpty() && r.form.yob.isEmpty());
+
+    NoBtnClick(r.form);
+    r.form.surname = QStringLiteral("brown");
+    r.form.firstName = QStringLiteral("kit");
+    r.form.yob = QStringLiteral("2015");
+    r.form.postCode = QStringLiteral("4001");
+    QVERIFY(NextMemBtnClick(r.form, r.members, r.prompter));
+    QVERIFY(r.members.items().contains(QStringLiteral("brown|kit|NON|")));
+
+    r.form.searchText = QStringLiteral("Brown|Tom|BRK|M|1972");
+    SurNameExit(r.form, r.prompter);
+    QVERIFY(NextMemBtnClick(r.form, r.members, r.prompter));
+    QCOMPARE(r.prompter.notices(), QStringList{QStringLiteral("All Group members Complete - Click OK")});
+    QVERIFY(r.form.okEnabled);
+    r.append();
+
+    QCOMPARE(r.event.counters.gps, 2);
+    QCOMPARE(r.event.counters.np, 3);
+    QCOMPARE(r.event.counters.nns, 3);
+    QCOMPARE(r.row(1), enteredRow("Brown", "Ann", "Long", "F", "1975", "", "BRK", "2(1)"));
+    QCOMPARE(r.row(2), enteredRow("Brown", "Kit", "Long", "", "2015", "4001", "NON", "2(2)"));
+    QCOMPARE(r.row(3), enteredRow("Brown", "Tom", "Long", "M", "1972", "", "BRK", "2(3)"));
+    for (int row = 1; row <= 3; ++row)
+        QVERIFY(r.event.EntList.button(EntrantColumn::StFin, row));
+}
+
+void TestEntryForm::cancelInTheMiddleOfAGroup()
+{
+    Registration r;
+    GrpCheckClick(r.form, true);
+    NoBtnClick(r.form);
+    r.form.firstName = QStringLiteral("Lou");
+    r.form.surname = QStringLiteral("Perry");
+    QVERIFY(NextMemBtnClick(r.form, r.members, r.prompter));
+    CancelBtnClick(r.form);
+    QCOMPARE(r.form.result, EntryForm::Result::Cancel);
+    QCOMPARE(r.form.groupSize, 1);
+    QVERIFY(r.event.EntList.isEmpty());
+    QVERIFY(r.members.items().contains(QStringLiteral("Perry|Lou|NON|")));
+}
+
+void TestEntryForm::groupOfOneIsASingleEntrant()
+{
+    Registration r;
+    GrpCheckClick(r.form, true);
+    GrpMemNumChange(r.form, 1);
+    r.form.searchText = QStringLiteral("Smith|John|CRC|M|1970");
+    SurNameExit(r.form, r.prompter);
+    r.form.course = QStringLiteral("medium");
+    QVERIFY(NextMemBtnClick(r.form, r.members, r.prompter));
+    r.append();
+    QCOMPARE(r.row(1), enteredRow("Smith", "John", "Medium", "M", "1970", "", "CRC"));
+    QCOMPARE(r.event.counters.gps, 0);
+}
+
+void TestEntryForm::tickingAgainRestartsTheGroup()
+{
+    Registration r;
+    GrpCheckClick(r.form, true);
+    r.form.surname = QStringLiteral("Ash");
+    r.form.firstName = QStringLiteral("Tom");
+    QVERIFY(NextMemBtnClick(r.form, r.members, r.prompter));
+    QCOMPARE(r.form.memberRow, 2);
+    GrpCheckClick(r.form, false);
+    GrpCheckClick(r.form, true);
+    QCOMPARE(r.form.memberRow, 1);
+    QCOMPARE(r.form.groupGrid.cell(GroupColumn::Surname, 1), QString());
+}
+
+void TestEntryForm::separatorInANameIsRefused_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("club");
+    QTest::newRow("in the surname") << "Sm|ith"
+                                    << "NON";
+    QTest::newRow("in the club") << "Smith"
+                                 << "A|B";
+}
+
+void TestEntryForm::separatorInANameIsRefused()
+{
+    QFETCH(QString, surname);
+    QFETCH(QString, club);
+    Registration r;
+    NoBtnClick(r.form);
+    r.form.surname = surname;
+    r.form.club = club;
+    QVERIFY(!OKBtnClick(r.form, r.members, r.prompter));
+    QCOMPARE(r.form.result, EntryForm::Result::Open);
+    QCOMPARE(r.prompter.messages().back().caption, QStringLiteral("Invalid Entry"));
+    QCOMPARE(r.members.items().size(), 4);
+    QVERIFY(r.capture().isEmpty());
+
+    GrpCheckClick(r.form, true);
+    NoBtnClick(r.form);
+    r.form.surname = surname;
+    r.form.club = club;
+    QVERIFY(!NextMemBtnClick(r.form, r.members, r.prompter));
+    QCOMPARE(r.form.memberRow, 1);
+}
+
+QTEST_APPLESS_MAIN(TestEntryForm)
+#include "tst_entryform.moc"

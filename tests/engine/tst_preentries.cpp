@@ -1,0 +1,650 @@
+#include "ScriptedPrompter.h"
+#include "core/EventData.h"
+#include "core/ParticipantTables.h"
+#include "event/EventSetup.h"
+#include "registration/DelimitedText.h"
+#include "registration/PreEntries.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+// Positions 1 to 16 of the club list of a configuration file: the first four letters of each
+// club's full name, upper-cased, in the file's sorted order.
+const QStringList clubs{"",     "ALDE", "BRAM", "CORR", "DUNM", "ELMS", "FERN", "GREY", "HALL",
+                        "IRON", "JUNI", "KEST", "LARC", "MILL", "NORT", "OTTE", "PINE"};
+
+const QString fileLoaded = QStringLiteral("File loaded|I|You will need to process the list");
+const QString loadingComplete =
+    QStringLiteral("Loading Complete|I|Names have been loaded to the Entrant table and;Course names have been loaded "
+                   "to Course Table;You will need to complete Course Details");
+
+QByteArray csvLines(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+Rows tableRows(const Grid &table)
+{
+    Rows rows;
+    for (int row = 0; row < table.rowCount(); ++row)
+        rows.append(table.rowCells(row));
+    return rows;
+}
+
+// An Entered row as a pre-entry leaves it: name, course and club, every other cell empty.
+QStringList enteredRow(const QString &surname, const QString &firstName, const QString &course, const QString &club)
+{
+    QStringList cells(14);
+    cells[EntrantColumn::Surname] = surname;
+    cells[EntrantColumn::FirstName] = firstName;
+    cells[EntrantColumn::Course] = course;
+    cells[EntrantColumn::Club] = club;
+    return cells;
+}
+
+void verifyEnteredState(const Grid &entered, int row)
+{
+    const CellButton *start = entered.button(EntrantColumn::StFin, row);
+    QVERIFY(start);
+    QCOMPARE(start->caption, QStringLiteral("START"));
+    QCOMPARE(start->width, 60);
+    QCOMPARE(start->height, 24);
+    QCOMPARE(entered.cellColour(EntrantColumn::StFin, row), std::optional<Colour>(StateColour::StartButton));
+    QCOMPARE(entered.checkBox(EntrantColumn::Dnf, row), std::optional<bool>(false));
+    QCOMPARE(entered.checkBox(EntrantColumn::Extra, row), std::optional<bool>(false));
+    QVERIFY(!entered.rowColour(row));
+    for (int column = 0; column < entered.columnCount(); ++column) {
+        if (column != EntrantColumn::StFin && column != EntrantColumn::Dnf && column != EntrantColumn::Extra) {
+            QVERIFY(!entered.button(column, row));
+            QVERIFY(!entered.checkBox(column, row));
+            QVERIFY(!entered.cellColour(column, row));
+        }
+    }
+}
+
+// An event with a club list and a folder for its pre-entry files.
+struct PreEntryEvent
+{
+    QTemporaryDir dir;
+    EventData event;
+    ScriptedPrompter prompter;
+
+    PreEntryEvent() { event.clublist = clubs; }
+
+    QString write(const QByteArray &bytes, const QString &name = QStringLiteral("entries.csv"))
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            QTest::qFail("cannot write the pre-entry file", __FILE__, __LINE__);
+        return path;
+    }
+
+    bool read(const QByteArray &bytes)
+    {
+        prompter.answerOpenFile(write(bytes));
+        return PreBtnClick(event, prompter);
+    }
+
+    QStringList shownMessages() const
+    {
+        QStringList texts;
+        for (const ScriptedPrompter::Message &m : prompter.messages())
+            texts << m.caption + QLatin1Char('|') + m.kind + QLatin1Char('|') + m.message;
+        return texts;
+    }
+};
+
+// Hands back an error after a number of bytes, as a failing disk or network share does.
+class FailingDevice : public QIODevice
+{
+public:
+    FailingDevice(const QByteArray &bytes, qint64 failAfter) : m_bytes(bytes), m_failAfter(failAfter) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_position >= m_failAfter) {
+            setErrorString(QStringLiteral("Disk read failed"));
+            return -1;
+        }
+        const qint64 count = qMin(maxSize, m_failAfter - m_position);
+        std::memcpy(data, m_bytes.constData() + m_position, size_t(count));
+        m_position += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_failAfter = 0;
+    qint64 m_position = 0;
+};
+
+} // namespace
+
+class TestPreEntries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readText_data();
+    void readText();
+    void binaryRefused_data();
+    void binaryRefused();
+    void deviceThatCannotBeRead();
+
+    void readFillsPreEntryTable_data();
+    void readFillsPreEntryTable();
+    void readAsksThroughSharedDialog();
+    void cancelChangesNothing();
+    void zeroByteFileKeepsTable();
+    void fileRefused_data();
+    void fileRefused();
+
+    void clubIndex_data();
+    void clubIndex();
+    void clubInitials_data();
+    void clubInitials();
+    void clubInitialsTwiceChangeNothingMore();
+
+    void loadFillsEnteredTable();
+    void courseTableRebuilt_data();
+    void courseTableRebuilt();
+    void loadReplacesHandAddedRowsWhole();
+    void headerOnlyLeavesEnteredEmpty();
+};
+
+void TestPreEntries::readText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Rows>("rows");
+
+    QTest::newRow("LF") << QByteArray("a,b,c\nd,e,f\n") << Rows{{"a", "b", "c"}, {"d", "e", "f"}};
+    QTest::newRow("CR LF") << QByteArray("a,b\r\nc,d\r\n") << Rows{{"a", "b"}, {"c", "d"}};
+    QTest::newRow("no final line end") << QByteArray("a,b\r\nc,d") << Rows{{"a", "b"}, {"c", "d"}};
+    QTest::newRow("lone CR") << QByteArray("a,b\rc,d\r") << Rows{{"a", "b"}, {"c", "d"}};
+    QTest::newRow("empty fields kept") << QByteArray("a,,c,\n,\n") << Rows{{"a", "", "c", ""}, {"", ""}};
+    QTest::newRow("lines of different widths") << QByteArray("a,b,c\nd\n") << Rows{{"a", "b", "c"}, {"d"}};
+    QTest::newRow("blanks kept") << QByteArray(" a , b\n") << Rows{{" a ", " b"}};
+    QTest::newRow("empty lines are not rows") << QByteArray("a\n\r\n\nb\n\n") << Rows{{"a"}, {"b"}};
+    QTest::newRow("a quoted empty field is a row") << QByteArray("\"\"\n") << Rows{{""}};
+    QTest::newRow("quoted comma") << QByteArray("\"Smith, Jr\",John\n") << Rows{{"Smith, Jr", "John"}};
+    QTest::newRow("doubled quotes") << QByteArray("\"say \"\"hi\"\"\",\"\"\"\"\n") << Rows{{"say \"hi\"", "\""}};
+    QTest::newRow("LF inside quotes") << QByteArray("\"two\nlines\",x\ny,z\n") << Rows{{"two\nlines", "x"}, {"y", "z"}};
+    QTest::newRow("CR LF inside quotes") << QByteArray("\"two\r\nlines\",x\r\n") << Rows{{"two\r\nlines", "x"}};
+    QTest::newRow("quote inside an unquoted field is a letter")
+        << QByteArray("O\"Neil,5\"\n") << Rows{{"O\"Neil", "5\""}};
+    QTest::newRow("text after a closing quote joins the field") << QByteArray("\"ab\"cd,e\n") << Rows{{"abcd", "e"}};
+    QTest::newRow("quote left open keeps the rest") << QByteArray("\"abc,d\ne\n") << Rows{{"abc,d\ne\n"}};
+    QTest::newRow("UTF-8 mark dropped") << QByteArray("\xEF\xBB\xBFSurname,First\r\n") << Rows{{"Surname", "First"}};
+    QTest::newRow("UTF-8") << QByteArray("M\xC3\xBCller,J\xC3\xB6rg\n") << Rows{{"Müller", "Jörg"}};
+    QTest::newRow("Windows-1252") << QByteArray("M\xFCller,J\xF6rg,\x80uro\n") << Rows{{"Müller", "Jörg", "€uro"}};
+    QTest::newRow("UTF-8 mark before Windows-1252") << QByteArray("\xEF\xBB\xBFM\xFCller\n") << Rows{{"Müller"}};
+    QTest::newRow("semicolons throughout") << QByteArray("Surname;First;Club\r\nDe Vries;Jan;Ferns, Ltd\r\n")
+                                           << Rows{{"Surname", "First", "Club"}, {"De Vries", "Jan", "Ferns, Ltd"}};
+    QTest::newRow("tabs throughout") << QByteArray("Surname\tFirst\nSmith\tAnn,Marie\n")
+                                     << Rows{{"Surname", "First"}, {"Smith", "Ann,Marie"}};
+    QTest::newRow("comma on the first line wins")
+        << QByteArray("a,b;c\td\ne;f,g\n") << Rows{{"a", "b;c\td"}, {"e;f", "g"}};
+    QTest::newRow("quoted comma on the first line does not count")
+        << QByteArray("\"a,b\";c\nd;e\n") << Rows{{"a,b", "c"}, {"d", "e"}};
+    QTest::newRow("more tabs than semicolons") << QByteArray("a;b\tc\td\n") << Rows{{"a;b", "c", "d"}};
+    QTest::newRow("no bytes") << QByteArray() << Rows{};
+    QTest::newRow("only the mark") << QByteArray("\xEF\xBB\xBF") << Rows{};
+    QTest::newRow("only line ends") << QByteArray("\r\n\n\r\n") << Rows{};
+}
+
+void TestPreEntries::readText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Rows, rows);
+
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    Rows read{{"left over from before"}};
+    QString error;
+    QVERIFY(ReadDelimitedText(buffer, read, error));
+    QCOMPARE(read, rows);
+}
+
+void TestPreEntries::binaryRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("NUL in a line") << QByteArray("a,b\0c\n", 6);
+    QTest::newRow("spreadsheet") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00\x00\x00", 12);
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFEo\0k\0", 6);
+}
+
+void TestPreEntries::binaryRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    Rows rows;
+    QString error;
+    QVERIFY(!ReadDelimitedText(buffer, rows, error));
+    QCOMPARE(error, QStringLiteral("The file does not hold text"));
+    QVERIFY(rows.isEmpty());
+}
+
+void TestPreEntries::deviceThatCannotBeRead()
+{
+    Rows rows;
+    QString error;
+
+    FailingDevice failing(QByteArray("Surname,First\r\nSmith,Ann\r\n"), 10);
+    QVERIFY(failing.open(QIODevice::ReadOnly));
+    QVERIFY(!ReadDelimitedText(failing, rows, error));
+    QCOMPARE(error, QStringLiteral("Disk read failed"));
+    QVERIFY(rows.isEmpty());
+
+    QTemporaryDir dir;
+    QFile missing(dir.filePath(QStringLiteral("missing.csv")));
+    error.clear();
+    QVERIFY(!ReadDelimitedText(missing, rows, error));
+    QVERIFY(!error.isEmpty());
+
+    QByteArray bytes("a,b\n");
+    QBuffer writeOnly(&bytes);
+    QVERIFY(writeOnly.open(QIODevice::WriteOnly));
+    error.clear();
+    QVERIFY(!ReadDelimitedText(writeOnly, rows, error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(rows.isEmpty());
+}
+
+void TestPreEntries::readFillsPreEntryTable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Rows>("table");
+
+    QTest::newRow("header and lines") << csvLines({"Surname,First Name,Club,Course",
+                                                   "smith,ann,\"Alderbrook, OC\",Long", "lee,kim,,Short"})
+                                      << Rows{{"Surname", "First Name", "Club", "Course"},
+                                              {"smith", "ann", "Alderbrook, OC", "Long"},
+                                              {"lee", "kim", "", "Short"}};
+    QTest::newRow("narrow file widened to three columns")
+        << csvLines({"Surname", "smith"}) << Rows{{"Surname", "", ""}, {"smith", "", ""}};
+    QTest::newRow("widest line sets the width")
+        << csvLines({"a,b", "c,d,e,f,g", "h"})
+        << Rows{{"a", "b", "", "", ""}, {"c", "d", "e", "f", "g"}, {"h", "", "", "", ""}};
+    QTest::newRow("header only") << csvLines({"Surname,First Name,Club,Course"})
+                                 << Rows{{"Surname", "First Name", "Club", "Course"}};
+    QTest::newRow("semicolons") << csvLines({"Surname;First Name;Club", "de vries;jan;N/A"})
+                                << Rows{{"Surname", "First Name", "Club"}, {"de vries", "jan", "N/A"}};
+}
+
+void TestPreEntries::readFillsPreEntryTable()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Rows, table);
+
+    PreEntryEvent e;
+    e.event.PrentTbl = Grid({"Old", "Table", "Here", "Wider"}, Grid::BlankRow::None);
+    e.event.PrentTbl.setRowCount(4);
+    e.event.PrentTbl.setCell(0, 3, QStringLiteral("stale"));
+
+    QVERIFY(e.read(bytes));
+    QCOMPARE(tableRows(e.event.PrentTbl), table);
+    QCOMPARE(e.event.PrentTbl.columnCount(), int(table.front().size()));
+    QVERIFY(e.event.prentryloaded);
+    QCOMPARE(e.shownMessages(), QStringList{fileLoaded});
+    QVERIFY(e.prompter.allAnswered());
+}
+
+void TestPreEntries::readAsksThroughSharedDialog()
+{
+    PreEntryEvent e;
+    e.event.openDialog.directory = QStringLiteral("/where/backups/were");
+    e.event.openDialog.selectedFilter = 3;
+    QTemporaryDir other;
+    const QString path = other.filePath(QStringLiteral("entries.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(csvLines({"Surname,First Name,Club,Course", "smith,ann,,Long"}));
+    file.close();
+
+    e.prompter.answerOpenFile(path);
+    QVERIFY(PreBtnClick(e.event, e.prompter));
+
+    QCOMPARE(e.prompter.fileRequests().size(), 1);
+    const FileDialogRequest &request = e.prompter.fileRequests().front();
+    QCOMPARE(request.title, QStringLiteral("Open a data file"));
+    QCOMPARE(request.directory, QStringLiteral("/where/backups/were"));
+    QCOMPARE(request.filters, OpenDialogState::filters);
+    QCOMPARE(request.selectedFilter, 3);
+    // The dialog opens next time where this file was found; its filter stays as it was.
+    QCOMPARE(e.event.openDialog.directory, QFileInfo(path).absolutePath());
+    QCOMPARE(e.event.openDialog.selectedFilter, 3);
+}
+
+void TestPreEntries::cancelChangesNothing()
+{
+    PreEntryEvent e;
+    e.event.openDialog.directory = QStringLiteral("/data");
+    const Rows before = tableRows(e.event.PrentTbl);
+
+    e.prompter.answerOpenFile(QString());
+    QVERIFY(!PreBtnClick(e.event, e.prompter));
+    QCOMPARE(tableRows(e.event.PrentTbl), before);
+    QVERIFY(!e.event.prentryloaded);
+    QCOMPARE(e.event.openDialog.directory, QStringLiteral("/data"));
+    QVERIFY(e.prompter.messages().isEmpty());
+}
+
+void TestPreEntries::zeroByteFileKeepsTable()
+{
+    PreEntryEvent e;
+    QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course", "smith,ann,,Long"})));
+    const Rows before = tableRows(e.event.PrentTbl);
+    e.event.prentryloaded = false;
+
+    QVERIFY(e.read(QByteArray()));
+    QCOMPARE(tableRows(e.event.PrentTbl), before);
+    QVERIFY(e.event.prentryloaded);
+    QCOMPARE(e.shownMessages(), (QStringList{fileLoaded, fileLoaded}));
+}
+
+void TestPreEntries::fileRefused_data()
+{
+    // message: the whole text shown, "%1" standing for the file's path; empty when the reason
+    // comes from the system and only the path in front of it is known.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("entry"); // the name given to the dialog, under the folder
+    QTest::addColumn<QString>("message");
+
+    const QByteArray someText("Surname,First\r\n");
+    QTest::newRow("only the mark") << QByteArray("\xEF\xBB\xBF") << "entries.csv"
+                                   << "File is empty";
+    QTest::newRow("only line ends") << QByteArray("\r\n\r\n") << "entries.csv"
+                                    << "File is empty";
+    QTest::newRow("spreadsheet") << QByteArray("\xD0\xCF\x11\xE0\x00\x00", 6) << "entries.csv"
+                                 << "%1;The file does not hold text";
+    QTest::newRow("missing file") << someText << "gone.csv"
+                                  << "";
+    QTest::newRow("a folder") << someText << "."
+                              << "";
+}
+
+void TestPreEntries::fileRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, entry);
+    QFETCH(QString, message);
+
+    PreEntryEvent e;
+    e.write(bytes);
+    e.event.PrentTbl = Grid({"Surname", "First Name", "Club"}, Grid::BlankRow::None);
+    e.event.PrentTbl.setRowCount(2);
+    e.event.PrentTbl.setCell(0, 1, QStringLiteral("kept"));
+    const Rows before = tableRows(e.event.PrentTbl);
+    const QString path = QDir::cleanPath(e.dir.filePath(entry));
+
+    e.prompter.answerOpenFile(path);
+    QVERIFY(!PreBtnClick(e.event, e.prompter));
+
+    QCOMPARE(e.prompter.messages().size(), 1);
+    const ScriptedPrompter::Message &shown = e.prompter.messages().front();
+    QCOMPARE(shown.caption, QStringLiteral("Error!"));
+    QCOMPARE(shown.kind, QStringLiteral("!"));
+    QCOMPARE(shown.buttons, QStringLiteral("OK"));
+    if (message.isEmpty()) {
+        const QString prefix = QDir::toNativeSeparators(path) + QLatin1Char(';');
+        QVERIFY2(shown.message.startsWith(prefix) && shown.message.size() > prefix.size(), qPrintable(shown.message));
+    } else {
+        QCOMPARE(shown.message, QString(message).replace(QStringLiteral("%1"), QDir::toNativeSeparators(path)));
+    }
+    QCOMPARE(tableRows(e.event.PrentTbl), before);
+    QVERIFY(!e.event.prentryloaded);
+}
+
+void TestPreEntries::clubIndex_data()
+{
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("found") << clubs << "CORR" << 3;
+    QTest::newRow("case ignored") << clubs << "cOrR" << 3;
+    QTest::newRow("the empty first place") << clubs << "" << 0;
+    QTest::newRow("first of two equal") << QStringList{"", "BRAM", "bram"} << "Bram" << 1;
+    QTest::newRow("a part is no match") << clubs << "COR" << -1;
+    QTest::newRow("not there") << clubs << "ZEPH" << -1;
+    QTest::newRow("empty list") << QStringList{} << "" << -1;
+}
+
+void TestPreEntries::clubIndex()
+{
+    QFETCH(QStringList, list);
+    QFETCH(QString, key);
+    QFETCH(int, index);
+    QCOMPARE(ClubIndex(list, key), index);
+}
+
+void TestPreEntries::clubInitials_data()
+{
+    QTest::addColumn<QString>("club");
+    QTest::addColumn<QString>("initials");
+
+    QTest::newRow("first club") << "Alderbrook Orienteers"
+                                << "BBQ";
+    QTest::newRow("second club") << "Bramblewick OC"
+                                 << "BUQ";
+    QTest::newRow("lower case") << "millbeck harriers"
+                                << "TTQ";
+    QTest::newRow("mixed case") << "fERNhollow"
+                                << "MTQ";
+    QTest::newRow("exactly four letters") << "Iron"
+                                          << "RRQ";
+    QTest::newRow("position 14") << "Northwold University"
+                                 << "UGQ";
+    QTest::newRow("position 15") << "Otterburn"
+                                 << "UGQ";
+    QTest::newRow("position 16 has none") << "Pinecrest"
+                                          << "Pinecrest";
+    QTest::newRow("unknown club") << "Zephyr Harriers"
+                                  << "Zephyr Harriers";
+    QTest::newRow("fewer letters than the key") << "Ott"
+                                                << "Ott";
+    QTest::newRow("n/a") << "n/a"
+                         << "NON";
+    QTest::newRow("N/A with blanks after") << "N/A  "
+                                           << "NON";
+    QTest::newRow("N/A then text") << "N/Ab"
+                                   << "N/Ab";
+    QTest::newRow("empty") << ""
+                           << "NON";
+    QTest::newRow("blanks") << "   "
+                            << "NON";
+}
+
+void TestPreEntries::clubInitials()
+{
+    QFETCH(QString, club);
+    QFETCH(QString, initials);
+
+    PreEntryEvent e;
+    QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course", "smith,ann,\"" + club + "\",Long"})));
+    InitBtnClick(e.event);
+    QCOMPARE(e.event.PrentTbl.cell(2, 1), initials);
+    QCOMPARE(e.event.PrentTbl.rowCells(0), (QStringList{"Surname", "First Name", "Club", "Course"}));
+    QCOMPARE(e.event.PrentTbl.cell(0, 1), QStringLiteral("smith"));
+}
+
+void TestPreEntries::clubInitialsTwiceChangeNothingMore()
+{
+    PreEntryEvent e;
+    QStringList lines{"Surname,First Name,Club,Course"};
+    const QStringList clubNames{"Alderbrook", "bramblewick", "Corrie",  "Dunmere", "Elmstead", "Fern",     "Greyscar",
+                                "Hallowmoor", "Iron",        "Juniper", "Kestrel", "Larch",    "Millbeck", "Northwold",
+                                "Otter",      "Pine",        "n/a",     "",        "Zephyr"};
+    for (const QString &club : clubNames)
+        lines << QStringLiteral("a,b,%1,Long").arg(club);
+    QVERIFY(e.read(csvLines(lines)));
+
+    InitBtnClick(e.event);
+    const Rows once = tableRows(e.event.PrentTbl);
+    QCOMPARE(once[1][2], QStringLiteral("BBQ"));
+    QCOMPARE(once[16][2], QStringLiteral("Pine"));
+    InitBtnClick(e.event);
+    QCOMPARE(tableRows(e.event.PrentTbl), once);
+}
+
+void TestPreEntries::loadFillsEnteredTable()
+{
+    PreEntryEvent e;
+    QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course,Age Class", "white,TOM,Alderbrook Orienteers,Long,M21",
+                             "adams,ann-marie,n/a,Short,W35", "o'neill,ian,,Long,M45"})));
+    InitBtnClick(e.event);
+    LoadBtnClick(e.event, e.prompter);
+
+    const Grid &entered = e.event.EntList;
+    // File order, not sorted.
+    QCOMPARE(tableRows(entered).mid(1),
+             (Rows{enteredRow("White", "Tom", "Long", "BBQ"), enteredRow("Adams", "Ann-Marie", "Short", "NON"),
+                   enteredRow("O'neill", "Ian", "Long", "NON")}));
+    QCOMPARE(entered.rowCells(0), makeEnteredTable().rowCells(0));
+    for (int row = 1; row <= 3; ++row)
+        verifyEnteredState(entered, row);
+    QCOMPARE(e.event.counters.np, 3);
+    QCOMPARE(e.event.counters.nns, 3);
+
+    QCOMPARE(e.event.courseTable.rowCount(), 3);
+    QCOMPARE(e.event.courseTable.cell(CourseColumn::Name, 1), QStringLiteral("Long"));
+    QCOMPARE(e.event.courseTable.cell(CourseColumn::Name, 2), QStringLiteral("Short"));
+    QCOMPARE(e.event.counters.ncs, 2);
+    QCOMPARE(e.event.details.numberOfCourses, 2);
+
+    // The group panel's list follows the new rows.
+    QCOMPARE(e.event.groupChoices.size(), size_t(3));
+    QCOMPARE(e.shownMessages(), (QStringList{fileLoaded, loadingComplete}));
+    // The captions wait for the next entrant added.
+    QCOMPARE(e.event.captions.entered, QStringLiteral("Entered"));
+}
+
+void TestPreEntries::courseTableRebuilt_data()
+{
+    QTest::addColumn<QStringList>("courses"); // column 3 of the pre-entries, in file order
+    QTest::addColumn<QStringList>("names");   // the course table's names afterwards
+
+    QTest::newRow("first appearance") << QStringList{"Short", "Long", "Short", "Medium", "Long"}
+                                      << QStringList{"Short", "Long", "Medium"};
+    QTest::newRow("blank names skipped") << QStringList{"", " ", "Long", ""} << QStringList{"Long"};
+    QTest::newRow("letter case makes a new name")
+        << QStringList{"Long", "long", "LONG", "Long"} << QStringList{"Long", "long", "LONG"};
+    QTest::newRow("blanks around a name count") << QStringList{"Long", "Long "} << QStringList{"Long", "Long "};
+    QTest::newRow("no names") << QStringList{"", ""} << QStringList{""};
+    QTest::newRow("a single name") << QStringList{"Yellow"} << QStringList{"Yellow"};
+}
+
+void TestPreEntries::courseTableRebuilt()
+{
+    QFETCH(QStringList, courses);
+    QFETCH(QStringList, names);
+
+    PreEntryEvent e;
+    // Three courses typed in before, with their details.
+    NumCsChange(e.event, 3);
+    for (int row = 1; row <= 3; ++row) {
+        for (int column = CourseColumn::Name; column <= CourseColumn::Climb; ++column)
+            e.event.courseTable.setCell(column, row, QStringLiteral("old %1/%2").arg(column).arg(row));
+    }
+    QStringList lines{"Surname,First Name,Club,Course"};
+    for (const QString &course : courses)
+        lines << QStringLiteral("a,b,c,\"%1\"").arg(course);
+    QVERIFY(e.read(csvLines(lines)));
+    LoadBtnClick(e.event, e.prompter);
+
+    const Grid &table = e.event.courseTable;
+    QCOMPARE(table.rowCount(), int(names.size()) + 1);
+    QCOMPARE(e.event.counters.ncs, int(names.size()));
+    for (int row = 1; row < table.rowCount(); ++row) {
+        QCOMPARE(table.cell(CourseColumn::Number, row), QStringLiteral("  %1").arg(row));
+        QCOMPARE(table.cell(CourseColumn::Name, row), names[row - 1]);
+        for (int column = CourseColumn::Length; column <= CourseColumn::Climb; ++column) {
+            // The first row keeps the details typed into it; the others start new.
+            const QString kept = row == 1 ? QStringLiteral("old %1/1").arg(column) : QString();
+            QCOMPARE(table.cell(column, row), kept);
+        }
+    }
+}
+
+void TestPreEntries::loadReplacesHandAddedRowsWhole()
+{
+    PreEntryEvent e;
+    Grid &entered = e.event.EntList;
+    for (int i = 0; i < 3; ++i) {
+        const int row = entered.addRow();
+        for (int column = 0; column < entered.columnCount(); ++column)
+            entered.setCell(column, row, QStringLiteral("hand %1/%2").arg(column).arg(row));
+        entered.setCell(EntrantColumn::GrpNo, row, QStringLiteral("1(%1)").arg(row));
+        entered.setButton(EntrantColumn::StFin, row, {QStringLiteral("FINISH"), 70, 24});
+        entered.setCellColour(EntrantColumn::StFin, row, StateColour::BeingStarted);
+        entered.setCheckBox(EntrantColumn::Dnf, row, true);
+        entered.setCellColour(EntrantColumn::Gender, row, StateColour::NotFinished);
+        entered.setRowColour(row, StateColour::BeingStarted);
+    }
+    entered.removeControl(EntrantColumn::Extra, 2); // ticked SST: text, no box
+    entered.setCheckBox(EntrantColumn::Club, 3, true);
+    e.event.counters.np = e.event.counters.nns = 3;
+
+    QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course", "brown,ann,BBQ,Long", "lee,kim,NON,Short"})));
+    LoadBtnClick(e.event, e.prompter);
+
+    QCOMPARE(entered.rowCount(), 3);
+    QCOMPARE(tableRows(entered).mid(1),
+             (Rows{enteredRow("Brown", "Ann", "Long", "BBQ"), enteredRow("Lee", "Kim", "Short", "NON")}));
+    for (int row = 1; row <= 2; ++row)
+        verifyEnteredState(entered, row);
+    QCOMPARE(e.event.counters.np, 2);
+    QCOMPARE(e.event.counters.nns, 2);
+}
+
+void TestPreEntries::headerOnlyLeavesEnteredEmpty()
+{
+    PreEntryEvent e;
+    Grid &entered = e.event.EntList;
+    for (int i = 0; i < 2; ++i) {
+        const int row = entered.addRow();
+        entered.setCell(EntrantColumn::Surname, row, QStringLiteral("Hand"));
+        entered.setCell(EntrantColumn::GrpNo, row, QStringLiteral("4(%1)").arg(row));
+        entered.setButton(EntrantColumn::StFin, row, {QStringLiteral("START"), 60, 24});
+        entered.setCheckBox(EntrantColumn::Dnf, row);
+    }
+    e.event.counters.np = e.event.counters.nns = 2;
+
+    QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course"})));
+    LoadBtnClick(e.event, e.prompter);
+
+    QCOMPARE(entered.rowCount(), 2);
+    QVERIFY(entered.isEmpty());
+    QCOMPARE(entered.rowCells(1), QStringList(14));
+    for (int column = 0; column < entered.columnCount(); ++column) {
+        QVERIFY(!entered.button(column, 1));
+        QVERIFY(!entered.checkBox(column, 1));
+        QVERIFY(!entered.cellColour(column, 1));
+    }
+    QCOMPARE(e.event.counters.np, 0);
+    QCOMPARE(e.event.counters.nns, 0);
+    QCOMPARE(e.event.courseTable.rowCount(), 2);
+    QCOMPARE(e.event.counters.ncs, 1);
+    QCOMPARE(e.shownMessages(), (QStringList{fileLoaded, loadingComplete}));
+}
+
+QTEST_APPLESS_MAIN(TestPreEntries)
+#include "tst_preentries.moc"

@@ -1,0 +1,150 @@
+#include "ModalAnswers.h"
+#include "ProgramDir.h"
+#include "app/CreateProgram.h"
+#include "app/TDezi5Frm.h"
+#include "core/ParticipantTables.h"
+#include "registration/PartDetsv5.h"
+#include "ui/GridView.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+template<typename T> T *control(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QLatin1String(name));
+    if (!found)
+        QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(QLatin1String(name))), __FILE__, __LINE__);
+    return found;
+}
+
+// The program started on a test directory with its event set up and started.
+struct RunningEvent
+{
+    ProgramDir dir;
+    std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+
+    RunningEvent()
+    {
+        EventDetails &d = window->event().details;
+        d.eventName = QStringLiteral("Autumn MidWeek Series");
+        d.map = QStringLiteral("Riverside Park");
+        d.organiser = QStringLiteral("Alison Thwaite");
+        d.club = QStringLiteral("Brackenholt Orienteers");
+        window->event().courseTable.setCell(CourseColumn::Name, 1, QStringLiteral("long"));
+        window->event().courseTable.setCell(CourseColumn::Length, 1, QStringLiteral("4.5"));
+        window->event().courseTable.setCell(CourseColumn::Controls, 1, QStringLiteral("12"));
+        window->show();
+        ModalAnswers::pressButtons({QStringLiteral("OK")});
+        window->StartBtnClick();
+    }
+
+    // Presses "Add Entrant" and works the dialog while it is open.
+    void addEntrant(const std::function<void(TEntryv5Frm *)> &work)
+    {
+        ModalAnswers::whenShown([work](QWidget *dialog) {
+            auto *entry = qobject_cast<TEntryv5Frm *>(dialog);
+            QVERIFY(entry);
+            work(entry);
+            if (entry->isVisible())
+                QFAIL("the dialog did not close");
+        });
+        QTest::mouseClick(control<QPushButton>(window.get(), "AddBtn"), Qt::LeftButton);
+    }
+
+    QString cell(int column, int row) const { return window->event().EntList.cell(column, row); }
+};
+
+} // namespace
+
+class TestAddEntrant : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void memberNonMemberAndGroup();
+};
+
+void TestAddEntrant::memberNonMemberAndGroup()
+{
+    RunningEvent e;
+    QCOMPARE(control<QComboBox>(e.window->secondaryWindows().entry, "MemName")->count(), 4);
+
+    // A member, found by typing part of the surname and picked from the list.
+    e.addEntrant([](TEntryv5Frm *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Add a New Entrant"));
+        QLineEdit *search = control<QComboBox>(dialog, "MemName")->lineEdit();
+        QTest::keyClicks(search, QStringLiteral("mit"));
+        QCompleter *completer = control<QComboBox>(dialog, "MemName")->completer();
+        QCOMPARE(completer->completionCount(), 1);
+        QTest::keyClick(completer->popup(), Qt::Key_Down);
+        QTest::keyClick(completer->popup(), Qt::Key_Return);
+        QTRY_COMPARE(control<QLineEdit>(dialog, "Surname")->text(), QStringLiteral("Smith"));
+        QCOMPARE(control<QLineEdit>(dialog, "FName")->text(), QStringLiteral("John"));
+        QCOMPARE(control<QComboBox>(dialog, "Gend")->currentText(), QStringLiteral("Male"));
+        control<QComboBox>(dialog, "GCourse")->setCurrentIndex(0);
+        QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+    });
+    QCOMPARE(e.cell(EntrantColumn::Surname, 1), QStringLiteral("Smith"));
+    QCOMPARE(e.cell(EntrantColumn::Course, 1), QStringLiteral("Long"));
+    QCOMPARE(e.cell(EntrantColumn::DobYr, 1), QStringLiteral("1970"));
+    QCOMPARE(e.window->pages()->tabText(TDezi5Frm::EnteredPage), QStringLiteral("Entered 1(1)"));
+
+    // A non-member, started from what was typed with NEW.
+    e.addEntrant([](TEntryv5Frm *dialog) {
+        QTest::keyClicks(control<QComboBox>(dialog, "MemName")->lineEdit(), QStringLiteral("perry"));
+        QTest::mouseClick(control<QPushButton>(dialog, "NoBtn"), Qt::LeftButton);
+        QVERIFY(control<QGroupBox>(dialog, "NMPnl")->isVisible());
+        QVERIFY(control<QCheckBox>(dialog, "NonMemChk")->isChecked());
+        QCOMPARE(control<QLineEdit>(dialog, "Surname")->text(), QStringLiteral("perry"));
+        QTest::keyClicks(control<QLineEdit>(dialog, "FName"), QStringLiteral("lou"));
+        QTest::keyClicks(control<QLineEdit>(dialog, "NMYOB"), QStringLiteral("1999"));
+        QTest::keyClicks(control<QLineEdit>(dialog, "NMPcode"), QStringLiteral("4000"));
+        control<QComboBox>(dialog, "Gend")->setCurrentIndex(2);
+        QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+    });
+    QCOMPARE(e.window->event().EntList.rowCells(1).mid(0, 2), (QStringList{"Perry", "Lou"}));
+    QCOMPARE(e.cell(EntrantColumn::Club, 1), QStringLiteral("NON"));
+    QCOMPARE(e.cell(EntrantColumn::Gender, 1), QStringLiteral("O"));
+    QCOMPARE(e.cell(EntrantColumn::PCode, 1), QStringLiteral("4000"));
+    QVERIFY(e.window->secondaryWindows().entry->members().items().contains(QStringLiteral("Perry|Lou|NON|O")));
+
+    // A group of three, one member at a time with Next.
+    e.addEntrant([](TEntryv5Frm *dialog) {
+        QTest::mouseClick(control<QCheckBox>(dialog, "GrpChk"), Qt::LeftButton);
+        QVERIFY(!control<QPushButton>(dialog, "OKBtn")->isEnabled());
+        control<QSpinBox>(dialog, "GrpMemNum")->setValue(3);
+        const QStringList firstNames{"ann", "bo", "cy"};
+        for (int i = 0; i < 3; ++i) {
+            if (i == 0)
+                QTest::keyClicks(control<QLineEdit>(dialog, "Surname"), QStringLiteral("ward"));
+            QTest::keyClicks(control<QLineEdit>(dialog, "FName"), firstNames[i]);
+            if (i == 2)
+                ModalAnswers::pressButtons({QStringLiteral("OK")});
+            QTest::mouseClick(control<QPushButton>(dialog, "NextMemBtn"), Qt::LeftButton);
+        }
+    });
+    const Grid &entered = e.window->event().EntList;
+    QCOMPARE(entered.rowCount(), 6);
+    const QStringList expectedGroup{"1(1)", "1(2)", "1(3)"};
+    for (int row = 3; row <= 5; ++row) {
+        QCOMPARE(entered.cell(EntrantColumn::Surname, row), QStringLiteral("Ward"));
+        QCOMPARE(entered.cell(EntrantColumn::GrpNo, row), expectedGroup[row - 3]);
+        QCOMPARE(entered.button(EntrantColumn::StFin, row)->caption, QStringLiteral("START"));
+    }
+    QCOMPARE(e.window->pages()->tabText(TDezi5Frm::EnteredPage), QStringLiteral("Entered 5(5)"));
+    auto *view = control<GridView>(e.window.get(), "EntList");
+    QCOMPARE(view->model()->rowCount(), 5);
+}
+
+QTEST_MAIN(TestAddEntrant)
+#include "tst_addentrant.moc"
