@@ -77,6 +77,38 @@ void setEnteredControls(Grid &entered, int row)
     entered.setCheckBox(EntrantColumn::Extra, row);
 }
 
+void setRunningControls(Grid &started, int row)
+{
+    started.setButton(EntrantColumn::StFin, row, {QStringLiteral("FINISH"), 70, 24});
+    started.setCellColour(EntrantColumn::StFin, row, StateColour::FinishButton);
+    started.setCheckBox(EntrantColumn::Dnf, row);
+}
+
+QString rowName(const Grid &table, int row)
+{
+    return table.cell(EntrantColumn::FirstName, row) + QLatin1Char(' ') + table.cell(EntrantColumn::Surname, row);
+}
+
+bool isBlankRow(const Grid &table, int row)
+{
+    if (row < table.firstDataRow() || row >= table.rowCount())
+        return true;
+    if (table.button(EntrantColumn::StFin, row))
+        return false;
+    for (const QString &cell : table.rowCells(row))
+        if (!cell.isEmpty())
+            return false;
+    return true;
+}
+
+int addCopiedRow(Grid &to, const Grid &from, int fromRow, std::initializer_list<int> columns)
+{
+    const int row = to.addRow();
+    for (int column : columns)
+        to.setCell(column, row, from.cell(column, fromRow));
+    return row;
+}
+
 QString groupNumber(const Grid &table, int row)
 {
     return TextBefore(QStringLiteral("("), table.cell(EntrantColumn::GrpNo, row));

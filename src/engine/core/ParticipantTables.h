@@ -3,6 +3,8 @@
 #include "Colour.h"
 #include "Grid.h"
 
+#include <initializer_list>
+
 // The columns of a participant row; the same indexes in the Entered, Started and Finished
 // tables, whatever is hidden on screen.
 namespace EntrantColumn {
@@ -61,6 +63,24 @@ void sortParticipants(Grid &table, int column);
 // Gives an Entered row the controls of the entered state: the START button in its cell colour on
 // St/Fin, and unticked check boxes for DNF and SST.
 void setEnteredControls(Grid &entered, int row);
+
+// Gives a Started row the controls of the running state: the FINISH button in its cell colour on
+// St/Fin, and an unticked DNF check box.
+void setRunningControls(Grid &started, int row);
+
+// A row's name in confirmations: First Name, a blank, Surname.
+QString rowName(const Grid &table, int row);
+
+// A row that holds no participant (no text, no button), such as the blank row of an empty table,
+// or a row beyond the table: commands on it do nothing.
+bool isBlankRow(const Grid &table, int row);
+
+// Adds a row to a table (the one-blank-row rule) and copies into it the given columns of a row
+// of another table. Returns the new row.
+int addCopiedRow(Grid &to, const Grid &from, int fromRow, std::initializer_list<int> columns);
+
+// Columns 0 to 12: everything a row carries from table to table.
+inline constexpr std::initializer_list<int> allEntrantColumns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 // The group number of a participant row: its GrpNo text before the first "(".
 QString groupNumber(const Grid &table, int row);
