@@ -1,28 +1,8 @@
+#include "FakeTime.h"
 #include "core/RaceClock.h"
 #include "core/TimeTexts.h"
 
 #include <QTest>
-
-namespace {
-
-// A clock whose monotonic source and wall clock the test moves by hand.
-struct FakeTime
-{
-    qint64 monotonicMs = 5000;
-    QDateTime wall{QDate(2026, 12, 12), QTime(18, 0, 0, 700)};
-
-    RaceClock clock()
-    {
-        return RaceClock([this] { return monotonicMs; }, [this] { return wall; });
-    }
-    void advance(qint64 ms)
-    {
-        monotonicMs += ms;
-        wall = wall.addMSecs(ms);
-    }
-};
-
-} // namespace
 
 class TestRaceClock : public QObject
 {
@@ -42,7 +22,7 @@ private slots:
 
 void TestRaceClock::beforeSwitchOn()
 {
-    FakeTime time;
+    FakeTime time(QTime(18, 0, 0, 700));
     RaceClock clock = time.clock();
     time.advance(60000);
     QVERIFY(!clock.isRunning());
@@ -70,7 +50,7 @@ void TestRaceClock::elapsedTenths()
     QFETCH(qint64, ms);
     QFETCH(qint64, tenths);
     QFETCH(QString, oTime);
-    FakeTime time;
+    FakeTime time(QTime(18, 0, 0, 700));
     RaceClock clock = time.clock();
     clock.switchOn();
     time.advance(ms);
@@ -97,7 +77,7 @@ void TestRaceClock::readClockTime()
     QFETCH(QTime, switchedOn);
     QFETCH(qint64, ms);
     QFETCH(QString, timeOfDay);
-    FakeTime time;
+    FakeTime time(QTime(18, 0, 0, 700));
     time.wall.setTime(switchedOn);
     RaceClock clock = time.clock();
     clock.switchOn();
@@ -108,7 +88,7 @@ void TestRaceClock::readClockTime()
 
 void TestRaceClock::aDayOrMoreCannotBeATimeOfDay()
 {
-    FakeTime time;
+    FakeTime time(QTime(18, 0, 0, 700));
     RaceClock clock = time.clock();
     clock.switchOn();
     time.advance(86399500); // rounds to 24: 0: 0
@@ -120,7 +100,7 @@ void TestRaceClock::aDayOrMoreCannotBeATimeOfDay()
 
 void TestRaceClock::wallClockChangesDoNotMoveTheClock()
 {
-    FakeTime time;
+    FakeTime time(QTime(18, 0, 0, 700));
     RaceClock clock = time.clock();
     clock.switchOn();
     time.advance(60000);
@@ -132,7 +112,7 @@ void TestRaceClock::wallClockChangesDoNotMoveTheClock()
 // taken as without the restart, to within a second.
 void TestRaceClock::restartKeepsTimesTaken()
 {
-    FakeTime time;
+    FakeTime time(QTime(18, 0, 0, 700));
     RaceClock clock = time.clock();
     clock.switchOn();
     time.advance(5 * 60000 + 300);
@@ -153,7 +133,7 @@ void TestRaceClock::restartKeepsTimesTaken()
 
 void TestRaceClock::stopFreezesTheElapsedTime()
 {
-    FakeTime time;
+    FakeTime time(QTime(18, 0, 0, 700));
     RaceClock clock = time.clock();
     clock.switchOn();
     time.advance(4200);

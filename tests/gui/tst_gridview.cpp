@@ -33,14 +33,7 @@ struct EnteredFixture
 
     QModelIndex index(int column, int row) const { return view.gridModel()->indexOfCell(column, row); }
 
-    QRect controlRect(int column, int row) const
-    {
-        QStyleOptionViewItem option;
-        option.initFrom(view.viewport());
-        option.rect = view.visualRect(index(column, row));
-        option.widget = &view;
-        return view.cellDelegate()->controlRect(option, index(column, row));
-    }
+    QRect controlRect(int column, int row) const { return view.controlRect(column, row); }
 };
 
 } // namespace

@@ -149,4 +149,5 @@ struct EventData
     QString SWatBackup;
 
     RaceClock clock;
+    bool startPending = false; // a START's signal is sounding
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+struct EventData;
+class Grid;
+class Prompter;
+class ToneOutput;
+
+// FINISH on a Started row: the finish from the race clock, the time taken, the row (and the rest
+// of its group) awaiting confirmation. The beep sounds on its own output when that is idle, after
+// the time has been taken. Refused while the clock is not running.
+void StartListButtonClick(EventData &event, int row, Prompter &prompter, ToneOutput &beep);
+
+// "Finish Time to ScratchPad": the clock's time into the first free row of the pad. A full pad
+// grows by a row rather than lose the time. Refused while the clock is not running.
+void FnshrBtnClick(EventData &event, Prompter &prompter);
+
+// A name picked beside a time on the pad: the time becomes that participant's finish.
+void FinTbleComboChange(EventData &event, int padRow, const QString &item);
+
+// "Confirm Finishers": every row awaiting confirmation moves to the Finished table; every
+// finisher's speed is worked out anew.
+void MoveFinishers(EventData &event);
+
+// The speed text of a Finished row: "%4.1f||%4.1f" of km/h and min/km, or empty.
+QString SpeedText(const EventData &event, int row);
+
+// "Find a Surname": the first data row whose surname begins with the text, any case; -1 if none.
+int FindSurname(const Grid &table, const QString &text);

@@ -14,12 +14,12 @@ QString padItem(const QString &surname, const QString &firstName)
 
 void AddFinisherName(EventData &event, const Grid &table, int row)
 {
-    event.FinTble.addColumnItem(PadNameColumn, padItem(table.cell(EntrantColumn::Surname, row),
-                                                       table.cell(EntrantColumn::FirstName, row)));
+    event.FinTble.addColumnItem(
+        PadNameColumn, padItem(table.cell(EntrantColumn::Surname, row), table.cell(EntrantColumn::FirstName, row)));
 }
 
 void DropFinisherName(EventData &event, const Grid &table, int row)
 {
-    event.FinTble.removeColumnItem(PadNameColumn, padItem(table.cell(EntrantColumn::Surname, row),
-                                                          table.cell(EntrantColumn::FirstName, row)));
+    event.FinTble.removeColumnItem(
+        PadNameColumn, padItem(table.cell(EntrantColumn::Surname, row), table.cell(EntrantColumn::FirstName, row)));
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+struct EventData;
+class Prompter;
+class ToneOutput;
+
+// START on an Entered row. The row is checked and marked, and the start signal chosen on the
+// Event Details page sounds; when it has ended, the start time is read from the race clock and
+// the row, the rest of its group and, when it is marked SST, every SST row are moved to the
+// Started table; then started runs. Returns false when the START was refused: the clock is not
+// running, the row has finished or is faulty, or another start signal is still sounding.
+bool EntListButtonClick(EventData &event, int row, Prompter &prompter, ToneOutput &signal,
+                        std::function<void()> started);
+
+// Whether a start signal is sounding: a further START waits for it.
+bool startSignalSounding(const EventData &event);
+
+// The SST box of an Entered row ticked: the text "SST" takes the box's place.
+void SstCheckBoxChange(EventData &event, int row, bool checked);
+
+// Refuses an operation that reads the race clock while the clock is not running.
+bool refuseWithoutClock(const EventData &event, Prompter &prompter);

@@ -4,6 +4,7 @@
 #include "TDezi5Frm.h"
 #include "core/ParticipantTables.h"
 #include "registration/GroupPanel.h"
+#include "timing/Finishing.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
 
@@ -30,21 +31,19 @@ void alignParticipantColumns(GridView *view, Qt::Alignment extraColumn)
     model->setColumnAlignment(EntrantColumn::Extra, extraColumn);
 }
 
+void addSeparator(GridView *view)
+{
+    auto *separator = new QAction(view);
+    separator->setSeparator(true);
+    view->addAction(separator);
+}
+
 GridView *participantView(Grid &grid, const QString &objectName, Qt::Alignment extraColumn)
 {
     auto *view = new GridView(grid);
     view->setObjectName(objectName);
     alignParticipantColumns(view, extraColumn);
     return view;
-}
-
-QLineEdit *surnameFinder(const QString &objectName)
-{
-    auto *find = new QLineEdit;
-    find->setObjectName(objectName);
-    find->setPlaceholderText(QStringLiteral("Find a Surname"));
-    find->setMaximumWidth(240);
-    return find;
 }
 
 QWidget *pageOf(QWidget *table, QLayout *bottomPanel, QWidget *belowTable = nullptr)
@@ -73,6 +72,27 @@ QWidget *TDezi5Frm::systemClock()
     return clock;
 }
 
+QWidget *TDezi5Frm::surnameFinder(const QString &objectName, GridView *view)
+{
+    auto *box = new QWidget;
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Find a Surname")));
+    auto *find = new QLineEdit;
+    find->setObjectName(objectName);
+    find->setMaximumWidth(240);
+    layout->addWidget(find);
+    layout->addStretch(1);
+    connect(find, &QLineEdit::textChanged, view, [view](const QString &text) {
+        const int row = text.isEmpty() ? -1 : FindSurname(view->gridModel()->grid(), text);
+        if (row >= 0) {
+            view->setCurrentCell(EntrantColumn::Surname, row);
+            view->scrollTo(view->currentIndex());
+        }
+    });
+    return box;
+}
+
 QAction *TDezi5Frm::menuEntry(GridView *view, const QString &objectName, const QString &caption)
 {
     auto *action = new QAction(caption, view);
@@ -88,21 +108,11 @@ void TDezi5Frm::addTimerStatusEntry(GridView *view)
             &TDezi5Frm::TimerStatus1Click);
 }
 
-namespace {
-
-void addSeparator(GridView *view)
-{
-    auto *separator = new QAction(view);
-    separator->setSeparator(true);
-    view->addAction(separator);
-}
-
-} // namespace
-
 QWidget *TDezi5Frm::buildEnteredPage()
 {
     m_entered = participantView(m_event.EntList, QStringLiteral("EntList"), Qt::AlignHCenter);
-    menuEntry(m_entered, QStringLiteral("ResetSSIstatus1"), QStringLiteral("Reset SST status"));
+    connect(menuEntry(m_entered, QStringLiteral("ResetSSIstatus1"), QStringLiteral("Reset SST status")),
+            &QAction::triggered, this, &TDezi5Frm::ResetSSIstatus1Click);
     addSeparator(m_entered);
     connect(menuEntry(m_entered, QStringLiteral("SetasGroup1"), QStringLiteral("Set as Group")), &QAction::triggered,
             this, &TDezi5Frm::SetasGroup1Click);
@@ -111,8 +121,11 @@ QWidget *TDezi5Frm::buildEnteredPage()
     addSeparator(m_entered);
     addTimerStatusEntry(m_entered);
     addSeparator(m_entered);
-    menuEntry(m_entered, QStringLiteral("DeleteEnteredEntry1"), QStringLiteral("Delete Entered Entry"));
+    connect(menuEntry(m_entered, QStringLiteral("DeleteEntrant1"), QStringLiteral("Delete Entered Entry")),
+            &QAction::triggered, this, &TDezi5Frm::DeleteEntrant1Click);
     connect(m_entered, &GridView::cellEdited, this, &TDezi5Frm::EntListComboObjectChange);
+    connect(m_entered, &GridView::buttonClicked, this, &TDezi5Frm::EntListButtonClick);
+    connect(m_entered, &GridView::checkBoxToggled, this, &TDezi5Frm::EntListCheckBoxChange);
 
     m_groupPanel = new GroupPanel;
     m_groupPanel->hide();
@@ -136,7 +149,9 @@ QWidget *TDezi5Frm::buildEnteredPage()
     QPushButton *add = pageButton(QStringLiteral("AddBtn"), QStringLiteral("Add Entrant"));
     connect(add, &QPushButton::clicked, this, &TDezi5Frm::AddBtnClick);
     panel->addWidget(add);
-    panel->addWidget(pageButton(QStringLiteral("DelEntryBtn"), QStringLiteral("Delete Entrant")));
+    QPushButton *remove = pageButton(QStringLiteral("DelEntryBtn"), QStringLiteral("Delete Entrant"));
+    connect(remove, &QPushButton::clicked, this, &TDezi5Frm::DeleteEntrant1Click);
+    panel->addWidget(remove);
     panel->addWidget(pageButton(QStringLiteral("BackUpBtn"), QStringLiteral("Backup Tables")));
     QPushButton *quit = pageButton(QStringLiteral("ExitBtn"), QStringLiteral("Quit"));
     connect(quit, &QPushButton::clicked, this, &TDezi5Frm::ExitBtnClick);
@@ -162,33 +177,49 @@ QWidget *TDezi5Frm::buildPreEntryPage()
 QWidget *TDezi5Frm::buildStartedPage()
 {
     m_started = participantView(m_event.StartList, QStringLiteral("StartList"), Qt::AlignLeft);
-    addTimerStatusEntry(m_started);
+    buildStartedMenu();
+    connect(m_started, &GridView::buttonClicked, this, &TDezi5Frm::StartListButtonClick);
+    connect(m_started, &GridView::checkBoxToggled, this, &TDezi5Frm::StartListCheckBoxChange);
     m_scratchPad = new GridView(m_event.FinTble);
+    m_scratchPad->setToolTip(QStringLiteral("Select the Finisher - Click the 2nd cell"));
+    connect(m_scratchPad, &GridView::cellEdited, this, &TDezi5Frm::FinTbleComboChange);
     m_scratchPad->setObjectName(QStringLiteral("FinTble"));
     m_scratchPad->setMaximumWidth(320);
     m_scratchPad->setColumnWidth(0, 90);
     m_scratchPad->setColumnWidth(1, 200);
 
+    auto *pad = new QWidget;
+    auto *padLayout = new QVBoxLayout(pad);
+    padLayout->setContentsMargins(0, 0, 0, 0);
+    padLayout->addWidget(new QLabel(QStringLiteral("Scratch Pad - Select name from last column")));
+    padLayout->addWidget(m_scratchPad, 1);
     auto *tables = new QWidget;
     auto *tablesLayout = new QHBoxLayout(tables);
     tablesLayout->setContentsMargins(0, 0, 0, 0);
     tablesLayout->addWidget(m_started, 1);
-    tablesLayout->addWidget(m_scratchPad);
+    tablesLayout->addWidget(pad);
 
     QWidget *clock = systemClock();
     clock->setObjectName(QStringLiteral("StartedClock"));
     auto *panel = new QHBoxLayout;
     panel->addWidget(clock);
     panel->addStretch(1);
-    panel->addWidget(pageButton(QStringLiteral("FnshrBtn"), QStringLiteral("Finish Time to ScratchPad")));
-    panel->addWidget(pageButton(QStringLiteral("UpFinBtn"), QStringLiteral("Confirm Finishers")));
+    QPushButton *toPad = pageButton(QStringLiteral("FnshrBtn"), QStringLiteral("Finish Time to ScratchPad"));
+    toPad->setToolTip(QStringLiteral("Click this if the person is not recognisable"));
+    connect(toPad, &QPushButton::clicked, this, &TDezi5Frm::FnshrBtnClick);
+    panel->addWidget(toPad);
+    QPushButton *confirm = pageButton(QStringLiteral("UpFinBtn"), QStringLiteral("Confirm Finishers"));
+    confirm->setToolTip(QStringLiteral("Move Finishers to Finish Table"));
+    connect(confirm, &QPushButton::clicked, this, &TDezi5Frm::UpFinBtnClick);
+    panel->addWidget(confirm);
     panel->addWidget(pageButton(QStringLiteral("BUT02Btn"), QStringLiteral("Backup Tables")));
-    return pageOf(tables, panel, surnameFinder(QStringLiteral("StartFind")));
+    return pageOf(tables, panel, surnameFinder(QStringLiteral("StartFind"), m_started));
 }
 
 QWidget *TDezi5Frm::buildFinishedPage()
 {
     m_finished = participantView(m_event.FinList, QStringLiteral("FinList"), Qt::AlignLeft);
+    buildFinishedMenu();
     auto *panel = new QHBoxLayout;
     panel->addStretch(1);
     panel->addWidget(pageButton(QStringLiteral("ResBtn"), QStringLiteral("Produce Results")));
@@ -197,5 +228,37 @@ QWidget *TDezi5Frm::buildFinishedPage()
     QPushButton *quit = pageButton(QStringLiteral("AdvGlowButton2"), QStringLiteral("Quit"));
     connect(quit, &QPushButton::clicked, this, &TDezi5Frm::ExitBtnClick);
     panel->addWidget(quit);
-    return pageOf(m_finished, panel, surnameFinder(QStringLiteral("FinFind")));
+    return pageOf(m_finished, panel, surnameFinder(QStringLiteral("FinFind"), m_finished));
+}
+
+void TDezi5Frm::buildStartedMenu()
+{
+    connect(menuEntry(m_started, QStringLiteral("ResettoEntrylevel1"), QStringLiteral("Reset to Entry level")),
+            &QAction::triggered, this, &TDezi5Frm::ResettoEntrylevel1Click);
+    connect(menuEntry(m_started, QStringLiteral("ResettoStartedlevel1"), QStringLiteral("Reset to Started Status")),
+            &QAction::triggered, this, &TDezi5Frm::ResettoStartedlevel1Click);
+    connect(menuEntry(m_started, QStringLiteral("RecalculateTimetaken1"), QStringLiteral("Recalculate Time")),
+            &QAction::triggered, this, &TDezi5Frm::RecalculateStartedTime);
+    addSeparator(m_started);
+    addTimerStatusEntry(m_started);
+    addSeparator(m_started);
+    menuEntry(m_started, QStringLiteral("CalculateOTimefromTime1"), QStringLiteral("Convert Time to O-Time"));
+    connect(menuEntry(m_started, QStringLiteral("PasteTimefromClipboard1"), QStringLiteral("Paste Calculated O-Time")),
+            &QAction::triggered, this, &TDezi5Frm::PasteStartedTime);
+}
+
+void TDezi5Frm::buildFinishedMenu()
+{
+    connect(menuEntry(m_finished, QStringLiteral("ResetFin"), QStringLiteral("Reset to Started Level")),
+            &QAction::triggered, this, &TDezi5Frm::ResetFinClick);
+    connect(menuEntry(m_finished, QStringLiteral("RecalculateTimetaken2"), QStringLiteral("Recalculate Time taken")),
+            &QAction::triggered, this, &TDezi5Frm::RecalculateFinishedTime);
+    addSeparator(m_finished);
+    connect(menuEntry(m_finished, QStringLiteral("DeleteFinisherEntry1"), QStringLiteral("Delete Finisher Entry")),
+            &QAction::triggered, this, &TDezi5Frm::DeleteFinisherEntry1Click);
+    menuEntry(m_finished, QStringLiteral("HowFastarethey1"), QStringLiteral("How Fast are they"));
+    menuEntry(m_finished, QStringLiteral("CalculateOTimefromTime2"), QStringLiteral("Calculate O-Time from Time"));
+    connect(
+        menuEntry(m_finished, QStringLiteral("PasteTimefromClipboard2"), QStringLiteral("Paste Time from Clipboard")),
+        &QAction::triggered, this, &TDezi5Frm::PasteFinishedTime);
 }

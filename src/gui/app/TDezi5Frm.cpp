@@ -10,6 +10,7 @@
 #include "ui/DialogLook.h"
 #include "ui/GridView.h"
 #include "ui/QtPrompter.h"
+#include "ui/TonePlayer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,6 +27,8 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, Prompter *prompter, QWidget *par
         prompter = m_ownPrompter.get();
     }
     m_prompter = prompter;
+    m_startSignal = std::make_unique<TonePlayer>();
+    m_finishBeep = std::make_unique<TonePlayer>();
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl"));

@@ -27,6 +27,7 @@ class TPerForm;
 class TResv5Frm;
 class TStillOutFrm;
 class TTimeDlg;
+class ToneOutput;
 
 // The windows the program creates once, beside the main window, for the whole run.
 struct SecondaryWindows
@@ -62,6 +63,8 @@ public:
     void setSecondaryWindows(const SecondaryWindows &windows) { m_windows = windows; }
     // A start-up that cannot go on after all (the member name list is to be located first).
     void abandonStartUp() { m_startedUp = false; }
+    // Where the start signal and the finish beep sound (tests give their own).
+    void setToneOutputs(std::unique_ptr<ToneOutput> startSignal, std::unique_ptr<ToneOutput> finishBeep);
 
 public slots:
     void StartBtnClick();
@@ -84,6 +87,23 @@ public slots:
     void PreBtnClick();
     void InitBtnClick();
     void LoadBtnClick();
+    void EntListButtonClick(int column, int row);
+    void EntListCheckBoxChange(int column, int row, bool checked);
+    void StartListButtonClick(int column, int row);
+    void StartListCheckBoxChange(int column, int row, bool checked);
+    void FnshrBtnClick();
+    void FinTbleComboChange(int column, int row);
+    void UpFinBtnClick();
+    void ResettoEntrylevel1Click();
+    void ResettoStartedlevel1Click();
+    void ResetFinClick();
+    void RecalculateStartedTime();
+    void RecalculateFinishedTime();
+    void ResetSSIstatus1Click();
+    void DeleteEntrant1Click();
+    void DeleteFinisherEntry1Click();
+    void PasteStartedTime();
+    void PasteFinishedTime();
 
 protected:
     // The Quit buttons and the close box run the quit procedure; the window closes only when
@@ -97,6 +117,9 @@ private:
     QWidget *buildStartedPage();
     QWidget *buildFinishedPage();
     QWidget *systemClock();
+    QWidget *surnameFinder(const QString &objectName, GridView *view);
+    void buildStartedMenu();
+    void buildFinishedMenu();
     QPushButton *pageButton(const QString &objectName, const QString &caption);
     void connectDetailsEditing();
     QAction *menuEntry(GridView *view, const QString &objectName, const QString &caption);
@@ -113,6 +136,8 @@ private:
     bool m_startedUp = false;
     bool m_quitConfirmed = false;
     SecondaryWindows m_windows;
+    std::unique_ptr<ToneOutput> m_startSignal;
+    std::unique_ptr<ToneOutput> m_finishBeep;
 
     QTabWidget *m_pages = nullptr;
     SplashPanel *m_splash = nullptr;

@@ -40,3 +40,14 @@ void GridView::setCurrentCell(int column, int gridRow)
 {
     setCurrentIndex(m_model->indexOfCell(column, gridRow));
 }
+
+QRect GridView::controlRect(int column, int gridRow) const
+{
+    const QModelIndex index = m_model->indexOfCell(column, gridRow);
+    if (!index.isValid())
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return m_delegate->controlRect(option, index);
+}

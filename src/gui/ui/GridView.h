@@ -23,6 +23,9 @@ public:
     // The grid row of the current cell, or -1 when there is none.
     int currentGridRow() const;
     void setCurrentCell(int column, int gridRow);
+    // Where the button or check box of a cell is drawn, in viewport coordinates; empty when the
+    // cell has none or is not shown.
+    QRect controlRect(int column, int gridRow) const;
 
 signals:
     void buttonClicked(int column, int row);

@@ -1,0 +1,916 @@
+#include "FakeTime.h"
+#include "ScriptedPrompter.h"
+#include "core/EventData.h"
+#include "core/ParticipantTables.h"
+#include "core/RaceClock.h"
+#include "timing/Corrections.h"
+#include "timing/ScratchPad.h"
+
+#include <QTest>
+
+namespace {
+
+enum class Command {
+    ResetToEntry,
+    ResetToStartedStatus,
+    ResetToStartedLevel,
+    RecalculateStarted,
+    RecalculateFinished,
+    ResetSst,
+    DeleteEntrant,
+    DeleteFinisher,
+    PasteStarted,
+    PasteFinished,
+    DnfTicked,
+    DnfUnticked,
+};
+
+QString colourText(const std::optional<Colour> &colour)
+{
+    return colour ? QStringLiteral("%1,%2,%3").arg(colour->red).arg(colour->green).arg(colour->blue)
+                  : QStringLiteral("none");
+}
+
+QString buttonText(const Grid &table, int column, int row)
+{
+    const CellButton *button = table.button(column, row);
+    return button ? QStringLiteral("%1 %2x%3").arg(button->caption).arg(button->width).arg(button->height)
+                  : QStringLiteral("none");
+}
+
+QString checkBoxText(const Grid &table, int column, int row)
+{
+    const std::optional<bool> box = table.checkBox(column, row);
+    return box ? (*box ? QStringLiteral("ticked") : QStringLiteral("unticked")) : QStringLiteral("none");
+}
+
+// Everything a table holds, row by row, so that "nothing changed" compares it all.
+QStringList dump(const Grid &table)
+{
+    QStringList lines;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList cells{colourText(table.rowColour(row))};
+        for (int column = 0; column < table.columnCount(); ++column)
+            cells << table.cell(column, row) + QLatin1Char('[') + buttonText(table, column, row) + QLatin1Char('/') +
+                         checkBoxText(table, column, row) + QLatin1Char('/') +
+                         colourText(table.cellColour(column, row)) + QLatin1Char(']');
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
+QStringList snapshot(const EventData &event)
+{
+    const Counters &c = event.counters;
+    QStringList all{QStringLiteral("np=%1 nns=%2 ns=%3 nf=%4").arg(c.np).arg(c.nns).arg(c.ns).arg(c.nf)};
+    all << QStringLiteral("pad: ") + event.FinTble.columnItems(1).join(QLatin1Char(','));
+    all << dump(event.EntList) << dump(event.StartList) << dump(event.FinList);
+    return all;
+}
+
+int rowOf(const Grid &table, const QString &surname)
+{
+    for (int row = 1; row < table.rowCount(); ++row)
+        if (table.cell(EntrantColumn::Surname, row) == surname)
+            return row;
+    return -1;
+}
+
+QStringList surnames(const Grid &table)
+{
+    QStringList names;
+    for (int row = 1; row < table.rowCount(); ++row)
+        names << table.cell(EntrantColumn::Surname, row);
+    return names;
+}
+
+QStringList sortedPad(const EventData &event)
+{
+    QStringList items = event.FinTble.columnItems(1);
+    items.sort();
+    return items;
+}
+
+// An event whose rows are put straight into the states the corrections start from.
+struct Fixture
+{
+    FakeTime time{QTime(18, 0, 0, 700)};
+    EventData event;
+    ScriptedPrompter prompter;
+
+    Fixture()
+    {
+        event.clock = time.clock();
+        event.clock.switchOn();
+    }
+
+    static void fillDetails(Grid &table, int row, const QString &surname, const QString &firstName,
+                            const QString &grpNo)
+    {
+        table.setCell(EntrantColumn::Surname, row, surname);
+        table.setCell(EntrantColumn::FirstName, row, firstName);
+        table.setCell(EntrantColumn::Course, row, QStringLiteral("Long"));
+        table.setCell(EntrantColumn::Gender, row, QStringLiteral("F"));
+        table.setCell(EntrantColumn::DobYr, row, QStringLiteral("1984"));
+        table.setCell(EntrantColumn::Club, row, QStringLiteral("QOC"));
+        table.setCell(EntrantColumn::GrpNo, row, grpNo);
+    }
+
+    int enter(const QString &surname, const QString &firstName, const QString &grpNo = {})
+    {
+        Grid &entered = event.EntList;
+        const int row = entered.addRow();
+        fillDetails(entered, row, surname, firstName, grpNo);
+        setEnteredControls(entered, row);
+        ++event.counters.np;
+        ++event.counters.nns;
+        return row;
+    }
+
+    int run(const QString &surname, const QString &firstName, const QString &grpNo = {},
+            const QString &start = QStringLiteral("10:00:00"))
+    {
+        Grid &started = event.StartList;
+        const int row = started.addRow();
+        fillDetails(started, row, surname, firstName, grpNo);
+        started.setCell(EntrantColumn::Start, row, start);
+        started.setCell(EntrantColumn::StFin, row, RowStatus::Started);
+        setRunningControls(started, row);
+        event.FinTble.addColumnItem(1, padItem(surname, firstName));
+        ++event.counters.np;
+        ++event.counters.ns;
+        return row;
+    }
+
+    void awaitConfirmation(int row, const QString &finish)
+    {
+        Grid &started = event.StartList;
+        started.setCell(EntrantColumn::Finish, row, finish);
+        started.setCell(EntrantColumn::Time, row, QStringLiteral("41:32"));
+        started.setCell(EntrantColumn::StFin, row, RowStatus::Finished);
+        started.setButtonCaption(EntrantColumn::StFin, row, QStringLiteral("FINAL"));
+        started.setRowColour(row, StateColour::AwaitingConfirmation);
+        DropFinisherName(event, started, row);
+    }
+
+    void markNotFinished(int row, const QString &finish)
+    {
+        Grid &started = event.StartList;
+        started.setCell(EntrantColumn::Finish, row, finish);
+        started.setCell(EntrantColumn::Time, row, QStringLiteral("9999"));
+        started.setCell(EntrantColumn::Dnf, row, QStringLiteral("dnf"));
+        started.setCell(EntrantColumn::StFin, row, RowStatus::Finished);
+        started.setChecked(EntrantColumn::Dnf, row, true);
+        started.setRowColour(row, StateColour::NotFinished);
+        DropFinisherName(event, started, row);
+    }
+
+    int confirmed(const QString &surname, const QString &firstName, const QString &grpNo = {},
+                  const QString &start = QStringLiteral("10:00:00"), const QString &finish = QStringLiteral("10:41:32"),
+                  const QString &timeTaken = QStringLiteral("41:32"))
+    {
+        Grid &finished = event.FinList;
+        const int row = finished.addRow();
+        fillDetails(finished, row, surname, firstName, grpNo);
+        finished.setCell(EntrantColumn::StFin, row, RowStatus::Confirmed);
+        finished.setCell(EntrantColumn::Start, row, start);
+        finished.setCell(EntrantColumn::Finish, row, finish);
+        finished.setCell(EntrantColumn::Time, row, timeTaken);
+        finished.setCell(EntrantColumn::Extra, row, QStringLiteral(" 7.5|| 8.0"));
+        ++event.counters.np;
+        ++event.counters.ns;
+        ++event.counters.nf;
+        return row;
+    }
+
+    // The standard case of the confirmations: one participant in each table, each one a
+    // command would change.
+    void fillEachTable()
+    {
+        const int entrant = enter(QStringLiteral("Smith"), QStringLiteral("John"));
+        event.EntList.setCell(EntrantColumn::Extra, entrant, QStringLiteral("SST"));
+        event.EntList.removeControl(EntrantColumn::Extra, entrant);
+        markNotFinished(run(QStringLiteral("Brown"), QStringLiteral("Anne")), QStringLiteral("10:45:00"));
+        confirmed(QStringLiteral("Green"), QStringLiteral("Tom"), {}, QStringLiteral("10:00:00"),
+                  QStringLiteral("10:41:32"), QStringLiteral("40:00"));
+        prompter.setClipboardText(QStringLiteral("12:34"));
+    }
+
+    void perform(Command command, int row)
+    {
+        switch (command) {
+        case Command::ResetToEntry:
+            ResettoEntrylevel1Click(event, row, prompter);
+            break;
+        case Command::ResetToStartedStatus:
+            ResettoStartedlevel1Click(event, row, prompter);
+            break;
+        case Command::ResetToStartedLevel:
+            ResetFinClick(event, row, prompter);
+            break;
+        case Command::RecalculateStarted:
+            RecalculateTimetaken1Click(event.StartList, row, prompter);
+            break;
+        case Command::RecalculateFinished:
+            RecalculateTimetaken1Click(event.FinList, row, prompter);
+            break;
+        case Command::ResetSst:
+            ResetSSIstatus1Click(event, row, prompter);
+            break;
+        case Command::DeleteEntrant:
+            DeleteEntrant1Click(event, row, prompter);
+            break;
+        case Command::DeleteFinisher:
+            DeleteFinisherEntry1Click(event, row, prompter);
+            break;
+        case Command::PasteStarted:
+            PasteTimefromClipboard1Click(event.StartList, EntrantColumn::Finish, row, prompter);
+            break;
+        case Command::PasteFinished:
+            PasteTimefromClipboard1Click(event.FinList, EntrantColumn::Finish, row, prompter);
+            break;
+        case Command::DnfTicked:
+            DnfCheckBoxChange(event, row, true, prompter);
+            break;
+        case Command::DnfUnticked:
+            DnfCheckBoxChange(event, row, false, prompter);
+            break;
+        }
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+
+class TestCorrections : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void confirmation_data();
+    void confirmation();
+    void rowWithoutParticipant_data();
+    void rowWithoutParticipant();
+    void groupMembership_data();
+    void groupMembership();
+    void resetToEntryTakesTheGroupBack();
+    void resetOfTheOnlyStartedRowLeavesABlankRow();
+    void resetToStartedLevelTakesTheGroupBack();
+    void resetToStartedStatus_data();
+    void resetToStartedStatus();
+    void dnfTicked_data();
+    void dnfTicked();
+    void dnfUnticked();
+    void recalculate_data();
+    void recalculate();
+    void resetSst_data();
+    void resetSst();
+    void deletion_data();
+    void deletion();
+    void paste_data();
+    void paste();
+    void pasteIntoAColumnOutsideTheTable();
+};
+
+void TestCorrections::confirmation_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<QChar>("answer");
+    QTest::addColumn<bool>("proceeds");
+
+    struct Case
+    {
+        const char *name;
+        Command command;
+        QString caption;
+        QString kind;
+        QString message;
+        QString buttons;
+        QChar proceed;
+    };
+    const QString bang = QStringLiteral("!");
+    const Case cases[] = {
+        {"reset to entry", Command::ResetToEntry, QStringLiteral("Reset to Entry"), bang,
+         QStringLiteral("Confirm reset entry status;for Anne Brown"), QStringLiteral("Reset Cancel"), u'R'},
+        {"reset to started status", Command::ResetToStartedStatus, QStringLiteral("Reset to Started"), bang,
+         QStringLiteral("Confirm reset Started status;for Anne Brown"), QStringLiteral("Reset Cancel"), u'R'},
+        {"reset to started level", Command::ResetToStartedLevel, QStringLiteral("Reset to Started"), bang,
+         QStringLiteral("Confirm reset Started status;for Tom Green"), QStringLiteral("Reset Cancel"), u'R'},
+        {"recalculate started", Command::RecalculateStarted, QStringLiteral("Recalculate Time"), bang,
+         QStringLiteral("Confirm time recalculation;for Anne Brown"), QStringLiteral("Recalculate Cancel"), u'R'},
+        {"recalculate finished", Command::RecalculateFinished, QStringLiteral("Recalculate Time"), bang,
+         QStringLiteral("Confirm time recalculation;for Tom Green"), QStringLiteral("Recalculate Cancel"), u'R'},
+        {"reset SST", Command::ResetSst, QStringLiteral("Reset to SSST status"), bang,
+         QStringLiteral("Confirm reset SST status;for John Smith"), QStringLiteral("Reset Cancel"), u'R'},
+        {"delete entrant", Command::DeleteEntrant, QStringLiteral("Delete Entry"), bang,
+         QStringLiteral("Confirm deletion of entry;for John Smith"), QStringLiteral("Delete Cancel"), u'D'},
+        {"delete finisher", Command::DeleteFinisher, QStringLiteral("Delete Entry"), bang,
+         QStringLiteral("Confirm deletion of entry;for Tom Green"), QStringLiteral("Delete Cancel"), u'D'},
+        {"paste started", Command::PasteStarted, QStringLiteral("Paste Calculated Time"), QStringLiteral("?"),
+         QStringLiteral("Confirm replacing contents of current cell"), QStringLiteral("OK Cancel"), u'O'},
+        {"paste finished", Command::PasteFinished, QStringLiteral("Paste Calculated Time"), QStringLiteral("?"),
+         QStringLiteral("Confirm replacing contents of current cell"), QStringLiteral("OK Cancel"), u'O'},
+    };
+    for (const Case &c : cases) {
+        // Cancel, the box closed, and the proceeding letter of another command.
+        const QChar other = c.proceed == u'D' ? u'R' : u'D';
+        for (QChar answer : {QChar(u'C'), QChar(u' '), other, c.proceed}) {
+            const QByteArray name = QByteArray(c.name) + " answered '" + QString(answer).toLatin1() + '\'';
+            QTest::newRow(name.constData())
+                << c.command << c.caption << c.kind << c.message << c.buttons << answer << (answer == c.proceed);
+        }
+    }
+}
+
+void TestCorrections::confirmation()
+{
+    QFETCH(Command, command);
+    QFETCH(QString, caption);
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QFETCH(QString, buttons);
+    QFETCH(QChar, answer);
+    QFETCH(bool, proceeds);
+
+    Fixture f;
+    f.fillEachTable();
+    const QStringList before = snapshot(f.event);
+    f.prompter.answerMsgDialog(answer);
+    f.perform(command, 1);
+
+    QVERIFY(f.prompter.allAnswered());
+    QCOMPARE(f.prompter.messages().size(), 1);
+    const ScriptedPrompter::Message &shown = f.prompter.messages().front();
+    QCOMPARE(shown.caption, caption);
+    QCOMPARE(shown.kind, kind);
+    QCOMPARE(shown.message, message);
+    QCOMPARE(shown.buttons, buttons);
+    if (proceeds)
+        QVERIFY(snapshot(f.event) != before);
+    else
+        QCOMPARE(snapshot(f.event), before);
+}
+
+// The blank row of an empty table, the header and rows beyond the table hold nobody: the
+// commands neither ask nor change anything there.
+void TestCorrections::rowWithoutParticipant_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<int>("row");
+
+    const std::pair<const char *, Command> commands[] = {
+        {"reset to entry", Command::ResetToEntry},
+        {"reset to started status", Command::ResetToStartedStatus},
+        {"reset to started level", Command::ResetToStartedLevel},
+        {"recalculate started", Command::RecalculateStarted},
+        {"recalculate finished", Command::RecalculateFinished},
+        {"reset SST", Command::ResetSst},
+        {"delete entrant", Command::DeleteEntrant},
+        {"delete finisher", Command::DeleteFinisher},
+        {"paste started", Command::PasteStarted},
+        {"paste finished", Command::PasteFinished},
+        {"DNF ticked", Command::DnfTicked},
+        {"DNF unticked", Command::DnfUnticked},
+    };
+    for (const auto &[name, command] : commands) {
+        QTest::addRow("%s, blank row", name) << command << 1;
+        QTest::addRow("%s, header", name) << command << 0;
+        QTest::addRow("%s, past the end", name) << command << 2;
+    }
+}
+
+void TestCorrections::rowWithoutParticipant()
+{
+    QFETCH(Command, command);
+    QFETCH(int, row);
+
+    Fixture f;
+    f.event.counters = Counters{};
+    f.event.counters.np = 3;
+    f.event.counters.nns = 1;
+    f.event.counters.ns = 2;
+    f.event.counters.nf = 1;
+    f.prompter.setClipboardText(QStringLiteral("12:34"));
+    const QStringList before = snapshot(f.event);
+    f.perform(command, row);
+
+    QVERIFY(f.prompter.messages().isEmpty());
+    QVERIFY(f.prompter.notices().isEmpty());
+    QCOMPARE(snapshot(f.event), before);
+}
+
+// Only equal, non-empty group numbers taken from a GrpNo with "(" tie two rows together.
+void TestCorrections::groupMembership_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("grpNo");
+    QTest::addColumn<QString>("otherGrpNo");
+    QTest::addColumn<bool>("together");
+
+    const std::pair<const char *, Command> commands[] = {
+        {"reset to entry", Command::ResetToEntry},
+        {"reset to started status", Command::ResetToStartedStatus},
+        {"reset to started level", Command::ResetToStartedLevel},
+    };
+    for (const auto &[name, command] : commands) {
+        QTest::addRow("%s, same group", name) << command << "3(1)"
+                                              << "3(2)" << true;
+        QTest::addRow("%s, other group", name) << command << "3(1)"
+                                               << "13(1)" << false;
+        QTest::addRow("%s, group number extended", name) << command << "3(1)"
+                                                         << "31(1)" << false;
+        QTest::addRow("%s, other without (", name) << command << "3(1)"
+                                                   << "3" << false;
+        QTest::addRow("%s, both without (", name) << command << "3"
+                                                  << "3" << false;
+        QTest::addRow("%s, no group number", name) << command << "(1)"
+                                                   << "(2)" << false;
+        QTest::addRow("%s, no group", name) << command << ""
+                                            << "" << false;
+    }
+}
+
+void TestCorrections::groupMembership()
+{
+    QFETCH(Command, command);
+    QFETCH(QString, grpNo);
+    QFETCH(QString, otherGrpNo);
+    QFETCH(bool, together);
+
+    Fixture f;
+    const QString other = QStringLiteral("Other");
+    if (command == Command::ResetToStartedLevel) {
+        f.confirmed(QStringLiteral("Acted"), QStringLiteral("Ann"), grpNo);
+        f.confirmed(other, QStringLiteral("Bob"), otherGrpNo);
+    } else {
+        f.markNotFinished(f.run(QStringLiteral("Acted"), QStringLiteral("Ann"), grpNo), QStringLiteral("10:40:00"));
+        f.markNotFinished(f.run(other, QStringLiteral("Bob"), otherGrpNo), QStringLiteral("10:40:00"));
+    }
+    f.prompter.answerMsgDialog(u'R');
+    f.perform(command, 1);
+
+    switch (command) {
+    case Command::ResetToEntry:
+        QCOMPARE(rowOf(f.event.EntList, other) > 0, together);
+        QCOMPARE(rowOf(f.event.StartList, other) > 0, !together);
+        break;
+    case Command::ResetToStartedLevel:
+        QCOMPARE(rowOf(f.event.StartList, other) > 0, together);
+        QCOMPARE(rowOf(f.event.FinList, other) > 0, !together);
+        break;
+    default:
+        QCOMPARE(f.event.StartList.cell(EntrantColumn::StFin, rowOf(f.event.StartList, other)),
+                 together ? RowStatus::Started : RowStatus::Finished);
+        break;
+    }
+}
+
+// A member of group 3 reset while the two others run: all three go back, the member who has
+// already finished stays in the Finished table.
+void TestCorrections::resetToEntryTakesTheGroupBack()
+{
+    Fixture f;
+    f.enter(QStringLiteral("Lamb"), QStringLiteral("Guy"));
+    const int fox =
+        f.run(QStringLiteral("Fox"), QStringLiteral("Amy"), QStringLiteral("3(1)"), QStringLiteral("10:01:00"));
+    f.run(QStringLiteral("Reed"), QStringLiteral("Cat"), QStringLiteral("3(2)"), QStringLiteral("10:03:00"));
+    f.run(QStringLiteral("Kerr"), QStringLiteral("Eve"), QStringLiteral("13(1)"));
+    f.run(QStringLiteral("Hall"), QStringLiteral("Ben"), QStringLiteral("3(3)"), QStringLiteral("10:02:00"));
+    f.markNotFinished(fox, QStringLiteral("10:50:00"));
+    f.confirmed(QStringLiteral("Moss"), QStringLiteral("Dan"), QStringLiteral("3(4)"));
+    const QStringList finishedBefore = dump(f.event.FinList);
+    QCOMPARE(f.event.counters.ns, 5);
+    QCOMPARE(f.event.counters.nns, 1);
+
+    f.prompter.answerMsgDialog(u'R');
+    ResettoEntrylevel1Click(f.event, rowOf(f.event.StartList, QStringLiteral("Reed")), f.prompter);
+
+    QCOMPARE(f.event.counters.ns, 2);
+    QCOMPARE(f.event.counters.nns, 4);
+    QCOMPARE(f.event.counters.np, 6);
+    QCOMPARE(f.event.counters.nf, 1);
+    QCOMPARE(surnames(f.event.StartList), QStringList{QStringLiteral("Kerr")});
+    QCOMPARE(dump(f.event.FinList), finishedBefore);
+    QCOMPARE(surnames(f.event.EntList), (QStringList{QStringLiteral("Fox"), QStringLiteral("Hall"),
+                                                     QStringLiteral("Lamb"), QStringLiteral("Reed")}));
+    QCOMPARE(f.event.FinTble.columnItems(1), QStringList{QStringLiteral("Kerr|Eve")});
+
+    const Grid &entered = f.event.EntList;
+    const std::pair<QString, QString> moved[] = {{QStringLiteral("Fox"), QStringLiteral("10:01:00")},
+                                                 {QStringLiteral("Hall"), QStringLiteral("10:02:00")},
+                                                 {QStringLiteral("Reed"), QStringLiteral("10:03:00")}};
+    for (const auto &[surname, start] : moved) {
+        const int row = rowOf(entered, surname);
+        QCOMPARE(entered.cell(EntrantColumn::StFin, row), QString());
+        QCOMPARE(buttonText(entered, EntrantColumn::StFin, row), QStringLiteral("START 60x24"));
+        QCOMPARE(colourText(entered.cellColour(EntrantColumn::StFin, row)), QStringLiteral("25,155,37"));
+        QCOMPARE(checkBoxText(entered, EntrantColumn::Dnf, row), QStringLiteral("unticked"));
+        QCOMPARE(checkBoxText(entered, EntrantColumn::Extra, row), QStringLiteral("unticked"));
+        QCOMPARE(colourText(entered.rowColour(row)), QStringLiteral("none"));
+        QCOMPARE(entered.cell(EntrantColumn::Start, row), start);
+        QCOMPARE(entered.cell(EntrantColumn::Finish, row), QString());
+        QCOMPARE(entered.cell(EntrantColumn::Time, row), QString());
+        QCOMPARE(entered.cell(EntrantColumn::Dnf, row), QString());
+        QCOMPARE(entered.cell(EntrantColumn::Extra, row), QString());
+        QCOMPARE(entered.cell(EntrantColumn::Course, row), QStringLiteral("Long"));
+        QCOMPARE(entered.cell(EntrantColumn::DobYr, row), QStringLiteral("1984"));
+        QCOMPARE(entered.cell(EntrantColumn::Club, row), QStringLiteral("QOC"));
+        QVERIFY(entered.cell(EntrantColumn::GrpNo, row).startsWith(QStringLiteral("3(")));
+    }
+}
+
+void TestCorrections::resetOfTheOnlyStartedRowLeavesABlankRow()
+{
+    Fixture f;
+    f.run(QStringLiteral("Fox"), QStringLiteral("Amy"), QStringLiteral("2(1)"));
+    f.prompter.answerMsgDialog(u'R');
+    ResettoEntrylevel1Click(f.event, 1, f.prompter);
+
+    const Grid &started = f.event.StartList;
+    QCOMPARE(started.rowCount(), 2);
+    QVERIFY(started.isEmpty());
+    QVERIFY(isBlankRow(started, 1));
+    QCOMPARE(started.cell(EntrantColumn::GrpNo, 1), QString());
+    QCOMPARE(buttonText(started, EntrantColumn::StFin, 1), QStringLiteral("none"));
+    QCOMPARE(colourText(started.cellColour(EntrantColumn::StFin, 1)), QStringLiteral("none"));
+    QCOMPARE(checkBoxText(started, EntrantColumn::Dnf, 1), QStringLiteral("none"));
+
+    QCOMPARE(f.event.EntList.rowCount(), 2);
+    QCOMPARE(f.event.EntList.cell(EntrantColumn::Surname, 1), QStringLiteral("Fox"));
+    QCOMPARE(f.event.EntList.cell(EntrantColumn::GrpNo, 1), QStringLiteral("2(1)"));
+    QVERIFY(f.event.FinTble.columnItems(1).isEmpty());
+    QCOMPARE(f.event.counters.ns, 0);
+    QCOMPARE(f.event.counters.nns, 1);
+}
+
+void TestCorrections::resetToStartedLevelTakesTheGroupBack()
+{
+    Fixture f;
+    f.run(QStringLiteral("Zorn"), QStringLiteral("Al"));
+    f.run(QStringLiteral("Kerr"), QStringLiteral("Eve"));
+    f.confirmed(QStringLiteral("Ash"), QStringLiteral("Flo"));
+    f.confirmed(QStringLiteral("Pike"), QStringLiteral("Ed"), QStringLiteral("4(2)"), QStringLiteral("10:02:00"));
+    const int moss = f.confirmed(QStringLiteral("Moss"), QStringLiteral("Dan"), QStringLiteral("4(1)"),
+                                 QStringLiteral("10:01:00"), QStringLiteral("11:00:00"), QStringLiteral("9999"));
+    f.event.FinList.setCell(EntrantColumn::Dnf, moss, QStringLiteral("dnf"));
+    QCOMPARE(f.event.counters.nf, 3);
+
+    f.prompter.answerMsgDialog(u'R');
+    ResetFinClick(f.event, rowOf(f.event.FinList, QStringLiteral("Pike")), f.prompter);
+
+    QCOMPARE(f.event.counters.nf, 1);
+    QCOMPARE(f.event.counters.ns, 5);
+    QCOMPARE(surnames(f.event.FinList), QStringList{QStringLiteral("Ash")});
+    QCOMPARE(surnames(f.event.StartList), (QStringList{QStringLiteral("Kerr"), QStringLiteral("Moss"),
+                                                       QStringLiteral("Pike"), QStringLiteral("Zorn")}));
+    QCOMPARE(sortedPad(f.event), (QStringList{QStringLiteral("Kerr|Eve"), QStringLiteral("Moss|Dan"),
+                                              QStringLiteral("Pike|Ed"), QStringLiteral("Zorn|Al")}));
+
+    const Grid &started = f.event.StartList;
+    const std::pair<QString, QString> moved[] = {{QStringLiteral("Moss"), QStringLiteral("10:01:00")},
+                                                 {QStringLiteral("Pike"), QStringLiteral("10:02:00")}};
+    for (const auto &[surname, start] : moved) {
+        const int row = rowOf(started, surname);
+        QCOMPARE(started.cell(EntrantColumn::StFin, row), RowStatus::Started);
+        QCOMPARE(buttonText(started, EntrantColumn::StFin, row), QStringLiteral("FINISH 70x24"));
+        QCOMPARE(colourText(started.cellColour(EntrantColumn::StFin, row)), QStringLiteral("255,99,99"));
+        QCOMPARE(checkBoxText(started, EntrantColumn::Dnf, row), QStringLiteral("unticked"));
+        QCOMPARE(colourText(started.rowColour(row)), QStringLiteral("none"));
+        QCOMPARE(started.cell(EntrantColumn::Start, row), start);
+        QCOMPARE(started.cell(EntrantColumn::Finish, row), QString());
+        QCOMPARE(started.cell(EntrantColumn::Time, row), QString());
+        QCOMPARE(started.cell(EntrantColumn::Dnf, row), QString());
+        QCOMPARE(started.cell(EntrantColumn::Course, row), QStringLiteral("Long"));
+        QVERIFY(started.cell(EntrantColumn::GrpNo, row).startsWith(QStringLiteral("4(")));
+    }
+}
+
+// Back to running from any state of the Started table, leaving one item per runner on the pad.
+void TestCorrections::resetToStartedStatus_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("dnfText");
+
+    QTest::newRow("not finished") << "dnf"
+                                  << "dnf";
+    QTest::newRow("awaiting confirmation") << "awaiting" << QString();
+    QTest::newRow("running") << "running" << QString();
+}
+
+void TestCorrections::resetToStartedStatus()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, dnfText);
+
+    Fixture f;
+    f.run(QStringLiteral("Zorn"), QStringLiteral("Al"));
+    const int row = f.run(QStringLiteral("Brown"), QStringLiteral("Anne"));
+    if (state == QStringLiteral("dnf"))
+        f.markNotFinished(row, QStringLiteral("10:45:00"));
+    else if (state == QStringLiteral("awaiting"))
+        f.awaitConfirmation(row, QStringLiteral("10:41:32"));
+
+    f.prompter.answerMsgDialog(u'R');
+    ResettoStartedlevel1Click(f.event, row, f.prompter);
+
+    const Grid &started = f.event.StartList;
+    QCOMPARE(surnames(started), (QStringList{QStringLiteral("Brown"), QStringLiteral("Zorn")}));
+    QCOMPARE(started.cell(EntrantColumn::StFin, 1), RowStatus::Started);
+    QCOMPARE(buttonText(started, EntrantColumn::StFin, 1), QStringLiteral("FINISH 70x24"));
+    QCOMPARE(colourText(started.cellColour(EntrantColumn::StFin, 1)), QStringLiteral("255,99,99"));
+    QCOMPARE(colourText(started.rowColour(1)), QStringLiteral("none"));
+    QCOMPARE(checkBoxText(started, EntrantColumn::Dnf, 1), QStringLiteral("unticked"));
+    QCOMPARE(started.cell(EntrantColumn::Start, 1), QStringLiteral("10:00:00"));
+    QCOMPARE(started.cell(EntrantColumn::Finish, 1), QString());
+    QCOMPARE(started.cell(EntrantColumn::Time, 1), QString());
+    QCOMPARE(started.cell(EntrantColumn::Dnf, 1), dnfText);
+    QCOMPARE(sortedPad(f.event), (QStringList{QStringLiteral("Brown|Anne"), QStringLiteral("Zorn|Al")}));
+    QCOMPARE(f.event.counters.ns, 2);
+}
+
+void TestCorrections::dnfTicked_data()
+{
+    QTest::addColumn<bool>("awaiting");
+    QTest::addColumn<QString>("finishBefore");
+    QTest::addColumn<qint64>("clockRunMs");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QString>("finishAfter");
+
+    const qint64 aDay = 24LL * 3600 * 1000;
+    QTest::newRow("running, no finish: the clock's time") << false << QString() << qint64(9960) << true << "18:00:10";
+    QTest::newRow("running, finish kept") << false << "18:30:00" << qint64(9960) << true << "18:30:00";
+    QTest::newRow("awaiting confirmation, finish kept") << true << "18:30:00" << qint64(9960) << true << "18:30:00";
+    QTest::newRow("no finish, clock past a day: refused") << false << QString() << aDay << false << QString();
+    QTest::newRow("finish, clock past a day: clock not needed") << false << "18:30:00" << aDay << true << "18:30:00";
+}
+
+void TestCorrections::dnfTicked()
+{
+    QFETCH(bool, awaiting);
+    QFETCH(QString, finishBefore);
+    QFETCH(qint64, clockRunMs);
+    QFETCH(bool, marked);
+    QFETCH(QString, finishAfter);
+
+    Fixture f;
+    f.run(QStringLiteral("Zorn"), QStringLiteral("Al"));
+    const int row = f.run(QStringLiteral("Brown"), QStringLiteral("Anne"));
+    if (awaiting)
+        f.awaitConfirmation(row, finishBefore);
+    else
+        f.event.StartList.setCell(EntrantColumn::Finish, row, finishBefore);
+    f.time.advance(clockRunMs);
+    const QStringList before = snapshot(f.event);
+
+    // The box shows the tick before the handler hears of it.
+    f.event.StartList.setChecked(EntrantColumn::Dnf, row, true);
+    DnfCheckBoxChange(f.event, row, true, f.prompter);
+
+    const Grid &started = f.event.StartList;
+    if (!marked) {
+        QCOMPARE(f.prompter.messages().size(), 1);
+        const ScriptedPrompter::Message &shown = f.prompter.messages().front();
+        QCOMPARE(shown.caption, QStringLiteral("Error!"));
+        QCOMPARE(shown.kind, QStringLiteral("!"));
+        QCOMPARE(shown.message, RaceClock::dayOverrunMessage());
+        QCOMPARE(shown.buttons, QStringLiteral("OK"));
+        QCOMPARE(snapshot(f.event), before);
+        return;
+    }
+    QVERIFY(f.prompter.messages().isEmpty());
+    QCOMPARE(started.cell(EntrantColumn::Finish, row), finishAfter);
+    QCOMPARE(started.cell(EntrantColumn::Time, row), QStringLiteral("9999"));
+    QCOMPARE(started.cell(EntrantColumn::Dnf, row), QStringLiteral("dnf"));
+    QCOMPARE(started.cell(EntrantColumn::StFin, row), RowStatus::Finished);
+    QCOMPARE(colourText(started.rowColour(row)), QStringLiteral("237,156,157"));
+    QCOMPARE(checkBoxText(started, EntrantColumn::Dnf, row), QStringLiteral("ticked"));
+    QCOMPARE(buttonText(started, EntrantColumn::StFin, row),
+             awaiting ? QStringLiteral("FINAL 70x24") : QStringLiteral("FINISH 70x24"));
+    // Only runners are on the pad's list.
+    QCOMPARE(f.event.FinTble.columnItems(1), QStringList{QStringLiteral("Zorn|Al")});
+}
+
+void TestCorrections::dnfUnticked()
+{
+    Fixture f;
+    const int row = f.run(QStringLiteral("Brown"), QStringLiteral("Anne"));
+    f.markNotFinished(row, QStringLiteral("10:45:00"));
+    f.event.StartList.setChecked(EntrantColumn::Dnf, row, false);
+    DnfCheckBoxChange(f.event, row, false, f.prompter);
+
+    QCOMPARE(f.prompter.messages().size(), 1);
+    const ScriptedPrompter::Message &shown = f.prompter.messages().front();
+    QCOMPARE(shown.caption, QStringLiteral("DNF status changed"));
+    QCOMPARE(shown.kind, QStringLiteral("I"));
+    QCOMPARE(shown.message, QStringLiteral("If the DNF status is cancelled you will need to;1: Enter a correct finish "
+                                           "time;2 Recalculate the time"));
+    QCOMPARE(shown.buttons, QStringLiteral("OK"));
+
+    const Grid &started = f.event.StartList;
+    QCOMPARE(colourText(started.rowColour(row)), QStringLiteral("none"));
+    QCOMPARE(checkBoxText(started, EntrantColumn::Dnf, row), QStringLiteral("unticked"));
+    QCOMPARE(started.cell(EntrantColumn::StFin, row), RowStatus::Finished);
+    QCOMPARE(started.cell(EntrantColumn::Finish, row), QStringLiteral("10:45:00"));
+    QCOMPARE(started.cell(EntrantColumn::Time, row), QStringLiteral("9999"));
+    QCOMPARE(started.cell(EntrantColumn::Dnf, row), QStringLiteral("dnf"));
+    QVERIFY(f.event.FinTble.columnItems(1).isEmpty());
+}
+
+void TestCorrections::recalculate_data()
+{
+    QTest::addColumn<bool>("finishedTable");
+    QTest::addColumn<QString>("finish");
+    QTest::addColumn<QString>("time");
+
+    QTest::newRow("finished row, finish edited") << true << "10:41:32"
+                                                 << "41:32";
+    QTest::newRow("finished row, finish unreadable") << true << "10.41"
+                                                     << "0:00";
+    QTest::newRow("not finished row: 9999 replaced") << false << "10:45:00"
+                                                     << "45:00";
+    QTest::newRow("started row, no finish") << false << QString() << "0:00";
+}
+
+void TestCorrections::recalculate()
+{
+    QFETCH(bool, finishedTable);
+    QFETCH(QString, finish);
+    QFETCH(QString, time);
+
+    Fixture f;
+    f.markNotFinished(f.run(QStringLiteral("Brown"), QStringLiteral("Anne")), QStringLiteral("10:50:00"));
+    f.confirmed(QStringLiteral("Green"), QStringLiteral("Tom"), {}, QStringLiteral("10:00:00"),
+                QStringLiteral("10:50:00"), QStringLiteral("50:00"));
+    Grid &table = finishedTable ? f.event.FinList : f.event.StartList;
+    table.setCell(EntrantColumn::Finish, 1, finish);
+    QStringList expected = dump(table);
+    expected[1].replace(finishedTable ? QStringLiteral("|50:00[") : QStringLiteral("|9999["),
+                        QLatin1Char('|') + time + QLatin1Char('['));
+
+    f.prompter.answerMsgDialog(u'R');
+    RecalculateTimetaken1Click(table, 1, f.prompter);
+
+    QCOMPARE(table.cell(EntrantColumn::Time, 1), time);
+    // Nothing else: the speed text waits for the next Confirm Finishers.
+    QCOMPARE(dump(table), expected);
+}
+
+void TestCorrections::resetSst_data()
+{
+    QTest::addColumn<bool>("marked");
+
+    QTest::newRow("marked SST") << true;
+    QTest::newRow("box still unticked") << false;
+}
+
+void TestCorrections::resetSst()
+{
+    QFETCH(bool, marked);
+
+    Fixture f;
+    const int row = f.enter(QStringLiteral("Smith"), QStringLiteral("John"));
+    if (marked) {
+        f.event.EntList.setCell(EntrantColumn::Extra, row, QStringLiteral("SST"));
+        f.event.EntList.removeControl(EntrantColumn::Extra, row);
+        f.prompter.answerMsgDialog(u'R');
+    }
+    const QStringList before = snapshot(f.event);
+    ResetSSIstatus1Click(f.event, row, f.prompter);
+
+    QVERIFY(f.prompter.allAnswered());
+    if (!marked) {
+        QCOMPARE(f.prompter.notices(), QStringList{QStringLiteral("Reset not needed")});
+        QVERIFY(f.prompter.messages().isEmpty());
+        QCOMPARE(snapshot(f.event), before);
+        return;
+    }
+    QVERIFY(f.prompter.notices().isEmpty());
+    QCOMPARE(f.event.EntList.cell(EntrantColumn::Extra, row), QString());
+    QCOMPARE(checkBoxText(f.event.EntList, EntrantColumn::Extra, row), QStringLiteral("unticked"));
+}
+
+void TestCorrections::deletion_data()
+{
+    QTest::addColumn<bool>("finisher");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("counterBefore"); // np and nns, or nf
+    QTest::addColumn<int>("counterAfter");
+
+    QTest::newRow("entrant, one of two") << false << 2 << 5 << 4;
+    QTest::newRow("the only entrant") << false << 1 << 1 << 0;
+    QTest::newRow("entrant, counters already 0") << false << 1 << 0 << 0;
+    QTest::newRow("finisher, one of two") << true << 2 << 2 << 2;
+    QTest::newRow("the only finisher") << true << 1 << 1 << 1;
+}
+
+void TestCorrections::deletion()
+{
+    QFETCH(bool, finisher);
+    QFETCH(int, rows);
+    QFETCH(int, counterBefore);
+    QFETCH(int, counterAfter);
+
+    Fixture f;
+    const QStringList names{QStringLiteral("Ash"), QStringLiteral("Bell")};
+    for (int i = 0; i < rows; ++i) {
+        if (finisher)
+            f.confirmed(names[i], QStringLiteral("Jo"));
+        else
+            f.enter(names[i], QStringLiteral("Jo"));
+    }
+    Counters &c = f.event.counters;
+    c.np = c.nns = c.nf = counterBefore;
+    f.prompter.answerMsgDialog(u'D');
+    if (finisher)
+        DeleteFinisherEntry1Click(f.event, 1, f.prompter);
+    else
+        DeleteEntrant1Click(f.event, 1, f.prompter);
+
+    const Grid &table = finisher ? f.event.FinList : f.event.EntList;
+    QCOMPARE(table.rowCount(), 2);
+    if (rows == 1) {
+        QVERIFY(isBlankRow(table, 1));
+        for (int column = 0; column < table.columnCount(); ++column) {
+            QCOMPARE(buttonText(table, column, 1), QStringLiteral("none"));
+            QCOMPARE(checkBoxText(table, column, 1), QStringLiteral("none"));
+            QCOMPARE(colourText(table.cellColour(column, 1)), QStringLiteral("none"));
+        }
+    } else {
+        QCOMPARE(surnames(table), QStringList{QStringLiteral("Bell")});
+    }
+    if (finisher) {
+        QCOMPARE(c.nf, counterAfter);
+        QCOMPARE(c.np, counterBefore);
+    } else {
+        QCOMPARE(c.np, counterAfter);
+        QCOMPARE(c.nns, counterAfter);
+        QCOMPARE(c.nf, counterBefore);
+    }
+}
+
+// The first value of what was copied goes into the cell of the table whose menu was used.
+void TestCorrections::paste_data()
+{
+    QTest::addColumn<bool>("finishedTable");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("pasted");
+
+    QTest::newRow("one value, started table") << false << "12:34"
+                                              << "12:34";
+    QTest::newRow("one value, finished table") << true << "12:34"
+                                               << "12:34";
+    QTest::newRow("tab and lines") << false << "12:34\t56:78\nxx"
+                                   << "12:34";
+    QTest::newRow("line break, blanks trimmed") << true << " 0:41:32 \r\nnext"
+                                                << "0:41:32";
+    QTest::newRow("carriage return alone") << false << "41:32\rnext"
+                                           << "41:32";
+    QTest::newRow("first value empty") << false << "\t12:34"
+                                       << "";
+    QTest::newRow("empty clipboard") << true << ""
+                                     << "";
+}
+
+void TestCorrections::paste()
+{
+    QFETCH(bool, finishedTable);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, pasted);
+
+    Fixture f;
+    f.fillEachTable();
+    f.prompter.setClipboardText(clipboard);
+    Grid &table = finishedTable ? f.event.FinList : f.event.StartList;
+    const Grid &other = finishedTable ? f.event.StartList : f.event.FinList;
+    const QStringList otherBefore = dump(other);
+    const QStringList enteredBefore = dump(f.event.EntList);
+    const QStringList cellsBefore = table.rowCells(1);
+
+    f.prompter.answerMsgDialog(u'O');
+    PasteTimefromClipboard1Click(table, EntrantColumn::Finish, 1, f.prompter);
+
+    QStringList expected = cellsBefore;
+    expected[EntrantColumn::Finish] = pasted;
+    QCOMPARE(table.rowCells(1), expected);
+    QCOMPARE(dump(other), otherBefore);
+    QCOMPARE(dump(f.event.EntList), enteredBefore);
+}
+
+void TestCorrections::pasteIntoAColumnOutsideTheTable()
+{
+    Fixture f;
+    f.fillEachTable();
+    const QStringList before = snapshot(f.event);
+    PasteTimefromClipboard1Click(f.event.StartList, f.event.StartList.columnCount(), 1, f.prompter);
+    PasteTimefromClipboard1Click(f.event.StartList, -1, 1, f.prompter);
+    QVERIFY(f.prompter.messages().isEmpty());
+    QCOMPARE(snapshot(f.event), before);
+}
+
+QTEST_APPLESS_MAIN(TestCorrections)
+#include "tst_corrections.moc"

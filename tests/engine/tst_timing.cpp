@@ -1,0 +1,468 @@
+#include "FakeTime.h"
+#include "ScriptedPrompter.h"
+#include "core/EventData.h"
+#include "core/ParticipantTables.h"
+#include "timing/Finishing.h"
+#include "timing/Starting.h"
+
+#include <QTest>
+
+namespace {
+
+// An event whose clock was switched on at 18:00:00 and has run ten seconds, with entrants.
+struct Race
+{
+    FakeTime time;
+    EventData event;
+    ScriptedPrompter prompter;
+    RecordingToneOutput signal{&time};
+    RecordingToneOutput beep;
+
+    Race()
+    {
+        event.clock = time.clock();
+        event.clock.switchOn();
+        time.advance(10000);
+        event.details.startSignal = 1;
+        event.courseTable.setCell(CourseColumn::Name, 1, QStringLiteral("Long"));
+        event.courseTable.setCell(CourseColumn::Length, 1, QStringLiteral("5.2"));
+    }
+
+    // Entrants in the entered state, as the Add Entrant dialog leaves them.
+    void enter(const QString &surname, const QString &first, const QString &grpNo = {})
+    {
+        Grid &entered = event.EntList;
+        const int row = entered.addRow();
+        entered.setCell(EntrantColumn::Surname, row, surname);
+        entered.setCell(EntrantColumn::FirstName, row, first);
+        entered.setCell(EntrantColumn::Course, row, QStringLiteral("Long"));
+        entered.setCell(EntrantColumn::GrpNo, row, grpNo);
+        setEnteredControls(entered, row);
+        ++event.counters.np;
+        ++event.counters.nns;
+    }
+
+    int rowOf(const Grid &table, const QString &surname) const
+    {
+        for (int row = 1; row < table.rowCount(); ++row)
+            if (table.cell(EntrantColumn::Surname, row) == surname)
+                return row;
+        return -1;
+    }
+
+    // START on the named Entered row, the signal run to its end.
+    bool start(const QString &surname)
+    {
+        if (!EntListButtonClick(event, rowOf(event.EntList, surname), prompter, signal, {}))
+            return false;
+        signal.end();
+        return true;
+    }
+
+    void finish(const QString &surname)
+    {
+        StartListButtonClick(event, rowOf(event.StartList, surname), prompter, beep);
+    }
+
+    QStringList column(const Grid &table, int column) const
+    {
+        QStringList values;
+        for (int row = 1; row < table.rowCount(); ++row)
+            values << table.cell(column, row);
+        return values;
+    }
+};
+
+} // namespace
+
+class TestTiming : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startIsReadWhenTheSignalEnds_data();
+    void startIsReadWhenTheSignalEnds();
+    void startRefusals_data();
+    void startRefusals();
+    void noSecondStartWhileASignalSounds();
+    void sstRowsStartTogether();
+    void unmarkedRowStartsAlone();
+    void groupStartsAndFinishesTogether();
+    void onlyEntrantStartedLeavesTheBlankRow();
+    void startIntoAnEmptiedStartedTable();
+    void finishRecordsTimeAndBeepsWhenIdle();
+    void finishAndPadRefusedWithoutClock();
+    void scratchPadRows();
+    void fullPadGrowsRatherThanLoseATime();
+    void nameOnAPadRowWithoutTime();
+    void confirmFinishers();
+    void speedText_data();
+    void speedText();
+    void findSurname();
+};
+
+void TestTiming::startIsReadWhenTheSignalEnds_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("no beep") << 0 << 0 << "18:00:10";
+    QTest::newRow("single beep: 0.4 s after the press") << 1 << 1 << "18:00:10";
+    QTest::newRow("pre-start beeps: 6 s after the press") << 2 << 6 << "18:00:16";
+}
+
+void TestTiming::startIsReadWhenTheSignalEnds()
+{
+    QFETCH(int, option);
+    QFETCH(int, steps);
+    QFETCH(QString, start);
+    Race r;
+    r.time.advance(200); // pressed at 10.2 s; the single beep ends at 10.6 s, read as 10 s + 1
+    if (option == 1)
+        start = QStringLiteral("18:00:11");
+    r.event.details.startSignal = option;
+    r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
+    bool called = false;
+    QVERIFY(EntListButtonClick(r.event, 1, r.prompter, r.signal, [&called] { called = true; }));
+    QCOMPARE(r.signal.played.back().size(), steps);
+    QVERIFY(startSignalSounding(r.event));
+    QCOMPARE(r.event.EntList.button(EntrantColumn::StFin, 1)->caption, QStringLiteral("FINISH"));
+    QVERIFY(r.event.StartList.isEmpty());
+
+    r.signal.end();
+    QVERIFY(called);
+    QVERIFY(!startSignalSounding(r.event));
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::Start, 1), start);
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::StFin, 1), QStringLiteral("S"));
+    QCOMPARE(r.event.StartList.button(EntrantColumn::StFin, 1)->caption, QStringLiteral("FINISH"));
+    QCOMPARE(r.event.StartList.cellColour(EntrantColumn::StFin, 1), std::optional<Colour>(StateColour::FinishButton));
+    QCOMPARE(r.event.StartList.checkBox(EntrantColumn::Dnf, 1), std::optional<bool>(false));
+    QCOMPARE(r.event.FinTble.columnItems(1), QStringList{QStringLiteral("Ash|Tom")});
+}
+
+void TestTiming::startRefusals_data()
+{
+    QTest::addColumn<bool>("clockRunning");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("clock not running") << false << ""
+                                       << "Sacre Bleu!"
+                                       << "";
+    QTest::newRow("has finished") << true << "X"
+                                  << ""
+                                  << "Tom Ash has finished";
+    QTest::newRow("faulty") << true << "S"
+                            << ""
+                            << "This entry is faulty";
+}
+
+void TestTiming::startRefusals()
+{
+    QFETCH(bool, clockRunning);
+    QFETCH(QString, status);
+    QFETCH(QString, message);
+    QFETCH(QString, notice);
+    Race r;
+    if (!clockRunning)
+        r.event.clock = RaceClock(r.time.clock());
+    r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
+    r.event.EntList.setCell(EntrantColumn::StFin, 1, status);
+    QVERIFY(!EntListButtonClick(r.event, 1, r.prompter, r.signal, {}));
+    QVERIFY(r.signal.played.isEmpty());
+    QCOMPARE(r.event.EntList.button(EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
+    if (!message.isEmpty()) {
+        QCOMPARE(r.prompter.messages().back().caption, message);
+        QCOMPARE(r.prompter.messages().back().message,
+                 QStringLiteral("You forgot to START the Timer!;Switch it on and try again!"));
+    }
+    QCOMPARE(r.prompter.notices(), notice.isEmpty() ? QStringList() : QStringList{notice});
+    QVERIFY(r.event.StartList.isEmpty());
+}
+
+void TestTiming::noSecondStartWhileASignalSounds()
+{
+    Race r;
+    r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
+    r.enter(QStringLiteral("Birch"), QStringLiteral("Ann"));
+    QVERIFY(EntListButtonClick(r.event, 1, r.prompter, r.signal, {}));
+    QVERIFY(!EntListButtonClick(r.event, 2, r.prompter, r.signal, {}));
+    QCOMPARE(r.signal.played.size(), 1);
+    // An entrant added and the table sorted while the signal sounds: the pressed row still starts.
+    r.enter(QStringLiteral("Aaron"), QStringLiteral("Zed"));
+    sortParticipants(r.event.EntList, EntrantColumn::Surname);
+    r.signal.end();
+    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Surname), QStringList{QStringLiteral("Ash")});
+    QCOMPARE(r.column(r.event.EntList, EntrantColumn::Surname), (QStringList{"Aaron", "Birch"}));
+}
+
+void TestTiming::sstRowsStartTogether()
+{
+    Race r;
+    for (const char *name : {"Ash", "Birch", "Cedar", "Dale"})
+        r.enter(QLatin1String(name), QStringLiteral("X"));
+    for (const char *name : {"Ash", "Cedar", "Dale"})
+        SstCheckBoxChange(r.event, r.rowOf(r.event.EntList, QLatin1String(name)), true);
+    QCOMPARE(r.event.EntList.cell(EntrantColumn::Extra, 1), QStringLiteral("SST"));
+    QVERIFY(!r.event.EntList.checkBox(EntrantColumn::Extra, 1));
+
+    QVERIFY(r.start(QStringLiteral("Cedar")));
+    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Surname), (QStringList{"Ash", "Cedar", "Dale"}));
+    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Start), (QStringList{"18:00:10", "18:00:10", "18:00:10"}));
+    QCOMPARE(r.column(r.event.EntList, EntrantColumn::Surname), QStringList{QStringLiteral("Birch")});
+    QCOMPARE(r.event.EntList.checkBox(EntrantColumn::Extra, 1), std::optional<bool>(false));
+    QCOMPARE(r.event.counters.ns, 3);
+    QCOMPARE(r.event.captions.entered, QStringLiteral("Entered 4(1)"));
+    QCOMPARE(r.event.captions.started, QStringLiteral("Started 4(3)"));
+}
+
+void TestTiming::unmarkedRowStartsAlone()
+{
+    Race r;
+    for (const char *name : {"Ash", "Birch", "Cedar"})
+        r.enter(QLatin1String(name), QStringLiteral("X"));
+    SstCheckBoxChange(r.event, 1, true);
+    SstCheckBoxChange(r.event, 3, true);
+    QVERIFY(r.start(QStringLiteral("Birch")));
+    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Surname), QStringList{QStringLiteral("Birch")});
+    QCOMPARE(r.column(r.event.EntList, EntrantColumn::Extra), (QStringList{"SST", "SST"}));
+}
+
+void TestTiming::groupStartsAndFinishesTogether()
+{
+    Race r;
+    r.enter(QStringLiteral("Ash"), QStringLiteral("A"), QStringLiteral("3(1)"));
+    r.enter(QStringLiteral("Birch"), QStringLiteral("B"), QStringLiteral("3(2)"));
+    r.enter(QStringLiteral("Cedar"), QStringLiteral("C"));
+    r.enter(QStringLiteral("Dale"), QStringLiteral("D"), QStringLiteral("3(3)"));
+    r.enter(QStringLiteral("Elm"), QStringLiteral("E"), QStringLiteral("31(1)"));
+    QVERIFY(r.start(QStringLiteral("Birch")));
+    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Surname), (QStringList{"Ash", "Birch", "Dale"}));
+    QCOMPARE(r.event.counters.ns, 3);
+    QCOMPARE(r.event.FinTble.columnItems(1).size(), 3);
+
+    r.time.advance(41 * 60000 + 32000);
+    r.finish(QStringLiteral("Dale"));
+    QCOMPARE(r.column(r.event.StartList, EntrantColumn::StFin), (QStringList{"X", "X", "X"}));
+    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Finish), (QStringList{"18:41:42", "18:41:42", "18:41:42"}));
+    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Time), (QStringList{"41:32", "41:32", "41:32"}));
+    for (int row = 1; row <= 3; ++row) {
+        QCOMPARE(r.event.StartList.button(EntrantColumn::StFin, row)->caption, QStringLiteral("FINAL"));
+        QCOMPARE(r.event.StartList.rowColour(row), std::optional<Colour>(StateColour::AwaitingConfirmation));
+    }
+    QVERIFY(r.event.FinTble.columnItems(1).isEmpty());
+}
+
+void TestTiming::onlyEntrantStartedLeavesTheBlankRow()
+{
+    Race r;
+    r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
+    QVERIFY(r.start(QStringLiteral("Ash")));
+    const Grid &entered = r.event.EntList;
+    QCOMPARE(entered.rowCount(), 2);
+    QVERIFY(entered.isEmpty());
+    QVERIFY(!entered.button(EntrantColumn::StFin, 1));
+    QVERIFY(!entered.checkBox(EntrantColumn::Dnf, 1));
+    QVERIFY(!entered.rowColour(1));
+    QCOMPARE(r.event.captions.entered, QStringLiteral("Entered 1(0)"));
+}
+
+void TestTiming::startIntoAnEmptiedStartedTable()
+{
+    Race r;
+    r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
+    r.enter(QStringLiteral("Birch"), QStringLiteral("Ann"));
+    QVERIFY(r.start(QStringLiteral("Ash")));
+    r.finish(QStringLiteral("Ash"));
+    MoveFinishers(r.event);
+    QVERIFY(r.event.StartList.isEmpty());
+    QVERIFY(!r.event.StartList.button(EntrantColumn::StFin, 1));
+    QVERIFY(r.start(QStringLiteral("Birch")));
+    QCOMPARE(r.event.StartList.rowCount(), 2);
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::Surname, 1), QStringLiteral("Birch"));
+}
+
+void TestTiming::finishRecordsTimeAndBeepsWhenIdle()
+{
+    Race r;
+    r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
+    r.enter(QStringLiteral("Birch"), QStringLiteral("Ann"));
+    r.start(QStringLiteral("Ash"));
+    r.start(QStringLiteral("Birch"));
+    r.time.advance(60000);
+    r.finish(QStringLiteral("Ash")); // started at 10.4 s, Birch's signal ended at 10.8 s
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::Time, 1), QStringLiteral("1:01"));
+    QCOMPARE(r.beep.played.size(), 1);
+    QCOMPARE(r.event.FinTble.columnItems(1), QStringList{QStringLiteral("Birch|Ann")});
+    // The beep of the first finish still sounds: the second finish is not held up by it.
+    r.finish(QStringLiteral("Birch"));
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::StFin, 2), QStringLiteral("X"));
+    QCOMPARE(r.beep.played.size(), 1);
+
+    // Pressed again on a row showing FINAL, FINISH takes a new time.
+    r.time.advance(5000);
+    r.finish(QStringLiteral("Ash"));
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::Time, 1), QStringLiteral("1:06"));
+}
+
+void TestTiming::finishAndPadRefusedWithoutClock()
+{
+    Race r;
+    r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
+    r.start(QStringLiteral("Ash"));
+    r.event.clock.stop();
+    r.finish(QStringLiteral("Ash"));
+    FnshrBtnClick(r.event, r.prompter);
+    QCOMPARE(r.prompter.messages().size(), 2);
+    QCOMPARE(r.prompter.messages().back().caption, QStringLiteral("Sacre Bleu!"));
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::StFin, 1), QStringLiteral("S"));
+    QCOMPARE(r.event.FinTble.cell(0, 0), QString());
+}
+
+void TestTiming::scratchPadRows()
+{
+    Race r;
+    for (const char *name : {"Ash", "Birch"})
+        r.enter(QLatin1String(name), QStringLiteral("X"));
+    r.start(QStringLiteral("Ash"));
+    r.start(QStringLiteral("Birch"));
+    for (int i = 0; i < 3; ++i) {
+        r.time.advance(1000);
+        FnshrBtnClick(r.event, r.prompter);
+    }
+    const Grid &pad = r.event.FinTble;
+    QCOMPARE(r.column(pad, 0).mid(0, 3), (QStringList{"18:00:13", "18:00:14", ""}));
+    QCOMPARE(pad.cell(0, 0), QStringLiteral("18:00:12"));
+    QCOMPARE(r.event.counters.FinRow, 3);
+
+    FinTbleComboChange(r.event, 1, QStringLiteral("Birch|X"));
+    QCOMPARE(pad.cell(0, 1), QString());
+    QCOMPARE(pad.cell(1, 1), QString());
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::Finish, 2), QStringLiteral("18:00:13"));
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::StFin, 2), QStringLiteral("X"));
+    QCOMPARE(pad.columnItems(1), QStringList{QStringLiteral("Ash|X")});
+
+    r.time.advance(1000);
+    FnshrBtnClick(r.event, r.prompter);
+    QCOMPARE(pad.cell(0, 1), QStringLiteral("18:00:15"));
+    r.time.advance(1000);
+    FnshrBtnClick(r.event, r.prompter);
+    QCOMPARE(pad.cell(0, 3), QStringLiteral("18:00:16"));
+
+    // A name no longer in the Started table: the item goes, the time stays.
+    r.event.FinTble.addColumnItem(1, QStringLiteral("Gone|Y"));
+    FinTbleComboChange(r.event, 3, QStringLiteral("Gone|Y"));
+    QCOMPARE(pad.cell(0, 3), QStringLiteral("18:00:16"));
+    QCOMPARE(pad.columnItems(1), QStringList{QStringLiteral("Ash|X")});
+}
+
+void TestTiming::fullPadGrowsRatherThanLoseATime()
+{
+    Race r;
+    for (int i = 0; i < ScratchPadRows + 1; ++i) {
+        r.time.advance(1000);
+        FnshrBtnClick(r.event, r.prompter);
+    }
+    QCOMPARE(r.event.FinTble.rowCount(), ScratchPadRows + 1);
+    QCOMPARE(r.event.FinTble.cell(0, ScratchPadRows), QStringLiteral("18:00:36"));
+    QCOMPARE(r.event.FinTble.cell(0, 0), QStringLiteral("18:00:11"));
+}
+
+void TestTiming::nameOnAPadRowWithoutTime()
+{
+    Race r;
+    r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
+    r.start(QStringLiteral("Ash"));
+    FinTbleComboChange(r.event, 4, QStringLiteral("Ash|Tom"));
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::StFin, 1), QStringLiteral("X"));
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::Finish, 1), QString());
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::Time, 1), QStringLiteral("0:00"));
+}
+
+void TestTiming::confirmFinishers()
+{
+    Race r;
+    for (const char *name : {"Ash", "Birch", "Cedar", "Dale", "Elm"})
+        r.enter(QLatin1String(name), QStringLiteral("X"));
+    for (const char *name : {"Ash", "Birch", "Cedar", "Dale", "Elm"})
+        r.start(QLatin1String(name));
+
+    // Nothing marked: no row moves, the speeds and captions are still worked out.
+    MoveFinishers(r.event);
+    QCOMPARE(r.event.StartList.rowCount(), 6);
+    QCOMPARE(r.event.captions.started, QStringLiteral("Started 5(5)"));
+    QCOMPARE(r.event.captions.finished, QStringLiteral("Finished 5(0)"));
+
+    r.time.advance(41 * 60000 + 32000);
+    for (const char *name : {"Elm", "Birch", "Cedar"})
+        r.finish(QLatin1String(name));
+    MoveFinishers(r.event);
+    QCOMPARE(r.event.captions.started, QStringLiteral("Started 5(2)"));
+    QCOMPARE(r.event.captions.finished, QStringLiteral("Finished 5(3)"));
+    QCOMPARE(r.column(r.event.FinList, EntrantColumn::Surname), (QStringList{"Birch", "Cedar", "Elm"}));
+    QCOMPARE(r.column(r.event.FinList, EntrantColumn::StFin), (QStringList{"FINAL", "FINAL", "FINAL"}));
+    QCOMPARE(r.column(r.event.FinList, EntrantColumn::Extra), (QStringList{" 7.5|| 8.0", " 7.5|| 8.0", " 7.5|| 8.0"}));
+    QVERIFY(!r.event.FinList.button(EntrantColumn::StFin, 1));
+    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Surname), (QStringList{"Ash", "Dale"}));
+
+    // Every speed is worked out anew: a changed course length shows on the old finishers too.
+    r.event.courseTable.setCell(CourseColumn::Length, 1, QStringLiteral("12"));
+    r.event.FinList.setCell(EntrantColumn::Time, 1, QStringLiteral("60:00"));
+    r.finish(QStringLiteral("Ash"));
+    r.finish(QStringLiteral("Dale"));
+    MoveFinishers(r.event);
+    QCOMPARE(r.event.FinList.cell(EntrantColumn::Extra, 2), QStringLiteral("12.0|| 5.0"));
+    QVERIFY(r.event.StartList.isEmpty());
+    QVERIFY(!r.event.StartList.button(EntrantColumn::StFin, 1));
+    QVERIFY(!r.event.StartList.checkBox(EntrantColumn::Dnf, 1));
+}
+
+void TestTiming::speedText_data()
+{
+    QTest::addColumn<QString>("course");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("speed");
+
+    QTest::newRow("5.2 km in 41:32") << "Long"
+                                     << "41:32"
+                                     << " 7.5|| 8.0";
+    QTest::newRow("not finished") << "Long"
+                                  << "9999"
+                                  << "";
+    QTest::newRow("no such course") << "Short"
+                                    << "41:32"
+                                    << "";
+    QTest::newRow("course name in another case") << "long"
+                                                 << "41:32"
+                                                 << "";
+    QTest::newRow("no time") << "Long"
+                             << ""
+                             << "";
+}
+
+void TestTiming::speedText()
+{
+    QFETCH(QString, course);
+    QFETCH(QString, time);
+    QFETCH(QString, speed);
+    Race r;
+    const int row = r.event.FinList.addRow();
+    r.event.FinList.setCell(EntrantColumn::Course, row, course);
+    r.event.FinList.setCell(EntrantColumn::Time, row, time);
+    QCOMPARE(SpeedText(r.event, row), speed);
+}
+
+void TestTiming::findSurname()
+{
+    Race r;
+    for (const char *name : {"Ash", "Birch", "Birchall"})
+        r.enter(QLatin1String(name), QStringLiteral("X"));
+    QCOMPARE(FindSurname(r.event.EntList, QStringLiteral("bir")), 2);
+    QCOMPARE(FindSurname(r.event.EntList, QStringLiteral("Bircha")), 3);
+    QCOMPARE(FindSurname(r.event.EntList, QStringLiteral("Oak")), -1);
+}
+
+QTEST_APPLESS_MAIN(TestTiming)
+#include "tst_timing.moc"

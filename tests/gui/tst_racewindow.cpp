@@ -1,0 +1,126 @@
+#include "ModalAnswers.h"
+#include "ProgramDir.h"
+#include "app/CreateProgram.h"
+#include "app/TDezi5Frm.h"
+#include "core/ParticipantTables.h"
+#include "registration/EntryForm.h"
+#include "ui/CellControlDelegate.h"
+#include "ui/GridModel.h"
+#include "ui/GridView.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+template<typename T> T *control(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QLatin1String(name));
+    if (!found)
+        QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(QLatin1String(name))), __FILE__, __LINE__);
+    return found;
+}
+
+void clickControl(GridView *view, int column, int row)
+{
+    const QRect rect = view->controlRect(column, row);
+    QVERIFY(!rect.isEmpty());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+} // namespace
+
+class TestRaceWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startFinishPadAndConfirm();
+};
+
+void TestRaceWindow::startFinishPadAndConfirm()
+{
+    ProgramDir dir;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    TDezi5Frm *w = window.get();
+    EventData &event = w->event();
+    event.details = {};
+    event.details.eventName = QStringLiteral("Autumn MidWeek Series");
+    event.details.map = QStringLiteral("Riverside Park");
+    event.details.organiser = QStringLiteral("Alison Thwaite");
+    event.details.club = QStringLiteral("Brackenholt Orienteers");
+    event.courseTable.setCell(CourseColumn::Name, 1, QStringLiteral("long"));
+    event.courseTable.setCell(CourseColumn::Length, 1, QStringLiteral("4.5"));
+    event.courseTable.setCell(CourseColumn::Controls, 1, QStringLiteral("12"));
+    w->resize(1300, 700);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    ModalAnswers::pressButtons({QStringLiteral("OK")});
+    w->StartBtnClick();
+
+    for (const char *name : {"Ash", "Birch"}) {
+        EntryForm form;
+        form.surname = QLatin1String(name);
+        form.firstName = QStringLiteral("Kim");
+        form.course = QStringLiteral("Long");
+        form.result = EntryForm::Result::Ok;
+        AppendEntrants(event, form);
+    }
+    auto *entered = control<GridView>(w, "EntList");
+    entered->refresh();
+
+    // START before the timer runs: refused.
+    QStringList captions;
+    ModalAnswers::pressButtons({QStringLiteral("OK")}, &captions);
+    clickControl(entered, EntrantColumn::StFin, 1);
+    QCOMPARE(captions, QStringList{QStringLiteral("Sacre Bleu!")});
+
+    QTest::mouseClick(control<QPushButton>(w, "TimerON"), Qt::LeftButton);
+    QVERIFY(event.clock.isRunning());
+
+    // START on Ash: the signal sounds (the single beep), then Ash moves to the Started table.
+    clickControl(entered, EntrantColumn::StFin, 1);
+    QCOMPARE(event.EntList.button(EntrantColumn::StFin, 1)->caption, QStringLiteral("FINISH"));
+    QTRY_COMPARE(event.StartList.cell(EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+    QCOMPARE(w->pages()->tabText(TDezi5Frm::StartedPage), QStringLiteral("Started 2(1)"));
+    clickControl(entered, EntrantColumn::StFin, 1);
+    QTRY_COMPARE(event.StartList.rowCount(), 3);
+    QVERIFY(event.EntList.isEmpty());
+
+    w->pages()->setCurrentIndex(TDezi5Frm::StartedPage);
+    auto *started = control<GridView>(w, "StartList");
+    QTRY_VERIFY(!started->controlRect(EntrantColumn::StFin, 1).isEmpty());
+    clickControl(started, EntrantColumn::StFin, 1);
+    QCOMPARE(event.StartList.cell(EntrantColumn::StFin, 1), QStringLiteral("X"));
+    QCOMPARE(event.StartList.button(EntrantColumn::StFin, 1)->caption, QStringLiteral("FINAL"));
+
+    // Birch's time goes onto the pad, and the name is picked beside it.
+    QTest::mouseClick(control<QPushButton>(w, "FnshrBtn"), Qt::LeftButton);
+    QVERIFY(!event.FinTble.cell(0, 0).isEmpty());
+    auto *pad = control<GridView>(w, "FinTble");
+    const QModelIndex pick = pad->gridModel()->indexOfCell(1, 0);
+    QStyleOptionViewItem option;
+    option.rect = pad->visualRect(pick);
+    std::unique_ptr<QWidget> editor(pad->cellDelegate()->createEditor(pad->viewport(), option, pick));
+    auto *names = qobject_cast<QComboBox *>(editor.get());
+    QVERIFY(names);
+    QCOMPARE(names->count(), 1);
+    QCOMPARE(names->itemText(0), QStringLiteral("Birch|Kim"));
+    names->setCurrentIndex(0);
+    pad->cellDelegate()->setModelData(names, pad->gridModel(), pick);
+    QCOMPARE(event.StartList.cell(EntrantColumn::StFin, 2), QStringLiteral("X"));
+    QVERIFY(event.FinTble.cell(0, 0).isEmpty());
+
+    QTest::mouseClick(control<QPushButton>(w, "UpFinBtn"), Qt::LeftButton);
+    QCOMPARE(event.FinList.rowCount(), 3);
+    QCOMPARE(event.FinList.cell(EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+    QCOMPARE(event.FinList.cell(EntrantColumn::StFin, 2), QStringLiteral("FINAL"));
+    QVERIFY(event.StartList.isEmpty());
+    QCOMPARE(w->pages()->tabText(TDezi5Frm::FinishedPage), QStringLiteral("Finished 2(2)"));
+    QCOMPARE(w->pages()->tabText(TDezi5Frm::StartedPage), QStringLiteral("Started 2(0)"));
+}
+
+QTEST_MAIN(TestRaceWindow)
+#include "tst_racewindow.moc"

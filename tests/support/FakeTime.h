@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/RaceClock.h"
+#include "timing/StartSignal.h"
+
+#include <QDateTime>
+
+#include <functional>
+
+// A monotonic source and a wall clock that a test moves by hand.
+struct FakeTime
+{
+    explicit FakeTime(QTime start = QTime(18, 0)) : wall(QDate(2026, 12, 12), start) {}
+
+    qint64 monotonicMs = 5000;
+    QDateTime wall;
+
+    RaceClock clock()
+    {
+        return RaceClock([this] { return monotonicMs; }, [this] { return wall; });
+    }
+    void advance(qint64 ms)
+    {
+        monotonicMs += ms;
+        wall = wall.addMSecs(ms);
+    }
+};
+
+// A tone output that records what it was asked to play and ends a sequence only when the test
+// says so, moving the fake time on by the sequence's length first.
+class RecordingToneOutput : public ToneOutput
+{
+public:
+    explicit RecordingToneOutput(FakeTime *time = nullptr) : m_time(time) {}
+
+    void play(const QList<ToneStep> &steps, std::function<void()> finished) override
+    {
+        played.append(steps);
+        m_finished = std::move(finished);
+        m_playing = true;
+        m_length = signalLengthMs(steps);
+    }
+    bool isPlaying() const override { return m_playing; }
+
+    // The last tone ends: the time moves on by the signal's length and the caller goes on.
+    void end()
+    {
+        if (m_time)
+            m_time->advance(m_length);
+        m_playing = false;
+        if (auto finished = std::exchange(m_finished, {}))
+            finished();
+    }
+
+    QList<QList<ToneStep>> played;
+
+private:
+    FakeTime *m_time;
+    std::function<void()> m_finished;
+    bool m_playing = false;
+    int m_length = 0;
+};
