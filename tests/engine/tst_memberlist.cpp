@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "ScriptedPrompter.h"
 #include "registration/MemberList.h"
 
@@ -11,19 +12,6 @@ Q_DECLARE_METATYPE(NewIdentity)
 Q_DECLARE_METATYPE(MemberList::LoadOutcome)
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // UTF-16 bytes spelled out one code unit at a time, with the mark in front.
 QByteArray utf16(const QString &text, bool littleEndian)

@@ -1,3 +1,4 @@
+#include "FindControl.h"
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
 #include "app/CreateProgram.h"
@@ -18,14 +19,6 @@
 #include <QTest>
 
 namespace {
-
-template<typename T> T *control(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QLatin1String(name));
-    if (!found)
-        QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(QLatin1String(name))), __FILE__, __LINE__);
-    return found;
-}
 
 // The program started on a test directory with its event set up and started.
 struct RunningEvent

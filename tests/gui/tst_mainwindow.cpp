@@ -1,3 +1,4 @@
+#include "FindControl.h"
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
 #include "app/CreateProgram.h"
@@ -20,14 +21,6 @@
 #include <QToolButton>
 
 namespace {
-
-template<typename T> T *control(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QLatin1String(name));
-    if (!found)
-        QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(QLatin1String(name))), __FILE__, __LINE__);
-    return found;
-}
 
 void typeInto(QComboBox *combo, const QString &text)
 {

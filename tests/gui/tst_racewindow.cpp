@@ -1,3 +1,4 @@
+#include "FindControl.h"
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
 #include "app/CreateProgram.h"
@@ -14,14 +15,6 @@
 #include <QTest>
 
 namespace {
-
-template<typename T> T *control(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QLatin1String(name));
-    if (!found)
-        QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(QLatin1String(name))), __FILE__, __LINE__);
-    return found;
-}
 
 void clickControl(GridView *view, int column, int row)
 {
