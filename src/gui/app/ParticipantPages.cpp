@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -186,7 +187,7 @@ QWidget *TDezi5Frm::buildStartedPage()
     m_scratchPad->setObjectName(QStringLiteral("FinTble"));
     m_scratchPad->setMaximumWidth(320);
     m_scratchPad->setColumnWidth(0, 90);
-    m_scratchPad->setColumnWidth(1, 200);
+    m_scratchPad->horizontalHeader()->setStretchLastSection(true);
 
     auto *pad = new QWidget;
     auto *padLayout = new QVBoxLayout(pad);
