@@ -224,7 +224,9 @@ QWidget *TDezi5Frm::buildFinishedPage()
     auto *panel = new QHBoxLayout;
     panel->addStretch(1);
     panel->addWidget(pageButton(QStringLiteral("ResBtn"), QStringLiteral("Produce Results")));
-    panel->addWidget(pageButton(QStringLiteral("NomadsBtn"), QStringLiteral("Who is OUT")));
+    QPushButton *stillOut = pageButton(QStringLiteral("NomadsBtn"), QStringLiteral("Who is OUT"));
+    connect(stillOut, &QPushButton::clicked, this, &TDezi5Frm::NomadsBtnClick);
+    panel->addWidget(stillOut);
     panel->addWidget(pageButton(QStringLiteral("AdvGlowButton3"), QStringLiteral("Backup Tables")));
     QPushButton *quit = pageButton(QStringLiteral("AdvGlowButton2"), QStringLiteral("Quit"));
     connect(quit, &QPushButton::clicked, this, &TDezi5Frm::ExitBtnClick);
@@ -243,7 +245,8 @@ void TDezi5Frm::buildStartedMenu()
     addSeparator(m_started);
     addTimerStatusEntry(m_started);
     addSeparator(m_started);
-    menuEntry(m_started, QStringLiteral("CalculateOTimefromTime1"), QStringLiteral("Convert Time to O-Time"));
+    connect(menuEntry(m_started, QStringLiteral("CalculateOTimefromTime1"), QStringLiteral("Convert Time to O-Time")),
+            &QAction::triggered, this, &TDezi5Frm::CalculateOTimefromTime1Click);
     connect(menuEntry(m_started, QStringLiteral("PasteTimefromClipboard1"), QStringLiteral("Paste Calculated O-Time")),
             &QAction::triggered, this, &TDezi5Frm::PasteStartedTime);
 }
@@ -257,8 +260,11 @@ void TDezi5Frm::buildFinishedMenu()
     addSeparator(m_finished);
     connect(menuEntry(m_finished, QStringLiteral("DeleteFinisherEntry1"), QStringLiteral("Delete Finisher Entry")),
             &QAction::triggered, this, &TDezi5Frm::DeleteFinisherEntry1Click);
-    menuEntry(m_finished, QStringLiteral("HowFastarethey1"), QStringLiteral("How Fast are they"));
-    menuEntry(m_finished, QStringLiteral("CalculateOTimefromTime2"), QStringLiteral("Calculate O-Time from Time"));
+    connect(menuEntry(m_finished, QStringLiteral("HowFastarethey1"), QStringLiteral("How Fast are they")),
+            &QAction::triggered, this, &TDezi5Frm::HowFastarethey1Click);
+    connect(
+        menuEntry(m_finished, QStringLiteral("CalculateOTimefromTime2"), QStringLiteral("Calculate O-Time from Time")),
+        &QAction::triggered, this, &TDezi5Frm::CalculateOTimefromTime1Click);
     connect(
         menuEntry(m_finished, QStringLiteral("PasteTimefromClipboard2"), QStringLiteral("Paste Time from Clipboard")),
         &QAction::triggered, this, &TDezi5Frm::PasteFinishedTime);

@@ -104,6 +104,9 @@ public slots:
     void DeleteFinisherEntry1Click();
     void PasteStartedTime();
     void PasteFinishedTime();
+    void NomadsBtnClick();
+    void HowFastarethey1Click();
+    void CalculateOTimefromTime1Click();
 
 protected:
     // The Quit buttons and the close box run the quit procedure; the window closes only when

@@ -1,12 +1,38 @@
 #pragma once
 
+#include "core/Grid.h"
+
 #include <QDialog>
 
-// The who-is-out window: per course, who has started and not finished.
+#include <array>
+
+struct EventData;
+class GridView;
+class QTabWidget;
+
+// The who-is-out window: per course, who has started and not finished. It lives for the whole
+// run; a page whose course is not set this time keeps what it showed before.
 class TStillOutFrm : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit TStillOutFrm(QWidget *parent = nullptr);
+
+    // "Who is OUT": fills the pages with who is out at this moment and shows the window until it
+    // is closed. The window does not follow the clock while it is open.
+    void showFor(const EventData &event);
+
+    QTabWidget *pages() const { return m_pages; }
+    const Grid &table(int page) const { return m_tables[size_t(page)]; }
+
+public slots:
+    void ExitBtnClick();
+
+private:
+    void fill(const EventData &event);
+
+    std::array<Grid, 3> m_tables;
+    std::array<GridView *, 3> m_views{};
+    QTabWidget *m_pages;
 };

@@ -1,8 +1,50 @@
 #include "Speedsv5.h"
 
-TPerForm::TPerForm(QWidget *parent) : QDialog(parent)
+#include "tools/Speeds.h"
+#include "ui/GridModel.h"
+#include "ui/GridView.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TPerForm::TPerForm(QWidget *parent) : QDialog(parent), m_table(makeSpeedTable())
 {
     setObjectName(QStringLiteral("TPerForm"));
     setWindowTitle(QStringLiteral("See How They Run...."));
     setModal(true);
+
+    m_view = new GridView(m_table, this);
+    m_view->setObjectName(QStringLiteral("SpeedTbl"));
+    // The figures are padded to one width; right-aligned, their decimal points line up.
+    m_view->gridModel()->setColumnAlignment(SpeedColumn::Kmh, Qt::AlignRight | Qt::AlignVCenter);
+    m_view->gridModel()->setColumnAlignment(SpeedColumn::MinsPerKm, Qt::AlignRight | Qt::AlignVCenter);
+    m_view->setColumnWidth(SpeedColumn::Name, 220);
+
+    auto *close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("CloseBtn"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &TPerForm::CloseBtnClick);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_view, 1);
+    layout->addLayout(buttons);
+    resize(440, 420);
+}
+
+void TPerForm::showFor(const EventData &event)
+{
+    m_table = HowFastarethey1Click(event);
+    m_view->refresh();
+    m_view->setColumnWidth(SpeedColumn::Name, 220);
+    exec();
+}
+
+void TPerForm::CloseBtnClick()
+{
+    reject();
 }

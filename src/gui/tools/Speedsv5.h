@@ -1,12 +1,31 @@
 #pragma once
 
+#include "core/Grid.h"
+
 #include <QDialog>
 
-// The speeds window: the confirmed finishers with speed and pace, fastest first.
+struct EventData;
+class GridView;
+
+// The speeds window: the confirmed finishers with speed and pace, fastest first. Its table is
+// made anew for each showing.
 class TPerForm : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit TPerForm(QWidget *parent = nullptr);
+
+    // "How Fast are they": the speeds of the Finished table as it is now, shown until the window
+    // is closed.
+    void showFor(const EventData &event);
+
+    const Grid &table() const { return m_table; }
+
+public slots:
+    void CloseBtnClick();
+
+private:
+    Grid m_table;
+    GridView *m_view;
 };
