@@ -1,0 +1,513 @@
+#include "BackupSets.h"
+
+#include "EventDetailsFile.h"
+#include "TableFile.h"
+#include "core/EventData.h"
+#include "core/ParticipantTables.h"
+#include "core/Prompter.h"
+#include "core/TextFile.h"
+#include "event/EventSetup.h"
+#include "timing/ScratchPad.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString longTimeFormat = QStringLiteral("HH:mm:ss");
+
+// The file markers in the order the files of a set are written; the event-details file's is
+// written with a lower-case s.
+const QString courseMarker = QStringLiteral("_CT.");
+const QString entryMarker = QStringLiteral("_EN.");
+const QString startMarker = QStringLiteral("_ST.");
+const QString finishMarker = QStringLiteral("_FN.");
+const QString detailsMarker = QStringLiteral("_EDs.");
+
+constexpr int PadNameColumn = 1;
+
+fs::path fsPath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return fs::path(path.toStdWString());
+#else
+    return fs::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+QString reasonOf(const std::error_code &code)
+{
+    return QString::fromLocal8Bit(code.message());
+}
+
+void reportError(Prompter &prompter, const QString &path, const QString &reason, const QString &consequence)
+{
+    prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
+                       QDir::toNativeSeparators(path) + QLatin1Char(';') + reason + QLatin1Char(';') + consequence,
+                       QStringLiteral("OK"));
+}
+
+EventDetailsRecord detailsRecord(const EventData &event, const QString &SWatBackup, const QString &backuptime,
+                                 const QString &fn)
+{
+    const EventDetails &d = event.details;
+    const Counters &c = event.counters;
+    EventDetailsRecord r;
+    r.SWatBackup = SWatBackup;
+    r.backuptime = backuptime;
+    r.SWstarted = event.clock.SWstarted();
+    r.np = c.np;
+    r.gps = c.gps;
+    r.ncs = c.ncs;
+    r.evt = c.evt;
+    r.nns = c.nns;
+    r.ns = c.ns;
+    r.nf = c.nf;
+    r.fn = QDir::toNativeSeparators(fn);
+    r.fnroot = event.fnroot;
+    r.datapath = event.datapath;
+    r.eventName = d.eventName;
+    r.eventType = EventDetails::eventTypes.value(d.eventType);
+    r.eventTypeIndex = d.eventType;
+    r.map = d.map;
+    r.date = d.date.toString(QStringLiteral("dd/MM/yyyy"));
+    r.organiser = d.organiser;
+    r.setter = d.setter;
+    r.club = d.club;
+    r.numberOfCourses = d.numberOfCourses;
+    r.comments = d.comments;
+    return r;
+}
+
+// --- Restoring ---
+
+// A set found from one of its files: the folder, the root of the names as the chosen file spells
+// it (up to and with the "_" before the marker), and the folder's entries to look the other files
+// up in.
+struct FoundSet
+{
+    QDir dir;
+    QString root;
+    QString extension;
+    QStringList entries;
+
+    // The path of the file with the marker ("_CT." and the like, looked up without its "_"); the
+    // written spelling is preferred where names differ only in case. An absent file gives the path
+    // it was written under.
+    QString path(const QString &marker) const
+    {
+        const QString written = root + marker.mid(1) + extension;
+        QString found;
+        for (const QString &entry : entries) {
+            if (entry == written)
+                return dir.filePath(entry);
+            if (found.isEmpty() && entry.compare(written, Qt::CaseInsensitive) == 0)
+                found = entry;
+        }
+        return dir.filePath(found.isEmpty() ? written : found);
+    }
+};
+
+// The set a chosen file belongs to, by the marker and extension in its name; the last marker
+// found in the order CT, ST, EDS, EN, FN counts. Only the file's own name is looked at, so that
+// a folder named like a backup file leads nowhere.
+bool identifySet(const QString &chosen, const QString &extension, FoundSet &set)
+{
+    const QFileInfo info(chosen);
+    const QString name = info.fileName();
+    QString marker;
+    for (const char *candidate : {"CT.", "ST.", "EDS.", "EN.", "FN."})
+        if (name.contains(QLatin1String(candidate) + extension, Qt::CaseInsensitive))
+            marker = QLatin1String(candidate);
+    if (marker.isEmpty())
+        return false;
+    // The root ends with the "_" of the name; the markers are looked up after it.
+    set.root = name.left(name.indexOf(marker + extension, 0, Qt::CaseInsensitive));
+    set.dir = info.absoluteDir();
+    set.extension = extension;
+    set.entries = set.dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return true;
+}
+
+bool readTable(const QString &path, int columns, QList<QStringList> &rows, QString &error)
+{
+    if (!QFileInfo::exists(path)) {
+        error = QStringLiteral("The file is missing");
+        return false;
+    }
+    QFile file(path);
+    return ReadTableFile(file, columns, rows, error);
+}
+
+// Everything a restore takes in, read and checked before any of it replaces the event's data.
+struct ReadSet
+{
+    EventDetailsRecord details;
+    QList<QStringList> courses;
+    QList<QStringList> entered;
+    QList<QStringList> started;
+    QList<QStringList> finished;
+};
+
+void takeDetails(EventData &event, const EventDetailsRecord &r)
+{
+    event.SWatBackup = r.SWatBackup;
+    event.backuptime = r.backuptime;
+    event.clock.setSWstarted(r.SWstarted);
+
+    // A counter below 0 would show in the page captions and spoil every later count.
+    Counters &c = event.counters;
+    c.np = qMax(0, r.np);
+    c.gps = qMax(0, r.gps);
+    c.nns = qMax(0, r.nns);
+    c.ns = qMax(0, r.ns);
+    c.nf = qMax(0, r.nf);
+    c.evt = qMax(0, r.eventTypeIndex);
+
+    event.fnroot = r.fnroot;
+    event.datapath = r.datapath;
+
+    EventDetails &d = event.details;
+    d.eventName = r.eventName;
+    // The type box offers only its five items: it shows the restored text where that is one of
+    // them, else the item of the restored index.
+    int type = int(EventDetails::eventTypes.indexOf(r.eventType));
+    if (type < 0 && r.eventTypeIndex >= 0 && r.eventTypeIndex < int(EventDetails::eventTypes.size()))
+        type = r.eventTypeIndex;
+    if (type >= 0)
+        d.eventType = type;
+    d.map = r.map;
+    d.organiser = r.organiser;
+    d.setter = r.setter;
+    d.club = r.club;
+    // The No. of Courses box holds 1 to 99; the course count follows what it shows.
+    d.numberOfCourses = qBound(1, r.numberOfCourses, 99);
+    c.ncs = d.numberOfCourses;
+    d.comments.append(r.comments);
+    c.comkount = int(d.comments.size());
+}
+
+// "Y" and "N" stand for a check box on an empty cell: the box takes the state and the cell its
+// empty text again. Any other text stays.
+bool takeBoxText(Grid &table, int column, int row)
+{
+    const QString text = table.cell(column, row);
+    if (text != QLatin1String("Y") && text != QLatin1String("N"))
+        return false;
+    table.setCell(column, row, QString());
+    table.setChecked(column, row, text == QLatin1String("Y"));
+    return true;
+}
+
+void rebuildEnteredControls(Grid &entered)
+{
+    if (entered.isEmpty())
+        return;
+    for (int row = 1; row < entered.rowCount(); ++row) {
+        entered.clearRowColour(row);
+        setEnteredControls(entered, row);
+        takeBoxText(entered, EntrantColumn::Dnf, row);
+        // A ticked SST box is the text "SST" with an unticked box, as it is after a restore.
+        const QString sst = entered.cell(EntrantColumn::Extra, row);
+        if (sst == QLatin1String("Y"))
+            entered.setCell(EntrantColumn::Extra, row, QStringLiteral("SST"));
+        else if (sst == QLatin1String("N"))
+            entered.setCell(EntrantColumn::Extra, row, QString());
+    }
+}
+
+void rebuildStartedControls(EventData &event)
+{
+    Grid &started = event.StartList;
+    QStringList running;
+    if (!started.isEmpty()) {
+        for (int row = 1; row < started.rowCount(); ++row) {
+            const QString status = started.cell(EntrantColumn::StFin, row);
+            const bool finished = status == RowStatus::Finished;
+            setRunningControls(started, row);
+            started.clearRowColour(row);
+            // A row marked out carries "dnf" and its ticked box; the text stays beside the box.
+            const bool markedOut = finished && started.cell(EntrantColumn::Dnf, row) == QLatin1String("dnf");
+            if (!takeBoxText(started, EntrantColumn::Dnf, row))
+                started.setChecked(EntrantColumn::Dnf, row, markedOut);
+            if (finished) {
+                started.setButtonCaption(EntrantColumn::StFin, row, RowStatus::Confirmed);
+                started.setRowColour(row, markedOut ? StateColour::NotFinished : StateColour::AwaitingConfirmation);
+            } else if (status == RowStatus::Started) {
+                running.append(
+                    padItem(started.cell(EntrantColumn::Surname, row), started.cell(EntrantColumn::FirstName, row)));
+            }
+        }
+    }
+    // The pad offers exactly the participants still running, as it did before the backup.
+    event.FinTble.setColumnItems(PadNameColumn, running);
+}
+
+} // namespace
+
+QString setExtension(SetKind kind)
+{
+    return kind == SetKind::Setup ? QStringLiteral("SET") : QStringLiteral("BAK");
+}
+
+QStringList setFileNames(const QString &fnroot, SetKind kind)
+{
+    const QString extension = setExtension(kind);
+    QStringList names{fnroot + courseMarker + extension, fnroot + entryMarker + extension};
+    if (kind == SetKind::Backup)
+        names << fnroot + startMarker + extension << fnroot + finishMarker + extension;
+    names << fnroot + detailsMarker + extension;
+    return names;
+}
+
+bool BackUpBtnClick(EventData &event, SetKind kind, Prompter &prompter, const QDateTime &now)
+{
+    const QString SWatBackup = clockReadingText(event.clock.elapsedMs());
+    const QString backuptime = now.time().toString(longTimeFormat);
+    const QStringList names = setFileNames(event.fnroot, kind);
+    const QString notWritten = QStringLiteral("Nothing was replaced: the previous files are unchanged");
+
+    if (event.backuppath.isEmpty()) {
+        reportError(prompter, names.front(), QStringLiteral("The backup folder is not known"), notWritten);
+        return false;
+    }
+    // The folder is made at start-up; one removed since is made again rather than lose the backup.
+    const QDir dir(event.backuppath);
+    if (!dir.exists() && !QDir().mkpath(event.backuppath)) {
+        reportError(prompter, event.backuppath, QStringLiteral("The backup folder cannot be made"), notWritten);
+        return false;
+    }
+
+    const QString fn = dir.filePath(names.back());
+    QList<SetFile> files{{dir.filePath(names[0]), tableFileBytes(event.courseTable)},
+                         {dir.filePath(names[1]), tableFileBytes(event.EntList)}};
+    if (kind == SetKind::Backup) {
+        files.append({dir.filePath(names[2]), tableFileBytes(event.StartList)});
+        files.append({dir.filePath(names[3]), tableFileBytes(event.FinList)});
+    }
+    files.append({fn, eventDetailsBytes(detailsRecord(event, SWatBackup, backuptime, fn))});
+
+    QString failedPath;
+    QString error;
+    if (!writeFilesTogether(files, failedPath, error)) {
+        reportError(prompter, failedPath, error, notWritten);
+        return false;
+    }
+
+    event.SWatBackup = SWatBackup;
+    event.backuptime = backuptime;
+    event.fn = fn;
+    if (kind == SetKind::Setup)
+        prompter.msgDialog(QStringLiteral("Event Setup Details"), QStringLiteral("I"),
+                           QStringLiteral("Entry Table and Event Details have been saved"), QStringLiteral("OK"));
+    else
+        prompter.msgDialog(QStringLiteral("Data Backup"), QStringLiteral("I"),
+                           QStringLiteral("Tables and Event Details have been saved"), QStringLiteral("OK"));
+    return true;
+}
+
+RestoreResult RestoreBtnClick(EventData &event, SetKind kind, Prompter &prompter, const QDateTime &now)
+{
+    const QString extension = setExtension(kind);
+    const QString restoretime = now.time().toString(longTimeFormat);
+
+    event.openDialog.selectedFilter = kind == SetKind::Setup ? 4 : 3; // Event Setup files, Backup files
+    event.openDialog.directory = event.backuppath;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open a data file");
+    request.directory = event.openDialog.directory;
+    request.filters = OpenDialogState::filters;
+    request.selectedFilter = event.openDialog.selectedFilter;
+    const QString chosen = prompter.openFile(request);
+    if (chosen.isEmpty())
+        return {};
+
+    FoundSet set;
+    if (!identifySet(chosen, extension, set)) {
+        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
+                           QStringLiteral("The selected file is not a backup or setup;created by this program;Please "
+                                          "try again"),
+                           QStringLiteral("OK"));
+        return {};
+    }
+
+    const QString unchanged = QStringLiteral("Nothing was restored: the event is unchanged");
+    ReadSet read;
+    QString error;
+
+    const QString detailsPath = set.path(detailsMarker);
+    QStringList lines;
+    QFile detailsFile(detailsPath);
+    if (!QFileInfo::exists(detailsPath)) {
+        reportError(prompter, detailsPath, QStringLiteral("The file is missing"), unchanged);
+        return {};
+    }
+    if (!ReadEventDetailsLines(detailsFile, lines, error)) {
+        reportError(prompter, detailsPath, error, unchanged);
+        return {};
+    }
+    const bool VerOK = hasVersionMark(lines);
+    if (!VerOK) {
+        event.VerOK = false;
+        // Only "Proceed" goes on: a box closed without an answer takes nothing from an old file.
+        if (prompter.msgDialog(QStringLiteral("Old Version"), QStringLiteral("!"),
+                               QStringLiteral("Backup version too old"), QStringLiteral("Cancel Proceed")) != u'P')
+            return {};
+    }
+    if (!ParseEventDetails(lines, read.details, error)) {
+        reportError(prompter, detailsPath, error, unchanged);
+        return {};
+    }
+
+    struct TableRead
+    {
+        QString marker;
+        int columns;
+        QList<QStringList> *rows;
+    };
+    std::vector<TableRead> tables{{courseMarker, event.courseTable.columnCount(), &read.courses},
+                                  {entryMarker, event.EntList.columnCount(), &read.entered}};
+    const bool wholeSet = VerOK && kind == SetKind::Backup;
+    if (wholeSet) {
+        tables.push_back({startMarker, event.StartList.columnCount(), &read.started});
+        tables.push_back({finishMarker, event.FinList.columnCount(), &read.finished});
+    }
+    for (const TableRead &table : tables) {
+        const QString path = set.path(table.marker);
+        if (!readTable(path, table.columns, *table.rows, error)) {
+            reportError(prompter, path, error, unchanged);
+            return {};
+        }
+    }
+
+    // Every file is read and sound: from here on the event takes the set.
+    event.restoretime = restoretime;
+    event.VerOK = VerOK;
+    takeDetails(event, read.details);
+    prompter.msgDialog(QStringLiteral("Backup Details"), QStringLiteral("I"),
+                       QStringLiteral("Timer Started: ") + read.details.SWstarted +
+                           QStringLiteral(";Timer at Backup: ") + read.details.SWatBackup +
+                           QStringLiteral(";Backup Time: ") + read.details.backuptime,
+                       QStringLiteral("OK"));
+    LoadTableRows(event.courseTable, read.courses);
+    LoadTableRows(event.EntList, read.entered);
+
+    if (!VerOK) {
+        // The entrants of an old file can still be started: their rows get their controls, and
+        // the course names follow the restored type.
+        rebuildEnteredControls(event.EntList);
+        EvTypSelExit(event, event.details.eventType);
+        return {true, false};
+    }
+
+    if (kind == SetKind::Backup) {
+        LoadTableRows(event.StartList, read.started);
+        LoadTableRows(event.FinList, read.finished);
+        prompter.notice(QStringLiteral("Backup Restored"));
+    }
+    RebuildRowControls(event);
+    if (kind == SetKind::Setup)
+        prompter.msgDialog(QStringLiteral("Setup details Loaded"), QStringLiteral("I"),
+                           QStringLiteral("Do NOT forget to Start the Timer;before any entrant is started!!"),
+                           QStringLiteral("OK"));
+    event.timerSwitchEnabled = true;
+    return {true, true};
+}
+
+void RebuildRowControls(EventData &event)
+{
+    rebuildStartedControls(event);
+    rebuildEnteredControls(event.EntList);
+    EvTypSelExit(event, event.details.eventType);
+}
+
+bool writeFilesTogether(const QList<SetFile> &files, QString &failedPath, QString &error)
+{
+    struct Step
+    {
+        QString target;
+        QString temporaryName;
+        fs::path targetPath;
+        fs::path temporary;
+        fs::path previous; // the file being replaced, kept under a second name until the end
+        bool hadPrevious = false;
+        bool placed = false;
+    };
+    std::vector<Step> steps;
+    steps.reserve(size_t(files.size()));
+    for (const SetFile &file : files) {
+        const QString temporary = file.path + QStringLiteral(".new");
+        steps.push_back(
+            {file.path, temporary, fsPath(file.path), fsPath(temporary), fsPath(file.path + QStringLiteral(".old"))});
+    }
+
+    std::error_code ignored;
+    const auto cleanUp = [&steps, &ignored] {
+        for (const Step &step : steps) {
+            if (fs::is_regular_file(fs::symlink_status(step.temporary, ignored)))
+                fs::remove(step.temporary, ignored);
+            if (step.hadPrevious)
+                fs::remove(step.previous, ignored);
+        }
+    };
+    const auto fail = [&](const Step &step, const QString &reason) {
+        failedPath = step.target;
+        error = reason;
+        cleanUp();
+        return false;
+    };
+
+    for (int i = 0; i < int(files.size()); ++i) {
+        const Step &step = steps[size_t(i)];
+        QString reason;
+        if (!writeFileAtomically(step.temporaryName, files[i].bytes, reason))
+            return fail(step, reason);
+    }
+
+    // The previous file stays reachable under a second name (a hard link, or a copy where the
+    // file system has none), so that a rename failing later can put it back.
+    for (Step &step : steps) {
+        std::error_code code;
+        if (!fs::is_regular_file(fs::symlink_status(step.targetPath, code)))
+            continue;
+        fs::remove(step.previous, ignored);
+        fs::create_hard_link(step.targetPath, step.previous, code);
+        if (code) {
+            code.clear();
+            fs::copy_file(step.targetPath, step.previous, fs::copy_options::overwrite_existing, code);
+        }
+        if (code)
+            return fail(step, reasonOf(code));
+        step.hadPrevious = true;
+    }
+
+    for (Step &step : steps) {
+        std::error_code code;
+        fs::rename(step.temporary, step.targetPath, code);
+        if (code) {
+            for (const Step &back : steps) {
+                if (!back.placed)
+                    continue;
+                if (back.hadPrevious)
+                    fs::rename(back.previous, back.targetPath, ignored);
+                else
+                    fs::remove(back.targetPath, ignored);
+            }
+            return fail(step, fs::is_directory(step.targetPath, ignored)
+                                  ? QStringLiteral("A folder of that name is in the way")
+                                  : reasonOf(code));
+        }
+        step.placed = true;
+    }
+    for (const Step &step : steps)
+        if (step.hadPrevious)
+            fs::remove(step.previous, ignored);
+    return true;
+}

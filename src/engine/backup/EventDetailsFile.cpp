@@ -1,0 +1,167 @@
+#include "EventDetailsFile.h"
+
+#include "TableFile.h"
+#include "core/TextFile.h"
+#include "core/TextHelpers.h"
+
+#include <QIODevice>
+
+const QString EventDetailsRecord::versionMark = QStringLiteral("Version5");
+
+namespace {
+
+// Lines 2 to 23 of the current layout, before the comments.
+constexpr int valueLines = 22;
+
+QString oneLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line)
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
+    return line;
+}
+
+} // namespace
+
+QString clockReadingText(qint64 elapsedMs)
+{
+    const qint64 tenths = elapsedMs >= 0 ? (elapsedMs + 50) / 100 : -((-elapsedMs + 50) / 100);
+    return QStringLiteral("%1").arg(tenths, 8);
+}
+
+QByteArray eventDetailsBytes(const EventDetailsRecord &r)
+{
+    const QStringList values = {
+        EventDetailsRecord::versionMark,
+        r.SWatBackup,
+        r.backuptime,
+        r.SWstarted,
+        QString::number(r.np),
+        QString::number(r.gps),
+        QString::number(r.ncs),
+        QString::number(r.evt),
+        QString::number(r.nns),
+        QString::number(r.ns),
+        QString::number(r.nf),
+        r.fn,
+        r.fnroot,
+        r.datapath,
+        r.eventName,
+        r.eventType + QLatin1Char('[') + QString::number(r.eventTypeIndex) + QLatin1Char(']'),
+        r.map,
+        r.date,
+        r.organiser,
+        r.setter,
+        r.club,
+        QString::number(r.numberOfCourses),
+        QString::number(r.comments.size()),
+    };
+    QString text;
+    for (const QString &value : values)
+        text += oneLine(value) + QLatin1String("\r\n");
+    for (const QString &comment : r.comments)
+        text += oneLine(comment) + QLatin1String("\r\n");
+    return text.toUtf8();
+}
+
+bool WriteEventDetailsFile(const EventDetailsRecord &record, QIODevice &device, QString &error)
+{
+    return writeDeviceBytes(device, eventDetailsBytes(record), error);
+}
+
+bool ReadEventDetailsLines(QIODevice &device, QStringList &lines, QString &error)
+{
+    QByteArray bytes;
+    return readDeviceBytes(device, bytes, error) && splitEventDetailsLines(bytes, lines, error);
+}
+
+bool splitEventDetailsLines(const QByteArray &bytes, QStringList &lines, QString &error)
+{
+    lines.clear();
+    const QString text = decodeEightBitText(bytes);
+    if (text.isEmpty()) {
+        error = QStringLiteral("The file is empty");
+        return false;
+    }
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\n') {
+            const qsizetype end = i > start && text[i - 1] == u'\r' ? i - 1 : i;
+            lines.append(text.mid(start, end - start));
+            start = i + 1;
+        } else if (c.unicode() < 0x20 && c != u'\t' && c != u'\r') {
+            lines.clear();
+            error = QStringLiteral("The file does not hold text");
+            return false;
+        }
+    }
+    if (start < text.size()) {
+        error = QStringLiteral("Line %1 is cut short: it has no line end").arg(lines.size() + 1);
+        lines.clear();
+        return false;
+    }
+    return true;
+}
+
+bool hasVersionMark(const QStringList &lines)
+{
+    return !lines.isEmpty() && lines.front() == EventDetailsRecord::versionMark;
+}
+
+bool ParseEventDetails(const QStringList &lines, EventDetailsRecord &record, QString &error)
+{
+    EventDetailsRecord r;
+    r.currentVersion = hasVersionMark(lines);
+    const int first = r.currentVersion ? 1 : 0;
+    const int needed = first + valueLines;
+    if (lines.size() < needed) {
+        error = QStringLiteral("The file is cut short: it has %1 lines where at least %2 belong")
+                    .arg(lines.size())
+                    .arg(needed);
+        return false;
+    }
+    const auto line = [&lines, first](int item) -> const QString & { return lines[first + item - 1]; };
+
+    r.SWatBackup = line(1);
+    r.backuptime = line(2);
+    r.SWstarted = line(3);
+    r.np = IntegerValue(line(4));
+    r.gps = IntegerValue(line(5));
+    r.ncs = IntegerValue(line(6));
+    r.evt = IntegerValue(line(7));
+    r.nns = IntegerValue(line(8));
+    r.ns = IntegerValue(line(9));
+    r.nf = IntegerValue(line(10));
+    r.fn = line(11);
+    r.fnroot = line(12);
+    r.datapath = line(13);
+    r.eventName = line(14);
+    const QString &type = line(15);
+    r.eventType = type.contains(u'[') ? TextBefore(QStringLiteral("["), type) : type;
+    r.eventTypeIndex = IntOfText(TextBetween(QStringLiteral("["), QStringLiteral("]"), type));
+    r.map = line(16);
+    r.date = line(17);
+    r.organiser = line(18);
+    r.setter = line(19);
+    r.club = line(20);
+    r.numberOfCourses = IntOfText(line(21));
+
+    const int comments = qMax(0, IntOfText(line(22)));
+    if (lines.size() < needed + comments) {
+        error = QStringLiteral("The file is cut short: it has %1 lines where %2 belong")
+                    .arg(lines.size())
+                    .arg(needed + comments);
+        return false;
+    }
+    r.comments = lines.mid(needed, comments);
+    record = std::move(r);
+    return true;
+}
+
+bool ReadEventDetailsFile(QIODevice &device, EventDetailsRecord &record, QString &error)
+{
+    QStringList lines;
+    return ReadEventDetailsLines(device, lines, error) && ParseEventDetails(lines, record, error);
+}

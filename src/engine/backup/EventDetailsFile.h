@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// The event-details file of a backup or setup set: one value per line, CR LF after every line,
+// written in UTF-8 without a byte-order mark. Files of older versions were written in
+// Windows-1252 and have no version line; both are read.
+struct EventDetailsRecord
+{
+    static const QString versionMark; // "Version5", line 1 of the current layout
+
+    bool currentVersion = true; // read: the file carried the version mark
+    QString SWatBackup;         // the race clock at the backup, tenths right-aligned in 8
+    QString backuptime;
+    QString SWstarted;
+    int np = 0;
+    int gps = 0;
+    int ncs = 0;
+    int evt = 0;
+    int nns = 0;
+    int ns = 0;
+    int nf = 0;
+    QString fn; // the path of the file itself as written; only informative when read
+    QString fnroot;
+    QString datapath;
+    QString eventName;
+    QString eventType;      // the type's text, written with its index as "text[index]"
+    int eventTypeIndex = 0; // the index in the brackets
+    QString map;
+    QString date; // "dd/mm/yyyy"; only informative when read
+    QString organiser;
+    QString setter;
+    QString club;
+    int numberOfCourses = 1;
+    QStringList comments;
+};
+
+// The clock reading of line 2: elapsed milliseconds as tenths of a second, halves away from
+// zero, right-aligned in 8 characters.
+QString clockReadingText(qint64 elapsedMs);
+
+// The file's bytes. A line break inside a text would shift every later line, so it is written as
+// a blank.
+QByteArray eventDetailsBytes(const EventDetailsRecord &record);
+
+// Writes the file to an open device; false, with the reason in error, when the device did not
+// take every byte.
+bool WriteEventDetailsFile(const EventDetailsRecord &record, QIODevice &device, QString &error);
+
+// The lines of an event-details file, decoded as UTF-8 or, failing that, as Windows-1252. False,
+// with the reason in error, when the device cannot be read, holds no line, does not hold text
+// or ends inside a line (cut short).
+bool ReadEventDetailsLines(QIODevice &device, QStringList &lines, QString &error);
+bool splitEventDetailsLines(const QByteArray &bytes, QStringList &lines, QString &error);
+
+// Whether the lines are in the current layout (line 1 the version mark).
+bool hasVersionMark(const QStringList &lines);
+
+// The values of the lines, in the current layout or, without the version mark, in the old one
+// (the same lines without line 1). The numbers are read as IntegerValue (lines of the counters)
+// or IntOfText (event type index, number of courses, comment count), so a line that holds no
+// number gives 0. False, with the reason in error, when the file is shorter than its layout and
+// its comment count ask for.
+bool ParseEventDetails(const QStringList &lines, EventDetailsRecord &record, QString &error);
+
+// Reads and parses in one step.
+bool ReadEventDetailsFile(QIODevice &device, EventDetailsRecord &record, QString &error);

@@ -159,9 +159,14 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
     QPushButton *preEntries = pageButton(QStringLiteral("PreBtn"), QStringLiteral("Read Pre-Entries"));
     connect(preEntries, &QPushButton::clicked, this, &TDezi5Frm::PreBtnClick);
     buttons->addWidget(preEntries);
-    buttons->addWidget(pageButton(QStringLiteral("RestoreBtn"), QStringLiteral("Restore Backup")));
-    buttons->addWidget(pageButton(QStringLiteral("LoadSupBtn"), QStringLiteral("Load a Setup")));
-    buttons->addWidget(pageButton(QStringLiteral("SaveSupBtn"), QStringLiteral("Save this Setup")));
+    const auto addButton = [this, buttons](const char *name, const char *caption, void (TDezi5Frm::*handler)()) {
+        QPushButton *button = pageButton(QLatin1String(name), QLatin1String(caption));
+        connect(button, &QPushButton::clicked, this, handler);
+        buttons->addWidget(button);
+    };
+    addButton("RestoreBtn", "Restore Backup", &TDezi5Frm::RestoreBtnClick);
+    addButton("LoadSupBtn", "Load a Setup", &TDezi5Frm::LoadSupBtnClick);
+    addButton("SaveSupBtn", "Save this Setup", &TDezi5Frm::SaveSupBtnClick);
     buttons->addStretch(1);
     QPushButton *quit = pageButton(QStringLiteral("AdvGlowButton1"), QStringLiteral("Quit"));
     connect(quit, &QPushButton::clicked, this, &TDezi5Frm::ExitBtnClick);
@@ -239,6 +244,11 @@ void TDezi5Frm::showDetails()
     m_score->setChecked(d.scoreEvent);
     if (QAbstractButton *signal = m_beepOptions->button(d.startSignal))
         signal->setChecked(true);
+    const QString comments = d.comments.join(u'\n');
+    if (m_comment->toPlainText() != comments) {
+        const QSignalBlocker commentBlocker(m_comment);
+        m_comment->setPlainText(comments);
+    }
     m_courseTable->refresh();
 }
 

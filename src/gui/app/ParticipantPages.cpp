@@ -153,7 +153,9 @@ QWidget *TDezi5Frm::buildEnteredPage()
     QPushButton *remove = pageButton(QStringLiteral("DelEntryBtn"), QStringLiteral("Delete Entrant"));
     connect(remove, &QPushButton::clicked, this, &TDezi5Frm::DeleteEntrant1Click);
     panel->addWidget(remove);
-    panel->addWidget(pageButton(QStringLiteral("BackUpBtn"), QStringLiteral("Backup Tables")));
+    QPushButton *backup = pageButton(QStringLiteral("BackUpBtn"), QStringLiteral("Backup Tables"));
+    connect(backup, &QPushButton::clicked, this, &TDezi5Frm::BackUpBtnClick);
+    panel->addWidget(backup);
     QPushButton *quit = pageButton(QStringLiteral("ExitBtn"), QStringLiteral("Quit"));
     connect(quit, &QPushButton::clicked, this, &TDezi5Frm::ExitBtnClick);
     panel->addWidget(quit);
@@ -213,7 +215,9 @@ QWidget *TDezi5Frm::buildStartedPage()
     confirm->setToolTip(QStringLiteral("Move Finishers to Finish Table"));
     connect(confirm, &QPushButton::clicked, this, &TDezi5Frm::UpFinBtnClick);
     panel->addWidget(confirm);
-    panel->addWidget(pageButton(QStringLiteral("BUT02Btn"), QStringLiteral("Backup Tables")));
+    QPushButton *backup = pageButton(QStringLiteral("BUT02Btn"), QStringLiteral("Backup Tables"));
+    connect(backup, &QPushButton::clicked, this, &TDezi5Frm::BackUpBtnClick);
+    panel->addWidget(backup);
     return pageOf(tables, panel, surnameFinder(QStringLiteral("StartFind"), m_started));
 }
 
@@ -227,7 +231,9 @@ QWidget *TDezi5Frm::buildFinishedPage()
     QPushButton *stillOut = pageButton(QStringLiteral("NomadsBtn"), QStringLiteral("Who is OUT"));
     connect(stillOut, &QPushButton::clicked, this, &TDezi5Frm::NomadsBtnClick);
     panel->addWidget(stillOut);
-    panel->addWidget(pageButton(QStringLiteral("AdvGlowButton3"), QStringLiteral("Backup Tables")));
+    QPushButton *backup = pageButton(QStringLiteral("AdvGlowButton3"), QStringLiteral("Backup Tables"));
+    connect(backup, &QPushButton::clicked, this, &TDezi5Frm::BackUpBtnClick);
+    panel->addWidget(backup);
     QPushButton *quit = pageButton(QStringLiteral("AdvGlowButton2"), QStringLiteral("Quit"));
     connect(quit, &QPushButton::clicked, this, &TDezi5Frm::ExitBtnClick);
     panel->addWidget(quit);

@@ -104,6 +104,10 @@ public slots:
     void DeleteFinisherEntry1Click();
     void PasteStartedTime();
     void PasteFinishedTime();
+    void BackUpBtnClick();
+    void SaveSupBtnClick();
+    void RestoreBtnClick();
+    void LoadSupBtnClick();
     void NomadsBtnClick();
     void HowFastarethey1Click();
     void CalculateOTimefromTime1Click();
@@ -132,6 +136,7 @@ private:
     void showDetails();
     void showPickLists();
     void showEventState();
+    void showRestored(bool changed);
 
     EventData m_event;
     std::unique_ptr<Prompter> m_ownPrompter;

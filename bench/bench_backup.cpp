@@ -1,0 +1,247 @@
+// Backs up and restores an event of 10,000 participants on 10 courses, and writes and reads the
+// same bytes raw in the same run; prints the median of repeated runs of each and their ratio.
+
+#include "backup/BackupSets.h"
+#include "core/EventData.h"
+#include "core/ParticipantTables.h"
+#include "core/Prompter.h"
+#include "event/EventSetup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Participants = 10000;
+constexpr int Courses = 10;
+constexpr int Runs = 15;
+
+// Shows nothing; the open-file dialog always picks the benchmark's file.
+class SilentPrompter : public Prompter
+{
+public:
+    QString chosen;
+    QChar msgDialog(const QString &, const QString &, const QString &, const QString &) override { return u'O'; }
+    bool inputDialog(const QString &, const QString &, const QString &, QString &) override { return false; }
+    void notice(const QString &) override {}
+    QString openFile(const FileDialogRequest &) override { return chosen; }
+    QString saveFile(const FileDialogRequest &) override { return {}; }
+    bool printText(const PrintRequest &) override { return false; }
+    QString clipboardText() override { return {}; }
+    void setClipboardText(const QString &) override {}
+};
+
+QString timeOfDay(int second)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(second / 3600, 2, 10, QLatin1Char('0'))
+        .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(second % 60, 2, 10, QLatin1Char('0'));
+}
+
+void fillRow(Grid &table, int row, int i)
+{
+    // A few names need quotes, as real ones do.
+    const QString surname = i % 97 == 0 ? QStringLiteral("O'Neil, Jr %1").arg(i) : QStringLiteral("Surname%1").arg(i);
+    table.setCell(EntrantColumn::Surname, row, surname);
+    table.setCell(EntrantColumn::FirstName, row, i % 89 == 0 ? QStringLiteral("Ann \"Nan\"") : QStringLiteral("First"));
+    table.setCell(EntrantColumn::Course, row, QStringLiteral("Course %1").arg(i % Courses + 1));
+    table.setCell(EntrantColumn::Gender, row, i % 2 ? QStringLiteral("M") : QStringLiteral("F"));
+    table.setCell(EntrantColumn::DobYr, row, QString::number(1950 + i % 60));
+    table.setCell(EntrantColumn::Club, row, QStringLiteral("NON"));
+    table.setCell(EntrantColumn::GrpNo, row, i % 50 == 0 ? QStringLiteral("%1(1)").arg(i / 50) : QString());
+}
+
+// A quarter entered, a quarter out on the courses (some finished, some marked out), half
+// confirmed finished.
+void fillEvent(EventData &event, const QString &backupDir)
+{
+    event.backuppath = backupDir;
+    event.fnroot = QStringLiteral("Rivers20142811");
+    event.details.map = QStringLiteral("Riverside Park");
+    event.details.eventName = QStringLiteral("Autumn MidWeek Series");
+    event.details.comments = QStringList{QStringLiteral("Parking at the north gate")};
+    NumCsChange(event, Courses);
+    for (int c = 1; c <= Courses; ++c) {
+        event.courseTable.setCell(CourseColumn::Name, c, QStringLiteral("Course %1").arg(c));
+        event.courseTable.setCell(CourseColumn::Length, c, QStringLiteral("%1.5").arg(c + 1));
+        event.courseTable.setCell(CourseColumn::Controls, c, QString::number(8 + c));
+    }
+    for (int i = 0; i < Participants; ++i) {
+        const int start = 18 * 3600 + (i * 37) % 7200;
+        if (i % 4 == 0) {
+            const int row = event.EntList.addRow();
+            fillRow(event.EntList, row, i);
+            setEnteredControls(event.EntList, row);
+            ++event.counters.nns;
+        } else if (i % 4 == 1) {
+            Grid &started = event.StartList;
+            const int row = started.addRow();
+            fillRow(started, row, i);
+            started.setCell(EntrantColumn::Start, row, timeOfDay(start));
+            setRunningControls(started, row);
+            if (i % 20 == 1) {
+                started.setCell(EntrantColumn::StFin, row, RowStatus::Finished);
+                started.setCell(EntrantColumn::Finish, row, timeOfDay(start + 2400));
+                started.setCell(EntrantColumn::Time, row, QStringLiteral("40:00"));
+                started.setButtonCaption(EntrantColumn::StFin, row, RowStatus::Confirmed);
+                started.setRowColour(row, StateColour::AwaitingConfirmation);
+            } else {
+                started.setCell(EntrantColumn::StFin, row, RowStatus::Started);
+            }
+            ++event.counters.ns;
+        } else {
+            Grid &finished = event.FinList;
+            const int row = finished.addRow();
+            fillRow(finished, row, i);
+            finished.setCell(EntrantColumn::StFin, row, RowStatus::Confirmed);
+            finished.setCell(EntrantColumn::Start, row, timeOfDay(start));
+            finished.setCell(EntrantColumn::Finish, row, timeOfDay(start + 1800 + i % 1800));
+            finished.setCell(EntrantColumn::Time, row,
+                             QStringLiteral("%1:%2").arg(30 + i % 30).arg(i % 60, 2, 10, QLatin1Char('0')));
+            finished.setCell(EntrantColumn::Extra, row, QStringLiteral(" 7.5|| 8.0"));
+            ++event.counters.ns;
+            ++event.counters.nf;
+        }
+        ++event.counters.np;
+    }
+}
+
+double medianMs(const std::function<void()> &prepare, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int run = 0; run < Runs; ++run) {
+        prepare();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void report(const char *what, double ms, double rawMs, double aimRatio)
+{
+    std::printf("| %-38s | %9.2f | %9.2f | %6.2f | %5.0fx |\n", what, ms, rawMs, rawMs > 0 ? ms / rawMs : 0.0,
+                aimRatio);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return 1;
+    }
+    const QString backups = dir.filePath(QStringLiteral("Backup Files"));
+    const QString raw = dir.filePath(QStringLiteral("Raw"));
+    QDir().mkpath(backups);
+    QDir().mkpath(raw);
+
+    // No configuration file: the course-name list of the restored type stays empty.
+    const QString iniPath = dir.filePath(QStringLiteral("Quillfen.ini"));
+    EventData event;
+    event.inifilename = iniPath;
+    fillEvent(event, backups);
+    SilentPrompter prompter;
+    if (!BackUpBtnClick(event, SetKind::Backup, prompter)) {
+        std::fprintf(stderr, "the backup failed\n");
+        return 1;
+    }
+
+    // The bytes of the set, to be written and read raw under other names in the same run.
+    std::vector<std::pair<QString, QByteArray>> set;
+    qint64 total = 0;
+    for (const QString &name : setFileNames(event.fnroot, SetKind::Backup)) {
+        set.emplace_back(name, fileBytes(QDir(backups).filePath(name)));
+        total += set.back().second.size();
+    }
+
+    std::printf("Backup set of %d participants on %d courses (%lld bytes in %d files), median of %d runs\n\n",
+                Participants, Courses, static_cast<long long>(total), int(set.size()), Runs);
+    std::printf("| %-38s | %9s | %9s | %6s | %6s |\n", "operation", "ms", "raw ms", "ratio", "aim");
+    std::printf("|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(11, '-').c_str(), std::string(8, '-').c_str(), std::string(8, '-').c_str());
+
+    const double backupMs = medianMs([] {}, [&] { BackUpBtnClick(event, SetKind::Backup, prompter); });
+    // Raw: the same bytes into as many files, with no temporaries or renames.
+    const double rawWriteMs = medianMs([] {},
+                                       [&] {
+                                           for (const auto &[name, bytes] : set) {
+                                               QFile file(QDir(raw).filePath(name));
+                                               if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                                                   file.write(bytes);
+                                           }
+                                       });
+    // The same, each file through a temporary renamed into place, as every file of the program is.
+    const double rawSaveMs = medianMs([] {},
+                                      [&] {
+                                          for (const auto &[name, bytes] : set) {
+                                              QSaveFile file(QDir(raw).filePath(name));
+                                              if (file.open(QIODevice::WriteOnly)) {
+                                                  file.write(bytes);
+                                                  file.commit();
+                                              }
+                                          }
+                                      });
+
+    prompter.chosen = QDir(backups).filePath(set.front().first);
+    EventData restored;
+    const double restoreMs = medianMs(
+        [&] {
+            restored = EventData();
+            restored.inifilename = iniPath;
+        },
+        [&] {
+            if (!RestoreBtnClick(restored, SetKind::Backup, prompter).complete)
+                std::fprintf(stderr, "the restore failed\n");
+        });
+    qint64 readBack = 0;
+    const double rawReadMs = medianMs([&] { readBack = 0; },
+                                      [&] {
+                                          for (const auto &pair : set) {
+                                              QFile file(QDir(raw).filePath(pair.first));
+                                              if (file.open(QIODevice::ReadOnly))
+                                                  readBack += file.readAll().size();
+                                          }
+                                      });
+
+    if (readBack != total)
+        std::fprintf(stderr, "read %lld bytes of %lld\n", static_cast<long long>(readBack),
+                     static_cast<long long>(total));
+    // Context for the restore: the bytes read and decoded into text, before any cell exists.
+    const double rawDecodeMs = medianMs([&] { readBack = 0; },
+                                        [&] {
+                                            for (const auto &pair : set) {
+                                                QFile file(QDir(raw).filePath(pair.first));
+                                                if (file.open(QIODevice::ReadOnly))
+                                                    readBack += QString::fromUtf8(file.readAll()).size();
+                                            }
+                                        });
+
+    report("backup / raw write", backupMs, rawWriteMs, 3);
+    report("backup / raw write, temporary + rename", backupMs, rawSaveMs, 3);
+    report("restore / raw read", restoreMs, rawReadMs, 5);
+    report("restore / raw read and UTF-8 decode", restoreMs, rawDecodeMs, 5);
+    return 0;
+}

@@ -1,0 +1,33 @@
+// The main window's side of backups: writing the backup and setup sets, restoring them.
+
+#include "TDezi5Frm.h"
+#include "backup/BackupSets.h"
+
+void TDezi5Frm::BackUpBtnClick()
+{
+    ::BackUpBtnClick(m_event, SetKind::Backup, *m_prompter);
+}
+
+void TDezi5Frm::SaveSupBtnClick()
+{
+    ::BackUpBtnClick(m_event, SetKind::Setup, *m_prompter);
+}
+
+void TDezi5Frm::RestoreBtnClick()
+{
+    showRestored(::RestoreBtnClick(m_event, SetKind::Backup, *m_prompter).changed);
+}
+
+void TDezi5Frm::LoadSupBtnClick()
+{
+    showRestored(::RestoreBtnClick(m_event, SetKind::Setup, *m_prompter).changed);
+}
+
+void TDezi5Frm::showRestored(bool changed)
+{
+    if (!changed)
+        return;
+    showDetails();
+    showPickLists();
+    showEventState();
+}

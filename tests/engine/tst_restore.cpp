@@ -1,0 +1,1192 @@
+#include "FakeTime.h"
+#include "ProgramDir.h"
+#include "ScriptedPrompter.h"
+#include "backup/BackupSets.h"
+#include "backup/EventDetailsFile.h"
+#include "backup/TableFile.h"
+#include "core/EventData.h"
+#include "core/ParticipantTables.h"
+#include "event/EventSetup.h"
+#include "timing/Corrections.h"
+#include "timing/Finishing.h"
+#include "timing/Starting.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+QByteArray lines(const QList<QByteArray> &list, const QByteArray &end = "\r\n")
+{
+    QByteArray bytes;
+    for (const QByteArray &line : list)
+        bytes += line + end;
+    return bytes;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        QTest::qFail("cannot write a fixture file", __FILE__, __LINE__);
+}
+
+QStringList textLines(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
+}
+
+QByteArray joinLines(const QStringList &list)
+{
+    QByteArray bytes;
+    for (const QString &line : list)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+// Fails after a number of bytes, as a disk or network share does.
+class FailingReadDevice : public QIODevice
+{
+public:
+    FailingReadDevice(const QByteArray &bytes, qint64 failAfter) : m_bytes(bytes), m_failAfter(failAfter) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_position >= m_failAfter) {
+            setErrorString(QStringLiteral("Disk read failed"));
+            return -1;
+        }
+        const qint64 count = qMin(maxSize, m_failAfter - m_position);
+        std::memcpy(data, m_bytes.constData() + m_position, size_t(count));
+        m_position += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_failAfter = 0;
+    qint64 m_position = 0;
+};
+
+QString describeTable(const Grid &table)
+{
+    QString text;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (const auto colour = table.rowColour(row))
+            text += QStringLiteral("row colour %1,%2,%3|").arg(colour->red).arg(colour->green).arg(colour->blue);
+        for (int column = 0; column < table.columnCount(); ++column) {
+            text += table.cell(column, row);
+            if (const CellButton *button = table.button(column, row))
+                text += QStringLiteral("[%1 %2x%3]").arg(button->caption).arg(button->width).arg(button->height);
+            if (const auto box = table.checkBox(column, row))
+                text += *box ? QStringLiteral("[x]") : QStringLiteral("[ ]");
+            if (const auto colour = table.cellColour(column, row))
+                text += QStringLiteral("{%1,%2,%3}").arg(colour->red).arg(colour->green).arg(colour->blue);
+            text += QLatin1Char('|');
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+// Everything of an event that a restore may change.
+QStringList describe(const EventData &e)
+{
+    const EventDetails &d = e.details;
+    const Counters &c = e.counters;
+    return {QStringLiteral("course: ") + describeTable(e.courseTable),
+            QStringLiteral("entered: ") + describeTable(e.EntList),
+            QStringLiteral("started: ") + describeTable(e.StartList),
+            QStringLiteral("finished: ") + describeTable(e.FinList),
+            QStringLiteral("pad: ") + describeTable(e.FinTble) + e.FinTble.columnItems(1).join(u'/'),
+            QStringLiteral("course names: ") + e.courseTable.columnItems(CourseColumn::Name).join(u'/'),
+            QStringLiteral("details: ") +
+                QStringList{d.eventName, d.map, d.date.toString(), d.organiser, d.setter, d.club,
+                            QString::number(d.eventType), QString::number(d.numberOfCourses),
+                            d.scoreEvent ? QStringLiteral("score") : QString(), d.comments.join(u'/')}
+                    .join(u'|'),
+            QStringLiteral("counters: %1 %2 %3 %4 %5 %6 %7 %8")
+                .arg(c.np)
+                .arg(c.nns)
+                .arg(c.ns)
+                .arg(c.nf)
+                .arg(c.gps)
+                .arg(c.ncs)
+                .arg(c.comkount)
+                .arg(c.evt),
+            QStringLiteral("captions: ") + e.captions.entered + e.captions.started + e.captions.finished,
+            QStringLiteral("texts: ") +
+                QStringList{e.fnroot, e.datapath, e.clock.SWstarted(), e.SWatBackup, e.backuptime, e.restoretime, e.fn}
+                    .join(u'|'),
+            QStringLiteral("flags: %1 %2 %3 %4")
+                .arg(e.VerOK)
+                .arg(e.timerSwitchEnabled)
+                .arg(e.participantPagesShown)
+                .arg(e.clock.isRunning())};
+}
+
+QString messageText(const ScriptedPrompter::Message &m)
+{
+    return m.caption + u'|' + m.kind + u'|' + m.message + u'|' + m.buttons;
+}
+
+QStringList shown(const ScriptedPrompter &prompter)
+{
+    QStringList texts;
+    for (const ScriptedPrompter::Message &m : prompter.messages())
+        texts << messageText(m);
+    for (const QString &notice : prompter.notices())
+        texts << QStringLiteral("notice|") + notice;
+    return texts;
+}
+
+const QString notABackup =
+    QStringLiteral("Error!|!|The selected file is not a backup or setup;created by this program;Please try again|OK");
+const QString setupLoaded =
+    QStringLiteral("Setup details Loaded|I|Do NOT forget to Start the Timer;before any entrant is started!!|OK");
+const QString unchanged = QStringLiteral("Nothing was restored: the event is unchanged");
+
+// A program directory with its backup folder, and an event in it.
+struct Program
+{
+    ProgramDir dir;
+    FakeTime time;
+    EventData event;
+    ScriptedPrompter prompter;
+    RecordingToneOutput signal{&time};
+    RecordingToneOutput beep;
+
+    Program()
+    {
+        event.pathname = dir.path();
+        event.inifilename = dir.iniPath();
+        event.backuppath = dir.filePath(QStringLiteral("Backup Files"));
+        event.datapath = dir.filePath(QStringLiteral("Result Files"));
+        QDir().mkpath(event.backuppath);
+        event.clock = time.clock();
+        event.details.startSignal = 0;
+    }
+
+    QString backupFile(const QString &name) const { return QDir(event.backuppath).filePath(name); }
+
+    // A program started afresh on the same directory, its clock not yet switched on.
+    void restart()
+    {
+        event = EventData();
+        event.pathname = dir.path();
+        event.inifilename = dir.iniPath();
+        event.backuppath = dir.filePath(QStringLiteral("Backup Files"));
+        event.datapath = dir.filePath(QStringLiteral("Result Files"));
+        event.clock = time.clock();
+        prompter = ScriptedPrompter();
+    }
+
+    int rowOf(const Grid &table, const QString &surname) const
+    {
+        for (int row = 1; row < table.rowCount(); ++row)
+            if (table.cell(EntrantColumn::Surname, row) == surname)
+                return row;
+        return -1;
+    }
+
+    void enter(const QString &surname, const QString &first, const QString &course, const QString &grpNo = {})
+    {
+        Grid &entered = event.EntList;
+        const int row = entered.addRow();
+        entered.setCell(EntrantColumn::Surname, row, surname);
+        entered.setCell(EntrantColumn::FirstName, row, first);
+        entered.setCell(EntrantColumn::Course, row, course);
+        entered.setCell(EntrantColumn::Club, row, QStringLiteral("NON"));
+        entered.setCell(EntrantColumn::GrpNo, row, grpNo);
+        setEnteredControls(entered, row);
+        ++event.counters.np;
+        ++event.counters.nns;
+        sortParticipants(entered, EntrantColumn::Surname);
+    }
+
+    void start(const QString &surname)
+    {
+        time.advance(20000);
+        if (!EntListButtonClick(event, rowOf(event.EntList, surname), prompter, signal, {}))
+            QTest::qFail("START refused", __FILE__, __LINE__);
+        signal.end();
+    }
+
+    void finish(const QString &surname)
+    {
+        time.advance(600000);
+        StartListButtonClick(event, rowOf(event.StartList, surname), prompter, beep);
+    }
+
+    // Riverside Park on 28/11/2014, two courses and participants in every state: entered (one
+    // marked SST), running (a group of two and a name with a comma), finished awaiting
+    // confirmation, marked out, and confirmed finished; names with quotes and letters of other
+    // scripts; comments.
+    void fillRace()
+    {
+        EventDetails &d = event.details;
+        d.eventName = QStringLiteral("Autumn MidWeek Series");
+        d.map = QStringLiteral("Riverside Park");
+        d.date = QDate(2014, 11, 28);
+        d.organiser = QStringLiteral("Derek Pennington");
+        d.setter = QStringLiteral("Bob Hart");
+        d.club = QStringLiteral("Yarrowmere Orienteering Club");
+        d.comments = QStringList{QStringLiteral("Parking at the north gate"), QStringLiteral("Bring a whistle")};
+        event.counters.comkount = 2;
+        EvTypSelExit(event, 2);
+        NumCsChange(event, 2);
+        const QStringList courses[] = {{"Red", "5.2", "14", ""}, {"Orange", "2.5", "8", "45"}};
+        for (int c = 0; c < 2; ++c)
+            for (int column = 0; column < 4; ++column)
+                event.courseTable.setCell(column + 1, c + 1, courses[c][column]);
+        event.fnroot = fileNameRoot(d.map, 2014, 28, 11);
+
+        enter(QStringLiteral("Ash"), QStringLiteral("Tom"), QStringLiteral("Red"));
+        enter(QStringLiteral("Bell"), QStringLiteral("Amy"), QStringLiteral("Red"));
+        SstCheckBoxChange(event, rowOf(event.EntList, QStringLiteral("Bell")), true);
+        enter(QStringLiteral("Cole"), QStringLiteral("Dan"), QStringLiteral("Orange"), QStringLiteral("1(1)"));
+        enter(QStringLiteral("Cole"), QStringLiteral("Eve"), QStringLiteral("Orange"), QStringLiteral("1(2)"));
+        event.counters.gps = 1;
+        enter(QStringLiteral("O'Neil, Jr"), QStringLiteral("Pat"), QStringLiteral("Orange"));
+        enter(QStringLiteral("Ōtsuka"), QStringLiteral("Mía"), QStringLiteral("Red"));
+        enter(QStringLiteral("Lee"), QStringLiteral("Ann \"Nan\""), QStringLiteral("Red"));
+        enter(QStringLiteral("Παππά"), QStringLiteral("Μαρία"), QStringLiteral("Orange"));
+        enter(QStringLiteral("Zhang"), QStringLiteral("伟"), QStringLiteral("Red"));
+
+        event.clock.switchOn();
+        for (const char *name : {"Παππά", "Zhang", "Cole", "O'Neil, Jr", "Ōtsuka", "Lee"})
+            start(QString::fromUtf8(name));
+        finish(QStringLiteral("Παππά"));
+        finish(QStringLiteral("Zhang"));
+        MoveFinishers(event);
+        finish(QStringLiteral("Ōtsuka"));
+        time.advance(1000);
+        DnfCheckBoxChange(event, rowOf(event.StartList, QStringLiteral("Lee")), true, prompter);
+        time.advance(1000);
+    }
+
+    QStringList backupNames(SetKind kind) const { return setFileNames(event.fnroot, kind); }
+
+    bool backUp(SetKind kind)
+    {
+        ScriptedPrompter quiet;
+        return BackUpBtnClick(event, kind, quiet, time.wall);
+    }
+
+    RestoreResult restore(SetKind kind, const QString &name)
+    {
+        prompter.answerOpenFile(backupFile(name));
+        return RestoreBtnClick(event, kind, prompter, time.wall);
+    }
+};
+
+// The race's backup set, written once; every test copies it into its own program directory.
+struct RaceSet
+{
+    QMap<QString, QByteArray> backup;
+    QMap<QString, QByteArray> setup;
+    QStringList reference; // the event as the restore of the whole backup set leaves it
+};
+
+} // namespace
+
+class TestRestore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void readTableFile_data();
+    void readTableFile();
+    void tableFileRefused_data();
+    void tableFileRefused();
+    void deviceFailingPartWay();
+    void loadReplacesTableContent();
+
+    void eventTypeLine_data();
+    void eventTypeLine();
+    void oldLayout();
+    void detailsFileRefused_data();
+    void detailsFileRefused();
+    void detailsInWindows1252();
+
+    void dialogPrepared_data();
+    void dialogPrepared();
+    void anyFileRestoresTheSet_data();
+    void anyFileRestoresTheSet();
+    void wrongKindRefused_data();
+    void wrongKindRefused();
+    void detailsRestored();
+    void setupNeverReadsStartOrFinish();
+    void restoredRowsFinishByEveryMeans();
+    void restoredTypeChoosesCourseNames_data();
+    void restoredTypeChoosesCourseNames();
+    void commentsAppendedOnEveryRestore();
+    void courseNumbers_data();
+    void courseNumbers();
+    void oldVersion_data();
+    void oldVersion();
+    void roundTrip();
+    void brokenSetChangesNothing_data();
+    void brokenSetChangesNothing();
+    void countersNeverBelowZero();
+    void restoreIntoRunningEvent();
+
+private:
+    // A program with the race's sets in its backup folder.
+    void install(Program &p, SetKind kind) const;
+    RaceSet m_race;
+};
+
+void TestRestore::initTestCase()
+{
+    Program p;
+    p.fillRace();
+    QVERIFY(p.backUp(SetKind::Backup));
+    QVERIFY(p.backUp(SetKind::Setup));
+    for (SetKind kind : {SetKind::Backup, SetKind::Setup})
+        for (const QString &name : p.backupNames(kind))
+            (kind == SetKind::Backup ? m_race.backup : m_race.setup).insert(name, fileBytes(p.backupFile(name)));
+
+    Program fresh;
+    install(fresh, SetKind::Backup);
+    QVERIFY(fresh.restore(SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK")).complete);
+    m_race.reference = describe(fresh.event);
+}
+
+void TestRestore::install(Program &p, SetKind kind) const
+{
+    const QMap<QString, QByteArray> &files = kind == SetKind::Backup ? m_race.backup : m_race.setup;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeBytes(p.backupFile(it.key()), it.value());
+}
+
+void TestRestore::readTableFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Rows>("rows");
+
+    QTest::newRow("quotes and doubled quotes") << lines({"\xEF\xBB\xBF"
+                                                         "a,b,c",
+                                                         "\"O'Neil, Jr\",\"Ann \"\"Nan\"\"\",\"\"\"\""})
+                                               << Rows{{"a", "b", "c"}, {"O'Neil, Jr", "Ann \"Nan\"", "\""}};
+    QTest::newRow("\"\" is an empty cell") << lines({"a,b,c", "\"\",\"\",\"\""}) << Rows{{"a", "b", "c"}, {"", "", ""}};
+    QTest::newRow("blanks at the start dropped, at the end kept")
+        << lines({"a,b,c", "  1,  Red  ,\t5.2"}) << Rows{{"a", "b", "c"}, {"1", "Red  ", "5.2"}};
+    QTest::newRow("quoted blanks kept") << lines({"a,b,c", "\"  1\", \" 7.8|| 7.7\",x"})
+                                        << Rows{{"a", "b", "c"}, {"  1", " 7.8|| 7.7", "x"}};
+    QTest::newRow("Y and N stay texts") << lines({"a,b,c", "Y,N,\"\""}) << Rows{{"a", "b", "c"}, {"Y", "N", ""}};
+    QTest::newRow("no byte-order mark") << lines({"a,b,c", "d,e,f"}) << Rows{{"a", "b", "c"}, {"d", "e", "f"}};
+    QTest::newRow("LF line ends") << lines({"a,b,c", "d,e,f"}, "\n") << Rows{{"a", "b", "c"}, {"d", "e", "f"}};
+    QTest::newRow("a line break inside quotes")
+        << lines({"a,b,c", "\"two\r\nlines\",\"x\ny\",z"}) << Rows{{"a", "b", "c"}, {"two\r\nlines", "x\ny", "z"}};
+    QTest::newRow("text after a closing quote joins the cell")
+        << lines({"a,b,c", "\"ab\"cd,e,f"}) << Rows{{"a", "b", "c"}, {"abcd", "e", "f"}};
+    QTest::newRow("letters of every script") << lines({"\xEF\xBB\xBF"
+                                                       "a,b,c",
+                                                       QString::fromUtf8("Ōtaki,Μαρία,東京 🦊").toUtf8()})
+                                             << Rows{{"a", "b", "c"}, {"Ōtaki", "Μαρία", "東京 🦊"}};
+    QTest::newRow("Windows-1252 from an older program")
+        << lines({"a,b,c", "Caf\xE9,\x80,x"}) << Rows{{"a", "b", "c"}, {"Café", "€", "x"}};
+    QTest::newRow("many rows") << lines({"a,b,c", "1,2,3", "4,5,6", "7,8,9"})
+                               << Rows{{"a", "b", "c"}, {"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}};
+}
+
+void TestRestore::readTableFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Rows, rows);
+
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    Rows read{{"left over"}};
+    QString error;
+    QVERIFY2(ReadTableFile(buffer, 3, read, error), qPrintable(error));
+    QCOMPARE(read, rows);
+}
+
+void TestRestore::tableFileRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+
+    QByteArray garbage;
+    for (int i = 0; i < 512; ++i)
+        garbage += char((i * 167 + 13) % 256);
+
+    QTest::newRow("no bytes") << QByteArray() << "The file is empty";
+    QTest::newRow("the mark alone") << QByteArray("\xEF\xBB\xBF") << "The file is empty";
+    QTest::newRow("the header alone") << lines({"a,b,c"}) << "The file is cut short: it ends after its header line";
+    QTest::newRow("a line with a cell too few")
+        << lines({"a,b,c", "d,e,f", "g,h"}) << "Line 3 holds 2 cells where 3 belong";
+    QTest::newRow("a line with a cell too many")
+        << lines({"a,b,c", "d,e,f,g"}) << "Line 2 holds 4 cells where 3 belong";
+    QTest::newRow("an empty line") << lines({"a,b,c", "", "d,e,f"}) << "Line 2 holds 1 cell where 3 belong";
+    QTest::newRow("a quoted comma is no separator")
+        << lines({"a,b,c", "\"d,e\",f"}) << "Line 2 holds 2 cells where 3 belong";
+    QTest::newRow("line numbers count quoted line breaks")
+        << lines({"a,b,c", "\"x\ny\",1,2", "3,4"}) << "Line 4 holds 2 cells where 3 belong";
+    QTest::newRow("cut inside the last line")
+        << QByteArray("a,b,c\r\nd,e") << "Line 2 is cut short: it has no line end";
+    QTest::newRow("cut inside a quoted cell")
+        << QByteArray("a,b,c\r\nd,\"e") << "Line 2 is cut short: a quoted cell is not closed";
+    QTest::newRow("a NUL byte") << QByteArray("a,b,c\r\nd,\0,f\r\n", 14) << "The file does not hold text";
+    QTest::newRow("a control character inside quotes")
+        << lines({"a,b,c", "d,\"\x07\",f"}) << "The file does not hold text";
+    QTest::newRow("binary garbage") << garbage << "The file does not hold text";
+}
+
+void TestRestore::tableFileRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+
+    Rows rows;
+    QString reason;
+    QVERIFY(!parseTableFile(bytes, 3, rows, reason));
+    QCOMPARE(reason, error);
+}
+
+void TestRestore::deviceFailingPartWay()
+{
+    const QByteArray bytes = lines({"a,b,c", "d,e,f"});
+    Rows rows;
+    QString error;
+    FailingReadDevice table(bytes, 8);
+    QVERIFY(table.open(QIODevice::ReadOnly));
+    QVERIFY(!ReadTableFile(table, 3, rows, error));
+    QCOMPARE(error, QStringLiteral("Disk read failed"));
+
+    EventDetailsRecord record;
+    FailingReadDevice details(eventDetailsBytes(record), 30);
+    QVERIFY(details.open(QIODevice::ReadOnly));
+    error.clear();
+    QVERIFY(!ReadEventDetailsFile(details, record, error));
+    QCOMPARE(error, QStringLiteral("Disk read failed"));
+}
+
+void TestRestore::loadReplacesTableContent()
+{
+    // The table takes the file's rows whole: row count, header, texts; the old controls and
+    // colours go, the column settings stay.
+    Grid table = makeEnteredTable();
+    table.setColumnItems(EntrantColumn::Course, {QStringLiteral("Red")});
+    for (int i = 0; i < 3; ++i) {
+        const int row = table.addRow();
+        table.setCell(EntrantColumn::Surname, row, QStringLiteral("Old%1").arg(i));
+        setEnteredControls(table, row);
+        table.setRowColour(row, StateColour::BeingStarted);
+    }
+    Rows rows{QStringList(14, QStringLiteral("H")), QStringList(14, QStringLiteral("x"))};
+    LoadTableRows(table, rows);
+
+    QCOMPARE(table.rowCount(), 2);
+    QCOMPARE(table.rowCells(0), rows[0]);
+    QCOMPARE(table.rowCells(1), rows[1]);
+    QVERIFY(!table.button(EntrantColumn::StFin, 1));
+    QVERIFY(!table.checkBox(EntrantColumn::Dnf, 1));
+    QVERIFY(!table.cellColour(EntrantColumn::StFin, 1));
+    QVERIFY(!table.rowColour(1));
+    QCOMPARE(table.columnItems(EntrantColumn::Course), QStringList{"Red"});
+    QCOMPARE(table.columnEditor(EntrantColumn::Gender), CellEditor::FixedList);
+}
+
+void TestRestore::eventTypeLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("Normal Club Event[2]") << "Normal Club Event[2]"
+                                          << "Normal Club Event" << 2;
+    QTest::newRow("MidWeek Event[0]") << "MidWeek Event[0]"
+                                      << "MidWeek Event" << 0;
+    QTest::newRow("no brackets: the whole line, index 0") << "Score Event"
+                                                          << "Score Event" << 0;
+    QTest::newRow("text before the first [, index between it and the last ]") << "Age [Group] Event[3]"
+                                                                              << "Age " << 0;
+    QTest::newRow("an index that is no number") << "Simple Club Event[x]"
+                                                << "Simple Club Event" << 0;
+}
+
+void TestRestore::eventTypeLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, type);
+    QFETCH(int, index);
+
+    EventDetailsRecord written;
+    QStringList fileLines = textLines(eventDetailsBytes(written));
+    fileLines[15] = line;
+    EventDetailsRecord read;
+    QString error;
+    QVERIFY2(ParseEventDetails(fileLines, read, error), qPrintable(error));
+    QCOMPARE(read.eventType, type);
+    QCOMPARE(read.eventTypeIndex, index);
+}
+
+void TestRestore::oldLayout()
+{
+    EventDetailsRecord written;
+    written.SWatBackup = QStringLiteral("     123");
+    written.backuptime = QStringLiteral("19:00:00");
+    written.SWstarted = QStringLiteral("18:00:00");
+    written.np = 7;
+    written.gps = 1;
+    written.ncs = 3;
+    written.evt = 2;
+    written.nns = 4;
+    written.ns = 3;
+    written.nf = 1;
+    written.fn = QStringLiteral("C:\\Quillfen\\Backup Files\\Rivers20142811_EDs.BAK");
+    written.fnroot = QStringLiteral("Rivers20142811");
+    written.datapath = QStringLiteral("C:\\Quillfen\\Result Files");
+    written.eventName = QStringLiteral("Autumn");
+    written.eventType = QStringLiteral("Normal Club Event");
+    written.eventTypeIndex = 2;
+    written.map = QStringLiteral("Riverside Park");
+    written.date = QStringLiteral("28/11/2014");
+    written.organiser = QStringLiteral("Derek");
+    written.setter = QStringLiteral("Bob");
+    written.club = QStringLiteral("YOC");
+    written.numberOfCourses = 3;
+    written.comments = QStringList{QStringLiteral("one"), QStringLiteral("two")};
+
+    const QStringList current = textLines(eventDetailsBytes(written));
+    EventDetailsRecord read;
+    QString error;
+    QVERIFY(hasVersionMark(current));
+    QVERIFY(ParseEventDetails(current, read, error));
+    QVERIFY(read.currentVersion);
+    const QByteArray again = eventDetailsBytes(read);
+    QCOMPARE(again, eventDetailsBytes(written));
+
+    // The old layout is the same without its version line.
+    EventDetailsRecord old;
+    QVERIFY(!hasVersionMark(current.mid(1)));
+    QVERIFY(ParseEventDetails(current.mid(1), old, error));
+    QVERIFY(!old.currentVersion);
+    QCOMPARE(eventDetailsBytes(old), eventDetailsBytes(written));
+}
+
+void TestRestore::detailsFileRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+
+    EventDetailsRecord record;
+    record.comments = QStringList{QStringLiteral("one"), QStringLiteral("two")};
+    const QByteArray whole = eventDetailsBytes(record);
+    const QStringList all = textLines(whole);
+
+    QTest::newRow("no bytes") << QByteArray() << "The file is empty";
+    QTest::newRow("a comment line missing")
+        << joinLines(all.mid(0, 24)) << "The file is cut short: it has 24 lines where 25 belong";
+    QTest::newRow("ends before the comment count")
+        << joinLines(all.mid(0, 20)) << "The file is cut short: it has 20 lines where at least 23 belong";
+    QTest::newRow("old layout ending early")
+        << joinLines(all.mid(1, 10)) << "The file is cut short: it has 10 lines where at least 22 belong";
+    QTest::newRow("cut inside the last line")
+        << whole.left(whole.size() - 3) << "Line 25 is cut short: it has no line end";
+    QTest::newRow("binary") << QByteArray("Version5\r\n\x01\x02\x03\0\r\n", 15) << "The file does not hold text";
+}
+
+void TestRestore::detailsFileRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    EventDetailsRecord record;
+    QString reason;
+    QVERIFY(!ReadEventDetailsFile(buffer, record, reason));
+    QCOMPARE(reason, error);
+}
+
+void TestRestore::detailsInWindows1252()
+{
+    EventDetailsRecord record;
+    record.eventName = QStringLiteral("Caf\u00E9 \u20AC");
+    QStringList list;
+    QString error;
+
+    // An older file in Windows-1252, and the same in UTF-8: both read alike.
+    QByteArray old = eventDetailsBytes(record).replace("Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xE9 \x80");
+    QVERIFY(splitEventDetailsLines(old, list, error));
+    QVERIFY(ParseEventDetails(list, record, error));
+    QCOMPARE(record.eventName, QStringLiteral("Caf\u00E9 \u20AC"));
+
+    record.eventName = QStringLiteral("Łódź 東京");
+    QVERIFY(splitEventDetailsLines(eventDetailsBytes(record), list, error));
+    QVERIFY(ParseEventDetails(list, record, error));
+    QCOMPARE(record.eventName, QStringLiteral("Łódź 東京"));
+}
+
+void TestRestore::dialogPrepared_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("filter");
+    QTest::newRow("Restore Backup: Backup files") << int(SetKind::Backup) << 3;
+    QTest::newRow("Load a Setup: Event Setup files") << int(SetKind::Setup) << 4;
+}
+
+void TestRestore::dialogPrepared()
+{
+    QFETCH(int, kind);
+    QFETCH(int, filter);
+
+    Program p;
+    p.event.openDialog.directory = QStringLiteral("/somewhere/else");
+    p.event.openDialog.selectedFilter = 0;
+    const QStringList before = describe(p.event);
+    p.prompter.answerOpenFile(QString());
+    const RestoreResult result = RestoreBtnClick(p.event, SetKind(kind), p.prompter);
+
+    QVERIFY(!result.changed);
+    QCOMPARE(describe(p.event), before);
+    QVERIFY(p.prompter.messages().isEmpty());
+    QCOMPARE(p.prompter.fileRequests().size(), 1);
+    const FileDialogRequest &request = p.prompter.fileRequests().front();
+    QCOMPARE(request.title, QStringLiteral("Open a data file"));
+    QCOMPARE(request.filters, OpenDialogState::filters);
+    QCOMPARE(OpenDialogState::filters[filter].contains(setExtension(SetKind(kind))), true);
+    QCOMPARE(request.selectedFilter, filter);
+    QCOMPARE(request.directory, p.event.backuppath);
+    QCOMPARE(p.event.openDialog.selectedFilter, filter);
+    QCOMPARE(p.event.openDialog.directory, p.event.backuppath);
+}
+
+void TestRestore::anyFileRestoresTheSet_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("lowerCase"); // every file of the set renamed to lower case
+
+    for (const char *marker : {"CT", "EN", "ST", "FN", "EDs"}) {
+        const QString name = QStringLiteral("Rivers20142811_%1.BAK").arg(QLatin1String(marker));
+        QTest::addRow("%s", marker) << name << false;
+        QTest::addRow("%s, names in lower case", marker) << name.toLower() << true;
+    }
+}
+
+void TestRestore::anyFileRestoresTheSet()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, lowerCase);
+
+    Program p;
+    install(p, SetKind::Backup);
+    if (lowerCase)
+        for (const QString &name : m_race.backup.keys())
+            QVERIFY(QFile::rename(p.backupFile(name), p.backupFile(name.toLower())));
+
+    const RestoreResult result = p.restore(SetKind::Backup, chosen);
+    QVERIFY(result.changed);
+    QVERIFY(result.complete);
+    QCOMPARE(describe(p.event), m_race.reference);
+}
+
+void TestRestore::wrongKindRefused_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("chosen");
+
+    QTest::newRow("a setup file for a restore") << int(SetKind::Backup) << "Rivers20142811_EN.SET";
+    QTest::newRow("a backup file for a setup") << int(SetKind::Setup) << "Rivers20142811_EDs.BAK";
+    QTest::newRow("a file of another program") << int(SetKind::Backup) << "entries.csv";
+    QTest::newRow("a marker without its extension") << int(SetKind::Backup) << "Rivers20142811_CT.TXT";
+    QTest::newRow("a folder named like a backup") << int(SetKind::Backup) << "Rivers_CT.BAK/notes.txt";
+}
+
+void TestRestore::wrongKindRefused()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, chosen);
+
+    Program p;
+    install(p, SetKind::Backup);
+    install(p, SetKind::Setup);
+    const QStringList before = describe(p.event);
+    QCOMPARE(p.restore(SetKind(kind), chosen).changed, false);
+    QCOMPARE(shown(p.prompter), QStringList{notABackup});
+    QCOMPARE(describe(p.event), before);
+}
+
+void TestRestore::detailsRestored()
+{
+    Program p;
+    install(p, SetKind::Backup);
+    p.event.details.date = QDate(2026, 1, 2);
+    p.event.fn = QStringLiteral("kept");
+    p.event.counters.ncs = 9;
+
+    QVERIFY(p.restore(SetKind::Backup, QStringLiteral("Rivers20142811_EN.BAK")).complete);
+    const EventData &e = p.event;
+    QCOMPARE(e.details.eventName, QStringLiteral("Autumn MidWeek Series"));
+    QCOMPARE(e.details.map, QStringLiteral("Riverside Park"));
+    QCOMPARE(e.details.organiser, QStringLiteral("Derek Pennington"));
+    QCOMPARE(e.details.setter, QStringLiteral("Bob Hart"));
+    QCOMPARE(e.details.club, QStringLiteral("Yarrowmere Orienteering Club"));
+    QCOMPARE(e.details.eventType, 2);
+    QCOMPARE(e.details.numberOfCourses, 2);
+    QCOMPARE(e.details.comments, (QStringList{"Parking at the north gate", "Bring a whistle"}));
+    // The Event Date and fn are not taken from the file.
+    QCOMPARE(e.details.date, QDate(2026, 1, 2));
+    QCOMPARE(e.fn, QStringLiteral("kept"));
+
+    const QStringList file = textLines(m_race.backup.value(QStringLiteral("Rivers20142811_EDs.BAK")));
+    QCOMPARE(e.SWatBackup, file[1]);
+    QCOMPARE(e.backuptime, file[2]);
+    QCOMPARE(e.clock.SWstarted(), QStringLiteral("18:00:00"));
+    QCOMPARE(e.fnroot, QStringLiteral("Rivers20142811"));
+    QCOMPARE(e.datapath, file[13]);
+    QCOMPARE(e.restoretime, p.time.wall.time().toString(QStringLiteral("HH:mm:ss")));
+    QVERIFY(e.VerOK);
+    QVERIFY(e.timerSwitchEnabled);
+    QVERIFY(!e.clock.isRunning());
+    const Counters &c = e.counters;
+    QCOMPARE((QList<int>{c.np, c.nns, c.ns, c.nf, c.gps, c.ncs, c.evt, c.comkount}),
+             (QList<int>{9, 2, 7, 2, 1, 2, 2, 2}));
+    QCOMPARE(shown(p.prompter),
+             (QStringList{QStringLiteral("Backup Details|I|Timer Started: 18:00:00;Timer at "
+                                         "Backup: ") +
+                              file[1] + QStringLiteral(";Backup Time: ") + file[2] + QStringLiteral("|OK"),
+                          QStringLiteral("notice|Backup Restored")}));
+}
+
+void TestRestore::setupNeverReadsStartOrFinish()
+{
+    Program p;
+    install(p, SetKind::Setup);
+    // Start and finish files beside the setup that could not be read at all.
+    writeBytes(p.backupFile(QStringLiteral("Rivers20142811_ST.SET")), QByteArray("\0\1\2", 3));
+    QVERIFY(QDir().mkpath(p.backupFile(QStringLiteral("Rivers20142811_FN.SET"))));
+    const int row = p.event.StartList.addRow();
+    p.event.StartList.setCell(EntrantColumn::Surname, row, QStringLiteral("Runner"));
+    p.event.StartList.setCell(EntrantColumn::StFin, row, RowStatus::Started);
+    setRunningControls(p.event.StartList, row);
+    const QString started = describeTable(p.event.StartList);
+    const QString finished = describeTable(p.event.FinList);
+
+    const RestoreResult result = p.restore(SetKind::Setup, QStringLiteral("Rivers20142811_FN.SET"));
+    QVERIFY(result.complete);
+    QCOMPARE(describeTable(p.event.StartList), started);
+    QCOMPARE(describeTable(p.event.FinList), finished);
+    QCOMPARE(describeTable(p.event.EntList), describeTable([this] {
+                 Program reference;
+                 install(reference, SetKind::Backup);
+                 reference.restore(SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK"));
+                 return reference.event.EntList;
+             }()));
+    QCOMPARE(p.event.details.eventName, QStringLiteral("Autumn MidWeek Series"));
+    QVERIFY(p.event.timerSwitchEnabled);
+    const QStringList messages = shown(p.prompter);
+    QCOMPARE(messages.size(), 2);
+    QVERIFY(messages[0].startsWith(QStringLiteral("Backup Details|I|Timer Started: 18:00:00;")));
+    QCOMPARE(messages[1], setupLoaded);
+}
+
+void TestRestore::restoredRowsFinishByEveryMeans()
+{
+    Program p;
+    install(p, SetKind::Backup);
+    QVERIFY(p.restore(SetKind::Backup, QStringLiteral("Rivers20142811_ST.BAK")).complete);
+    Grid &started = p.event.StartList;
+
+    // Four running (the Cole group, O'Neil), one awaiting confirmation, one marked out.
+    const auto verifyRunning = [&](const QString &surname, const QString &first) {
+        const int row = p.rowOf(started, surname);
+        QVERIFY(row > 0);
+        const int r = started.cell(EntrantColumn::FirstName, row) == first ? row : row + 1;
+        QCOMPARE(started.cell(EntrantColumn::StFin, r), QStringLiteral("S"));
+        const CellButton *button = started.button(EntrantColumn::StFin, r);
+        QVERIFY(button);
+        QCOMPARE(button->caption, QStringLiteral("FINISH"));
+        QCOMPARE(button->width, 70);
+        QCOMPARE(button->height, 24);
+        QCOMPARE(started.cellColour(EntrantColumn::StFin, r), std::optional<Colour>(StateColour::FinishButton));
+        QCOMPARE(started.checkBox(EntrantColumn::Dnf, r), std::optional<bool>(false));
+        QCOMPARE(started.cell(EntrantColumn::Dnf, r), QString());
+        QVERIFY(!started.rowColour(r));
+    };
+    verifyRunning(QStringLiteral("Cole"), QStringLiteral("Dan"));
+    verifyRunning(QStringLiteral("Cole"), QStringLiteral("Eve"));
+    verifyRunning(QStringLiteral("O'Neil, Jr"), QStringLiteral("Pat"));
+
+    const int awaiting = p.rowOf(started, QStringLiteral("Ōtsuka"));
+    QCOMPARE(started.button(EntrantColumn::StFin, awaiting)->caption, QStringLiteral("FINAL"));
+    QCOMPARE(started.rowColour(awaiting), std::optional<Colour>(StateColour::AwaitingConfirmation));
+    QCOMPARE(started.checkBox(EntrantColumn::Dnf, awaiting), std::optional<bool>(false));
+    const int out = p.rowOf(started, QStringLiteral("Lee"));
+    QCOMPARE(started.button(EntrantColumn::StFin, out)->caption, QStringLiteral("FINAL"));
+    QCOMPARE(started.rowColour(out), std::optional<Colour>(StateColour::NotFinished));
+    QCOMPARE(started.checkBox(EntrantColumn::Dnf, out), std::optional<bool>(true));
+    QCOMPARE(started.cell(EntrantColumn::Dnf, out), QStringLiteral("dnf"));
+    QCOMPARE(started.cell(EntrantColumn::Time, out), QStringLiteral("9999"));
+
+    // The Entered rows have their START buttons and boxes; the SST mark stays as text.
+    const Grid &entered = p.event.EntList;
+    for (int row = 1; row < entered.rowCount(); ++row) {
+        QCOMPARE(entered.button(EntrantColumn::StFin, row)->caption, QStringLiteral("START"));
+        QCOMPARE(entered.cellColour(EntrantColumn::StFin, row), std::optional<Colour>(StateColour::StartButton));
+        QCOMPARE(entered.checkBox(EntrantColumn::Dnf, row), std::optional<bool>(false));
+        QCOMPARE(entered.checkBox(EntrantColumn::Extra, row), std::optional<bool>(false));
+        QCOMPARE(entered.cell(EntrantColumn::Dnf, row), QString());
+    }
+    QCOMPARE(entered.cell(EntrantColumn::Extra, p.rowOf(entered, QStringLiteral("Bell"))), QStringLiteral("SST"));
+    QCOMPARE(entered.cell(EntrantColumn::Extra, p.rowOf(entered, QStringLiteral("Ash"))), QString());
+
+    // The running participants are on the scratch pad's list again.
+    QStringList items = p.event.FinTble.columnItems(1);
+    items.sort();
+    QCOMPARE(items, (QStringList{"Cole|Dan", "Cole|Eve", "O'Neil, Jr|Pat"}));
+
+    // Confirm Finishers moves the two rows awaiting confirmation, the marked-out one included.
+    MoveFinishers(p.event);
+    QCOMPARE(started.rowCount(), 4);
+    QCOMPARE(p.event.FinList.rowCount(), 5);
+    QCOMPARE(p.event.counters.nf, 4);
+    QCOMPARE(p.event.FinList.cell(EntrantColumn::StFin, p.rowOf(p.event.FinList, QStringLiteral("Ōtsuka"))),
+             QStringLiteral("FINAL"));
+
+    // A time on the pad goes to a restored runner picked from the list.
+    p.event.FinTble.setCell(0, 0, QStringLiteral("19:02:03"));
+    FinTbleComboChange(p.event, 0, QStringLiteral("O'Neil, Jr|Pat"));
+    const int oneil = p.rowOf(started, QStringLiteral("O'Neil, Jr"));
+    QCOMPARE(started.cell(EntrantColumn::StFin, oneil), QStringLiteral("X"));
+    QCOMPARE(started.cell(EntrantColumn::Finish, oneil), QStringLiteral("19:02:03"));
+    QVERIFY(!p.event.FinTble.columnItems(1).contains(QStringLiteral("O'Neil, Jr|Pat")));
+
+    // The FINISH button works once the timer is on again.
+    p.event.clock.switchOn();
+    p.time.advance(5000);
+    StartListButtonClick(p.event, p.rowOf(started, QStringLiteral("Cole")), p.prompter, p.beep);
+    QCOMPARE(started.cell(EntrantColumn::StFin, p.rowOf(started, QStringLiteral("Cole"))), QStringLiteral("X"));
+    QCOMPARE(p.event.FinTble.columnItems(1), QStringList());
+}
+
+void TestRestore::restoredTypeChoosesCourseNames_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("evt");
+    QTest::addColumn<QStringList>("courseNames");
+
+    QTest::newRow("Normal Club Event[2]") << "Normal Club Event[2]" << 2 << 2 << QStringList{"Red", "Orange"};
+    QTest::newRow("Age Group Event[3]") << "Age Group Event[3]" << 3 << 3 << QStringList{"M21E", "W21E"};
+    QTest::newRow("an unknown text: the item of the index")
+        << "Club Night[0]" << 0 << 0 << QStringList{"Medium", "Long", "Short"};
+}
+
+void TestRestore::restoredTypeChoosesCourseNames()
+{
+    QFETCH(QString, line);
+    QFETCH(int, type);
+    QFETCH(int, evt);
+    QFETCH(QStringList, courseNames);
+
+    Program p;
+    install(p, SetKind::Setup);
+    const QString path = p.backupFile(QStringLiteral("Rivers20142811_EDs.SET"));
+    QStringList file = textLines(fileBytes(path));
+    file[15] = line;
+    file[7] = QStringLiteral("4"); // line 8 is replaced by the index of line 16
+    writeBytes(path, joinLines(file));
+    p.event.details.eventType = 1;
+
+    QVERIFY(p.restore(SetKind::Setup, QStringLiteral("Rivers20142811_CT.SET")).complete);
+    QCOMPARE(p.event.details.eventType, type);
+    QCOMPARE(p.event.counters.evt, evt);
+    QCOMPARE(p.event.courseTable.columnItems(CourseColumn::Name), courseNames);
+}
+
+void TestRestore::commentsAppendedOnEveryRestore()
+{
+    Program p;
+    install(p, SetKind::Setup);
+    p.event.details.comments = QStringList{QStringLiteral("typed before")};
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(p.restore(SetKind::Setup, QStringLiteral("Rivers20142811_EDs.SET")).complete);
+    QCOMPARE(p.event.details.comments, (QStringList{"typed before", "Parking at the north gate", "Bring a whistle",
+                                                    "Parking at the north gate", "Bring a whistle"}));
+    QCOMPARE(p.event.counters.comkount, 5);
+}
+
+void TestRestore::courseNumbers_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("written with its blanks by an older program: they are dropped")
+        << QByteArray("  1,Red,5.2,14,\"\"") << "1"
+        << "Red";
+    QTest::newRow("written by this program: quoted, kept") << QByteArray("\"  1\",Red,5.2,14,\"\"") << "  1"
+                                                           << "Red";
+    QTest::newRow("trailing blanks kept") << QByteArray("1,Red  ,5.2,14,\"\"") << "1"
+                                          << "Red  ";
+}
+
+void TestRestore::courseNumbers()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, number);
+    QFETCH(QString, name);
+
+    Program p;
+    install(p, SetKind::Setup);
+    writeBytes(p.backupFile(QStringLiteral("Rivers20142811_CT.SET")),
+               lines({"\xEF\xBB\xBFNo.,Course Name,Length km.,No. of Controls,Climb m.", line}));
+    QVERIFY(p.restore(SetKind::Setup, QStringLiteral("Rivers20142811_CT.SET")).complete);
+    QCOMPARE(p.event.courseTable.rowCount(), 2);
+    QCOMPARE(p.event.courseTable.cell(CourseColumn::Number, 1), number);
+    QCOMPARE(p.event.courseTable.cell(CourseColumn::Name, 1), name);
+}
+
+void TestRestore::oldVersion_data()
+{
+    QTest::addColumn<QChar>("answer");
+    QTest::newRow("Cancel") << QChar(u'C');
+    QTest::newRow("closed without an answer") << QChar(u' ');
+    QTest::newRow("Proceed") << QChar(u'P');
+}
+
+void TestRestore::oldVersion()
+{
+    QFETCH(QChar, answer);
+
+    Program p;
+    install(p, SetKind::Backup);
+    const QString path = p.backupFile(QStringLiteral("Rivers20142811_EDs.BAK"));
+    writeBytes(path, joinLines(textLines(fileBytes(path)).mid(1)));
+    // Start and finish files that cannot be read: an old file never gets that far.
+    writeBytes(p.backupFile(QStringLiteral("Rivers20142811_ST.BAK")), QByteArray("\0", 1));
+    QFile::remove(p.backupFile(QStringLiteral("Rivers20142811_FN.BAK")));
+    p.event.VerOK = true;
+    const QStringList before = describe(p.event);
+
+    p.prompter.answerOpenFile(p.backupFile(QStringLiteral("Rivers20142811_CT.BAK")));
+    p.prompter.answerMsgDialog(answer);
+    const RestoreResult result = RestoreBtnClick(p.event, SetKind::Backup, p.prompter, p.time.wall);
+    QVERIFY(p.prompter.allAnswered());
+    const QString question = QStringLiteral("Old Version|!|Backup version too old|Cancel Proceed");
+    QVERIFY(!p.event.VerOK);
+    QVERIFY(!result.complete);
+
+    if (answer != u'P') {
+        QVERIFY(!result.changed);
+        QCOMPARE(shown(p.prompter), QStringList{question});
+        p.event.VerOK = true;
+        QCOMPARE(describe(p.event), before);
+        return;
+    }
+
+    QVERIFY(result.changed);
+    const QStringList messages = shown(p.prompter);
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[0], question);
+    QVERIFY(messages[1].startsWith(QStringLiteral("Backup Details|I|")));
+    // Details, courses and entrants are in; the rest stays as it was.
+    const QStringList after = describe(p.event);
+    QCOMPARE(after[0], m_race.reference[0]);
+    QCOMPARE(after[1], m_race.reference[1]);
+    QCOMPARE(after[2], before[2]);
+    QCOMPARE(after[3], before[3]);
+    QCOMPARE(after[4], before[4]);
+    QCOMPARE(after[5], m_race.reference[5]);
+    QCOMPARE(after[6], m_race.reference[6]);
+    QVERIFY(!p.event.timerSwitchEnabled);
+}
+
+void TestRestore::roundTrip()
+{
+    // The race backed up, restored into the program started afresh and backed up again, then
+    // once more.
+    Program p;
+    p.fillRace();
+    const QStringList names = p.backupNames(SetKind::Backup);
+    const auto setBytes = [&p, &names] {
+        QMap<QString, QByteArray> set;
+        for (const QString &name : names)
+            set.insert(name, fileBytes(p.backupFile(name)));
+        return set;
+    };
+    QVERIFY(p.backUp(SetKind::Backup));
+    QList<QMap<QString, QByteArray>> sets{setBytes()};
+    for (int round = 0; round < 2; ++round) {
+        p.restart();
+        // Started again on the day of the event: a restore keeps the Event Date the program
+        // starts with, and line 18 records it.
+        p.event.details.date = QDate(2014, 11, 28);
+        p.time.advance(3600000);
+        QVERIFY(p.restore(SetKind::Backup, QStringLiteral("Rivers20142811_FN.BAK")).complete);
+        p.time.advance(60000);
+        QVERIFY(p.backUp(SetKind::Backup));
+        sets.append(setBytes());
+    }
+
+    for (int round = 1; round <= 2; ++round) {
+        for (const QString &name : names) {
+            const QByteArray before = sets[round - 1].value(name);
+            const QByteArray after = sets[round].value(name);
+            if (!name.contains(QLatin1String("_EDs."))) {
+                QCOMPARE(after, before);
+                continue;
+            }
+            QStringList a = textLines(before);
+            QStringList b = textLines(after);
+            QCOMPARE(b.size(), a.size());
+            QVERIFY(a[2] != b[2]); // the moment of each backup, and the clock then (line 2)
+            a[1] = b[1] = a[2] = b[2] = QString();
+            // Line 8 is the type index of the last restore: 0 in an event never restored, the
+            // type of the set once it has been.
+            if (round == 1) {
+                QCOMPARE(a[7], QStringLiteral("0"));
+                QCOMPARE(b[7], QStringLiteral("2"));
+                a[7] = b[7];
+            }
+            QCOMPARE(b, a);
+        }
+    }
+}
+
+void TestRestore::brokenSetChangesNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("defect");
+    QTest::addColumn<QString>("reason");
+
+    for (const char *marker : {"CT", "EN", "ST", "FN", "EDs"}) {
+        const QString name = QStringLiteral("Rivers20142811_%1.BAK").arg(QLatin1String(marker));
+        const bool details = name.contains(QLatin1String("EDs"));
+        QTest::addRow("%s missing", marker) << name << "missing"
+                                            << "The file is missing";
+        QTest::addRow("%s truncated", marker)
+            << name << "truncated"
+            << (details ? QStringLiteral("The file is cut short: it has 20 lines where at least 23 belong")
+                        : QStringLiteral("Line 3 is cut short: it has no line end"));
+        QTest::addRow("%s binary", marker) << name << "binary"
+                                           << "The file does not hold text";
+        QTest::addRow("%s a folder", marker) << name << "folder"
+                                             << "";
+    }
+    QTest::newRow("EN with a line of the Started layout") << "Rivers20142811_EN.BAK"
+                                                          << "columns"
+                                                          << "Line 2 holds 13 cells where 14 belong";
+}
+
+void TestRestore::brokenSetChangesNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, defect);
+    QFETCH(QString, reason);
+
+    Program p;
+    install(p, SetKind::Backup);
+    const QString path = p.backupFile(file);
+    const QByteArray bytes = fileBytes(path);
+    if (defect == QLatin1String("missing")) {
+        QVERIFY(QFile::remove(path));
+    } else if (defect == QLatin1String("truncated")) {
+        // Three lines, the last without its line end; for the details file, twenty whole lines.
+        const bool details = file.contains(QLatin1String("EDs"));
+        qsizetype cut = 0;
+        for (int i = 0; i < (details ? 20 : 3); ++i)
+            cut = bytes.indexOf("\r\n", cut) + 2;
+        writeBytes(path, bytes.left(details ? cut : cut - 2));
+    } else if (defect == QLatin1String("binary")) {
+        QByteArray garbage = bytes;
+        for (qsizetype i = 0; i < garbage.size(); i += 7)
+            garbage[i] = char(i % 31);
+        writeBytes(path, garbage);
+    } else if (defect == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QList<QByteArray> list = bytes.split('\n');
+        list[1] = "a,b,c,d,e,f,g,h,i,j,k,l,m\r";
+        writeBytes(path, list.join('\n'));
+    }
+
+    // A running event with entrants of its own.
+    p.event.clock.switchOn();
+    p.enter(QStringLiteral("Own"), QStringLiteral("Entrant"), QStringLiteral("Red"));
+    p.event.details.comments = QStringList{QStringLiteral("mine")};
+    p.event.FinTble.setColumnItems(1, {QStringLiteral("Some|One")});
+    const QStringList before = describe(p.event);
+
+    const RestoreResult result = p.restore(SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK"));
+    QVERIFY(!result.changed);
+    QCOMPARE(describe(p.event), before);
+    QCOMPARE(p.prompter.messages().size(), 1);
+    const ScriptedPrompter::Message &error = p.prompter.messages().front();
+    QCOMPARE(error.caption, QStringLiteral("Error!"));
+    QCOMPARE(error.kind, QStringLiteral("!"));
+    const QStringList parts = error.message.split(u';');
+    QCOMPARE(parts.size(), 3);
+    QCOMPARE(parts[0], QDir::toNativeSeparators(path));
+    if (reason.isEmpty())
+        QVERIFY(!parts[1].isEmpty());
+    else
+        QCOMPARE(parts[1], reason);
+    QCOMPARE(parts[2], unchanged);
+}
+
+void TestRestore::countersNeverBelowZero()
+{
+    Program p;
+    install(p, SetKind::Setup);
+    const QString path = p.backupFile(QStringLiteral("Rivers20142811_EDs.SET"));
+    QStringList file = textLines(fileBytes(path));
+    for (int line = 4; line <= 10; ++line)
+        file[line] = QStringLiteral("-3");
+    file[15] = QStringLiteral("MidWeek Event[-2]");
+    file[21] = QStringLiteral("-1");
+    writeBytes(path, joinLines(file));
+
+    QVERIFY(p.restore(SetKind::Setup, QStringLiteral("Rivers20142811_EDs.SET")).complete);
+    const Counters &c = p.event.counters;
+    QCOMPARE((QList<int>{c.np, c.gps, c.nns, c.ns, c.nf, c.evt}), (QList<int>{0, 0, 0, 0, 0, 0}));
+    QCOMPARE(c.ncs, 1);
+    QCOMPARE(p.event.details.numberOfCourses, 1);
+}
+
+void TestRestore::restoreIntoRunningEvent()
+{
+    Program p;
+    install(p, SetKind::Backup);
+    p.time = FakeTime(QTime(9, 30));
+    p.event.clock = p.time.clock();
+    p.event.clock.switchOn();
+    p.time.advance(42000);
+
+    QVERIFY(p.restore(SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK")).complete);
+    QVERIFY(p.event.clock.isRunning());
+    p.time.advance(1000);
+    QCOMPARE(p.event.clock.elapsedMs(), qint64(43000));
+    QCOMPARE(p.event.clock.statusMessage(), QStringLiteral("Timer Started: 18:00:00;Timer at Present:  0: 0:43"));
+    QVERIFY(p.event.timerSwitchEnabled);
+}
+
+QTEST_APPLESS_MAIN(TestRestore)
+#include "tst_restore.moc"

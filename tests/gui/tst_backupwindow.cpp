@@ -1,0 +1,63 @@
+#include "FindControl.h"
+#include "ProgramDir.h"
+#include "ScriptedPrompter.h"
+#include "app/CreateProgram.h"
+#include "app/TDezi5Frm.h"
+#include "backup/BackupSets.h"
+#include "core/ParticipantTables.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+class TestBackupWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void backUpAndRestoreThroughTheButtons();
+};
+
+// "Backup Tables" on the Finished page writes the set; "Restore Backup" in a fresh program takes
+// it up again, and the Event Details page shows what was restored.
+void TestBackupWindow::backUpAndRestoreThroughTheButtons()
+{
+    ProgramDir dir;
+    QString chosen;
+    {
+        ScriptedPrompter prompter;
+        const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
+        EventData &event = window->event();
+        event.details.map = QStringLiteral("Riverside Park");
+        event.details.eventName = QStringLiteral("Winter Parks Series");
+        event.details.comments = {QStringLiteral("Wet"), QStringLiteral("Cold")};
+        event.fnroot = QStringLiteral("Rivers20261212");
+        const int row = event.EntList.addRow();
+        event.EntList.setCell(EntrantColumn::Surname, row, QStringLiteral("O'Neill"));
+        setEnteredControls(event.EntList, row);
+        event.counters.np = event.counters.nns = 1;
+        QTest::mouseClick(control<QPushButton>(window.get(), "AdvGlowButton3"), Qt::LeftButton);
+        QCOMPARE(prompter.messages().back().caption, QStringLiteral("Data Backup"));
+        chosen = QDir(event.backuppath).filePath(setFileNames(event.fnroot, SetKind::Backup).at(1));
+        QVERIFY(QFile::exists(chosen));
+    }
+
+    ScriptedPrompter prompter;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
+    prompter.answerOpenFile(chosen);
+    QTest::mouseClick(control<QPushButton>(window.get(), "RestoreBtn"), Qt::LeftButton);
+    QVERIFY(prompter.allAnswered());
+    QCOMPARE(prompter.notices().back(), QStringLiteral("Backup Restored"));
+    QCOMPARE(prompter.fileRequests().back().selectedFilter, 3);
+    const EventData &event = window->event();
+    QCOMPARE(event.EntList.cell(EntrantColumn::Surname, 1), QStringLiteral("O'Neill"));
+    QVERIFY(event.EntList.button(EntrantColumn::StFin, 1));
+    QCOMPARE(control<QComboBox>(window.get(), "ELoc")->currentText(), QStringLiteral("Winter Parks Series"));
+    QCOMPARE(control<QPlainTextEdit>(window.get(), "Comment")->toPlainText(), QStringLiteral("Wet\nCold"));
+    QVERIFY(control<QPushButton>(window.get(), "TimerON")->isEnabled());
+}
+
+QTEST_MAIN(TestBackupWindow)
+#include "tst_backupwindow.moc"
