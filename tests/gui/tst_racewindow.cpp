@@ -10,6 +10,7 @@
 #include "ui/GridView.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -113,6 +114,24 @@ void TestRaceWindow::startFinishPadAndConfirm()
     QVERIFY(event.StartList.isEmpty());
     QCOMPARE(w->pages()->tabText(TDezi5Frm::FinishedPage), QStringLiteral("Finished 2(2)"));
     QCOMPARE(w->pages()->tabText(TDezi5Frm::StartedPage), QStringLiteral("Started 2(0)"));
+
+    // Produce Results opens the results window on the compiled finishers.
+    QString title;
+    QStringList pages;
+    ModalAnswers::whenShown([&](QWidget *dialog) {
+        title = dialog->windowTitle();
+        auto *tabs = dialog->findChild<QTabWidget *>();
+        QVERIFY(tabs);
+        for (int i = 0; i < tabs->count(); ++i)
+            pages << tabs->tabText(i);
+        QTest::mouseClick(control<QPushButton>(dialog, "ExitBtn"), Qt::LeftButton);
+    });
+    QTest::mouseClick(control<QPushButton>(w, "ResBtn"), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("Event Results"));
+    QCOMPARE(pages,
+             (QStringList{"Results Table", "Text Format Results", "SI format results", "Eventor Result Report"}));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("x.txt"))));
+    QVERIFY(!event.sisaved);
 }
 
 QTEST_MAIN(TestRaceWindow)

@@ -1,0 +1,374 @@
+#include "EventorXml.h"
+
+#include "SiResults.h"
+#include "core/Grid.h"
+#include "core/Prompter.h"
+#include "core/TextHelpers.h"
+
+#include <QDir>
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+QString withoutTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+QString element(QLatin1String name, const QString &value)
+{
+    QString line;
+    line.reserve(2 * name.size() + value.size() + 5);
+    line += u'<';
+    line += name;
+    line += u'>';
+    line += value;
+    line += QLatin1String("</");
+    line += name;
+    line += u'>';
+    return line;
+}
+
+// The times of day of one date in a zone, as ISO 8601 moments "2014-11-28T18:05:30+11:00". On a
+// day without a change of summer time every moment has the same offset, worked out once; on a
+// day with one, each moment carries the offset in force then.
+class ZoneDay
+{
+public:
+    ZoneDay(const QDate &date, const QTimeZone &zone)
+        : m_date(date), m_zone(zone), m_prefix(date.toString(QStringLiteral("yyyy-MM-dd")) + u'T')
+    {
+        const QDateTime first = date.startOfDay(zone);
+        const QDateTime last = date.endOfDay(zone);
+        const bool steady = first.isValid() && last.isValid() && first.offsetFromUtc() == last.offsetFromUtc() &&
+                            (!zone.hasTransitions() || zone.nextTransition(first).atUtc > last);
+        if (steady)
+            m_steadySuffix = zoneSuffix(first.offsetFromUtc());
+    }
+
+    // Nothing where the zone has no such moment.
+    std::optional<QString> moment(const QTime &time) const
+    {
+        QString suffix = m_steadySuffix;
+        if (suffix.isNull()) {
+            const QDateTime moment(m_date, time, m_zone);
+            if (!moment.isValid() || moment.time() != time)
+                return std::nullopt;
+            suffix = zoneSuffix(moment.offsetFromUtc());
+        }
+        QString text;
+        text.reserve(m_prefix.size() + 8 + suffix.size());
+        text += m_prefix;
+        const int parts[] = {time.hour(), time.minute(), time.second()};
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                text += u':';
+            text += QChar(u'0' + parts[i] / 10);
+            text += QChar(u'0' + parts[i] % 10);
+        }
+        text += suffix;
+        return text;
+    }
+
+private:
+    QDate m_date;
+    QTimeZone m_zone;
+    QString m_prefix;
+    QString m_steadySuffix;
+};
+
+const QString &statusLine(const QString &classifier)
+{
+    // The build writes only 0 and 3; the others are the SportIdent classifiers an operator may
+    // type into the grid. Every person result needs a status, so an unknown code is reported
+    // as not competing rather than leaving the status out.
+    static const QString lines[] = {
+        QStringLiteral("<Status>OK</Status>"),           QStringLiteral("<Status>DidNotStart</Status>"),
+        QStringLiteral("<Status>DidNotFinish</Status>"), QStringLiteral("<Status>MissingPunch</Status>"),
+        QStringLiteral("<Status>Disqualified</Status>"), QStringLiteral("<Status>OverTime</Status>"),
+        QStringLiteral("<Status>NotCompeting</Status>"),
+    };
+    const int code = IntOfText(classifier);
+    return lines[code >= 0 && code <= 5 ? code : 6];
+}
+
+// A time "M:SS" in seconds; 0 for an empty time.
+int secondsOf(const QString &time)
+{
+    return IntOfText(TextBefore(QStringLiteral(":"), time)) * 60 + IntOfText(TextAfter(QStringLiteral(":"), time));
+}
+
+int positionOf(const Grid &si, int row)
+{
+    return IntOfText(si.cell(SiColumn::Pl, row));
+}
+
+void appendPersonResult(QStringList &lines, const Grid &si, int row, const ZoneDay &day, const ZoneDay &nextDay,
+                        std::optional<int> winnerSeconds)
+{
+    static const QString personHead[] = {QStringLiteral("<PersonResult>"), QStringLiteral("<Person>"),
+                                         QStringLiteral("<Name>")};
+    static const QString organisationHead[] = {QStringLiteral("</Name>"), QStringLiteral("</Person>"),
+                                               QStringLiteral("<Organisation>")};
+    static const QString resultHead[] = {QStringLiteral("</Organisation>"), QStringLiteral("<Result>")};
+    static const QString resultEnd = QStringLiteral("</Result>");
+    static const QString personEnd = QStringLiteral("</PersonResult>");
+
+    const int seconds = secondsOf(si.cell(SiColumn::Time, row));
+    const int position = positionOf(si, row);
+    const int behind = position == 1 || !winnerSeconds ? 0 : seconds - *winnerSeconds;
+
+    lines << personHead[0] << personHead[1] << personHead[2]
+          << element(QLatin1String("Family"), xmlEscaped(si.cell(SiColumn::Surname, row)))
+          << element(QLatin1String("Given"), xmlEscaped(si.cell(SiColumn::FirstName, row))) << organisationHead[0]
+          << organisationHead[1] << organisationHead[2]
+          << element(QLatin1String("Name"),
+                     xmlEscaped(OrganisationName(si.cell(SiColumn::ClName, row), si.cell(SiColumn::City, row))))
+          << resultHead[0] << resultHead[1];
+
+    // A start or finish that is no time of day is left out: the schema takes only real moments.
+    // A finish earlier in the day than the start was on the next day.
+    const std::optional<QTime> start = timeOfDay(si.cell(SiColumn::Start, row));
+    const std::optional<QTime> finish = timeOfDay(si.cell(SiColumn::Finish, row));
+    if (start)
+        if (const std::optional<QString> moment = day.moment(*start))
+            lines << element(QLatin1String("StartTime"), *moment);
+    if (finish)
+        if (const std::optional<QString> moment = (start && *finish < *start ? nextDay : day).moment(*finish))
+            lines << element(QLatin1String("FinishTime"), *moment);
+    lines << element(QLatin1String("Time"), QString::number(seconds))
+          << element(QLatin1String("TimeBehind"), QString::number(behind))
+          << element(QLatin1String("Position"), QString::number(position))
+          << statusLine(si.cell(SiColumn::Classifier, row)) << resultEnd << personEnd;
+}
+
+} // namespace
+
+QString zoneSuffix(int offsetSeconds)
+{
+    if (offsetSeconds == 0)
+        return QStringLiteral("Z");
+    const int minutes = std::abs(offsetSeconds) / 60;
+    return (offsetSeconds < 0 ? u'-' : u'+') + LeadingZeros(minutes / 60, 2) + u':' + LeadingZeros(minutes % 60, 2);
+}
+
+QString isoMoment(const QDateTime &moment)
+{
+    return moment.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz")) + zoneSuffix(moment.offsetFromUtc());
+}
+
+std::optional<QTime> timeOfDay(const QString &text)
+{
+    // Read by hand: every row has two, and a pattern match per cell is the build's biggest cost.
+    const QStringView view = QStringView(text).trimmed();
+    const auto digit = [&view](qsizetype at) { return at < view.size() && view[at].isDigit() && view[at] < u'\x80'; };
+    const auto value = [&view](qsizetype at) { return view[at].unicode() - u'0'; };
+    const qsizetype hourDigits = digit(0) && digit(1) ? 2 : digit(0) ? 1 : 0;
+    if (hourDigits == 0 || view.size() != hourDigits + 6 || view[hourDigits] != u':' || view[hourDigits + 3] != u':' ||
+        !digit(hourDigits + 1) || !digit(hourDigits + 2) || !digit(hourDigits + 4) || !digit(hourDigits + 5))
+        return std::nullopt;
+    const int hours = hourDigits == 2 ? value(0) * 10 + value(1) : value(0);
+    const QTime time(hours, value(hourDigits + 1) * 10 + value(hourDigits + 2),
+                     value(hourDigits + 4) * 10 + value(hourDigits + 5));
+    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
+}
+
+QString xmlEscaped(const QString &value)
+{
+    const auto plain = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u != u'&' && u != u'<' && u != u'>' && u != u'"' && u != u'\'' && !c.isSurrogate() &&
+               u != 0xFFFE && u != 0xFFFF;
+    };
+    if (std::all_of(value.begin(), value.end(), plain))
+        return value;
+
+    QString escaped;
+    escaped.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        switch (c.unicode()) {
+        case u'&':
+            escaped += QLatin1String("&amp;");
+            continue;
+        case u'<':
+            escaped += QLatin1String("&lt;");
+            continue;
+        case u'>':
+            escaped += QLatin1String("&gt;");
+            continue;
+        case u'"':
+            escaped += QLatin1String("&quot;");
+            continue;
+        case u'\'':
+            escaped += QLatin1String("&apos;");
+            continue;
+        case u'\t':
+        case u'\n':
+        case u'\r':
+            escaped += u' ';
+            continue;
+        default:
+            break;
+        }
+        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+            escaped += c;
+            escaped += value.at(++i);
+        } else if (c.unicode() >= 0x20 && !c.isSurrogate() && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF) {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QString OrganisationName(const QString &clName, const QString &city)
+{
+    const QString place = withoutTrailingBlanks(city);
+    if (!place.isEmpty() && QStringLiteral("UGENTFPLRRBBSOTTMT").contains(place))
+        return place + u'Q';
+    if (clName.isEmpty() || clName + city == QLatin1String("- -"))
+        return QStringLiteral("no club");
+    return clName + city;
+}
+
+QStringList BuildEventorXml(const Grid &si, const EventorXmlContext &context)
+{
+    const QDate date = context.eventDate.isValid() ? context.eventDate : context.createTime.date();
+    QStringList lines;
+    // Some twenty lines a person.
+    lines.reserve(20 + 22 * qMax(0, si.rowCount() - 1));
+    lines << QStringList{
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"),
+        QString(),
+        QStringLiteral("<!-- Basic Eventor XML Result Report -->"),
+        QString(),
+        QStringLiteral("<ResultList xmlns=\"http://www.orienteering.org/datastandard/3.0\""),
+        QStringLiteral("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" iofVersion=\"3.0\""),
+        QStringLiteral("creator=\"Quillfen Program 5.2\" status=\"Complete\""),
+        QString(),
+        QStringLiteral("createTime=\"") + isoMoment(context.createTime.toTimeZone(context.zone)) +
+            QStringLiteral("\">"),
+        QStringLiteral("<Event>"),
+        element(QLatin1String("Name"), xmlEscaped(context.eventName)),
+        QStringLiteral("<StartTime>"),
+        element(QLatin1String("Date"), date.toString(QStringLiteral("yyyy-MM-dd"))),
+    };
+
+    // The event started with its first start of the day; before anyone has started, with
+    // Start Event.
+    std::optional<QTime> firstStart;
+    for (int row = 1; row < si.rowCount(); ++row)
+        if (const std::optional<QTime> start = timeOfDay(si.cell(SiColumn::Start, row)))
+            if (!firstStart || *start < *firstStart)
+                firstStart = start;
+    QDateTime eventStart;
+    if (firstStart)
+        eventStart = QDateTime(date, *firstStart, context.zone);
+    else if (context.COpen.isValid())
+        eventStart = context.COpen.toTimeZone(context.zone);
+    if (eventStart.isValid())
+        lines << element(QLatin1String("Time"), TextAfter(QStringLiteral("T"), isoMoment(eventStart)));
+    lines << QStringLiteral("</StartTime>") << QStringLiteral("</Event>");
+
+    const ZoneDay day(date, context.zone);
+    const ZoneDay nextDay(date.addDays(1), context.zone);
+    int classId = 0;
+    for (int row = 1; row < si.rowCount();) {
+        const QString course = si.cell(SiColumn::Short, row);
+        int end = row + 1;
+        while (end < si.rowCount() && si.cell(SiColumn::Short, end) == course)
+            ++end;
+
+        ++classId;
+        const QString id = element(QLatin1String("Id"), QString::number(classId));
+        const QString name = element(QLatin1String("Name"), xmlEscaped(course));
+        const qint64 length = qRound64(NumberValue(si.cell(SiColumn::Km, row)) * 1000.0);
+        lines << QStringLiteral("<ClassResult>") << QStringLiteral("<Class>") << id << name
+              << QStringLiteral("</Class>") << QStringLiteral("<Course>") << id << name
+              << element(QLatin1String("Length"), QString::number(length)) << QStringLiteral("</Course>");
+
+        // Time behind is counted from the class's first winner, wherever it stands in the class;
+        // a class without a winner has nobody behind.
+        std::optional<int> winnerSeconds;
+        for (int person = row; person < end && !winnerSeconds; ++person)
+            if (positionOf(si, person) == 1)
+                winnerSeconds = secondsOf(si.cell(SiColumn::Time, person));
+        for (int person = row; person < end; ++person)
+            appendPersonResult(lines, si, person, day, nextDay, winnerSeconds);
+        lines << QStringLiteral("</ClassResult>");
+        row = end;
+    }
+    lines << QStringLiteral("</ResultList>");
+    return lines;
+}
+
+QByteArray latin1WithReferences(const QString &text)
+{
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; }))
+        return text.toLatin1();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x100) {
+            bytes += char(c.unicode());
+            continue;
+        }
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text.at(++i));
+        else if (c.isSurrogate())
+            continue; // half a character: nothing XML could carry
+        bytes += "&#" + QByteArray::number(uint(code)) + ';';
+    }
+    return bytes;
+}
+
+bool writeEventorXml(const QStringList &lines, QIODevice &device)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += latin1WithReferences(line);
+        bytes += "\r\n";
+    }
+    return device.write(bytes) == bytes.size();
+}
+
+EventorXmlContext xmlContext(const ResultsState &state)
+{
+    return {state.handOver.XmlEventName, state.handOver.eventDate, state.handOver.COpen, state.now(), state.zone};
+}
+
+bool SxmlBtnClick(ResultsState &state, QString &xmlText, Prompter &prompter)
+{
+    const QString path = askResultFile(state, state.xmlFileName, 2, QStringLiteral("XML"), prompter);
+    if (path.isEmpty())
+        return false;
+    QStringList lines = xmlText.split(u'\n');
+    for (QString &line : lines)
+        line = withoutTrailingBlanks(line);
+    xmlText = lines.join(u'\n');
+    state.xml = lines;
+    if (!saveResultFile(
+            path, [&lines](QIODevice &device) { return writeEventorXml(lines, device); }, prompter))
+        return false;
+    prompter.msgDialog(QStringLiteral("File Operation"), QStringLiteral("I"),
+                       QStringLiteral("Eventor XML Result File has been saved as;") + QDir::toNativeSeparators(path),
+                       QStringLiteral("OK"));
+    return true;
+}
+
+bool FndBtnClick(const QString &target, Prompter &prompter)
+{
+    if (target.isEmpty()) {
+        prompter.notice(QStringLiteral("Nothing to Find"));
+        return false;
+    }
+    return true;
+}

@@ -16,7 +16,7 @@ std::unique_ptr<TDezi5Frm> createProgram(const QString &programDir, Prompter *pr
     // Parented to the main window, the secondary windows live as long as it does.
     SecondaryWindows windows;
     windows.entry = new TEntryv5Frm(programDir, window->prompter(), window.get());
-    windows.results = new TResv5Frm(window.get());
+    windows.results = new TResv5Frm(window.get(), &window->prompter());
     windows.speeds = new TPerForm(window.get());
     windows.timeCalc = new TTimeDlg(window.get());
     windows.stillOut = new TStillOutFrm(window.get());

@@ -227,7 +227,9 @@ QWidget *TDezi5Frm::buildFinishedPage()
     buildFinishedMenu();
     auto *panel = new QHBoxLayout;
     panel->addStretch(1);
-    panel->addWidget(pageButton(QStringLiteral("ResBtn"), QStringLiteral("Produce Results")));
+    QPushButton *results = pageButton(QStringLiteral("ResBtn"), QStringLiteral("Produce Results"));
+    connect(results, &QPushButton::clicked, this, &TDezi5Frm::ResBtnClick);
+    panel->addWidget(results);
     QPushButton *stillOut = pageButton(QStringLiteral("NomadsBtn"), QStringLiteral("Who is OUT"));
     connect(stillOut, &QPushButton::clicked, this, &TDezi5Frm::NomadsBtnClick);
     panel->addWidget(stillOut);

@@ -108,6 +108,7 @@ public slots:
     void SaveSupBtnClick();
     void RestoreBtnClick();
     void LoadSupBtnClick();
+    void ResBtnClick();
     void NomadsBtnClick();
     void HowFastarethey1Click();
     void CalculateOTimefromTime1Click();

@@ -1,12 +1,86 @@
 #pragma once
 
+#include "results/Compilation.h"
+
 #include <QDialog>
 
-// The results window: the results table and the three outputs built from it.
+#include <functional>
+#include <memory>
+
+class GridView;
+class Prompter;
+class QLineEdit;
+class QPlainTextEdit;
+class QSlider;
+class QTabWidget;
+
+// The results window "Event Results": the results table of the last Produce Results and the
+// three outputs built from it, the text report, the SI-format grid and the Eventor XML result
+// list, each on its page with the means to save it. The outputs are built again each time the
+// window becomes active, and after the results table has been edited when another page is
+// chosen. Created once and reused for every Produce Results.
 class TResv5Frm : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TResv5Frm(QWidget *parent = nullptr);
+    enum Page { ResultsTablePage, TextPage, SiPage, XmlPage };
+
+    // Without a prompter the window asks its questions in real dialogs of its own.
+    explicit TResv5Frm(QWidget *parent = nullptr, Prompter *prompter = nullptr);
+    ~TResv5Frm() override;
+
+    // Produce Results: takes the hand-over and shows the window modally until it is closed. The
+    // page in front is the XML page at the first opening, later the one last left in front.
+    int showResults(const ResultsHandOver &handOver);
+    // The flags to copy into txtsaved and sisaved once the window has closed.
+    SavedFlags savedFlags() const { return m_state.saved; }
+
+    ResultsState &state() { return m_state; }
+    QTabWidget *pages() const { return m_pages; }
+
+public slots:
+    void FormActivate();
+    void ExitBtnClick();
+    void SaveBtnClick();
+    void PrntBtnClick();
+    void ClipBtnClick();
+    void FontValChange(int pointSize);
+    void SveSIBtnClick();
+    void SxmlBtnClick();
+    void FndBtnClick();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildResultsTablePage();
+    QWidget *buildTextPage();
+    QWidget *buildSiPage();
+    QWidget *buildXmlPage();
+    // Runs work that may open dialogs of this window: coming back from them is no activation
+    // that calls for a new build.
+    void withOwnDialogs(const std::function<void()> &work);
+    void queueBuild();
+    void showOutputs();
+    void findNext(const QString &text, bool matchCase);
+
+    ResultsState m_state;
+    std::unique_ptr<Prompter> m_ownPrompter;
+    Prompter *m_prompter = nullptr;
+    bool m_handOverTaken = false;
+    bool m_buildQueued = false;
+    bool m_tableEdited = false;
+    int m_ownDialogs = 0;
+    bool m_backFromOwnDialog = false;
+    bool m_openingActivationDue = false;
+
+    QTabWidget *m_pages = nullptr;
+    GridView *m_results = nullptr;
+    QPlainTextEdit *m_printout = nullptr;
+    QSlider *m_fontSize = nullptr;
+    GridView *m_si = nullptr;
+    QPlainTextEdit *m_xml = nullptr;
+    QLineEdit *m_findTarget = nullptr;
 };

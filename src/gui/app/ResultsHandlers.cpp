@@ -1,0 +1,14 @@
+// The main window's side of the results: "Produce Results" compiles the Finished table and
+// opens the results window, whose saved flags come back when it closes.
+
+#include "TDezi5Frm.h"
+#include "results/Compilation.h"
+#include "results/EvResultsv5.h"
+
+void TDezi5Frm::ResBtnClick()
+{
+    ::ResBtnClick(m_event, *m_prompter, [this](const ResultsHandOver &handOver) {
+        m_windows.results->showResults(handOver);
+        return m_windows.results->savedFlags();
+    });
+}

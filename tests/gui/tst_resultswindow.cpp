@@ -1,0 +1,384 @@
+#include "FileBytes.h"
+#include "FindControl.h"
+#include "ModalAnswers.h"
+#include "ProgramDir.h"
+#include "ScriptedPrompter.h"
+#include "core/EventData.h"
+#include "core/ParticipantTables.h"
+#include "results/EvResultsv5.h"
+#include "results/EventorXml.h"
+#include "results/SiResults.h"
+#include "ui/GridModel.h"
+#include "ui/GridView.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextCursor>
+
+namespace {
+
+const QTimeZone plusEleven(11 * 3600);
+
+// An event with two courses and five confirmed finishers, at the moment of Produce Results.
+struct FinishedEvent
+{
+    ProgramDir dir;
+    EventData event;
+
+    FinishedEvent()
+    {
+        event.pathname = dir.path();
+        QDir(dir.path()).mkdir(QStringLiteral("Result Files"));
+        event.datapath = QDir(dir.path()).filePath(QStringLiteral("Result Files"));
+        event.fnroot = QStringLiteral("Rivers20142811");
+        event.details.eventName = QStringLiteral("Autumn MidWeek Series");
+        event.details.map = QStringLiteral("Riverside Park");
+        event.details.date = QDate(2014, 11, 28);
+        event.details.organiser = QStringLiteral("Alison Thwaite");
+        event.details.setter = QStringLiteral("Rob Kerr");
+        event.details.club = QStringLiteral("Brackenholt Orienteers");
+        event.COpen = QDateTime(event.details.date, QTime(17, 45), plusEleven);
+        event.counters.ncs = 2;
+        event.courseTable.setRowCount(3);
+        const QStringList courses[] = {{"Long", "5.5", "18", "120"}, {"Short", "3.3", "10", ""}};
+        for (int k = 1; k <= 2; ++k)
+            for (int c = 0; c < 4; ++c)
+                event.courseTable.setCell(CourseColumn::Name + c, k, courses[k - 1][c]);
+
+        const QStringList finishers[] = {
+            {"Smith", "John", "18:00:00", "18:31:05", "31:05", "Long", "TT"},
+            {"Jones", "Ann", "18:01:00", "18:31:10", "30:10", "Long", "BOK"},
+            {"Brown", "Lee", "18:02:00", "18:40:00", "9999", "Long", "NON"},
+            {"O'Neil", "Zoë", "18:03:00", "18:34:05", "31:05", "Long", "XXTT"},
+            {"Ng", "Al", "18:10:00", "18:30:00", "20:00", "Short", "MULL"},
+        };
+        for (const QStringList &f : finishers) {
+            const int row = event.FinList.addRow();
+            event.FinList.setCell(EntrantColumn::Surname, row, f[0]);
+            event.FinList.setCell(EntrantColumn::FirstName, row, f[1]);
+            event.FinList.setCell(EntrantColumn::StFin, row, RowStatus::Confirmed);
+            event.FinList.setCell(EntrantColumn::Start, row, f[2]);
+            event.FinList.setCell(EntrantColumn::Finish, row, f[3]);
+            event.FinList.setCell(EntrantColumn::Time, row, f[4]);
+            event.FinList.setCell(EntrantColumn::Course, row, f[5]);
+            event.FinList.setCell(EntrantColumn::Club, row, f[6]);
+        }
+    }
+
+    QString resultFile(const QString &name) const { return QDir(event.datapath).filePath(name); }
+};
+
+void click(QWidget *window, const char *buttonName)
+{
+    QPushButton *button = control<QPushButton>(window, buttonName);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QByteArray crlfLines(const QString &text, bool latin1)
+{
+    QByteArray bytes;
+    for (const QString &line : text.split(u'\n')) {
+        bytes += latin1 ? latin1WithReferences(line) : line.toUtf8();
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+// Answers the next plain message box with OK, noting its text.
+void answerNotice(QStringList *texts)
+{
+    ModalAnswers::whenShown([texts](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        QVERIFY(box);
+        texts->append(box->text());
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+// Lets the platform deliver what follows a dialog's closing (activation and focus changes).
+void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+} // namespace
+
+class TestResultsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void produceResultsWalkSaveAndClose();
+    void ownDialogsDoNotRebuild();
+    void activationRebuilds();
+};
+
+void TestResultsWindow::produceResultsWalkSaveAndClose()
+{
+    FinishedEvent e;
+    ScriptedPrompter prompter;
+    TResv5Frm window(nullptr, &prompter);
+    window.state().zone = plusEleven;
+    window.state().now = [] { return QDateTime(QDate(2014, 11, 28), QTime(21, 30), plusEleven); };
+    QCOMPARE(window.objectName(), QStringLiteral("TResv5Frm"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Event Results"));
+
+    auto *pages = control<QTabWidget>(&window, "ResultPages");
+    auto *table = control<GridView>(&window, "StList");
+    auto *printout = control<QPlainTextEdit>(&window, "Printout");
+    auto *si = control<GridView>(&window, "SIOut");
+    auto *xml = control<QPlainTextEdit>(&window, "XMLrep");
+    QAbstractItemModelTester tableTester(table->gridModel());
+    QAbstractItemModelTester siTester(si->gridModel());
+    QCOMPARE(pages->count(), 4);
+    QCOMPARE(pages->tabText(0), QStringLiteral("Results Table"));
+    QCOMPARE(pages->tabText(1), QStringLiteral("Text Format Results"));
+    QCOMPARE(pages->tabText(2), QStringLiteral("SI format results"));
+    QCOMPARE(pages->tabText(3), QStringLiteral("Eventor Result Report"));
+    QCOMPARE(printout->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(printout->lineWrapMode(), QPlainTextEdit::NoWrap);
+
+    bool walked = false;
+    ModalAnswers::whenShown([&](QWidget *shown) {
+        // A failure below ends the walk; the window must close all the same.
+        const auto closeAtEnd = qScopeGuard([&] {
+            if (window.isVisible())
+                window.reject();
+        });
+        QCOMPARE(shown, &window);
+        // Opening builds the outputs once; the XML page is in front the first time.
+        QTRY_COMPARE(prompter.notices(), QStringList{XmlFinishedNotice});
+        QCOMPARE(pages->currentIndex(), int(TResv5Frm::XmlPage));
+        QCOMPARE(xml->toPlainText(), window.state().xml.join(u'\n'));
+        QVERIFY(xml->toPlainText().contains(QLatin1String("<Family>O&apos;Neil</Family>")));
+
+        // Results Table: grouped by course, the heading reading across its row.
+        pages->setCurrentIndex(TResv5Frm::ResultsTablePage);
+        QVERIFY(table->isVisible());
+        QCOMPARE(table->gridModel()->rowCount(), 7);
+        QCOMPARE(table->gridModel()->columnCount(), 11);
+        QCOMPARE(table->gridModel()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Time"));
+        QCOMPARE(table->gridModel()->index(0, 1).data().toString(), QStringLiteral("LongCount:  4"));
+        QCOMPARE(table->columnSpan(0, 1), 10);
+        QCOMPARE(table->gridModel()->index(1, 1).data().toString(), QStringLiteral("Jones"));
+        QCOMPARE(table->gridModel()->index(1, 0).data().toString(), QStringLiteral("  1"));
+        QCOMPARE(table->gridModel()->index(4, 3).data().toString(), QStringLiteral("dnf"));
+        QCOMPARE(table->gridModel()->index(4, 7).data().toString(), QStringLiteral("- -"));
+
+        // Text Format Results: header, course lines, participant lines.
+        pages->setCurrentIndex(TResv5Frm::TextPage);
+        QVERIFY(printout->isVisible());
+        const QStringList report = printout->toPlainText().split(u'\n');
+        QCOMPARE(report.first(), QStringLiteral("Event Title:   Autumn MidWeek Series"));
+        QVERIFY(report.contains(QStringLiteral("Long,5.5km,18 controls, 120 climb")));
+        QVERIFY(report.contains(QStringLiteral("2\tJohn Smith      \t  TT\t31.05")));
+        QVERIFY(report.contains(QStringLiteral("\tLee Brown       \t - -\tdnf")));
+
+        // SI format results: one row per participant line.
+        pages->setCurrentIndex(TResv5Frm::SiPage);
+        QVERIFY(si->isVisible());
+        QCOMPARE(si->gridModel()->rowCount(), 5);
+        QCOMPARE(si->gridModel()->headerData(43, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Pl"));
+        QCOMPARE(si->gridModel()->index(4, SiColumn::Short).data().toString(), QStringLiteral("Short"));
+
+        // Saving the three files through the save dialogs.
+        pages->setCurrentIndex(TResv5Frm::TextPage);
+        prompter.answerSaveFile(e.resultFile(QStringLiteral("report.txt")));
+        click(&window, "SaveBtn");
+        QCOMPARE(prompter.fileRequests().constLast().selectedFilter, 0);
+        QCOMPARE(QDir::fromNativeSeparators(prompter.fileRequests().constLast().fileName),
+                 e.resultFile(QStringLiteral("Rivers20142811TEXTRESULTS.TXT")));
+        QCOMPARE(readBytes(e.resultFile(QStringLiteral("report.txt"))), crlfLines(printout->toPlainText(), false));
+        QCOMPARE(prompter.messages().constLast().caption, QStringLiteral("File Operation"));
+        QVERIFY(window.savedFlags().text);
+
+        pages->setCurrentIndex(TResv5Frm::SiPage);
+        si->gridModel()->setData(si->gridModel()->index(0, SiColumn::Chip), QStringLiteral("2045871"), Qt::EditRole);
+        prompter.answerSaveFile(e.resultFile(QStringLiteral("results.csv")));
+        click(&window, "SveSIBtn");
+        const QByteArray csv = readBytes(e.resultFile(QStringLiteral("results.csv")));
+        QVERIFY(csv.startsWith("\xEF\xBB\xBFStno,Chip,Database Id,"));
+        QCOMPARE(csv.count("\r\n"), 6);
+        QVERIFY(csv.contains("\"\",2045871,\"\",Jones,Ann,"));
+        QVERIFY(window.savedFlags().si);
+
+        pages->setCurrentIndex(TResv5Frm::XmlPage);
+        xml->setPlainText(xml->toPlainText().replace(QLatin1String("<Event>"), QLatin1String("<Event>   ")));
+        prompter.answerSaveFile(e.resultFile(QStringLiteral("results.xml")));
+        click(&window, "SxmlBtn");
+        QVERIFY(!xml->toPlainText().contains(QLatin1String("<Event> ")));
+        QCOMPARE(readBytes(e.resultFile(QStringLiteral("results.xml"))), crlfLines(xml->toPlainText(), true));
+        QVERIFY(readBytes(e.resultFile(QStringLiteral("results.xml"))).contains("<Given>Zo\xEB</Given>"));
+
+        // Font size, print, clipboard.
+        pages->setCurrentIndex(TResv5Frm::TextPage);
+        auto *fontSize = control<QSlider>(&window, "FontVal");
+        QCOMPARE(fontSize->minimum(), 8);
+        QCOMPARE(fontSize->maximum(), 16);
+        QCOMPARE(fontSize->value(), 10);
+        fontSize->setValue(14);
+        QCOMPARE(printout->font().pointSize(), 14);
+        prompter.answerPrint(true);
+        click(&window, "PrntBtn");
+        QCOMPARE(prompter.printRequests().constLast().text, printout->toPlainText());
+        QCOMPARE(prompter.printRequests().constLast().fontFamily, QStringLiteral("Courier New"));
+        QCOMPARE(prompter.printRequests().constLast().pointSize, 14);
+        click(&window, "ClipBtn");
+        QCOMPARE(prompter.clipboardText(), printout->toPlainText());
+        QCOMPARE(prompter.notices().constLast(), QStringLiteral("Output text has been saved to Clipboard"));
+
+        // Find Text: an empty box, then the find dialog over the XML.
+        pages->setCurrentIndex(TResv5Frm::XmlPage);
+        click(&window, "FndBtn");
+        QCOMPARE(prompter.notices().constLast(), QStringLiteral("Nothing to Find"));
+        control<QLineEdit>(&window, "FindTarget")->setText(QStringLiteral("Ng"));
+        xml->moveCursor(QTextCursor::Start);
+        QString found;
+        ModalAnswers::whenShown([&](QWidget *find) {
+            const auto closeAtEnd =
+                qScopeGuard([find] { QMetaObject::invokeMethod(find, "reject", Qt::QueuedConnection); });
+            QCOMPARE(find->objectName(), QStringLiteral("FindDialog"));
+            control<QCheckBox>(find, "MatchCase")->setChecked(true);
+            QCOMPARE(control<QLineEdit>(find, "FindText")->text(), QStringLiteral("Ng"));
+            click(find, "FindNextBtn");
+            found = xml->textCursor().selectedText();
+            control<QLineEdit>(find, "FindText")->setText(QStringLiteral("Nowhere"));
+            click(find, "FindNextBtn");
+        });
+        click(&window, "FndBtn");
+        QCOMPARE(found, QStringLiteral("Ng"));
+        QCOMPARE(prompter.notices().constLast(), FindNotFoundNotice);
+        settle();
+        QCOMPARE(prompter.notices().count(XmlFinishedNotice), 1);
+
+        // An edit of the results table reaches the outputs when another page is chosen.
+        pages->setCurrentIndex(TResv5Frm::ResultsTablePage);
+        QVERIFY(table->gridModel()->setData(table->gridModel()->index(2, 3), QStringLiteral("mp"), Qt::EditRole));
+        pages->setCurrentIndex(TResv5Frm::SiPage);
+        QCOMPARE(prompter.notices().count(XmlFinishedNotice), 2);
+        QCOMPARE(si->gridModel()->index(1, SiColumn::Classifier).data().toString(), QStringLiteral("3"));
+        QCOMPARE(table->gridModel()->index(2, 0).data().toString(), QString());
+        // The count moves on past the missing punch.
+        QCOMPARE(table->gridModel()->index(3, 0).data().toString(), QStringLiteral("  3"));
+
+        walked = true;
+        click(&window, "ExitBtn");
+    });
+    QVERIFY(ResBtnClick(e.event, prompter, [&](const ResultsHandOver &handOver) {
+        window.showResults(handOver);
+        return window.savedFlags();
+    }));
+    QVERIFY(walked);
+    QVERIFY(e.event.txtsaved);
+    QVERIFY(e.event.sisaved);
+    QVERIFY(QFile::exists(e.dir.filePath(QStringLiteral("x.txt"))));
+    QVERIFY(prompter.allAnswered());
+
+    // The next Produce Results starts again from the Finished table, on the page last left in
+    // front; the flags stay set.
+    e.event.txtsaved = e.event.sisaved = false;
+    bool reopened = false;
+    ModalAnswers::whenShown([&](QWidget *) {
+        const auto closeAtEnd = qScopeGuard([&] { window.close(); });
+        QTRY_COMPARE(prompter.notices().count(XmlFinishedNotice), 3);
+        QCOMPARE(pages->currentIndex(), int(TResv5Frm::SiPage));
+        QCOMPARE(si->gridModel()->index(1, SiColumn::Classifier).data().toString(), QStringLiteral("0"));
+        QCOMPARE(si->gridModel()->index(0, SiColumn::Chip).data().toString(), QString());
+        reopened = true;
+    });
+    QVERIFY(ResBtnClick(e.event, prompter, [&](const ResultsHandOver &handOver) {
+        window.showResults(handOver);
+        return window.savedFlags();
+    }));
+    QVERIFY(reopened);
+    QVERIFY(e.event.txtsaved);
+    QVERIFY(e.event.sisaved);
+}
+
+void TestResultsWindow::ownDialogsDoNotRebuild()
+{
+    // The window's own message boxes, real ones here, give the window back without a new build.
+    FinishedEvent e;
+    TResv5Frm window;
+    int builds = 0;
+    window.state().now = [&builds] {
+        ++builds;
+        return QDateTime(QDate(2014, 11, 28), QTime(21, 30), plusEleven);
+    };
+    bool done = false;
+    ModalAnswers::whenShown([&](QWidget *shown) {
+        const auto closeAtEnd = qScopeGuard([&] {
+            if (window.isVisible())
+                window.reject();
+        });
+        QCOMPARE(shown, &window);
+        QStringList notices;
+        answerNotice(&notices);
+        QTRY_COMPARE(notices, QStringList{XmlFinishedNotice});
+        QCOMPARE(builds, 1);
+        QTRY_COMPARE(QApplication::activeModalWidget(), &window);
+        settle();
+        QCOMPARE(builds, 1);
+
+        answerNotice(&notices);
+        click(&window, "FndBtn");
+        QCOMPARE(notices.constLast(), QStringLiteral("Nothing to Find"));
+        settle();
+        QCOMPARE(builds, 1);
+        done = true;
+        click(&window, "ExitBtn");
+    });
+    ScriptedPrompter main;
+    QVERIFY(ResBtnClick(e.event, main, [&](const ResultsHandOver &handOver) {
+        window.showResults(handOver);
+        return window.savedFlags();
+    }));
+    QVERIFY(done);
+    QVERIFY(!e.event.txtsaved);
+    QVERIFY(!e.event.sisaved);
+}
+
+void TestResultsWindow::activationRebuilds()
+{
+    // Another window of the program in front, then the results window again: a new build.
+    FinishedEvent e;
+    ScriptedPrompter prompter;
+    TResv5Frm window(nullptr, &prompter);
+    bool done = false;
+    ModalAnswers::whenShown([&](QWidget *) {
+        const auto closeAtEnd = qScopeGuard([&] { window.close(); });
+        QTRY_COMPARE(prompter.notices().size(), 1);
+        QWidget other(&window, Qt::Tool);
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        window.activateWindow();
+        QTRY_VERIFY(window.isActiveWindow());
+        QTRY_COMPARE(prompter.notices().size(), 2);
+        settle();
+        QCOMPARE(prompter.notices().size(), 2);
+        done = true;
+    });
+    QVERIFY(ResBtnClick(e.event, prompter, [&](const ResultsHandOver &handOver) {
+        window.showResults(handOver);
+        return window.savedFlags();
+    }));
+    QVERIFY(done);
+}
+
+QTEST_MAIN(TestResultsWindow)
+#include "tst_resultswindow.moc"
