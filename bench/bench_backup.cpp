@@ -1,6 +1,7 @@
 // Backs up and restores an event of 10,000 participants on 10 courses, and writes and reads the
 // same bytes raw in the same run; prints the median of repeated runs of each and their ratio.
 
+#include "BenchSupport.h"
 #include "backup/BackupSets.h"
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
@@ -24,23 +25,8 @@ namespace {
 
 constexpr int Participants = 10000;
 constexpr int Courses = 10;
-constexpr int Runs = 15;
 
 // Shows nothing; the open-file dialog always picks the benchmark's file.
-class SilentPrompter : public Prompter
-{
-public:
-    QString chosen;
-    QChar msgDialog(const QString &, const QString &, const QString &, const QString &) override { return u'O'; }
-    bool inputDialog(const QString &, const QString &, const QString &, QString &) override { return false; }
-    void notice(const QString &) override {}
-    QString openFile(const FileDialogRequest &) override { return chosen; }
-    QString saveFile(const FileDialogRequest &) override { return {}; }
-    bool printText(const PrintRequest &) override { return false; }
-    QString clipboardText() override { return {}; }
-    void setClipboardText(const QString &) override {}
-};
-
 QString timeOfDay(int second)
 {
     return QStringLiteral("%1:%2:%3")
@@ -117,20 +103,6 @@ void fillEvent(EventData &event, const QString &backupDir)
     }
 }
 
-double medianMs(const std::function<void()> &prepare, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 void report(const char *what, double ms, double rawMs, double aimRatio)
 {
     std::printf("| %-38s | %9.2f | %9.2f | %6.2f | %5.0fx |\n", what, ms, rawMs, rawMs > 0 ? ms / rawMs : 0.0,
@@ -178,7 +150,7 @@ int main(int argc, char *argv[])
     }
 
     std::printf("Backup set of %d participants on %d courses (%lld bytes in %d files), median of %d runs\n\n",
-                Participants, Courses, static_cast<long long>(total), int(set.size()), Runs);
+                Participants, Courses, static_cast<long long>(total), int(set.size()), BenchRuns);
     std::printf("| %-38s | %9s | %9s | %6s | %6s |\n", "operation", "ms", "raw ms", "ratio", "aim");
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(11, '-').c_str(), std::string(8, '-').c_str(), std::string(8, '-').c_str());
@@ -205,7 +177,7 @@ int main(int argc, char *argv[])
                                           }
                                       });
 
-    prompter.chosen = QDir(backups).filePath(set.front().first);
+    prompter.path = QDir(backups).filePath(set.front().first);
     EventData restored;
     const double restoreMs = medianMs(
         [&] {

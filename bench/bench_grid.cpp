@@ -1,6 +1,7 @@
 // Fills, sorts and moves rows of a 10,000-row participant table, and builds and refreshes a view
 // over it; prints the median of repeated runs of each.
 
+#include "BenchSupport.h"
 #include "core/ParticipantTables.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int Participants = 10000;
-constexpr int Runs = 15;
 
 Grid filledEnteredTable()
 {
@@ -44,21 +44,6 @@ Grid filledEnteredTable()
     return table;
 }
 
-// Median milliseconds of a piece of work; prepare runs untimed before each run.
-double medianMs(const std::function<void()> &prepare, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 void report(const char *what, double ms, double aimMs)
 {
     std::printf("| %-46s | %9.2f | %7.0f |\n", what, ms, aimMs);
@@ -69,7 +54,7 @@ void report(const char *what, double ms, double aimMs)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    std::printf("Grid of %d participants, median of %d runs\n\n", Participants, Runs);
+    std::printf("Grid of %d participants, median of %d runs\n\n", Participants, BenchRuns);
     std::printf("| %-46s | %9s | %7s |\n", "operation", "ms", "aim ms");
     std::printf("|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(9, '-').c_str());

@@ -1,6 +1,7 @@
 // Loads a member name list of 20,000 names, adds a new identity to it and saves it, and searches
 // it as the Add Entrant dialog does while the operator types; prints the median of repeated runs.
 
+#include "BenchSupport.h"
 #include "core/Prompter.h"
 #include "registration/MemberList.h"
 
@@ -18,22 +19,8 @@
 namespace {
 
 constexpr int Names = 20000;
-constexpr int Runs = 15;
 
 // Answers nothing and shows nothing: the benchmark never meets a question.
-class SilentPrompter : public Prompter
-{
-public:
-    QChar msgDialog(const QString &, const QString &, const QString &, const QString &) override { return u' '; }
-    bool inputDialog(const QString &, const QString &, const QString &, QString &) override { return false; }
-    void notice(const QString &) override {}
-    QString openFile(const FileDialogRequest &) override { return {}; }
-    QString saveFile(const FileDialogRequest &) override { return {}; }
-    bool printText(const PrintRequest &) override { return false; }
-    QString clipboardText() override { return {}; }
-    void setClipboardText(const QString &) override {}
-};
-
 // Sorted lines of made-up names, a few accented, as the program writes them.
 QByteArray memberListBytes()
 {
@@ -63,21 +50,6 @@ QByteArray memberListBytes()
     return bytes;
 }
 
-// Median milliseconds of a piece of work; prepare runs untimed before each run.
-double medianMs(const std::function<void()> &prepare, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 void report(const char *what, double ms, double aimMs)
 {
     std::printf("| %-46s | %9.2f | %7.0f |\n", what, ms, aimMs);
@@ -101,8 +73,9 @@ int main(int argc, char *argv[])
     const QByteArray original = memberListBytes();
     writeFile(listPath, original);
     SilentPrompter prompter;
+    prompter.answer = u' ';
 
-    std::printf("Member name list of %d names, median of %d runs\n\n", Names, Runs);
+    std::printf("Member name list of %d names, median of %d runs\n\n", Names, BenchRuns);
     std::printf("| %-46s | %9s | %7s |\n", "operation", "ms", "aim ms");
     std::printf("|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(9, '-').c_str());

@@ -2,6 +2,7 @@
 // course tables, at two sizes; prints the median of repeated runs and how the time grows with
 // the file.
 
+#include "BenchSupport.h"
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
@@ -24,26 +25,8 @@ namespace {
 
 constexpr int SmallFile = 500;
 constexpr int LargeFile = 5000;
-constexpr int Runs = 15;
 
 // Shows nothing; the open-file dialog always picks the benchmark's file.
-class SilentPrompter : public Prompter
-{
-public:
-    explicit SilentPrompter(QString path) : m_path(std::move(path)) {}
-    QChar msgDialog(const QString &, const QString &, const QString &, const QString &) override { return u'O'; }
-    bool inputDialog(const QString &, const QString &, const QString &, QString &) override { return false; }
-    void notice(const QString &) override {}
-    QString openFile(const FileDialogRequest &) override { return m_path; }
-    QString saveFile(const FileDialogRequest &) override { return {}; }
-    bool printText(const PrintRequest &) override { return false; }
-    QString clipboardText() override { return {}; }
-    void setClipboardText(const QString &) override {}
-
-private:
-    QString m_path;
-};
-
 const char *const clubFullNames[] = {"Alderbrook Orienteers",
                                      "Bramblewick OC",
                                      "Corrie Valley",
@@ -79,21 +62,6 @@ QByteArray preEntryBytes(int lines)
     return bytes;
 }
 
-// Median milliseconds of a piece of work; prepare runs untimed before each run.
-double medianMs(const std::function<void()> &prepare, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 struct Figures
 {
     double read = 0;
@@ -105,7 +73,8 @@ struct Figures
 Figures measure(const QString &path)
 {
     Figures figures;
-    SilentPrompter prompter(path);
+    SilentPrompter prompter;
+    prompter.path = path;
 
     QList<QStringList> rows;
     figures.read = medianMs([&] { rows.clear(); },
@@ -161,7 +130,7 @@ int main(int argc, char *argv[])
     const Figures large = measure(largePath);
 
     std::printf("Pre-entry files of %d and %d lines, median of %d runs; ratio = large / small (%d for linear)\n\n",
-                SmallFile, LargeFile, Runs, LargeFile / SmallFile);
+                SmallFile, LargeFile, BenchRuns, LargeFile / SmallFile);
     std::printf("| %-36s | %9s | %9s | %6s | %7s |\n", "operation", "500 ms", "5,000 ms", "ratio", "aim ms");
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(38, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(11, '-').c_str(), std::string(8, '-').c_str(), std::string(9, '-').c_str());

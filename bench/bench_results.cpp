@@ -1,6 +1,7 @@
 // Produce Results and one build of the text report, the SI grid and the XML result list, for
 // events of 100 to 10,000 finishers on 10 courses; prints the median of repeated runs of each.
 
+#include "BenchSupport.h"
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
@@ -22,22 +23,8 @@
 namespace {
 
 constexpr int Courses = 10;
-constexpr int Runs = 15;
 
 // Answers nothing and shows nothing: the build announces the XML through it.
-class SilentPrompter : public Prompter
-{
-public:
-    QChar msgDialog(const QString &, const QString &, const QString &, const QString &) override { return u'O'; }
-    bool inputDialog(const QString &, const QString &, const QString &, QString &) override { return false; }
-    void notice(const QString &) override {}
-    QString openFile(const FileDialogRequest &) override { return {}; }
-    QString saveFile(const FileDialogRequest &) override { return {}; }
-    bool printText(const PrintRequest &) override { return false; }
-    QString clipboardText() override { return {}; }
-    void setClipboardText(const QString &) override {}
-};
-
 QString clockText(int seconds)
 {
     return QStringLiteral("%1:%2:%3")
@@ -86,21 +73,6 @@ EventData eventOf(int finishers)
     return event;
 }
 
-// Median milliseconds of a piece of work; prepare runs untimed before each run.
-double medianMs(const std::function<void()> &prepare, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 void report(const QString &what, double ms, double aimMs)
 {
     std::printf("| %-52s | %9.2f | %7.0f |\n", qPrintable(what), ms, aimMs);
@@ -111,7 +83,7 @@ void report(const QString &what, double ms, double aimMs)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    std::printf("Results of events on %d courses, median of %d runs\n\n", Courses, Runs);
+    std::printf("Results of events on %d courses, median of %d runs\n\n", Courses, BenchRuns);
     std::printf("| %-52s | %9s | %7s |\n", "operation", "ms", "aim ms");
     std::printf("|%s|%s|%s|\n", std::string(54, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(9, '-').c_str());

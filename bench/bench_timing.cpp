@@ -1,6 +1,7 @@
 // START, FINISH and Confirm Finishers at 100, 1,000 and 10,000 participants on 10 courses,
 // without the tones: a silent output ends each signal at once. Median of repeated runs.
 
+#include "BenchSupport.h"
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
@@ -19,19 +20,6 @@
 namespace {
 
 constexpr int Runs = 9;
-
-class SilentPrompter : public Prompter
-{
-public:
-    QChar msgDialog(const QString &, const QString &, const QString &, const QString &) override { return u'O'; }
-    bool inputDialog(const QString &, const QString &, const QString &, QString &) override { return false; }
-    void notice(const QString &) override {}
-    QString openFile(const FileDialogRequest &) override { return {}; }
-    QString saveFile(const FileDialogRequest &) override { return {}; }
-    bool printText(const PrintRequest &) override { return false; }
-    QString clipboardText() override { return {}; }
-    void setClipboardText(const QString &) override {}
-};
 
 class InstantTones : public ToneOutput
 {

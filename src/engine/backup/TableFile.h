@@ -35,10 +35,3 @@ bool parseTableFile(const QByteArray &bytes, int columns, QList<QStringList> &ro
 // The table takes the rows as read: row count and every cell's text; the controls and colours of
 // the old rows go, the column settings (editors, drop-down items) stay.
 void LoadTableRows(Grid &table, const QList<QStringList> &rows);
-
-// Everything a device holds from its position on; false, with the reason, when it cannot be read
-// to its end. The files of a set share it.
-bool readDeviceBytes(QIODevice &device, QByteArray &bytes, QString &error);
-
-// Writes the bytes to the device; false, with the reason, when it does not take all of them.
-bool writeDeviceBytes(QIODevice &device, const QByteArray &bytes, QString &error);

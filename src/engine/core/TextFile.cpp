@@ -44,12 +44,7 @@ bool readWholeFile(const QString &path, QByteArray &bytes, QString &error)
         error = file.errorString();
         return false;
     }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return readDeviceBytes(file, bytes, error);
 }
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString &error)
@@ -58,6 +53,55 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString &
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         error = file.errorString();
         return false;
+    }
+    return true;
+}
+
+bool readDeviceBytes(QIODevice &device, QByteArray &bytes, QString &error)
+{
+    if (!device.isOpen() && !device.open(QIODevice::ReadOnly)) {
+        error = device.errorString();
+        return false;
+    }
+    if (!device.isReadable()) {
+        error = QStringLiteral("The file cannot be read");
+        return false;
+    }
+    bytes.clear();
+    const qint64 known = device.isSequential() ? 0 : device.size() - device.pos();
+    if (known > 0)
+        bytes.reserve(qsizetype(known));
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 got = device.read(buffer, qint64(sizeof buffer));
+        if (got < 0) {
+            error = device.errorString();
+            if (error.isEmpty() || error == QLatin1String("Unknown error"))
+                error = QStringLiteral("The file could not be read to its end");
+            return false;
+        }
+        if (got == 0)
+            return true;
+        bytes.append(buffer, qsizetype(got));
+    }
+}
+
+bool writeDeviceBytes(QIODevice &device, const QByteArray &bytes, QString &error)
+{
+    if (!device.isWritable()) {
+        error = QStringLiteral("The file cannot be written");
+        return false;
+    }
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 put = device.write(bytes.constData() + written, bytes.size() - written);
+        if (put <= 0) {
+            error = device.errorString();
+            if (error.isEmpty() || error == QLatin1String("Unknown error"))
+                error = QStringLiteral("The file could not be written to its end");
+            return false;
+        }
+        written += put;
     }
     return true;
 }

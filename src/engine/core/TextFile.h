@@ -3,11 +3,20 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 // Text files the way the program keeps them: read whole, written whole or not at all.
 
 // Bytes of an 8-bit text file as text: UTF-8 when they are valid UTF-8 (a byte-order mark
 // dropped), else Windows-1252, the code page older files were written in.
 QString decodeEightBitText(const QByteArray &bytes);
+
+// Everything a device holds from its position on (opened for reading when it is not open yet);
+// false, with the reason, when it cannot be read to its end.
+bool readDeviceBytes(QIODevice &device, QByteArray &bytes, QString &error);
+
+// Writes the bytes to the device; false, with the reason, when it does not take all of them.
+bool writeDeviceBytes(QIODevice &device, const QByteArray &bytes, QString &error);
 
 // The whole file, or nothing and the reason in error.
 bool readWholeFile(const QString &path, QByteArray &bytes, QString &error);

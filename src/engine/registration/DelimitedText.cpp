@@ -6,36 +6,6 @@
 
 namespace {
 
-// The whole content of the device; false with the reason when it cannot be read to its end.
-bool readAllBytes(QIODevice &device, QByteArray &bytes, QString &error)
-{
-    if (!device.isOpen() && !device.open(QIODevice::ReadOnly)) {
-        error = device.errorString();
-        return false;
-    }
-    if (!device.isReadable()) {
-        error = QStringLiteral("The file cannot be read");
-        return false;
-    }
-    bytes.clear();
-    const qint64 known = device.isSequential() ? 0 : device.size() - device.pos();
-    if (known > 0)
-        bytes.reserve(qsizetype(known));
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 got = device.read(buffer, qint64(sizeof buffer));
-        if (got < 0) {
-            error = device.errorString();
-            if (error.isEmpty() || error == QLatin1String("Unknown error"))
-                error = QStringLiteral("The file could not be read to its end");
-            return false;
-        }
-        if (got == 0)
-            return true;
-        bytes.append(buffer, qsizetype(got));
-    }
-}
-
 // Comma unless the first line, outside quotes, has no comma and does have semicolons or tabs:
 // files saved by spreadsheets in regions that use the decimal comma come separated by ";".
 QChar detectDelimiter(const QString &text)
@@ -133,7 +103,7 @@ QList<QStringList> splitRecords(const QString &text, QChar delimiter)
 bool ReadDelimitedText(QIODevice &device, QList<QStringList> &rows, QString &error)
 {
     QByteArray bytes;
-    if (!readAllBytes(device, bytes, error))
+    if (!readDeviceBytes(device, bytes, error))
         return false;
     // Text never holds a NUL; a spreadsheet or other binary file almost always does.
     if (bytes.contains('\0')) {
