@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -115,9 +116,12 @@ void validate(const QString &path)
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     if (xmllint.isEmpty())
         QSKIP("xmllint is not installed");
+    // The schema lies beside the project's checkout, not inside it.
+    const QString schema = QStringLiteral(QUILLFEN_SOURCE_DIR "/../shared/iof/IOF.xsd");
+    if (!QFileInfo::exists(schema))
+        QSKIP(qPrintable(QStringLiteral("the IOF schema is not at %1").arg(schema)));
     QProcess process;
-    process.start(xmllint, {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                            QStringLiteral(QUILLFEN_SOURCE_DIR "/../shared/iof/IOF.xsd"), path});
+    process.start(xmllint, {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, path});
     QVERIFY(process.waitForFinished(60000));
     const QByteArray output = process.readAllStandardError();
     QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output.constData());
