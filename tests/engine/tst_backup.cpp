@@ -1,6 +1,9 @@
+#include "FailingDevices.h"
 #include "FakeTime.h"
+#include "FileBytes.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "TableDescription.h"
 #include "backup/BackupSets.h"
 #include "backup/EventDetailsFile.h"
 #include "backup/TableFile.h"
@@ -72,63 +75,12 @@ Grid tableOf(const QString &kind, const Rows &rows)
     return table;
 }
 
-// Takes bytes until a number of them is reached, then fails as a full disk does.
-class FailingWriteDevice : public QIODevice
-{
-public:
-    explicit FailingWriteDevice(qint64 failAfter) : m_failAfter(failAfter) {}
-    QByteArray taken;
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        if (taken.size() >= m_failAfter) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        const qint64 count = qMin(size, m_failAfter - taken.size());
-        taken.append(data, qsizetype(count));
-        return count;
-    }
-
-private:
-    qint64 m_failAfter;
-};
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList fileLines(const QString &path)
 {
-    QString text = QString::fromUtf8(fileBytes(path));
+    QString text = QString::fromUtf8(readBytes(path));
     if (text.endsWith(QLatin1String("\r\n")))
         text.chop(2);
     return text.split(QStringLiteral("\r\n"));
-}
-
-QString describeTable(const Grid &table)
-{
-    QString text;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (const auto colour = table.rowColour(row))
-            text += QStringLiteral("row colour %1,%2,%3|").arg(colour->red).arg(colour->green).arg(colour->blue);
-        for (int column = 0; column < table.columnCount(); ++column) {
-            text += table.cell(column, row);
-            if (const CellButton *button = table.button(column, row))
-                text += QStringLiteral("[%1 %2x%3]").arg(button->caption).arg(button->width).arg(button->height);
-            if (const auto box = table.checkBox(column, row))
-                text += *box ? QStringLiteral("[x]") : QStringLiteral("[ ]");
-            if (const auto colour = table.cellColour(column, row))
-                text += QStringLiteral("{%1,%2,%3}").arg(colour->red).arg(colour->green).arg(colour->blue);
-            text += QLatin1Char('|');
-        }
-        text += QLatin1Char('\n');
-    }
-    return text;
 }
 
 // Everything of an event that a backup may not change.
@@ -221,7 +173,7 @@ struct BackupEvent
     {
         QMap<QString, QByteArray> files;
         for (const QString &name : backupFolder())
-            files.insert(name, fileBytes(backupFile(name)));
+            files.insert(name, readBytes(backupFile(name)));
         return files;
     }
 };
@@ -409,7 +361,7 @@ void TestBackup::eventDetailsFile()
     QVERIFY(BackUpBtnClick(e.event, SetKind::Backup, e.prompter, QDateTime(QDate(2014, 11, 28), QTime(19, 5, 7))));
     const QString fn = e.backupFile(QStringLiteral("Rivers20142811_EDs.BAK"));
     QCOMPARE(e.event.fn, fn);
-    QCOMPARE(fileBytes(fn), textLines({"Version5",
+    QCOMPARE(readBytes(fn), textLines({"Version5",
                                        "     124",
                                        "19:05:07",
                                        "18:00:00",
@@ -528,10 +480,10 @@ void TestBackup::backupWritesTheEvent()
     setRunningControls(e.event.StartList, 1);
 
     QVERIFY(BackUpBtnClick(e.event, SetKind::Backup, e.prompter));
-    QCOMPARE(fileBytes(e.backupFile(QStringLiteral("Rivers20142811_CT.BAK"))), ::tableFileBytes(e.event.courseTable));
-    QCOMPARE(fileBytes(e.backupFile(QStringLiteral("Rivers20142811_EN.BAK"))), ::tableFileBytes(e.event.EntList));
-    QCOMPARE(fileBytes(e.backupFile(QStringLiteral("Rivers20142811_ST.BAK"))), ::tableFileBytes(e.event.StartList));
-    QCOMPARE(fileBytes(e.backupFile(QStringLiteral("Rivers20142811_FN.BAK"))), ::tableFileBytes(e.event.FinList));
+    QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_CT.BAK"))), ::tableFileBytes(e.event.courseTable));
+    QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_EN.BAK"))), ::tableFileBytes(e.event.EntList));
+    QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_ST.BAK"))), ::tableFileBytes(e.event.StartList));
+    QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_FN.BAK"))), ::tableFileBytes(e.event.FinList));
     // All 14 columns of the Entered table, those hidden on screen included.
     QCOMPARE(fileLines(e.backupFile(QStringLiteral("Rivers20142811_EN.BAK")))[2],
              QStringLiteral("\"O'Neil, Jr\",Pat,\"\",\"\",\"\",\"\",N,Short,M,1988,\"\",NON,\"\",N"));
@@ -567,7 +519,7 @@ void TestBackup::secondBackupReplacesTheFirst()
     QCOMPARE(lines[1], QStringLiteral("    1050"));
     QCOMPARE(lines[2], QStringLiteral("18:01:45"));
     QCOMPARE(lines[8], QStringLiteral("3"));
-    QCOMPARE(fileBytes(e.backupFile(QStringLiteral("Rivers20142811_EN.BAK"))), ::tableFileBytes(e.event.EntList));
+    QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_EN.BAK"))), ::tableFileBytes(e.event.EntList));
     QCOMPARE(e.event.backuptime, QStringLiteral("18:01:45"));
 }
 

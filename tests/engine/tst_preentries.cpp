@@ -1,3 +1,4 @@
+#include "FailingDevices.h"
 #include "ScriptedPrompter.h"
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
@@ -106,33 +107,6 @@ struct PreEntryEvent
             texts << m.caption + QLatin1Char('|') + m.kind + QLatin1Char('|') + m.message;
         return texts;
     }
-};
-
-// Hands back an error after a number of bytes, as a failing disk or network share does.
-class FailingDevice : public QIODevice
-{
-public:
-    FailingDevice(const QByteArray &bytes, qint64 failAfter) : m_bytes(bytes), m_failAfter(failAfter) {}
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        if (m_position >= m_failAfter) {
-            setErrorString(QStringLiteral("Disk read failed"));
-            return -1;
-        }
-        const qint64 count = qMin(maxSize, m_failAfter - m_position);
-        std::memcpy(data, m_bytes.constData() + m_position, size_t(count));
-        m_position += count;
-        return count;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_failAfter = 0;
-    qint64 m_position = 0;
 };
 
 } // namespace
@@ -247,7 +221,7 @@ void TestPreEntries::deviceThatCannotBeRead()
     Rows rows;
     QString error;
 
-    FailingDevice failing(QByteArray("Surname,First\r\nSmith,Ann\r\n"), 10);
+    FailingReadDevice failing(QByteArray("Surname,First\r\nSmith,Ann\r\n"), 10);
     QVERIFY(failing.open(QIODevice::ReadOnly));
     QVERIFY(!ReadDelimitedText(failing, rows, error));
     QCOMPARE(error, QStringLiteral("Disk read failed"));

@@ -1,6 +1,9 @@
+#include "FailingDevices.h"
 #include "FakeTime.h"
+#include "FileBytes.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "TableDescription.h"
 #include "backup/BackupSets.h"
 #include "backup/EventDetailsFile.h"
 #include "backup/TableFile.h"
@@ -31,19 +34,6 @@ QByteArray lines(const QList<QByteArray> &list, const QByteArray &end = "\r\n")
     return bytes;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        QTest::qFail("cannot write a fixture file", __FILE__, __LINE__);
-}
-
 QStringList textLines(const QByteArray &bytes)
 {
     QString text = QString::fromUtf8(bytes);
@@ -58,54 +48,6 @@ QByteArray joinLines(const QStringList &list)
     for (const QString &line : list)
         bytes += line.toUtf8() + "\r\n";
     return bytes;
-}
-
-// Fails after a number of bytes, as a disk or network share does.
-class FailingReadDevice : public QIODevice
-{
-public:
-    FailingReadDevice(const QByteArray &bytes, qint64 failAfter) : m_bytes(bytes), m_failAfter(failAfter) {}
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        if (m_position >= m_failAfter) {
-            setErrorString(QStringLiteral("Disk read failed"));
-            return -1;
-        }
-        const qint64 count = qMin(maxSize, m_failAfter - m_position);
-        std::memcpy(data, m_bytes.constData() + m_position, size_t(count));
-        m_position += count;
-        return count;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_failAfter = 0;
-    qint64 m_position = 0;
-};
-
-QString describeTable(const Grid &table)
-{
-    QString text;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (const auto colour = table.rowColour(row))
-            text += QStringLiteral("row colour %1,%2,%3|").arg(colour->red).arg(colour->green).arg(colour->blue);
-        for (int column = 0; column < table.columnCount(); ++column) {
-            text += table.cell(column, row);
-            if (const CellButton *button = table.button(column, row))
-                text += QStringLiteral("[%1 %2x%3]").arg(button->caption).arg(button->width).arg(button->height);
-            if (const auto box = table.checkBox(column, row))
-                text += *box ? QStringLiteral("[x]") : QStringLiteral("[ ]");
-            if (const auto colour = table.cellColour(column, row))
-                text += QStringLiteral("{%1,%2,%3}").arg(colour->red).arg(colour->green).arg(colour->blue);
-            text += QLatin1Char('|');
-        }
-        text += QLatin1Char('\n');
-    }
-    return text;
 }
 
 // Everything of an event that a restore may change.
@@ -366,7 +308,7 @@ void TestRestore::initTestCase()
     QVERIFY(p.backUp(SetKind::Setup));
     for (SetKind kind : {SetKind::Backup, SetKind::Setup})
         for (const QString &name : p.backupNames(kind))
-            (kind == SetKind::Backup ? m_race.backup : m_race.setup).insert(name, fileBytes(p.backupFile(name)));
+            (kind == SetKind::Backup ? m_race.backup : m_race.setup).insert(name, readBytes(p.backupFile(name)));
 
     Program fresh;
     install(fresh, SetKind::Backup);
@@ -908,7 +850,7 @@ void TestRestore::restoredTypeChoosesCourseNames()
     Program p;
     install(p, SetKind::Setup);
     const QString path = p.backupFile(QStringLiteral("Rivers20142811_EDs.SET"));
-    QStringList file = textLines(fileBytes(path));
+    QStringList file = textLines(readBytes(path));
     file[15] = line;
     file[7] = QStringLiteral("4"); // line 8 is replaced by the index of line 16
     writeBytes(path, joinLines(file));
@@ -978,7 +920,7 @@ void TestRestore::oldVersion()
     Program p;
     install(p, SetKind::Backup);
     const QString path = p.backupFile(QStringLiteral("Rivers20142811_EDs.BAK"));
-    writeBytes(path, joinLines(textLines(fileBytes(path)).mid(1)));
+    writeBytes(path, joinLines(textLines(readBytes(path)).mid(1)));
     // Start and finish files that cannot be read: an old file never gets that far.
     writeBytes(p.backupFile(QStringLiteral("Rivers20142811_ST.BAK")), QByteArray("\0", 1));
     QFile::remove(p.backupFile(QStringLiteral("Rivers20142811_FN.BAK")));
@@ -1028,7 +970,7 @@ void TestRestore::roundTrip()
     const auto setBytes = [&p, &names] {
         QMap<QString, QByteArray> set;
         for (const QString &name : names)
-            set.insert(name, fileBytes(p.backupFile(name)));
+            set.insert(name, readBytes(p.backupFile(name)));
         return set;
     };
     QVERIFY(p.backUp(SetKind::Backup));
@@ -1104,7 +1046,7 @@ void TestRestore::brokenSetChangesNothing()
     Program p;
     install(p, SetKind::Backup);
     const QString path = p.backupFile(file);
-    const QByteArray bytes = fileBytes(path);
+    const QByteArray bytes = readBytes(path);
     if (defect == QLatin1String("missing")) {
         QVERIFY(QFile::remove(path));
     } else if (defect == QLatin1String("truncated")) {
@@ -1157,7 +1099,7 @@ void TestRestore::countersNeverBelowZero()
     Program p;
     install(p, SetKind::Setup);
     const QString path = p.backupFile(QStringLiteral("Rivers20142811_EDs.SET"));
-    QStringList file = textLines(fileBytes(path));
+    QStringList file = textLines(readBytes(path));
     for (int line = 4; line <= 10; ++line)
         file[line] = QStringLiteral("-3");
     file[15] = QStringLiteral("MidWeek Event[-2]");
