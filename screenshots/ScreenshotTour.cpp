@@ -1,0 +1,168 @@
+// Walks through a small sample event in the real windows and saves a picture of each: the main
+// window's pages, the Add Entrant dialog and the results window's pages. Run by
+// scripts/screenshots.sh under a virtual display.
+
+#include "app/CreateProgram.h"
+#include "app/TDezi5Frm.h"
+#include "core/ParticipantTables.h"
+#include "registration/EntryForm.h"
+#include "registration/PartDetsv5.h"
+#include "timing/Finishing.h"
+#include "timing/StartSignal.h"
+#include "timing/Starting.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// Signals that end at once: the pictures need no sound.
+class InstantTones : public ToneOutput
+{
+public:
+    void play(const QList<ToneStep> &, std::function<void()> finished) override
+    {
+        if (finished)
+            finished();
+    }
+    bool isPlaying() const override { return false; }
+};
+
+void save(QWidget *widget, const QString &folder, const char *name)
+{
+    QApplication::processEvents();
+    const QString path = QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".png"));
+    if (!widget->grab().save(path))
+        std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+}
+
+// Answers the next modal box with OK (the boxes of the tour only inform).
+void acceptNextBox()
+{
+    QTimer::singleShot(50, [] {
+        if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+}
+
+void enter(EventData &event, const char *surname, const char *first, const char *course, const char *club)
+{
+    EntryForm form;
+    form.surname = QLatin1String(surname);
+    form.firstName = QLatin1String(first);
+    form.course = QLatin1String(course);
+    form.club = QLatin1String(club);
+    AppendEntrants(event, form);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: quillfen_screenshots SAMPLE-FOLDER PICTURE-FOLDER\n");
+        return 2;
+    }
+    // The program makes its own folder the working one, so the paths are fixed first.
+    const QString samples = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString pictures = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    QTemporaryDir dir;
+    for (const char *file : {"Quillfen.ini", "membernameList.txt"})
+        QFile::copy(QDir(samples).filePath(QLatin1String(file)), dir.filePath(QLatin1String(file)));
+
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    if (!window->startedUp())
+        return 1;
+    window->setToneOutputs(std::make_unique<InstantTones>(), std::make_unique<InstantTones>());
+    window->resize(1280, 760);
+    window->show();
+    save(window.get(), pictures, "01-splash");
+
+    window->DismissBtnClick();
+    EventData &event = window->event();
+    event.details.eventName = QStringLiteral("Autumn MidWeek Series");
+    event.details.map = QStringLiteral("Riverside Park");
+    event.details.organiser = QStringLiteral("Alison Thwaite");
+    event.details.setter = QStringLiteral("Hugh Ferrier");
+    event.details.club = QStringLiteral("Brackenholt Orienteers");
+    window->NumCsChange(2);
+    const QStringList courses[] = {{"Long", "5.2", "14", "120"}, {"Short", "2.4", "7", ""}};
+    for (int row = 1; row <= 2; ++row)
+        for (int column = 0; column < courses[row - 1].size(); ++column)
+            event.courseTable.setCell(CourseColumn::Name + column, row, courses[row - 1][column]);
+    acceptNextBox();
+    window->StartBtnClick();
+    window->pages()->setCurrentIndex(TDezi5Frm::EventDetailsPage);
+    save(window.get(), pictures, "02-event-details");
+
+    enter(event, "Ashworth", "Priya", "Long", "BRK");
+    enter(event, "Calder", "Hamish", "Long", "YOC");
+    enter(event, "Dunmore", "Rosa", "Short", "BRK");
+    enter(event, "Fenwick", "Oliver", "Short", "YOC");
+    enter(event, "Gallagher", "Siobhan", "Long", "BRK");
+    sortParticipants(event.EntList, EntrantColumn::Surname);
+    // A race clock whose time the tour moves on, so that the pictures show real times taken.
+    qint64 raceMs = 0;
+    event.clock = RaceClock([&raceMs] { return raceMs; }, [] { return QDateTime(QDate(2026, 11, 14), QTime(18, 0)); });
+    event.clock.switchOn();
+    InstantTones tones;
+    for (int i = 0; i < 3; ++i) {
+        raceMs += 60000;
+        EntListButtonClick(event, 1, window->prompter(), tones, {});
+    }
+    raceMs += 38 * 60000 + 20000;
+    StartListButtonClick(event, 1, window->prompter(), tones);
+    raceMs += 95000;
+    StartListButtonClick(event, 2, window->prompter(), tones);
+    raceMs += 40000;
+    FnshrBtnClick(event, window->prompter());
+    window->UpFinBtnClick();
+    window->pages()->setCurrentIndex(TDezi5Frm::EnteredPage);
+    save(window.get(), pictures, "03-entered");
+    window->pages()->setCurrentIndex(TDezi5Frm::StartedPage);
+    save(window.get(), pictures, "04-started");
+    window->pages()->setCurrentIndex(TDezi5Frm::FinishedPage);
+    save(window.get(), pictures, "05-finished");
+
+    TEntryv5Frm *entry = window->secondaryWindows().entry;
+    entry->setChoices(event.entrantCourses, event.entrantClubs);
+    entry->show();
+    entry->findChild<QCheckBox *>(QStringLiteral("GrpChk"))->click();
+    save(entry, pictures, "06-add-entrant");
+    entry->hide();
+
+    // The results window opens with a notice of its own in front: the notice is answered, then
+    // the window's pages are taken one by one.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&pictures, &poll] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        auto *resultPages = modal->findChild<QTabWidget *>(QStringLiteral("ResultPages"));
+        if (!resultPages) {
+            if (auto *box = qobject_cast<QDialog *>(modal))
+                box->accept();
+            return;
+        }
+        poll.stop();
+        const char *names[] = {"07-results-table", "08-text-results", "09-si-results", "10-eventor-xml"};
+        for (int page = 0; page < resultPages->count() && page < 4; ++page) {
+            resultPages->setCurrentIndex(page);
+            save(modal, pictures, names[page]);
+        }
+        static_cast<QDialog *>(modal)->reject();
+    });
+    poll.start(100);
+    window->ResBtnClick();
+    return 0;
+}
