@@ -1,0 +1,35 @@
+#pragma once
+
+// What the fuzz targets share: the input as bytes and as text, and a Prompter that answers
+// every question at once, so that a reader runs to its end whatever it meets.
+
+#include "core/Prompter.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+inline QByteArray inputBytes(const uint8_t *data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+class AnsweringPrompter : public Prompter
+{
+public:
+    QChar msgDialog(const QString &, const QString &, const QString &, const QString &buttons) override
+    {
+        return buttonLetter(buttonCaptions(buttons).value(0));
+    }
+    bool inputDialog(const QString &, const QString &, const QString &, QString &) override { return false; }
+    void notice(const QString &) override {}
+    QString openFile(const FileDialogRequest &) override { return path; }
+    QString saveFile(const FileDialogRequest &) override { return {}; }
+    bool printText(const PrintRequest &) override { return false; }
+    QString clipboardText() override { return {}; }
+    void setClipboardText(const QString &) override {}
+
+    QString path;
+};

@@ -1,0 +1,28 @@
+// The configuration file as anyone may have edited it: read every kind of section, then rewrite
+// two of them.
+#include "FuzzSupport.h"
+#include "core/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quillfen.ini"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    file.write(inputBytes(data, size));
+    file.close();
+    const IniFile ini(path);
+    for (const char *section : {"OQCategory", "EventMapName", "Setters", "ClubFullNames"}) {
+        ini.values(QLatin1String(section), IniFile::Order::Sorted);
+        ini.values(QLatin1String(section), IniFile::Order::FileOrder);
+    }
+    QString error;
+    ini.replaceSections({{QStringLiteral("Setters"), {{QStringLiteral("Sett1"), QStringLiteral("A=B")}}},
+                         {QStringLiteral("Organisers"), {}}},
+                        error);
+    return 0;
+}

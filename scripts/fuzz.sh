@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# and runs each over its saved corpus for the given number of seconds (default 60).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+scripts/install-deps.sh
+if ! command -v clang++ >/dev/null; then
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get install -y --no-install-recommends clang libclang-rt-14-dev
+fi
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DQUILLFEN_FUZZ=ON >/dev/null
+targets=(configuration memberlist preentries tablefile eventdetails timetexts)
+cmake --build build-fuzz --parallel --target "${targets[@]/#/fuzz_}"
+
+export ASAN_OPTIONS=detect_leaks=0
+for target in "${targets[@]}"; do
+    work=$(mktemp -d)
+    cp -r "fuzz/corpus/$target/." "$work/"
+    echo "== fuzz_$target for ${seconds} s"
+    build-fuzz/fuzz/"fuzz_$target" -max_total_time="$seconds" -timeout=10 "$work" 2>&1 | tail -n 2
+    rm -rf "$work"
+done
