@@ -2,40 +2,13 @@
 // as the argument, as the program itself does it, and shown; the process ends as soon as the window
 // has been painted for the first time. Not a benchmark on its own.
 
+#include "EndAfterFirstPaint.h"
 #include "app/CreateProgram.h"
 #include "app/TDezi5Frm.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// Ends the process from a zero timer after the watched window's first paint. It ends at once,
-// without tearing the windows down: only the start-up is measured.
-class EndAfterFirstPaint : public QObject
-{
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_painted) {
-            m_painted = true;
-            QTimer::singleShot(0, [] {
-                std::fflush(stdout);
-                std::_Exit(EXIT_SUCCESS);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_painted = false;
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -51,8 +24,6 @@ int main(int argc, char *argv[])
     if (!window->startedUp())
         return 3;
     EndAfterFirstPaint ender;
-    window->installEventFilter(&ender);
-    window->show();
-    QTimer::singleShot(10000, [] { std::_Exit(4); }); // never painted
+    ender.show(window.get());
     return QApplication::exec();
 }
