@@ -6,11 +6,6 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
 scripts/install-deps.sh
-if ! command -v clang++ >/dev/null; then
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get install -y --no-install-recommends clang libclang-rt-14-dev
-fi
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DQUILLFEN_FUZZ=ON >/dev/null
@@ -22,6 +17,9 @@ for target in "${targets[@]}"; do
     work=$(mktemp -d)
     cp -r "fuzz/corpus/$target/." "$work/"
     echo "== fuzz_$target for ${seconds} s"
-    build-fuzz/fuzz/"fuzz_$target" -max_total_time="$seconds" -timeout=10 "$work" 2>&1 | tail -n 2
+    build-fuzz/fuzz/"fuzz_$target" -max_total_time="$seconds" -timeout=10 "$work" >"$work.log" 2>&1 ||
+        { tail -n 40 "$work.log"; exit 1; }
+    tail -n 1 "$work.log"
+    rm -f "$work.log"
     rm -rf "$work"
 done

@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev
     fonts-liberation fonts-crosextra-carlito fontconfig
     libxml2-utils xvfb x11-apps imagemagick poppler-utils sox
+    clang libclang-rt-14-dev
 )
 
 missing=()
