@@ -121,11 +121,7 @@ struct BackupEvent
 
     BackupEvent()
     {
-        event.pathname = programDir.path();
-        event.inifilename = programDir.iniPath();
-        event.backuppath = programDir.filePath(QStringLiteral("Backup Files"));
-        event.datapath = programDir.filePath(QStringLiteral("Result Files"));
-        QDir().mkpath(event.backuppath);
+        programDir.placeEvent(event);
         event.clock = time.clock();
 
         EventDetails &d = event.details;

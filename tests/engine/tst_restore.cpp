@@ -119,11 +119,7 @@ struct Program
 
     Program()
     {
-        event.pathname = dir.path();
-        event.inifilename = dir.iniPath();
-        event.backuppath = dir.filePath(QStringLiteral("Backup Files"));
-        event.datapath = dir.filePath(QStringLiteral("Result Files"));
-        QDir().mkpath(event.backuppath);
+        dir.placeEvent(event);
         event.clock = time.clock();
         event.details.startSignal = 0;
     }

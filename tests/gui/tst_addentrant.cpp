@@ -44,14 +44,7 @@ struct RunningEvent
     // Presses "Add Entrant" and works the dialog while it is open.
     void addEntrant(const std::function<void(TEntryv5Frm *)> &work)
     {
-        ModalAnswers::whenShown([work](QWidget *dialog) {
-            auto *entry = qobject_cast<TEntryv5Frm *>(dialog);
-            QVERIFY(entry);
-            work(entry);
-            if (entry->isVisible())
-                QFAIL("the dialog did not close");
-        });
-        QTest::mouseClick(control<QPushButton>(window.get(), "AddBtn"), Qt::LeftButton);
+        ModalAnswers::clickAndWork(control<QPushButton>(window.get(), "AddBtn"), work);
     }
 
     QString cell(int column, int row) const { return window->event().EntList.cell(column, row); }

@@ -140,14 +140,7 @@ struct Run
     // Presses "Add Entrant" and works the dialog while it is open.
     void addEntrant(const std::function<void(TEntryv5Frm *)> &work)
     {
-        ModalAnswers::whenShown([work](QWidget *dialog) {
-            auto *entry = qobject_cast<TEntryv5Frm *>(dialog);
-            QVERIFY(entry);
-            work(entry);
-            if (entry->isVisible())
-                QFAIL("the dialog did not close");
-        });
-        QTest::mouseClick(button("AddBtn"), Qt::LeftButton);
+        ModalAnswers::clickAndWork(button("AddBtn"), work);
     }
 
     void addMember(const QString &typed, const QString &surname, int course)

@@ -59,4 +59,9 @@ void pressButtons(const QStringList &buttonTexts, QStringList *captions)
     });
 }
 
+void clickButton(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
 } // namespace ModalAnswers

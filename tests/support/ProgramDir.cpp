@@ -1,5 +1,8 @@
 #include "ProgramDir.h"
 
+#include "core/EventData.h"
+
+#include <QDir>
 #include <QFile>
 
 ProgramDir::ProgramDir(bool withConfiguration)
@@ -17,4 +20,13 @@ QByteArray ProgramDir::iniBytes() const
 {
     QFile file(iniPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void ProgramDir::placeEvent(EventData &event) const
+{
+    event.pathname = path();
+    event.inifilename = iniPath();
+    event.backuppath = m_dir.filePath(QStringLiteral("Backup Files"));
+    event.datapath = m_dir.filePath(QStringLiteral("Result Files"));
+    QDir().mkpath(event.backuppath);
 }

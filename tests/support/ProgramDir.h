@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+struct EventData;
+
 // A temporary program directory holding copies of the test configuration file and member name
 // list.
 class ProgramDir
@@ -15,6 +17,8 @@ public:
     QString path() const { return m_dir.path(); }
     QString iniPath() const { return m_dir.filePath(QStringLiteral("Quillfen.ini")); }
     QByteArray iniBytes() const;
+    // Gives an event this directory's paths, with its backup folder made, as the start-up does.
+    void placeEvent(EventData &event) const;
 
 private:
     QTemporaryDir m_dir;
