@@ -414,6 +414,9 @@ void TestEventorXml::personTimes_data()
     QTest::newRow("finished after midnight")
         << 0 << "23:50:00"
         << "00:20:00" << QStringList{"2014-11-28T23:50:00Z"} << QStringList{"2014-11-29T00:20:00Z"};
+    QTest::newRow("finish a little before the start: the same day")
+        << 0 << "18:05:30"
+        << "18:04:30" << QStringList{"2014-11-28T18:05:30Z"} << QStringList{"2014-11-28T18:04:30Z"};
 }
 
 void TestEventorXml::personTimes()

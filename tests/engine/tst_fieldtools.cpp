@@ -125,6 +125,7 @@ void TestFieldTools::elapsedTimeOut_data()
         << QTime(10, 0) << "25:00:00" << 2100000LL << " 0:35: 0";
     QTest::newRow("started before a restart of the clock") << QTime(10, 0) << "09:50:00" << 2100000LL << " 0:45: 0";
     QTest::newRow("out for over an hour") << QTime(9, 0) << "09:01:30" << 5400000LL << " 1:28:30";
+    QTest::newRow("started after midnight") << QTime(23, 50) << "00:05:00" << 1800000LL << " 0:15: 0";
 }
 
 void TestFieldTools::elapsedTimeOut()

@@ -809,7 +809,7 @@ void TestRestore::restoredRowsFinishByEveryMeans()
 
     // A time on the pad goes to a restored runner picked from the list.
     p.event.FinTble.setCell(0, 0, QStringLiteral("19:02:03"));
-    FinTbleComboChange(p.event, 0, QStringLiteral("O'Neil, Jr|Pat"));
+    FinTbleComboChange(p.event, 0, QStringLiteral("O'Neil, Jr|Pat"), p.prompter);
     const int oneil = p.rowOf(started, QStringLiteral("O'Neil, Jr"));
     QCOMPARE(started.cell(EntrantColumn::StFin, oneil), QStringLiteral("X"));
     QCOMPARE(started.cell(EntrantColumn::Finish, oneil), QStringLiteral("19:02:03"));

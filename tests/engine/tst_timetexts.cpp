@@ -108,9 +108,18 @@ void TestTimeTexts::timeTaken_data()
     QTest::newRow("trailing text ignored") << "18:05:30.9"
                                            << "18:47:02xyz"
                                            << "41:32";
-    QTest::newRow("across midnight without wrap") << "23:59:00"
-                                                  << "00:01:00"
-                                                  << "1438:00";
+    QTest::newRow("across midnight") << "23:50:00"
+                                     << "00:10:00"
+                                     << "20:00";
+    QTest::newRow("across midnight, more than half a day later") << "23:59:00"
+                                                                 << "11:58:00"
+                                                                 << "719:00";
+    QTest::newRow("finish a little earlier: the plain difference") << "18:05:30"
+                                                                   << "18:04:30"
+                                                                   << "1:00";
+    QTest::newRow("finish exactly half a day earlier: the plain difference") << "18:00:00"
+                                                                             << "06:00:00"
+                                                                             << "720:00";
 }
 
 void TestTimeTexts::timeTaken()
@@ -121,11 +130,11 @@ void TestTimeTexts::timeTaken()
     QCOMPARE(TimeTaken(start, finish), taken);
 }
 
-// A difference of m minutes and s seconds gives exactly m:ss, wherever in the day it lies.
-// (Across midnight there is no wrap: the difference is taken as it stands.)
+// A difference of m minutes and s seconds gives exactly m:ss, wherever in the day it lies,
+// midnight included.
 void TestTimeTexts::timeTakenKeepsEverySecond()
 {
-    for (int start : {0, 3599, 36000 + 59, 64800 + 1, 71999}) {
+    for (int start : {0, 3599, 36000 + 59, 64800 + 1, 71999, 86399 - 3600}) {
         for (int difference = 0; difference < 4 * 3600; difference += 7) {
             const QString expected =
                 QStringLiteral("%1:%2").arg(difference / 60).arg(difference % 60, 2, 10, QLatin1Char('0'));

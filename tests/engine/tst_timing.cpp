@@ -301,10 +301,22 @@ void TestTiming::finishRecordsTimeAndBeepsWhenIdle()
     QCOMPARE(r.event.StartList.cell(EntrantColumn::StFin, 2), QStringLiteral("X"));
     QCOMPARE(r.beep.played.size(), 1);
 
-    // Pressed again on a row showing FINAL, FINISH takes a new time.
+    // Pressed again on a row showing FINAL, FINISH asks before it replaces the recorded time.
     r.time.advance(5000);
+    r.prompter.answerMsgDialog(u'N');
+    r.finish(QStringLiteral("Ash"));
+    QCOMPARE(r.prompter.messages().back().caption, QStringLiteral("Replace Finish Time?"));
+    QCOMPARE(r.prompter.messages().back().message,
+             QStringLiteral("Tom Ash has finished at 18:01:11;Replace it by the new finish 18:01:16?;"
+                            "Yes replaces it, No keeps it"));
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::Finish, 1), QStringLiteral("18:01:11"));
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::Time, 1), QStringLiteral("1:01"));
+    QCOMPARE(r.beep.played.size(), 1);
+
+    r.prompter.answerMsgDialog(u'Y');
     r.finish(QStringLiteral("Ash"));
     QCOMPARE(r.event.StartList.cell(EntrantColumn::Time, 1), QStringLiteral("1:06"));
+    QVERIFY(r.prompter.allAnswered());
 }
 
 void TestTiming::finishAndPadRefusedWithoutClock()
@@ -337,7 +349,7 @@ void TestTiming::scratchPadRows()
     QCOMPARE(pad.cell(0, 0), QStringLiteral("18:00:12"));
     QCOMPARE(r.event.counters.FinRow, 3);
 
-    FinTbleComboChange(r.event, 1, QStringLiteral("Birch|X"));
+    FinTbleComboChange(r.event, 1, QStringLiteral("Birch|X"), r.prompter);
     QCOMPARE(pad.cell(0, 1), QString());
     QCOMPARE(pad.cell(1, 1), QString());
     QCOMPARE(r.event.StartList.cell(EntrantColumn::Finish, 2), QStringLiteral("18:00:13"));
@@ -353,7 +365,7 @@ void TestTiming::scratchPadRows()
 
     // A name no longer in the Started table: the item goes, the time stays.
     r.event.FinTble.addColumnItem(1, QStringLiteral("Gone|Y"));
-    FinTbleComboChange(r.event, 3, QStringLiteral("Gone|Y"));
+    FinTbleComboChange(r.event, 3, QStringLiteral("Gone|Y"), r.prompter);
     QCOMPARE(pad.cell(0, 3), QStringLiteral("18:00:16"));
     QCOMPARE(pad.columnItems(1), QStringList{QStringLiteral("Ash|X")});
 }
@@ -375,10 +387,24 @@ void TestTiming::nameOnAPadRowWithoutTime()
     Race r;
     r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
     r.start(QStringLiteral("Ash"));
-    FinTbleComboChange(r.event, 4, QStringLiteral("Ash|Tom"));
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::StFin, 1), QStringLiteral("X"));
+    // The view has put the picked name into the cell before it reports the change.
+    r.event.FinTble.removeColumnItem(1, QStringLiteral("Ash|Tom"));
+    r.event.FinTble.addColumnItem(1, QStringLiteral("Ash|Tom"));
+    r.event.FinTble.setCell(1, 4, QStringLiteral("Ash|Tom"));
+    FinTbleComboChange(r.event, 4, QStringLiteral("Ash|Tom"), r.prompter);
+
+    QCOMPARE(r.prompter.messages().size(), 1);
+    QCOMPARE(r.prompter.messages().front().caption, QStringLiteral("No Finish Time"));
+    QVERIFY(r.prompter.messages().front().message.startsWith(QStringLiteral("Scratch pad row 5 holds no finish time")));
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::StFin, 1), QStringLiteral("S"));
     QCOMPARE(r.event.StartList.cell(EntrantColumn::Finish, 1), QString());
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::Time, 1), QStringLiteral("0:00"));
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::Time, 1), QString());
+    QCOMPARE(r.event.FinTble.cell(1, 4), QString());
+    QCOMPARE(r.event.FinTble.columnItems(1), QStringList{QStringLiteral("Ash|Tom")});
+
+    // Confirm Finishers then moves nobody: no finisher was made.
+    MoveFinishers(r.event);
+    QVERIFY(r.event.FinList.isEmpty());
 }
 
 void TestTiming::confirmFinishers()

@@ -51,13 +51,23 @@ QString FormatTimeOfDay(qint64 seconds)
     return QString::asprintf("%02lld:%02lld:%02lld", ofDay / 3600, (ofDay % 3600) / 60, ofDay % 60);
 }
 
+bool IsNextDay(int fromSeconds, int toSeconds)
+{
+    return fromSeconds - toSeconds > 12 * 3600;
+}
+
+int SecondsBetween(int fromSeconds, int toSeconds)
+{
+    return toSeconds - fromSeconds + (IsNextDay(fromSeconds, toSeconds) ? 24 * 3600 : 0);
+}
+
 QString TimeTaken(const QString &start, const QString &finish)
 {
     const std::optional<int> from = ReadClockSeconds(start);
     const std::optional<int> to = ReadClockSeconds(finish);
     if (!from || !to)
         return QStringLiteral("0:00");
-    const int difference = std::abs(*to - *from);
+    const int difference = std::abs(SecondsBetween(*from, *to));
     return QStringLiteral("%1:%2").arg(difference / 60).arg(LeadingZeros(difference % 60, 2));
 }
 

@@ -20,8 +20,16 @@ std::optional<int> ReadClockSeconds(const QString &text);
 // Seconds as "HH:MM:SS" on a 24-hour clock (past midnight the hours start again at 00).
 QString FormatTimeOfDay(qint64 seconds);
 
-// The time taken between two times of day as "M:SS"; "0:00" when either cannot be read. The
-// order does not matter.
+// Whether a time of day ("to") lies on the day after another ("from"): it is earlier in the day
+// by more than twelve hours. A smaller reversal is a slip of the clock, not a midnight.
+bool IsNextDay(int fromSeconds, int toSeconds);
+
+// The seconds from one time of day to another, across midnight where IsNextDay says so; negative
+// for a smaller reversal.
+int SecondsBetween(int fromSeconds, int toSeconds);
+
+// The time taken between two times of day as "M:SS"; "0:00" when either cannot be read. A
+// finish on the day after its start counts across midnight; otherwise the order does not matter.
 QString TimeTaken(const QString &start, const QString &finish);
 
 // The time taken of a participant row, from its Start and Finish cells.

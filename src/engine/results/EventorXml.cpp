@@ -4,6 +4,7 @@
 #include "core/Grid.h"
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
+#include "core/TimeTexts.h"
 
 #include <QDir>
 #include <QIODevice>
@@ -133,15 +134,18 @@ void appendPersonResult(QStringList &lines, const Grid &si, int row, const ZoneD
           << resultHead[0] << resultHead[1];
 
     // A start or finish that is no time of day is left out: the schema takes only real moments.
-    // A finish earlier in the day than the start was on the next day.
+    // A finish earlier in the day than the start by more than half a day was on the next day.
     const std::optional<QTime> start = timeOfDay(si.cell(SiColumn::Start, row));
     const std::optional<QTime> finish = timeOfDay(si.cell(SiColumn::Finish, row));
     if (start)
         if (const std::optional<QString> moment = day.moment(*start))
             lines << element(QLatin1String("StartTime"), *moment);
-    if (finish)
-        if (const std::optional<QString> moment = (start && *finish < *start ? nextDay : day).moment(*finish))
+    if (finish) {
+        const auto secondsOfDay = [](const QTime &time) { return time.msecsSinceStartOfDay() / 1000; };
+        const bool nextDayFinish = start && IsNextDay(secondsOfDay(*start), secondsOfDay(*finish));
+        if (const std::optional<QString> moment = (nextDayFinish ? nextDay : day).moment(*finish))
             lines << element(QLatin1String("FinishTime"), *moment);
+    }
     lines << element(QLatin1String("Time"), QString::number(seconds))
           << element(QLatin1String("TimeBehind"), QString::number(behind))
           << element(QLatin1String("Position"), QString::number(position))

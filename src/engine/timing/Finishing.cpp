@@ -61,6 +61,20 @@ void finishAt(EventData &event, int row, const QString &finish)
         FinishGroupMembers(event, row);
 }
 
+// A second FINISH on a row that has finished replaces a recorded time, for the whole group: the
+// operator says so first, or the recorded finish stays.
+bool confirmNewFinish(const Grid &started, int row, const QString &finish, Prompter &prompter)
+{
+    if (started.cell(EntrantColumn::StFin, row) != RowStatus::Finished)
+        return true;
+    const QString recorded = started.cell(EntrantColumn::Finish, row);
+    return prompter.msgDialog(QStringLiteral("Replace Finish Time?"), QStringLiteral("?"),
+                              rowName(started, row) + QStringLiteral(" has finished at ") + recorded +
+                                  QStringLiteral(";Replace it by the new finish ") + finish +
+                                  QStringLiteral("?;Yes replaces it, No keeps it"),
+                              QStringLiteral("Yes No")) == u'Y';
+}
+
 QHash<QString, double> courseLengths(const EventData &event)
 {
     QHash<QString, double> lengths;
@@ -86,7 +100,7 @@ void StartListButtonClick(EventData &event, int row, Prompter &prompter, ToneOut
     if (isBlankRow(event.StartList, row) || refuseWithoutClock(event, prompter))
         return;
     const std::optional<QString> finish = readClockOrReport(event, prompter);
-    if (!finish)
+    if (!finish || !confirmNewFinish(event.StartList, row, *finish, prompter))
         return;
     finishAt(event, row, *finish);
     if (!beep.isPlaying())
@@ -114,9 +128,18 @@ void FnshrBtnClick(EventData &event, Prompter &prompter)
     event.counters.FinRow = firstFree();
 }
 
-void FinTbleComboChange(EventData &event, int padRow, const QString &item)
+void FinTbleComboChange(EventData &event, int padRow, const QString &item, Prompter &prompter)
 {
     Grid &pad = event.FinTble;
+    if (pad.cell(PadTimeColumn, padRow).isEmpty()) {
+        // The name stays on the list for the row that will hold this finisher's time.
+        pad.setCell(PadNameColumn, padRow, QString());
+        prompter.msgDialog(QStringLiteral("No Finish Time"), QStringLiteral("!"),
+                           QStringLiteral("Scratch pad row %1 holds no finish time;").arg(padRow + 1) +
+                               QStringLiteral("Pick the name beside a recorded time"),
+                           QStringLiteral("OK"));
+        return;
+    }
     pad.removeColumnItem(PadNameColumn, item);
     pad.setCell(PadNameColumn, padRow, QString());
     const QString surname = TextBefore(QStringLiteral("|"), item);

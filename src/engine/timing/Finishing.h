@@ -9,15 +9,18 @@ class ToneOutput;
 
 // FINISH on a Started row: the finish from the race clock, the time taken, the row (and the rest
 // of its group) awaiting confirmation. The beep sounds on its own output when that is idle, after
-// the time has been taken. Refused while the clock is not running.
+// the time has been taken. Refused while the clock is not running. On a row that has finished
+// already, the new finish replaces the recorded one only when the operator says so.
 void StartListButtonClick(EventData &event, int row, Prompter &prompter, ToneOutput &beep);
 
 // "Finish Time to ScratchPad": the clock's time into the first free row of the pad. A full pad
 // grows by a row rather than lose the time. Refused while the clock is not running.
 void FnshrBtnClick(EventData &event, Prompter &prompter);
 
-// A name picked beside a time on the pad: the time becomes that participant's finish.
-void FinTbleComboChange(EventData &event, int padRow, const QString &item);
+// A name picked beside a time on the pad: the time becomes that participant's finish. A pad row
+// without a time is refused with a message; the name goes back to the list and the participant
+// runs on.
+void FinTbleComboChange(EventData &event, int padRow, const QString &item, Prompter &prompter);
 
 // "Confirm Finishers": every row awaiting confirmation moves to the Finished table; every
 // finisher's speed is worked out anew.

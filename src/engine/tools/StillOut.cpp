@@ -21,7 +21,7 @@ qint64 TenthsOut(const EventData &event, const QString &start)
     const QTime base = event.clock.BaseTime().time();
     const int switchOn = base.isValid() ? base.msecsSinceStartOfDay() / 1000 : 0;
     const std::optional<int> started = ReadStandardTime(start);
-    const qint64 startTenths = started ? qint64(*started - switchOn) * 10 : 0;
+    const qint64 startTenths = started ? qint64(SecondsBetween(switchOn, *started)) * 10 : 0;
     return event.clock.ElapsedTenths() - startTenths;
 }
 

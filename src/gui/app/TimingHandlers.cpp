@@ -55,7 +55,7 @@ void TDezi5Frm::FinTbleComboChange(int column, int row)
 {
     if (column != 1 || m_event.FinTble.cell(column, row).isEmpty())
         return;
-    ::FinTbleComboChange(m_event, row, m_event.FinTble.cell(column, row));
+    ::FinTbleComboChange(m_event, row, m_event.FinTble.cell(column, row), *m_prompter);
     showEventState();
 }
 
