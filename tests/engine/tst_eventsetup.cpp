@@ -10,11 +10,48 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
 const QString important = QStringLiteral("Do NOT forget to start the TIMER;The switch is bottom left of window");
+
+// Closes a folder to new files for as long as it lives, its files staying writable. Root ignores
+// the mode bits, so for root the folder is made immutable instead.
+class FolderClosedToNewFiles
+{
+public:
+    explicit FolderClosedToNewFiles(const QString &path) : m_path(path)
+    {
+        if (geteuid() == 0)
+            m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+        else
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~FolderClosedToNewFiles()
+    {
+        if (m_immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+        else
+            QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    bool isClosed() const
+    {
+        QFile probe(m_path + QStringLiteral("/probe"));
+        if (!probe.open(QIODevice::WriteOnly))
+            return true;
+        probe.remove();
+        return false;
+    }
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+};
 
 // A program directory with the test configuration, started up, with complete event details
 // and two complete courses.
@@ -84,6 +121,7 @@ private slots:
     void quitQuestions();
     void quitWritesSettersAndOrganisers();
     void quitThatCannotWriteSaysSo();
+    void quitRewritesTheFileInPlaceInAFolderClosedToNewFiles();
 };
 
 void TestEventSetup::missingConfigurationStopsTheProgram()
@@ -438,8 +476,29 @@ void TestEventSetup::quitThatCannotWriteSaysSo()
     const ScriptedPrompter::Message &error = s.prompter.messages().back();
     QVERIFY(
         error.message.startsWith(QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(s.dir.iniPath())));
-    QVERIFY(!s.event.clock.isRunning());
     QVERIFY(QFileInfo(s.dir.iniPath()).isDir());
+    // The program goes on, and so does the race: finishers arriving meanwhile are still timed.
+    QVERIFY(s.event.clock.isRunning());
+    QVERIFY(s.event.clock.ReadClockTime().has_value());
+}
+
+void TestEventSetup::quitRewritesTheFileInPlaceInAFolderClosedToNewFiles()
+{
+    StartedUp s;
+    s.event.sisaved = true;
+    s.event.clock.switchOn();
+    s.event.details.setter = QStringLiteral("Anne Bell");
+    AddP2BtnClick(s.event);
+    FolderClosedToNewFiles closed(s.dir.path());
+    if (!closed.isClosed())
+        QSKIP("this machine cannot close a folder to new files");
+
+    s.prompter.answerMsgDialog(u'Q');
+    QVERIFY(ExitBtnClick(s.event, s.prompter));
+    QVERIFY(s.dir.iniBytes().contains("Sett1=Anne Bell\n"));
+    QVERIFY(!s.event.clock.isRunning());
+    QCOMPARE(QDir(s.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("Quillfen")),
+             QStringList{QStringLiteral("Quillfen.ini")});
 }
 
 QTEST_APPLESS_MAIN(TestEventSetup)

@@ -118,5 +118,7 @@ bool IniFile::replaceSections(const std::vector<std::pair<QString, std::vector<E
     QByteArray bytes = byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     for (const QString &line : std::as_const(lines))
         bytes += (line + newline).toUtf8();
-    return writeFileAtomically(m_path, bytes, error);
+    // The program's folder may be closed to new files while the file itself stays writable; the
+    // file is then rewritten in place, as nothing else could write it.
+    return writeFileAtomically(m_path, bytes, error, InPlaceFallback::WhenFolderIsReadOnly);
 }

@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -47,8 +48,21 @@ bool readWholeFile(const QString &path, QByteArray &bytes, QString &error)
     return readDeviceBytes(file, bytes, error);
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString &error)
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString &error, InPlaceFallback fallback)
 {
+    const QFileInfo info(path);
+    if (fallback == InPlaceFallback::WhenFolderIsReadOnly && info.exists() && info.isWritable() &&
+        !QFileInfo(info.absolutePath()).isWritable()) {
+        // No temporary can be made beside it, so the file is rewritten where it stands.
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !writeDeviceBytes(file, bytes, error) ||
+            !file.flush()) {
+            if (error.isEmpty())
+                error = file.errorString();
+            return false;
+        }
+        return true;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         error = file.errorString();

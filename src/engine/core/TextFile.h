@@ -21,6 +21,13 @@ bool writeDeviceBytes(QIODevice &device, const QByteArray &bytes, QString &error
 // The whole file, or nothing and the reason in error.
 bool readWholeFile(const QString &path, QByteArray &bytes, QString &error);
 
+// Whether a file whose folder takes no new files may be written in place instead.
+enum class InPlaceFallback {
+    Never,
+    WhenFolderIsReadOnly, // for a file the program must be able to rewrite wherever it was put
+};
+
 // Replaces the file with the bytes: written to a temporary beside it and renamed into place,
 // so that a failure leaves the old file as it was. On failure the reason is in error.
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString &error);
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString &error,
+                         InPlaceFallback fallback = InPlaceFallback::Never);

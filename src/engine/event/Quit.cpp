@@ -31,8 +31,6 @@ bool ExitBtnClick(EventData &event, Prompter &prompter)
                            QStringLiteral("Are you sure? Please Confirm"), buttons) != u'Q')
         return false;
 
-    event.clock.stop();
-
     // Both sections go into the file in one replacement: a failure leaves it as it was.
     QString error;
     const IniFile ini(event.inifilename);
@@ -43,7 +41,8 @@ bool ExitBtnClick(EventData &event, Prompter &prompter)
         prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
                            QStringLiteral("Unable to write to %1;%2").arg(QDir::toNativeSeparators(ini.path()), error),
                            QStringLiteral("OK"));
-        return false;
+        return false; // the clock runs on: finishers may still arrive while the file is put right
     }
+    event.clock.stop();
     return true;
 }
