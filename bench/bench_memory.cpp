@@ -125,7 +125,7 @@ int main(int argc, char *argv[])
     int rows = 0;
     for (const Grid *table : {&event.EntList, &event.StartList, &event.FinList})
         for (int row = table->firstDataRow(); row < table->rowCount(); ++row)
-            rows += isBlankRow(*table, row) ? 0 : 1;
+            rows += table->isBlankRow(row) ? 0 : 1;
 
     std::printf("Peak memory of an event of %d participants (%d table rows) and %d member names loaded\n\n",
                 Participants, rows, Names);

@@ -534,7 +534,7 @@ void TestCorrections::resetOfTheOnlyStartedRowLeavesABlankRow()
     const Grid &started = f.event.StartList;
     QCOMPARE(started.rowCount(), 2);
     QVERIFY(started.isEmpty());
-    QVERIFY(isBlankRow(started, 1));
+    QVERIFY(started.isBlankRow(1));
     QCOMPARE(started.cell(EntrantColumn::GrpNo, 1), QString());
     QCOMPARE(buttonText(started, EntrantColumn::StFin, 1), QStringLiteral("none"));
     QCOMPARE(colourText(started.cellColour(EntrantColumn::StFin, 1)), QStringLiteral("none"));
@@ -834,7 +834,7 @@ void TestCorrections::deletion()
     const Grid &table = finisher ? f.event.FinList : f.event.EntList;
     QCOMPARE(table.rowCount(), 2);
     if (rows == 1) {
-        QVERIFY(isBlankRow(table, 1));
+        QVERIFY(table.isBlankRow(1));
         for (int column = 0; column < table.columnCount(); ++column) {
             QCOMPARE(buttonText(table, column, 1), QStringLiteral("none"));
             QCOMPARE(checkBoxText(table, column, 1), QStringLiteral("none"));

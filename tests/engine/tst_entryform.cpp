@@ -83,6 +83,8 @@ private slots:
     void memberTakenOver();
     void nonMemberEnteredSingly();
     void twoSinglesFillRowsOneAndTwo();
+    void entrantWithoutSurnameIsNeverOverwritten_data();
+    void entrantWithoutSurnameIsNeverOverwritten();
     void groupOfThree();
     void cancelInTheMiddleOfAGroup();
     void groupOfOneIsASingleEntrant();
@@ -153,6 +155,49 @@ void TestEntryForm::twoSinglesFillRowsOneAndTwo()
     QCOMPARE(r.event.EntList.rowCount(), 3);
     QCOMPARE(r.event.EntList.cell(EntrantColumn::Surname, 1), QStringLiteral("Brown"));
     QCOMPARE(r.event.captions.entered, QStringLiteral("Entered 2(2)"));
+}
+
+void TestEntryForm::entrantWithoutSurnameIsNeverOverwritten_data()
+{
+    QTest::addColumn<int>("groupSize"); // 1: a single entrant
+    QTest::newRow("single entrant") << 1;
+    QTest::newRow("group of two") << 2;
+}
+
+// The first entry of an empty table has no surname; the next entry goes below it, and the
+// counters stay equal to the table's rows.
+void TestEntryForm::entrantWithoutSurnameIsNeverOverwritten()
+{
+    QFETCH(int, groupSize);
+    Registration r;
+    if (groupSize > 1) {
+        GrpCheckClick(r.form, true);
+        GrpMemNumChange(r.form, groupSize);
+        for (int member = 0; member < groupSize; ++member) {
+            r.form.firstName = QStringLiteral("kid %1").arg(member + 1);
+            r.form.course = QStringLiteral("Short");
+            QVERIFY(NextMemBtnClick(r.form, r.members, r.prompter));
+        }
+    } else {
+        r.form.firstName = QStringLiteral("kim");
+        r.form.course = QStringLiteral("Short");
+        QVERIFY(OKBtnClick(r.form, r.members, r.prompter));
+    }
+    r.append();
+    r.form.searchText = QStringLiteral("Smith|John|CRC|M|1970");
+    SurNameExit(r.form, r.prompter);
+    QVERIFY(OKBtnClick(r.form, r.members, r.prompter));
+    r.append();
+
+    const Grid &entered = r.event.EntList;
+    QCOMPARE(entered.rowCount(), groupSize + 2);
+    QCOMPARE(r.event.counters.np, groupSize + 1);
+    QCOMPARE(r.event.counters.nns, groupSize + 1);
+    QCOMPARE(entered.cell(EntrantColumn::Surname, groupSize + 1), QStringLiteral("Smith"));
+    for (int row = 1; row <= groupSize; ++row) {
+        QCOMPARE(entered.cell(EntrantColumn::Surname, row), QString());
+        QVERIFY(entered.cell(EntrantColumn::FirstName, row).startsWith(u'K'));
+    }
 }
 
 void TestEntryForm::groupOfThree()

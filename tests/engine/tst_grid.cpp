@@ -36,6 +36,8 @@ class TestGrid : public QObject
 private slots:
     void emptyTableHasOneBlankRow();
     void addingFillsRowOneThenAppends();
+    void onlyABlankRowIsFilled_data();
+    void onlyABlankRowIsFilled();
     void removingTheOnlyRowClearsIt();
     void removingOneOfSeveralDeletesIt();
     void removeRowsWhereKeepsOrderAndOneBlankRow();
@@ -70,15 +72,45 @@ void TestGrid::addingFillsRowOneThenAppends()
     QVERIFY(!grid.isEmpty());
     QCOMPARE(addRow(grid, {QStringLiteral("Birch")}), 2);
     QCOMPARE(grid.rowCount(), 3);
+}
 
-    // A table whose row 1 has no surname but something else still counts as empty; adding
-    // clears what was left there.
-    Grid leftover = smallTable();
-    leftover.setCell(2, 1, QStringLiteral("stale"));
-    leftover.setRowColour(1, StateColour::NotFinished);
-    QCOMPARE(addRow(leftover, {QStringLiteral("Cedar")}), 1);
-    QCOMPARE(leftover.cell(2, 1), QString());
-    QVERIFY(!leftover.rowColour(1));
+void TestGrid::onlyABlankRowIsFilled_data()
+{
+    QTest::addColumn<int>("textColumn");   // a cell of row 1 given a text; -1 for none
+    QTest::addColumn<int>("buttonColumn"); // -1 for none
+    QTest::addColumn<int>("boxColumn");    // -1 for none
+    QTest::addColumn<int>("added");        // the row the next entry goes into
+
+    QTest::newRow("nothing: filled") << -1 << -1 << -1 << 1;
+    QTest::newRow("text in the first column") << 0 << -1 << -1 << 2;
+    QTest::newRow("no first-column text but a later one") << 2 << -1 << -1 << 2;
+    QTest::newRow("a button and no text") << -1 << 1 << -1 << 2;
+    QTest::newRow("a check box and no text") << -1 << -1 << 2 << 2;
+}
+
+// A row that holds anything at all is somebody's: the next entry never writes over it.
+void TestGrid::onlyABlankRowIsFilled()
+{
+    QFETCH(int, textColumn);
+    QFETCH(int, buttonColumn);
+    QFETCH(int, boxColumn);
+    QFETCH(int, added);
+    Grid grid = smallTable();
+    if (textColumn >= 0)
+        grid.setCell(textColumn, 1, QStringLiteral("kept"));
+    if (buttonColumn >= 0)
+        grid.setButton(buttonColumn, 1, {QStringLiteral("START")});
+    if (boxColumn >= 0)
+        grid.setCheckBox(boxColumn, 1);
+    grid.setRowColour(1, StateColour::NotFinished);
+
+    QCOMPARE(grid.isEmpty(), added == 1);
+    QCOMPARE(addRow(grid, {QStringLiteral("Cedar")}), added);
+    QCOMPARE(grid.rowCount(), added + 1);
+    if (added == 1) // a colour alone left on the blank row goes with it
+        QVERIFY(!grid.rowColour(1));
+    else
+        QCOMPARE(grid.cell(qMax(0, textColumn), 1), textColumn >= 0 ? QStringLiteral("kept") : QString());
 }
 
 void TestGrid::removingTheOnlyRowClearsIt()

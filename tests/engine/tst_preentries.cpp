@@ -159,12 +159,13 @@ void TestPreEntries::readText_data()
     QTest::newRow("a quoted empty field is a row") << QByteArray("\"\"\n") << Rows{{""}};
     QTest::newRow("quoted comma") << QByteArray("\"Smith, Jr\",John\n") << Rows{{"Smith, Jr", "John"}};
     QTest::newRow("doubled quotes") << QByteArray("\"say \"\"hi\"\"\",\"\"\"\"\n") << Rows{{"say \"hi\"", "\""}};
-    QTest::newRow("LF inside quotes") << QByteArray("\"two\nlines\",x\ny,z\n") << Rows{{"two\nlines", "x"}, {"y", "z"}};
-    QTest::newRow("CR LF inside quotes") << QByteArray("\"two\r\nlines\",x\r\n") << Rows{{"two\r\nlines", "x"}};
+    QTest::newRow("LF inside quotes: a blank")
+        << QByteArray("\"two\nlines\",x\ny,z\n") << Rows{{"two lines", "x"}, {"y", "z"}};
+    QTest::newRow("CR LF inside quotes: one blank") << QByteArray("\"two\r\nlines\",x\r\n") << Rows{{"two lines", "x"}};
     QTest::newRow("quote inside an unquoted field is a letter")
         << QByteArray("O\"Neil,5\"\n") << Rows{{"O\"Neil", "5\""}};
     QTest::newRow("text after a closing quote joins the field") << QByteArray("\"ab\"cd,e\n") << Rows{{"abcd", "e"}};
-    QTest::newRow("quote left open keeps the rest") << QByteArray("\"abc,d\ne\n") << Rows{{"abc,d\ne\n"}};
+    QTest::newRow("quote left open keeps the rest") << QByteArray("\"abc,d\ne\n") << Rows{{"abc,d e "}};
     QTest::newRow("UTF-8 mark dropped") << QByteArray("\xEF\xBB\xBFSurname,First\r\n") << Rows{{"Surname", "First"}};
     QTest::newRow("UTF-8") << QByteArray("M\xC3\xBCller,J\xC3\xB6rg\n") << Rows{{"Müller", "Jörg"}};
     QTest::newRow("Windows-1252") << QByteArray("M\xFCller,J\xF6rg,\x80uro\n") << Rows{{"Müller", "Jörg", "€uro"}};
@@ -174,7 +175,13 @@ void TestPreEntries::readText_data()
     QTest::newRow("tabs throughout") << QByteArray("Surname\tFirst\nSmith\tAnn,Marie\n")
                                      << Rows{{"Surname", "First"}, {"Smith", "Ann,Marie"}};
     QTest::newRow("comma on the first line wins")
-        << QByteArray("a,b;c\td\ne;f,g\n") << Rows{{"a", "b;c\td"}, {"e;f", "g"}};
+        << QByteArray("a,b;c\td\ne;f,g\n") << Rows{{"a", "b;c d"}, {"e;f", "g"}};
+    QTest::newRow("DOS end-of-file mark: no line of its own")
+        << QByteArray("Ash,Tom\r\nBirch,Ann\r\n\x1A") << Rows{{"Ash", "Tom"}, {"Birch", "Ann"}};
+    QTest::newRow("control characters in fields, quoted or not, go")
+        << QByteArray("As\vh,\"T\x01om\x7F\"\r\n\x1A\x1A\r\n") << Rows{{"Ash", "Tom"}};
+    QTest::newRow("tab inside a quoted field of a tab file: a blank")
+        << QByteArray("a\t\"b\tc\"\n") << Rows{{"a", "b c"}};
     QTest::newRow("quoted comma on the first line does not count")
         << QByteArray("\"a,b\";c\nd;e\n") << Rows{{"a,b", "c"}, {"d", "e"}};
     QTest::newRow("more tabs than semicolons") << QByteArray("a;b\tc\td\n") << Rows{{"a;b", "c", "d"}};

@@ -285,6 +285,8 @@ private slots:
     void oldVersion_data();
     void oldVersion();
     void roundTrip();
+    void controlCharacterInEveryCellRoundTrips_data();
+    void controlCharacterInEveryCellRoundTrips();
     void brokenSetChangesNothing_data();
     void brokenSetChangesNothing();
     void countersNeverBelowZero();
@@ -1006,6 +1008,47 @@ void TestRestore::roundTrip()
             QCOMPARE(b, a);
         }
     }
+}
+
+void TestRestore::controlCharacterInEveryCellRoundTrips_data()
+{
+    QTest::addColumn<QChar>("control");
+    for (char16_t code = 0x01; code <= 0x7F; code = code == 0x1F ? 0x7F : code + 1)
+        QTest::addRow("0x%02X", unsigned(code)) << QChar(code);
+}
+
+// Whatever control character has reached a cell or a detail, the backup that reports "saved"
+// restores: a character the reader would refuse is not written, every other one comes back.
+void TestRestore::controlCharacterInEveryCellRoundTrips()
+{
+    QFETCH(QChar, control);
+    Program p;
+    p.fillRace();
+    const QString text = QStringLiteral("A") + control + QStringLiteral("B");
+    Grid *const tables[] = {&p.event.courseTable, &p.event.EntList, &p.event.StartList, &p.event.FinList};
+    for (Grid *table : tables)
+        for (int row = 1; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                table->setCell(column, row, text);
+    p.event.details.eventName = text;
+    p.event.details.comments = QStringList{text};
+    QVERIFY(p.backUp(SetKind::Backup));
+
+    p.restart();
+    QVERIFY(p.restore(SetKind::Backup, QStringLiteral("Rivers20142811_FN.BAK")).complete);
+    const bool refused = control.unicode() < 0x20 && control != u'\t' && control != u'\r' && control != u'\n';
+    const QString cellBack = refused ? QStringLiteral("AB") : text;
+    const Grid *const restored[] = {&p.event.courseTable, &p.event.EntList, &p.event.StartList, &p.event.FinList};
+    for (const Grid *table : restored) {
+        QVERIFY(table->rowCount() > 1);
+        for (int row = 1; row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                QCOMPARE(table->cell(column, row), cellBack);
+    }
+    // The details file keeps each text to its line.
+    const QString lineBack = control == u'\r' || control == u'\n' ? QStringLiteral("A B") : cellBack;
+    QCOMPARE(p.event.details.eventName, lineBack);
+    QCOMPARE(p.event.details.comments.last(), lineBack);
 }
 
 void TestRestore::brokenSetChangesNothing_data()

@@ -55,6 +55,8 @@ private slots:
     void dropDownEditors_data();
     void dropDownEditors();
     void scratchPadShowsEveryRow();
+    void typedTextHoldsNoControlCharacters_data();
+    void typedTextHoldsNoControlCharacters();
 };
 
 void TestGridView::buttonClickReportsCell_data()
@@ -233,6 +235,36 @@ void TestGridView::scratchPadShowsEveryRow()
     QCOMPARE(view.gridModel()->rowCount(), ScratchPadRows);
     QCOMPARE(view.gridModel()->indexOfCell(0, 0).data().toString(), QStringLiteral("18:47:02"));
     QCOMPARE(view.gridModel()->gridRow(view.gridModel()->index(24, 0)), 24);
+}
+
+void TestGridView::typedTextHoldsNoControlCharacters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("plain") << "Ó Súilleabháin"
+                           << "Ó Súilleabháin";
+    QTest::newRow("vertical tab goes") << "Ash\vworth"
+                                       << "Ashworth";
+    QTest::newRow("end-of-file mark goes") << "Ash\x1A"
+                                           << "Ash";
+    QTest::newRow("DEL goes") << "Ash\x7F"
+                              << "Ash";
+    QTest::newRow("tab: a blank") << "Mary\tAnn"
+                                  << "Mary Ann";
+    QTest::newRow("pasted line break: a blank") << "Mary\r\nAnn"
+                                                << "Mary Ann";
+}
+
+// A cell typed into, or pasted into, keeps no character that a backup could not carry.
+void TestGridView::typedTextHoldsNoControlCharacters()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    EnteredFixture f;
+    QSignalSpy edited(f.view.gridModel(), &GridModel::cellEdited);
+    QVERIFY(f.view.gridModel()->setData(f.index(EntrantColumn::Surname, 2), typed, Qt::EditRole));
+    QCOMPARE(f.grid.cell(EntrantColumn::Surname, 2), kept);
+    QCOMPARE(edited.size(), 1);
 }
 
 QTEST_MAIN(TestGridView)

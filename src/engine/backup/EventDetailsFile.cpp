@@ -13,9 +13,10 @@ namespace {
 // Lines 2 to 23 of the current layout, before the comments.
 constexpr int valueLines = 22;
 
+// A value on its line: line breaks become blanks, and no character the reader refuses is written.
 QString oneLine(const QString &text)
 {
-    QString line = text;
+    QString line = withoutRefusedCharacters(text);
     for (QChar &c : line)
         if (c == u'\r' || c == u'\n')
             c = u' ';
@@ -91,7 +92,7 @@ bool splitEventDetailsLines(const QByteArray &bytes, QStringList &lines, QString
             const qsizetype end = i > start && text[i - 1] == u'\r' ? i - 1 : i;
             lines.append(text.mid(start, end - start));
             start = i + 1;
-        } else if (c.unicode() < 0x20 && c != u'\t' && c != u'\r') {
+        } else if (isRefusedInText(c)) {
             lines.clear();
             error = QStringLiteral("The file does not hold text");
             return false;

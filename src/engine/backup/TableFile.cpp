@@ -49,8 +49,10 @@ char *putUtf8(char *out, const QChar *p, const QChar *end, bool doubleQuotes)
     return out;
 }
 
-char *putField(char *out, const Grid &table, int column, int row, const QString &text)
+char *putField(char *out, const Grid &table, int column, int row, const QString &cellText)
 {
+    // A control character that reached a cell would make the file unreadable: it is left out.
+    const QString text = withoutRefusedCharacters(cellText);
     if (text.isEmpty()) {
         const std::optional<bool> box = table.checkBox(column, row);
         if (box) {
@@ -93,19 +95,13 @@ char *putField(char *out, const Grid &table, int column, int row, const QString 
     return out;
 }
 
-// A character no text file holds: the control characters other than tab and the line ends.
-bool isControl(QChar c)
-{
-    return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n';
-}
-
 // Binary bytes make lines of any shape: a file that holds control characters anywhere is reported as
 // not text rather than by the first line they spoil.
 bool failed(const QString &text, QString &error, const QString &reason)
 {
     error = reason;
     for (const QChar c : text) {
-        if (isControl(c)) {
+        if (isRefusedInText(c)) {
             error = notText;
             break;
         }
@@ -140,7 +136,7 @@ bool splitTable(const QString &text, int columns, QList<QStringList> &rows, QStr
                 while (p < end) {
                     const QChar *run = p;
                     while (p < end && *p != u'"') {
-                        if (isControl(*p)) {
+                        if (isRefusedInText(*p)) {
                             error = notText;
                             return false;
                         }
@@ -167,7 +163,7 @@ bool splitTable(const QString &text, int columns, QList<QStringList> &rows, QStr
             // Unquoted text, or text after a closing quote, runs to the comma or the line end.
             const QChar *run = p;
             while (p < end && *p != u',' && *p != u'\r' && *p != u'\n') {
-                if (isControl(*p)) {
+                if (isRefusedInText(*p)) {
                     error = notText;
                     return false;
                 }

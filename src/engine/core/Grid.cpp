@@ -65,7 +65,17 @@ const QStringList &Grid::rowCells(int row) const
 
 bool Grid::isEmpty() const
 {
-    return rowCount() <= firstDataRow() + 1 && cell(0, firstDataRow()).isEmpty();
+    return rowCount() <= firstDataRow() + 1 && isBlankRow(firstDataRow());
+}
+
+bool Grid::isBlankRow(int row) const
+{
+    if (row < firstDataRow() || row >= rowCount())
+        return true;
+    const Row &r = m_rows[size_t(row)];
+    const auto holdsControl = [](const Decoration &d) { return d.button || d.checked; };
+    return std::all_of(r.cells.cbegin(), r.cells.cend(), [](const QString &c) { return c.isEmpty(); }) &&
+           std::none_of(r.decorations.cbegin(), r.decorations.cend(), holdsControl);
 }
 
 int Grid::addRow()

@@ -57,9 +57,13 @@ public:
 
     // The one-blank-row rule of the participant tables: adding fills row 1 of an empty table,
     // else appends; removing the only data row clears it (text, controls, colours) instead.
+    // Only a blank row makes a table empty, so a row that holds anything is never written over.
     int addRow();
     void removeRow(int row);
     bool isEmpty() const;
+    // A row that holds nothing: no text in any cell, no button, no check box. Rows outside the
+    // data rows count as blank.
+    bool isBlankRow(int row) const;
 
     void deleteRow(int row);
     void clearRow(int row);

@@ -89,18 +89,6 @@ QString rowName(const Grid &table, int row)
     return table.cell(EntrantColumn::FirstName, row) + QLatin1Char(' ') + table.cell(EntrantColumn::Surname, row);
 }
 
-bool isBlankRow(const Grid &table, int row)
-{
-    if (row < table.firstDataRow() || row >= table.rowCount())
-        return true;
-    if (table.button(EntrantColumn::StFin, row))
-        return false;
-    for (const QString &cell : table.rowCells(row))
-        if (!cell.isEmpty())
-            return false;
-    return true;
-}
-
 int addCopiedRow(Grid &to, const Grid &from, int fromRow, std::initializer_list<int> columns)
 {
     const int row = to.addRow();

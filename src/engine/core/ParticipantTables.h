@@ -71,10 +71,6 @@ void setRunningControls(Grid &started, int row);
 // A row's name in confirmations: First Name, a blank, Surname.
 QString rowName(const Grid &table, int row);
 
-// A row that holds no participant (no text, no button), such as the blank row of an empty table,
-// or a row beyond the table: commands on it do nothing.
-bool isBlankRow(const Grid &table, int row);
-
 // Adds a row to a table (the one-blank-row rule) and copies into it the given columns of a row
 // of another table. Returns the new row.
 int addCopiedRow(Grid &to, const Grid &from, int fromRow, std::initializer_list<int> columns);

@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 // The characters of Windows-1252 at 0x80 to 0x9F; the rest of the page is Latin-1. The five
@@ -26,6 +28,33 @@ QString fromWindows1252(const QByteArray &bytes)
 }
 
 } // namespace
+
+QString withoutRefusedCharacters(const QString &text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), isRefusedInText))
+        return text;
+    QString kept = text;
+    kept.removeIf(isRefusedInText);
+    return kept;
+}
+
+QString withoutControlCharacters(const QString &text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), isControlCharacter))
+        return text;
+    QString cleaned;
+    cleaned.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue; // one line break, one blank
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            cleaned += u' ';
+        else if (!isControlCharacter(c))
+            cleaned += c;
+    }
+    return cleaned;
+}
 
 QString decodeEightBitText(const QByteArray &bytes)
 {

@@ -7,6 +7,26 @@ class QIODevice;
 
 // Text files the way the program keeps them: read whole, written whole or not at all.
 
+// A character no text file of the program holds: a control character other than tab and the
+// line ends. A reader refuses a file that holds one, so no writer may write one.
+inline bool isRefusedInText(QChar c)
+{
+    return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n';
+}
+
+// A control character: below the blank, or DEL.
+inline bool isControlCharacter(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+// The text without the characters isRefusedInText refuses.
+QString withoutRefusedCharacters(const QString &text);
+
+// Text as it may enter a cell or a field from the keyboard or a file: a tab or a line break
+// (CR LF among them) becomes a blank, and every other control character (DEL included) goes.
+QString withoutControlCharacters(const QString &text);
+
 // Bytes of an 8-bit text file as text: UTF-8 when they are valid UTF-8 (a byte-order mark
 // dropped), else Windows-1252, the code page older files were written in.
 QString decodeEightBitText(const QByteArray &bytes);

@@ -35,8 +35,9 @@ QChar detectDelimiter(const QString &text)
 
 // One pass over the text. A quote opens a quoted field only at the start of a field; inside it
 // a doubled quote is a quote and everything else, delimiters and line breaks included, is kept.
-// Text after the closing quote joins the field as it stands. Lines with no character at all are
-// not rows.
+// Text after the closing quote joins the field as it stands. Tabs and line breaks inside a field
+// become blanks; other control characters are no part of any field (a DOS end-of-file mark, a
+// stray vertical tab), and lines with nothing else are not rows.
 QList<QStringList> splitRecords(const QString &text, QChar delimiter)
 {
     QList<QStringList> rows;
@@ -47,7 +48,7 @@ QList<QStringList> splitRecords(const QString &text, QChar delimiter)
     bool lineHasContent = false;
 
     const auto endField = [&] {
-        fields.append(field);
+        fields.append(withoutControlCharacters(field));
         field.clear();
         fieldStarted = false;
     };
@@ -82,6 +83,8 @@ QList<QStringList> splitRecords(const QString &text, QChar delimiter)
             endLine();
             continue;
         }
+        if (c != delimiter && c != u'\t' && isControlCharacter(c))
+            continue;
         lineHasContent = true;
         if (c == delimiter) {
             endField();

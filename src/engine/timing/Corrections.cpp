@@ -72,7 +72,7 @@ void ResettoEntrylevel1Click(EventData &event, int row, Prompter &prompter)
 {
     Grid &started = event.StartList;
     Grid &entered = event.EntList;
-    if (isBlankRow(started, row) ||
+    if (started.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Reset to Entry"), QStringLiteral("Confirm reset entry status"), started,
                       row, QStringLiteral("Reset Cancel"), u'R'))
         return;
@@ -95,7 +95,7 @@ void ResettoEntrylevel1Click(EventData &event, int row, Prompter &prompter)
 void ResettoStartedlevel1Click(EventData &event, int row, Prompter &prompter)
 {
     Grid &started = event.StartList;
-    if (isBlankRow(started, row) ||
+    if (started.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Reset to Started"), QStringLiteral("Confirm reset Started status"),
                       started, row, QStringLiteral("Reset Cancel"), u'R'))
         return;
@@ -124,7 +124,7 @@ void ResetFinClick(EventData &event, int row, Prompter &prompter)
 {
     Grid &finished = event.FinList;
     Grid &started = event.StartList;
-    if (isBlankRow(finished, row) ||
+    if (finished.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Reset to Started"), QStringLiteral("Confirm reset Started status"),
                       finished, row, QStringLiteral("Reset Cancel"), u'R'))
         return;
@@ -144,7 +144,7 @@ void ResetFinClick(EventData &event, int row, Prompter &prompter)
 
 void RecalculateTimetaken1Click(Grid &table, int row, Prompter &prompter)
 {
-    if (isBlankRow(table, row) ||
+    if (table.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Recalculate Time"), QStringLiteral("Confirm time recalculation"), table,
                       row, QStringLiteral("Recalculate Cancel"), u'R'))
         return;
@@ -154,7 +154,7 @@ void RecalculateTimetaken1Click(Grid &table, int row, Prompter &prompter)
 void DnfCheckBoxChange(EventData &event, int row, bool checked, Prompter &prompter)
 {
     Grid &started = event.StartList;
-    if (isBlankRow(started, row))
+    if (started.isBlankRow(row))
         return;
 
     if (!checked) {
@@ -190,7 +190,7 @@ void DnfCheckBoxChange(EventData &event, int row, bool checked, Prompter &prompt
 void ResetSSIstatus1Click(EventData &event, int row, Prompter &prompter)
 {
     Grid &entered = event.EntList;
-    if (isBlankRow(entered, row))
+    if (entered.isBlankRow(row))
         return;
     if (entered.cell(EntrantColumn::Extra, row) != QStringLiteral("SST")) {
         prompter.notice(QStringLiteral("Reset not needed"));
@@ -206,7 +206,7 @@ void ResetSSIstatus1Click(EventData &event, int row, Prompter &prompter)
 void DeleteEntrant1Click(EventData &event, int row, Prompter &prompter)
 {
     Grid &entered = event.EntList;
-    if (isBlankRow(entered, row) ||
+    if (entered.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Delete Entry"), QStringLiteral("Confirm deletion of entry"), entered,
                       row, QStringLiteral("Delete Cancel"), u'D'))
         return;
@@ -218,7 +218,7 @@ void DeleteEntrant1Click(EventData &event, int row, Prompter &prompter)
 void DeleteFinisherEntry1Click(EventData &event, int row, Prompter &prompter)
 {
     Grid &finished = event.FinList;
-    if (isBlankRow(finished, row) ||
+    if (finished.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Delete Entry"), QStringLiteral("Confirm deletion of entry"), finished,
                       row, QStringLiteral("Delete Cancel"), u'D'))
         return;
@@ -228,7 +228,7 @@ void DeleteFinisherEntry1Click(EventData &event, int row, Prompter &prompter)
 
 void PasteTimefromClipboard1Click(Grid &table, int column, int row, Prompter &prompter)
 {
-    if (isBlankRow(table, row) || column < 0 || column >= table.columnCount() ||
+    if (table.isBlankRow(row) || column < 0 || column >= table.columnCount() ||
         !confirmed(prompter, QStringLiteral("Paste Calculated Time"), QStringLiteral("?"),
                    QStringLiteral("Confirm replacing contents of current cell"), QStringLiteral("OK Cancel"), u'O'))
         return;

@@ -97,7 +97,7 @@ QString speedText(double length, const QString &time)
 
 void StartListButtonClick(EventData &event, int row, Prompter &prompter, ToneOutput &beep)
 {
-    if (isBlankRow(event.StartList, row) || refuseWithoutClock(event, prompter))
+    if (event.StartList.isBlankRow(row) || refuseWithoutClock(event, prompter))
         return;
     const std::optional<QString> finish = readClockOrReport(event, prompter);
     if (!finish || !confirmNewFinish(event.StartList, row, *finish, prompter))

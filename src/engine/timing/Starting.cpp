@@ -119,7 +119,7 @@ bool EntListButtonClick(EventData &event, int row, Prompter &prompter, ToneOutpu
                         std::function<void()> started)
 {
     Grid &entered = event.EntList;
-    if (event.startPending || isBlankRow(entered, row) || refuseWithoutClock(event, prompter))
+    if (event.startPending || entered.isBlankRow(row) || refuseWithoutClock(event, prompter))
         return false;
     const QString status = entered.cell(EntrantColumn::StFin, row);
     if (status == RowStatus::Finished) {
@@ -144,7 +144,7 @@ bool EntListButtonClick(EventData &event, int row, Prompter &prompter, ToneOutpu
 void SstCheckBoxChange(EventData &event, int row, bool checked)
 {
     Grid &entered = event.EntList;
-    if (!checked || isBlankRow(entered, row))
+    if (!checked || entered.isBlankRow(row))
         return;
     entered.removeControl(EntrantColumn::Extra, row);
     entered.setCell(EntrantColumn::Extra, row, QStringLiteral("SST"));

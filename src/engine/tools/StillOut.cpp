@@ -36,7 +36,7 @@ std::vector<StillOutPage> NomadsBtnClick(const EventData &event)
         StillOutPage &page = result[size_t(k - 1)];
         page.caption = courses.cell(CourseColumn::Name, k);
         for (int r = 1; r < started.rowCount(); ++r) {
-            if (isBlankRow(started, r) || started.cell(EntrantColumn::Course, r) != page.caption ||
+            if (started.isBlankRow(r) || started.cell(EntrantColumn::Course, r) != page.caption ||
                 !started.cell(EntrantColumn::Time, r).isEmpty())
                 continue;
             const int row = page.table.addRow();

@@ -4,6 +4,7 @@
 #include "SplashPanel.h"
 #include "TDezi5Frm.h"
 #include "core/ParticipantTables.h"
+#include "core/TextFile.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
 
@@ -205,13 +206,18 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
 void TDezi5Frm::connectDetailsEditing()
 {
     EventDetails &d = m_event.details;
-    connect(m_eventName, &QComboBox::editTextChanged, this, [&d](const QString &text) { d.eventName = text; });
-    connect(m_map, &QComboBox::editTextChanged, this, [&d](const QString &text) { d.map = text; });
+    connect(m_eventName, &QComboBox::editTextChanged, this,
+            [&d](const QString &text) { d.eventName = withoutControlCharacters(text); });
+    connect(m_map, &QComboBox::editTextChanged, this,
+            [&d](const QString &text) { d.map = withoutControlCharacters(text); });
     connect(m_date, &QDateEdit::dateChanged, this, [&d](QDate date) { d.date = date; });
-    connect(m_organiser, &QComboBox::editTextChanged, this, [&d](const QString &text) { d.organiser = text; });
+    connect(m_organiser, &QComboBox::editTextChanged, this,
+            [&d](const QString &text) { d.organiser = withoutControlCharacters(text); });
     connect(m_organiser->lineEdit(), &QLineEdit::editingFinished, this, &TDezi5Frm::OrgNExit);
-    connect(m_setter, &QComboBox::editTextChanged, this, [&d](const QString &text) { d.setter = text; });
-    connect(m_club, &QComboBox::editTextChanged, this, [&d](const QString &text) { d.club = text; });
+    connect(m_setter, &QComboBox::editTextChanged, this,
+            [&d](const QString &text) { d.setter = withoutControlCharacters(text); });
+    connect(m_club, &QComboBox::editTextChanged, this,
+            [&d](const QString &text) { d.club = withoutControlCharacters(text); });
     connect(m_eventType, &QComboBox::currentIndexChanged, this, &TDezi5Frm::EvTypSelExit);
     connect(m_courses, &QSpinBox::valueChanged, this, &TDezi5Frm::NumCsChange);
     connect(m_score, &QCheckBox::toggled, this, [&d](bool checked) { d.scoreEvent = checked; });
@@ -222,7 +228,10 @@ void TDezi5Frm::connectDetailsEditing()
 void TDezi5Frm::CommentChange()
 {
     const QString text = m_comment->toPlainText();
-    m_event.details.comments = text.isEmpty() ? QStringList() : text.split(u'\n');
+    QStringList comments = text.isEmpty() ? QStringList() : text.split(u'\n');
+    for (QString &comment : comments)
+        comment = withoutControlCharacters(comment);
+    m_event.details.comments = comments;
     m_event.counters.comkount = int(m_event.details.comments.size());
 }
 

@@ -1,5 +1,6 @@
 #include "PartDetsv5.h"
 
+#include "core/TextFile.h"
 #include "ui/GridView.h"
 
 #include <QCheckBox>
@@ -188,15 +189,16 @@ void TEntryv5Frm::showMembers()
 
 void TEntryv5Frm::readForm()
 {
-    m_form.searchText = m_search->currentText();
-    m_form.surname = m_surname->text();
-    m_form.firstName = m_firstName->text();
-    m_form.club = m_club->currentText();
-    m_form.course = m_course->currentText();
+    // A pasted tab or stray control character would travel into the tables and the list files.
+    m_form.searchText = withoutControlCharacters(m_search->currentText());
+    m_form.surname = withoutControlCharacters(m_surname->text());
+    m_form.firstName = withoutControlCharacters(m_firstName->text());
+    m_form.club = withoutControlCharacters(m_club->currentText());
+    m_form.course = withoutControlCharacters(m_course->currentText());
     const int gender = m_gender->currentIndex();
     m_form.gender = gender >= 0 ? genderLetters.value(gender) : QString();
-    m_form.yob = m_yob->text();
-    m_form.postCode = m_postCode->text();
+    m_form.yob = withoutControlCharacters(m_yob->text());
+    m_form.postCode = withoutControlCharacters(m_postCode->text());
     m_form.nonMember = m_nonMember->isChecked();
 }
 

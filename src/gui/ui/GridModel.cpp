@@ -1,5 +1,7 @@
 #include "GridModel.h"
 
+#include "core/TextFile.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QSize>
@@ -105,7 +107,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     }
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    const QString text = value.toString();
+    const QString text = withoutControlCharacters(value.toString());
     if (text == m_grid.cell(column, row))
         return true;
     m_grid.setCell(column, row, text);
