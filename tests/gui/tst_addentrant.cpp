@@ -4,7 +4,9 @@
 #include "app/CreateProgram.h"
 #include "app/TDezi5Frm.h"
 #include "core/ParticipantTables.h"
+#include "registration/GroupPanel.h"
 #include "registration/PartDetsv5.h"
+#include "ui/GridModel.h"
 #include "ui/GridView.h"
 
 #include <QAbstractItemView>
@@ -48,7 +50,41 @@ struct RunningEvent
     }
 
     QString cell(int column, int row) const { return window->event().EntList.cell(column, row); }
+
+    // "Load Names to Start List" from pre-entries of the given surname|first name items.
+    void loadNames(const QStringList &names)
+    {
+        Grid preEntries(
+            {QStringLiteral("Surname"), QStringLiteral("First"), QStringLiteral("Club"), QStringLiteral("Course")},
+            Grid::BlankRow::None);
+        for (const QString &name : names) {
+            const int row = preEntries.addRow();
+            preEntries.setCell(0, row, name.section(u'|', 0, 0));
+            preEntries.setCell(1, row, name.section(u'|', 1, 1));
+            preEntries.setCell(3, row, QStringLiteral("Long"));
+        }
+        window->event().PrentTbl = preEntries;
+        ModalAnswers::pressButtons({QStringLiteral("OK")});
+        window->LoadBtnClick();
+    }
+
+    int rowOf(const QString &surname) const
+    {
+        const Grid &entered = window->event().EntList;
+        for (int row = 1; row < entered.rowCount(); ++row)
+            if (entered.cell(EntrantColumn::Surname, row) == surname)
+                return row;
+        return -1;
+    }
 };
+
+QStringList itemTexts(const QComboBox *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->itemText(i);
+    return texts;
+}
 
 } // namespace
 
@@ -58,6 +94,7 @@ class TestAddEntrant : public QObject
 
 private slots:
     void memberNonMemberAndGroup();
+    void groupPanelFollowsTheEnteredTable();
 };
 
 void TestAddEntrant::memberNonMemberAndGroup()
@@ -130,6 +167,34 @@ void TestAddEntrant::memberNonMemberAndGroup()
     QCOMPARE(e.window->pages()->tabText(TDezi5Frm::EnteredPage), QStringLiteral("Entered 5(5)"));
     auto *view = control<GridView>(e.window.get(), "EntList");
     QCOMPARE(view->model()->rowCount(), 5);
+}
+
+// The group panel is open while the Entered table changes under it: its list shows the table as
+// it is now, and the ticks name the people the operator ticked.
+void TestAddEntrant::groupPanelFollowsTheEnteredTable()
+{
+    RunningEvent e;
+    e.loadNames({QStringLiteral("Young|Ann"), QStringLiteral("Zeal|Bob")});
+    ModalAnswers::pressButtons({QStringLiteral("Go")});
+    e.window->SetasGroup1Click();
+    auto *list = control<CheckedDropDown>(e.window.get(), "GrpSelList");
+    QCOMPARE(itemTexts(list), (QStringList{"Young|Ann", "Zeal|Bob"}));
+
+    e.loadNames({QStringLiteral("Abbot|Cy"), QStringLiteral("Baker|Di"), QStringLiteral("Young|Ann")});
+    QCOMPARE(itemTexts(list), (QStringList{"Abbot|Cy", "Baker|Di", "Young|Ann"}));
+    list->setTicked(itemTexts(list).indexOf(QStringLiteral("Baker|Di")), true);
+
+    // A name typed over in the table: the list follows, and the tick stays with its person.
+    auto *view = control<GridView>(e.window.get(), "EntList");
+    QVERIFY(view->model()->setData(view->gridModel()->indexOfCell(EntrantColumn::Surname, e.rowOf("Abbot")),
+                                   QStringLiteral("Abbott"), Qt::EditRole));
+    QCOMPARE(itemTexts(list), (QStringList{"Abbott|Cy", "Baker|Di", "Young|Ann"}));
+    list->setTicked(itemTexts(list).indexOf(QStringLiteral("Young|Ann")), true);
+
+    QTest::mouseClick(control<QPushButton>(e.window.get(), "GOKBtn"), Qt::LeftButton);
+    QCOMPARE(e.cell(EntrantColumn::GrpNo, e.rowOf("Baker")), QStringLiteral("1(1)"));
+    QCOMPARE(e.cell(EntrantColumn::GrpNo, e.rowOf("Young")), QStringLiteral("1(2)"));
+    QCOMPARE(e.cell(EntrantColumn::GrpNo, e.rowOf("Abbott")), QString());
 }
 
 QTEST_MAIN(TestAddEntrant)

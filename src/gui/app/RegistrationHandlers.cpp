@@ -40,6 +40,15 @@ void TDezi5Frm::SetasGroup1Click()
     m_groupPanel->setVisible(m_event.groupPanelShown);
 }
 
+void TDezi5Frm::refreshGroupPanel()
+{
+    if (!m_event.groupPanelShown)
+        return;
+    UpdateGroupSelection(m_event);
+    m_groupPanel->list()->readTicks(m_event.groupChoices);
+    m_groupPanel->list()->setChoices(m_event.groupChoices);
+}
+
 void TDezi5Frm::GOKBtnClick()
 {
     m_groupPanel->list()->readTicks(m_event.groupChoices);

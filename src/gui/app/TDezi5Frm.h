@@ -130,6 +130,8 @@ private:
     void buildFinishedMenu();
     QPushButton *pageButton(const QString &objectName, const QString &caption);
     void connectDetailsEditing();
+    // The open group panel follows every change of the Entered table, its ticks kept by name.
+    void refreshGroupPanel();
     QAction *menuEntry(GridView *view, const QString &objectName, const QString &caption);
     void addTimerStatusEntry(GridView *view);
 

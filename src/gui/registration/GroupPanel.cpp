@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardItemModel>
 
 CheckedDropDown::CheckedDropDown(QWidget *parent) : QComboBox(parent), m_model(new QStandardItemModel(this))
@@ -41,8 +42,12 @@ void CheckedDropDown::setChoices(const std::vector<GroupChoice> &choices)
 
 void CheckedDropDown::readTicks(std::vector<GroupChoice> &choices) const
 {
-    for (size_t i = 0; i < choices.size() && int(i) < m_model->rowCount(); ++i)
-        choices[i].ticked = m_model->item(int(i))->checkState() == Qt::Checked;
+    QSet<QString> ticked;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (m_model->item(row)->checkState() == Qt::Checked)
+            ticked.insert(m_model->item(row)->text());
+    for (GroupChoice &choice : choices)
+        choice.ticked = choice.selectable && ticked.contains(choice.entry);
 }
 
 void CheckedDropDown::setTicked(int index, bool ticked)
