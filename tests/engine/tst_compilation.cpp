@@ -260,8 +260,11 @@ void TestCompilation::courseOrderAndPositions_data()
                                  << QStringList{"  1", "  1", "  2", ""}
                                  << QStringList{"31.05", "31.05", "34.42", "dnf"};
     QTest::newRow("score event") << "34:42,9999,31:05,31:05" << true << QStringList{"dnf", "34.42", "31.05", "31.05"}
-                                 << QStringList{"", "  2", "  3", "  3"}
+                                 << QStringList{"", "  1", "  2", "  2"}
                                  << QStringList{"dnf", "34.42", "31.05", "31.05"};
+    QTest::newRow("score event, two who did not finish")
+        << "34:42,9999,31:05,9999" << true << QStringList{"dnf", "dnf", "34.42", "31.05"}
+        << QStringList{"", "", "  1", "  2"} << QStringList{"dnf", "dnf", "34.42", "31.05"};
     QTest::newRow("tie in second place") << "32:00,31:05,30:10,31:05" << false
                                          << QStringList{"30.10", "31.05", "31.05", "32.00"}
                                          << QStringList{"  1", "  2", "  2", "  3"}

@@ -196,13 +196,18 @@ QList<CourseGroup> MatchingGroups(const QList<CourseGroup> &groups, const Course
     return matching;
 }
 
-void PlaceRows(Grid &results, const CourseGroup &group)
+void PlaceRows(Grid &results, const CourseGroup &group, bool scoreEvent)
 {
     int p = 1;
     for (int row = group.firstRow; row < group.firstRow + group.rowCount; ++row) {
         const QString time = results.cell(ResultColumn::Time, row);
-        // A row the operator has since marked "dnf" or "mp" loses the position it had.
+        // A row the operator has since marked "dnf" or "mp" loses the position it had. In a score
+        // event those who did not finish come first: they move nobody down.
         const bool placed = time != QLatin1String("dnf") && time != QLatin1String("mp");
+        if (!placed && scoreEvent) {
+            results.setCell(ResultColumn::Pos, row, QString());
+            continue;
+        }
         results.setCell(ResultColumn::Pos, row, placed ? QString::asprintf("%3d", p) : QString());
         if (p >= 2 && !time.isEmpty() && time == results.cell(ResultColumn::Time, row - 1)) {
             results.setCell(ResultColumn::Pos, row, results.cell(ResultColumn::Pos, row - 1));
@@ -220,6 +225,7 @@ ResultsHandOver TakeHandOver(const EventData &event)
     handOver.eventDate = event.details.date;
     handOver.XmlEventName = event.details.map + QStringLiteral(" - ") + event.details.eventName;
     handOver.COpen = event.COpen;
+    handOver.scoreEvent = event.details.scoreEvent;
     const Grid &courses = event.courseTable;
     const int courseCount = qMin(event.counters.ncs, courses.rowCount() - 1);
     for (int k = 1; k <= courseCount; ++k)
@@ -268,7 +274,7 @@ void BuildOutputs(ResultsState &state, Prompter &prompter, const std::function<v
         const CourseEntry &course = courses[k - 1];
         report.append(CourseHeadingLine(course));
         for (const CourseGroup &group : MatchingGroups(groups, course)) {
-            PlaceRows(results, group);
+            PlaceRows(results, group, state.handOver.scoreEvent);
             for (int row = group.firstRow; row < group.firstRow + group.rowCount; ++row) {
                 report.append(ParticipantLine(results, row, width));
                 FillSIRow(si, si.addRow(), results, row, course, k);

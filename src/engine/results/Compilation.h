@@ -61,6 +61,7 @@ struct ResultsHandOver
     QDate eventDate;
     QString XmlEventName; // map, " - ", event name
     QDateTime COpen;
+    bool scoreEvent = false;
     QList<CourseEntry> CourseList; // course k at index k - 1, in the course table's order
     QStringList reportHeader;      // the text report's header lines
     Grid StList = makeResultsTable();
@@ -104,8 +105,9 @@ QList<CourseGroup> courseGroups(const Grid &results);
 QList<CourseGroup> MatchingGroups(const QList<CourseGroup> &groups, const CourseEntry &course);
 
 // Positions of a group's rows in table order: equal consecutive times share a position; "dnf"
-// and "mp" rows get none, but the count still moves on past them.
-void PlaceRows(Grid &results, const CourseGroup &group);
+// and "mp" rows get none. The count still moves on past them, except in a score event, where
+// they stand before the finishers.
+void PlaceRows(Grid &results, const CourseGroup &group, bool scoreEvent);
 
 // Steps of Produce Results that need no answer: the compilation, the grouping, the report
 // header and the rest of the hand-over.
