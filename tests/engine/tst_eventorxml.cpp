@@ -267,33 +267,34 @@ void TestEventorXml::personValues_data()
                             << "1,2,3"
                             << "0,65,180"
                             << "OK,OK,OK";
+    // A result that does not stand has no time, time behind or place.
     QTest::newRow("did not finish") << "30:00,"
                                     << "  1,"
                                     << "0,3"
-                                    << "1800,0"
-                                    << "1,0"
-                                    << "0,-1800"
+                                    << "1800"
+                                    << "1"
+                                    << "0"
                                     << "OK,MissingPunch";
     QTest::newRow("no winner") << ",,"
                                << ",,"
                                << "3,3,3"
-                               << "0,0,0"
-                               << "0,0,0"
-                               << "0,0,0"
+                               << ""
+                               << ""
+                               << ""
                                << "MissingPunch,MissingPunch,MissingPunch";
     QTest::newRow("winner after the others") << ",34:42,31:05"
                                              << ",  2,  1"
                                              << "3,0,0"
-                                             << "0,2082,1865"
-                                             << "0,2,1"
-                                             << "-1865,217,0"
+                                             << "2082,1865"
+                                             << "2,1"
+                                             << "217,0"
                                              << "MissingPunch,OK,OK";
     QTest::newRow("other classifiers") << "30:00,30:00,30:00,30:00,30:00"
                                        << ",,,,"
                                        << "1,2,4,5,9"
-                                       << "1800,1800,1800,1800,1800"
-                                       << "0,0,0,0,0"
-                                       << "0,0,0,0,0"
+                                       << ""
+                                       << ""
+                                       << ""
                                        << "DidNotStart,DidNotFinish,Disqualified,OverTime,NotCompeting";
     QTest::newRow("empty classifier is OK") << "30:00"
                                             << "  1"
@@ -326,9 +327,11 @@ void TestEventorXml::personValues()
     for (int i = 0; i < timeList.size(); ++i)
         rows.append(person(QStringLiteral("Runner%1").arg(i), timeList[i], split(classifiers)[i], split(places)[i]));
     const QStringList lines = BuildEventorXml(siGrid(rows), context());
-    QCOMPARE(elementTexts(lines, QStringLiteral("Time"), QStringLiteral("Result")), split(seconds));
-    QCOMPARE(elementTexts(lines, QStringLiteral("Position")), split(positions));
-    QCOMPARE(elementTexts(lines, QStringLiteral("TimeBehind")), split(behind));
+    // Results that do not stand leave these elements out: an empty list is no element at all.
+    const auto present = [](const QString &list) { return list.isEmpty() ? QStringList() : split(list); };
+    QCOMPARE(elementTexts(lines, QStringLiteral("Time"), QStringLiteral("Result")), present(seconds));
+    QCOMPARE(elementTexts(lines, QStringLiteral("Position")), present(positions));
+    QCOMPARE(elementTexts(lines, QStringLiteral("TimeBehind")), present(behind));
     QCOMPARE(elementTexts(lines, QStringLiteral("Status")), split(statuses));
 }
 
@@ -636,9 +639,8 @@ void TestEventorXml::realisticEventValidates()
     QCOMPARE(elementTexts(lines, QStringLiteral("Length")), (QStringList{"5550", "4200", "3300"}));
     QCOMPARE(elementTexts(lines, QStringLiteral("Family")),
              (QStringList{"O'Neil", "Smith & Jones", "Łukasiewicz", "D'Arcy", "中村", "Ng", "Black", "Brown"}));
-    QCOMPARE(elementTexts(lines, QStringLiteral("Position")), (QStringList{"1", "2", "2", "3", "0", "1", "1", "0"}));
-    QCOMPARE(elementTexts(lines, QStringLiteral("TimeBehind")),
-             (QStringList{"0", "55", "55", "170", "-1810", "0", "0", "-1199"}));
+    QCOMPARE(elementTexts(lines, QStringLiteral("Position")), (QStringList{"1", "2", "2", "3", "1", "1"}));
+    QCOMPARE(elementTexts(lines, QStringLiteral("TimeBehind")), (QStringList{"0", "55", "55", "170", "0", "0"}));
     QCOMPARE(elementTexts(lines, QStringLiteral("Status")),
              (QStringList{"OK", "OK", "OK", "OK", "MissingPunch", "OK", "OK", "MissingPunch"}));
     QCOMPARE(elementTexts(lines, QStringLiteral("Name"), QStringLiteral("Organisation")),

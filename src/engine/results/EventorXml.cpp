@@ -146,10 +146,14 @@ void appendPersonResult(QStringList &lines, const Grid &si, int row, const ZoneD
         if (const std::optional<QString> moment = (nextDayFinish ? nextDay : day).moment(*finish))
             lines << element(QLatin1String("FinishTime"), *moment);
     }
-    lines << element(QLatin1String("Time"), QString::number(seconds))
-          << element(QLatin1String("TimeBehind"), QString::number(behind))
-          << element(QLatin1String("Position"), QString::number(position))
-          << statusLine(si.cell(SiColumn::Classifier, row)) << resultEnd << personEnd;
+    // Only a result that stands (status OK) has a time, a time behind and a place: a time behind
+    // of somebody who did not finish would be counted from nothing.
+    const QString classifier = si.cell(SiColumn::Classifier, row);
+    if (IntOfText(classifier) == 0)
+        lines << element(QLatin1String("Time"), QString::number(seconds))
+              << element(QLatin1String("TimeBehind"), QString::number(behind))
+              << element(QLatin1String("Position"), QString::number(position));
+    lines << statusLine(classifier) << resultEnd << personEnd;
 }
 
 } // namespace
