@@ -1,4 +1,5 @@
 #include "FileBytes.h"
+#include "IofSchema.h"
 #include "ScriptedPrompter.h"
 #include "results/Compilation.h"
 #include "results/EventorXml.h"
@@ -7,9 +8,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -108,24 +106,6 @@ QStringList elementTexts(const QStringList &lines, const QString &name, const QS
 QStringList split(const QString &list)
 {
     return list.split(u',');
-}
-
-// Validates a file against the IOF schema; fails with xmllint's words.
-void validate(const QString &path)
-{
-    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    if (xmllint.isEmpty())
-        QSKIP("xmllint is not installed");
-    // The schema lies beside the project's checkout, not inside it.
-    const QString schema = QStringLiteral(QUILLFEN_SOURCE_DIR "/../shared/iof/IOF.xsd");
-    if (!QFileInfo::exists(schema))
-        QSKIP(qPrintable(QStringLiteral("the IOF schema is not at %1").arg(schema)));
-    QProcess process;
-    process.start(xmllint, {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, path});
-    QVERIFY(process.waitForFinished(60000));
-    const QByteArray output = process.readAllStandardError();
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output.constData());
-    QVERIFY(output.contains("validates"));
 }
 
 } // namespace
@@ -622,7 +602,7 @@ void TestEventorXml::realisticEventValidates()
     QString shown = state.xml.join(u'\n');
     prompter.answerSaveFile(path);
     QVERIFY(SxmlBtnClick(state, shown, prompter));
-    validate(path);
+    validateAgainstIofSchema(path);
 
     const QByteArray bytes = readBytes(path);
     QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"));

@@ -5,6 +5,7 @@
 #include "FakeTime.h"
 #include "FileBytes.h"
 #include "FindControl.h"
+#include "IofSchema.h"
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
@@ -25,11 +26,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 
@@ -94,20 +93,6 @@ void compareWithExpected(const QString &path, const QString &expectedName)
         QCOMPARE(got.size(), want.size());
         QCOMPARE(masked(saved), masked(expected)); // what is left: line ends
     }
-}
-
-void validate(const QString &path)
-{
-    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    if (xmllint.isEmpty())
-        QSKIP("xmllint is not installed");
-    QProcess process;
-    process.start(xmllint, {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                            QStringLiteral(QUILLFEN_SOURCE_DIR "/../shared/iof/IOF.xsd"), path});
-    QVERIFY(process.waitForFinished(60000));
-    const QByteArray output = process.readAllStandardError();
-    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output.constData());
-    QVERIFY(output.contains("validates"));
 }
 
 // One run of the program on the test's directory, shown, with test tones.
@@ -449,7 +434,7 @@ void TestWholeEvent::anEventFromSetUpToResults()
     compareWithExpected(textPath, QStringLiteral("wholeevent-report.txt"));
     compareWithExpected(siPath, QStringLiteral("wholeevent-si.csv"));
     compareWithExpected(xmlPath, QStringLiteral("wholeevent-eventor.xml"));
-    validate(xmlPath);
+    validateAgainstIofSchema(xmlPath);
 }
 
 QTEST_MAIN(TestWholeEvent)
