@@ -125,6 +125,7 @@ private slots:
     void produceResultsWalkSaveAndClose();
     void ownDialogsDoNotRebuild();
     void activationRebuilds();
+    void comingBackFromAnotherProgramKeepsTheOutputs();
 };
 
 void TestResultsWindow::produceResultsWalkSaveAndClose()
@@ -371,6 +372,38 @@ void TestResultsWindow::activationRebuilds()
         QTRY_COMPARE(prompter.notices().size(), 2);
         settle();
         QCOMPARE(prompter.notices().size(), 2);
+        done = true;
+    });
+    QVERIFY(ResBtnClick(e.event, prompter, [&](const ResultsHandOver &handOver) {
+        window.showResults(handOver);
+        return window.savedFlags();
+    }));
+    QVERIFY(done);
+}
+
+void TestResultsWindow::comingBackFromAnotherProgramKeepsTheOutputs()
+{
+    // The operator copies the report, pastes it into an e-mail in another program and comes
+    // back: what was typed into the report is still there, and nothing is built again.
+    FinishedEvent e;
+    ScriptedPrompter prompter;
+    TResv5Frm window(nullptr, &prompter);
+    bool done = false;
+    ModalAnswers::whenShown([&](QWidget *) {
+        const auto closeAtEnd = qScopeGuard([&] { window.close(); });
+        QTRY_COMPARE(prompter.notices().size(), 1);
+        QTRY_VERIFY(window.isActiveWindow());
+        auto *report = control<QPlainTextEdit>(&window, "Printout");
+        report->appendPlainText(QStringLiteral("Thanks to all helpers"));
+
+        // As the platform reports it: no window of the program active, then the window again.
+        QApplication::setActiveWindow(nullptr);
+        QTRY_VERIFY(!window.isActiveWindow());
+        QApplication::setActiveWindow(&window);
+        QTRY_VERIFY(window.isActiveWindow());
+        settle();
+        QCOMPARE(prompter.notices().size(), 1);
+        QVERIFY(report->toPlainText().endsWith(QStringLiteral("Thanks to all helpers")));
         done = true;
     });
     QVERIFY(ResBtnClick(e.event, prompter, [&](const ResultsHandOver &handOver) {

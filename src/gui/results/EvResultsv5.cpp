@@ -8,6 +8,7 @@
 #include "ui/GridView.h"
 #include "ui/QtPrompter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -227,9 +228,15 @@ void TResv5Frm::changeEvent(QEvent *event)
     if (!isActiveWindow()) {
         if (m_ownDialogs > 0)
             m_backFromOwnDialog = true;
+        // When another program takes the front (the operator pastes the report into an e-mail),
+        // the application has no active window at all: coming back from it builds nothing, so
+        // what the operator typed into the outputs stays.
+        m_leftForOwnWindow = QApplication::activeWindow() != nullptr;
         return;
     }
-    if (std::exchange(m_backFromOwnDialog, false) || std::exchange(m_openingActivationDue, false) || m_ownDialogs > 0)
+    const bool fromOwnWindow = std::exchange(m_leftForOwnWindow, false);
+    if (std::exchange(m_backFromOwnDialog, false) || std::exchange(m_openingActivationDue, false) || m_ownDialogs > 0 ||
+        !fromOwnWindow)
         return;
     queueBuild();
 }

@@ -75,6 +75,7 @@ private:
     int m_ownDialogs = 0;
     bool m_backFromOwnDialog = false;
     bool m_openingActivationDue = false;
+    bool m_leftForOwnWindow = false; // the last deactivation gave the front to a window of ours
 
     QTabWidget *m_pages = nullptr;
     GridView *m_results = nullptr;
