@@ -3,12 +3,18 @@
 #include "ui/InputDialog.h"
 #include "ui/MsgDialog.h"
 #include "ui/QtPrompter.h"
+#include "ui/TextPrinting.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -37,6 +43,7 @@ private slots:
     void inputDialog_data();
     void inputDialog();
     void plainNotice();
+    void printingFillsThePageWithoutNumbers();
 };
 
 void TestDialogs::msgDialogReturnsLetterOfButton_data()
@@ -183,6 +190,39 @@ void TestDialogs::plainNotice()
     QtPrompter prompter;
     prompter.notice(QStringLiteral("Backup Restored"));
     QCOMPARE(text, QStringLiteral("Backup Restored"));
+}
+
+// A report of two pages printed to PDF: its first word at the page's corner, and no number
+// anywhere (the report holds none, so any digit would be a page number).
+void TestDialogs::printingFillsThePageWithoutNumbers()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QFAIL("pdftotext is not installed: scripts/install-deps.sh installs it");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QStringList lines;
+    for (int i = 0; i < 120; ++i)
+        lines << QStringLiteral("Runner Ashworth Priya Long course");
+    printPlainText({lines.join(u'\n'), QStringLiteral("Courier New"), 10}, printer);
+
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QVERIFY(process.waitForFinished(30000));
+    const QString words = QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(words.count(QStringLiteral("<page ")), 2);
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QRegularExpressionMatchIterator found = word.globalMatch(words);
+    QVERIFY(found.hasNext());
+    const QRegularExpressionMatch first = found.next();
+    QCOMPARE(first.captured(3), QStringLiteral("Runner"));
+    QVERIFY2(first.captured(1).toDouble() < 1 && first.captured(2).toDouble() < 3,
+             qPrintable(QStringLiteral("first word at %1, %2 pt").arg(first.captured(1), first.captured(2))));
+    QVERIFY2(!words.contains(QRegularExpression(QStringLiteral(">[0-9]+</word>"))), "a page number was printed");
 }
 
 QTEST_MAIN(TestDialogs)

@@ -2,6 +2,7 @@
 
 #include "InputDialog.h"
 #include "MsgDialog.h"
+#include "TextPrinting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,7 +10,6 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTextDocument>
 
 namespace {
 
@@ -64,11 +64,7 @@ bool QtPrompter::printText(const PrintRequest &request)
     QPrintDialog dialog(&printer, m_parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QTextDocument document;
-    document.setDefaultFont(QFont(request.fontFamily, request.pointSize));
-    document.setPlainText(request.text);
-    document.print(&printer);
+    printPlainText(request, printer);
     return printer.printerState() != QPrinter::Error;
 }
 
