@@ -13,15 +13,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -90,12 +94,15 @@ int main(int argc, char *argv[])
 
     window->DismissBtnClick();
     EventData &event = window->event();
-    event.details.eventName = QStringLiteral("Autumn MidWeek Series");
-    event.details.map = QStringLiteral("Riverside Park");
-    event.details.organiser = QStringLiteral("Alison Thwaite");
-    event.details.setter = QStringLiteral("Hugh Ferrier");
-    event.details.club = QStringLiteral("Brackenholt Orienteers");
-    window->NumCsChange(2);
+    // The details go in through their controls, as the operator types them.
+    const std::pair<const char *, const char *> details[] = {{"ELoc", "Autumn MidWeek Series"},
+                                                             {"MapName", "Riverside Park"},
+                                                             {"OrgN", "Alison Thwaite"},
+                                                             {"Setter", "Hugh Ferrier"},
+                                                             {"ClubN", "Brackenholt Orienteers"}};
+    for (const auto &[control, text] : details)
+        window->findChild<QComboBox *>(QLatin1String(control))->setEditText(QLatin1String(text));
+    window->findChild<QSpinBox *>(QStringLiteral("NumCs"))->setValue(2);
     const QStringList courses[] = {{"Long", "5.2", "14", "120"}, {"Short", "2.4", "7", ""}};
     for (int row = 1; row <= 2; ++row)
         for (int column = 0; column < courses[row - 1].size(); ++column)
@@ -133,6 +140,13 @@ int main(int argc, char *argv[])
     save(window.get(), pictures, "04-started");
     window->pages()->setCurrentIndex(TDezi5Frm::FinishedPage);
     save(window.get(), pictures, "05-finished");
+    for (const auto &[menuName, picture] :
+         {std::pair{"EntListMenu", "11-entered-menu"}, std::pair{"FinListMenu", "12-finished-menu"}}) {
+        auto *menu = window->findChild<QMenu *>(QLatin1String(menuName));
+        menu->popup(window->mapToGlobal(QPoint(200, 200)));
+        save(menu, pictures, picture);
+        menu->hide();
+    }
 
     TEntryv5Frm *entry = window->secondaryWindows().entry;
     entry->setChoices(event.entrantCourses, event.entrantClubs);

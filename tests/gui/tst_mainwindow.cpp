@@ -7,7 +7,9 @@
 #include "core/ParticipantTables.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
+#include "ui/TableMenu.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -19,6 +21,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+
+#include <map>
 
 namespace {
 
@@ -48,6 +52,8 @@ private slots:
     void helpOpensAtEventSetUp();
     void closeBoxCancelledKeepsEverything();
     void quitWritesTheListsAndCloses();
+    void tableMenus_data();
+    void tableMenus();
 };
 
 void TestMainWindow::missingConfigurationEndsTheProgram()
@@ -232,6 +238,57 @@ void TestMainWindow::quitWritesTheListsAndCloses()
     QTest::mouseClick(control<QPushButton>(window.get(), "AdvGlowButton1"), Qt::LeftButton);
     QVERIFY(!window->isVisible());
     QVERIFY(dir.iniBytes().contains("[Setters]\nSett1=Anne Bell\nSett2=Bob Hart\nSett3=Nadia Kowalczyk\n"));
+}
+
+void TestMainWindow::tableMenus_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("sideBar");
+    QTest::addColumn<QStringList>("columns"); // the entries of each column, "|" between them
+
+    QTest::newRow("Entered") << "EntList"
+                             << "Entered Table Menu"
+                             << QStringList{"Reset SST status|Set as Group|Add Selected to Group|Timer Status|"
+                                            "Delete Entered Entry"};
+    QTest::newRow("Started") << "StartList"
+                             << "Started Table Menu"
+                             << QStringList{"Reset to Entry level|Reset to Started Status|Recalculate Time|Timer "
+                                            "Status|Convert Time to O-Time|Paste Calculated O-Time"};
+    QTest::newRow("Finished") << "FinList"
+                              << ""
+                              << QStringList{"Reset to Started Level|Recalculate Time taken|Delete Finisher Entry",
+                                             "How Fast are they|Calculate O-Time from Time|Paste Time from Clipboard"};
+}
+
+void TestMainWindow::tableMenus()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, sideBar);
+    QFETCH(QStringList, columns);
+    ProgramDir dir;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    auto *menu = window->findChild<TableMenu *>(view + QStringLiteral("Menu"));
+    QVERIFY(menu);
+    menu->popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+
+    auto *bar = menu->findChild<MenuSideBar *>();
+    QCOMPARE(bar ? bar->text() : QString(), sideBar);
+    if (bar)
+        QVERIFY(bar->isVisible() && bar->height() > bar->width());
+    std::map<int, QStringList> byColumn; // entries by their left edge, top to bottom
+    for (QToolButton *entry : menu->findChildren<QToolButton *>())
+        byColumn[entry->mapTo(menu, QPoint()).x()] << entry->text();
+    QStringList shown;
+    for (const auto &[x, entries] : byColumn)
+        shown << entries.join(u'|');
+    QCOMPARE(shown, columns);
+
+    // An entry closes the menu, as in any menu.
+    QAction probe(QStringLiteral("Probe"));
+    menu->addEntry(&probe);
+    QTest::mouseClick(menu->findChildren<QToolButton *>().back(), Qt::LeftButton);
+    QVERIFY(!menu->isVisible());
 }
 
 QTEST_MAIN(TestMainWindow)

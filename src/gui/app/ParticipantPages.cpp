@@ -7,6 +7,7 @@
 #include "timing/Finishing.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
+#include "ui/TableMenu.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -30,13 +31,6 @@ void alignParticipantColumns(GridView *view, Qt::Alignment extraColumn)
     for (int column : {EntrantColumn::Dnf, EntrantColumn::Course, EntrantColumn::Gender, EntrantColumn::Club})
         model->setColumnAlignment(column, Qt::AlignHCenter);
     model->setColumnAlignment(EntrantColumn::Extra, extraColumn);
-}
-
-void addSeparator(GridView *view)
-{
-    auto *separator = new QAction(view);
-    separator->setSeparator(true);
-    view->addAction(separator);
 }
 
 GridView *participantView(Grid &grid, const QString &objectName, Qt::Alignment extraColumn)
@@ -94,35 +88,35 @@ QWidget *TDezi5Frm::surnameFinder(const QString &objectName, GridView *view)
     return box;
 }
 
-QAction *TDezi5Frm::menuEntry(GridView *view, const QString &objectName, const QString &caption)
+QAction *TDezi5Frm::menuEntry(TableMenu *menu, const QString &objectName, const QString &caption)
 {
-    auto *action = new QAction(caption, view);
+    auto *action = new QAction(caption, menu);
     action->setObjectName(objectName);
-    view->addAction(action);
-    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    menu->addEntry(action);
     return action;
 }
 
-void TDezi5Frm::addTimerStatusEntry(GridView *view)
+void TDezi5Frm::addTimerStatusEntry(TableMenu *menu)
 {
-    connect(menuEntry(view, QStringLiteral("TimerStatus1"), QStringLiteral("Timer Status")), &QAction::triggered, this,
+    connect(menuEntry(menu, QStringLiteral("TimerStatus1"), QStringLiteral("Timer Status")), &QAction::triggered, this,
             &TDezi5Frm::TimerStatus1Click);
 }
 
 QWidget *TDezi5Frm::buildEnteredPage()
 {
     m_entered = participantView(m_event.EntList, QStringLiteral("EntList"), Qt::AlignHCenter);
-    connect(menuEntry(m_entered, QStringLiteral("ResetSSIstatus1"), QStringLiteral("Reset SST status")),
+    auto *enteredMenu = new TableMenu(m_entered, QStringLiteral("Entered Table Menu"));
+    connect(menuEntry(enteredMenu, QStringLiteral("ResetSSIstatus1"), QStringLiteral("Reset SST status")),
             &QAction::triggered, this, &TDezi5Frm::ResetSSIstatus1Click);
-    addSeparator(m_entered);
-    connect(menuEntry(m_entered, QStringLiteral("SetasGroup1"), QStringLiteral("Set as Group")), &QAction::triggered,
+    enteredMenu->addDivider();
+    connect(menuEntry(enteredMenu, QStringLiteral("SetasGroup1"), QStringLiteral("Set as Group")), &QAction::triggered,
             this, &TDezi5Frm::SetasGroup1Click);
-    connect(menuEntry(m_entered, QStringLiteral("AddSelectedtoGroup1"), QStringLiteral("Add Selected to Group")),
+    connect(menuEntry(enteredMenu, QStringLiteral("AddSelectedtoGroup1"), QStringLiteral("Add Selected to Group")),
             &QAction::triggered, this, &TDezi5Frm::AddSelectedtoGroup1Click);
-    addSeparator(m_entered);
-    addTimerStatusEntry(m_entered);
-    addSeparator(m_entered);
-    connect(menuEntry(m_entered, QStringLiteral("DeleteEntrant1"), QStringLiteral("Delete Entered Entry")),
+    enteredMenu->addDivider();
+    addTimerStatusEntry(enteredMenu);
+    enteredMenu->addDivider();
+    connect(menuEntry(enteredMenu, QStringLiteral("DeleteEntrant1"), QStringLiteral("Delete Entered Entry")),
             &QAction::triggered, this, &TDezi5Frm::DeleteEntrant1Click);
     connect(m_entered, &GridView::cellEdited, this, &TDezi5Frm::EntListComboObjectChange);
     connect(m_entered, &GridView::buttonClicked, this, &TDezi5Frm::EntListButtonClick);
@@ -246,36 +240,37 @@ QWidget *TDezi5Frm::buildFinishedPage()
 
 void TDezi5Frm::buildStartedMenu()
 {
-    connect(menuEntry(m_started, QStringLiteral("ResettoEntrylevel1"), QStringLiteral("Reset to Entry level")),
+    auto *menu = new TableMenu(m_started, QStringLiteral("Started Table Menu"));
+    connect(menuEntry(menu, QStringLiteral("ResettoEntrylevel1"), QStringLiteral("Reset to Entry level")),
             &QAction::triggered, this, &TDezi5Frm::ResettoEntrylevel1Click);
-    connect(menuEntry(m_started, QStringLiteral("ResettoStartedlevel1"), QStringLiteral("Reset to Started Status")),
+    connect(menuEntry(menu, QStringLiteral("ResettoStartedlevel1"), QStringLiteral("Reset to Started Status")),
             &QAction::triggered, this, &TDezi5Frm::ResettoStartedlevel1Click);
-    connect(menuEntry(m_started, QStringLiteral("RecalculateTimetaken1"), QStringLiteral("Recalculate Time")),
+    connect(menuEntry(menu, QStringLiteral("RecalculateTimetaken1"), QStringLiteral("Recalculate Time")),
             &QAction::triggered, this, &TDezi5Frm::RecalculateStartedTime);
-    addSeparator(m_started);
-    addTimerStatusEntry(m_started);
-    addSeparator(m_started);
-    connect(menuEntry(m_started, QStringLiteral("CalculateOTimefromTime1"), QStringLiteral("Convert Time to O-Time")),
+    menu->addDivider();
+    addTimerStatusEntry(menu);
+    menu->addDivider();
+    connect(menuEntry(menu, QStringLiteral("CalculateOTimefromTime1"), QStringLiteral("Convert Time to O-Time")),
             &QAction::triggered, this, &TDezi5Frm::CalculateOTimefromTime1Click);
-    connect(menuEntry(m_started, QStringLiteral("PasteTimefromClipboard1"), QStringLiteral("Paste Calculated O-Time")),
+    connect(menuEntry(menu, QStringLiteral("PasteTimefromClipboard1"), QStringLiteral("Paste Calculated O-Time")),
             &QAction::triggered, this, &TDezi5Frm::PasteStartedTime);
 }
 
 void TDezi5Frm::buildFinishedMenu()
 {
-    connect(menuEntry(m_finished, QStringLiteral("ResetFin"), QStringLiteral("Reset to Started Level")),
-            &QAction::triggered, this, &TDezi5Frm::ResetFinClick);
-    connect(menuEntry(m_finished, QStringLiteral("RecalculateTimetaken2"), QStringLiteral("Recalculate Time taken")),
+    auto *menu = new TableMenu(m_finished, QString());
+    connect(menuEntry(menu, QStringLiteral("ResetFin"), QStringLiteral("Reset to Started Level")), &QAction::triggered,
+            this, &TDezi5Frm::ResetFinClick);
+    connect(menuEntry(menu, QStringLiteral("RecalculateTimetaken2"), QStringLiteral("Recalculate Time taken")),
             &QAction::triggered, this, &TDezi5Frm::RecalculateFinishedTime);
-    addSeparator(m_finished);
-    connect(menuEntry(m_finished, QStringLiteral("DeleteFinisherEntry1"), QStringLiteral("Delete Finisher Entry")),
+    menu->addDivider();
+    connect(menuEntry(menu, QStringLiteral("DeleteFinisherEntry1"), QStringLiteral("Delete Finisher Entry")),
             &QAction::triggered, this, &TDezi5Frm::DeleteFinisherEntry1Click);
-    connect(menuEntry(m_finished, QStringLiteral("HowFastarethey1"), QStringLiteral("How Fast are they")),
+    menu->startColumn();
+    connect(menuEntry(menu, QStringLiteral("HowFastarethey1"), QStringLiteral("How Fast are they")),
             &QAction::triggered, this, &TDezi5Frm::HowFastarethey1Click);
-    connect(
-        menuEntry(m_finished, QStringLiteral("CalculateOTimefromTime2"), QStringLiteral("Calculate O-Time from Time")),
-        &QAction::triggered, this, &TDezi5Frm::CalculateOTimefromTime1Click);
-    connect(
-        menuEntry(m_finished, QStringLiteral("PasteTimefromClipboard2"), QStringLiteral("Paste Time from Clipboard")),
-        &QAction::triggered, this, &TDezi5Frm::PasteFinishedTime);
+    connect(menuEntry(menu, QStringLiteral("CalculateOTimefromTime2"), QStringLiteral("Calculate O-Time from Time")),
+            &QAction::triggered, this, &TDezi5Frm::CalculateOTimefromTime1Click);
+    connect(menuEntry(menu, QStringLiteral("PasteTimefromClipboard2"), QStringLiteral("Paste Time from Clipboard")),
+            &QAction::triggered, this, &TDezi5Frm::PasteFinishedTime);
 }

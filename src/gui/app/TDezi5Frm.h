@@ -7,6 +7,7 @@
 #include <memory>
 
 class GridView;
+class TableMenu;
 class GroupPanel;
 class QAction;
 class HelpWindow;
@@ -132,8 +133,8 @@ private:
     void connectDetailsEditing();
     // The open group panel follows every change of the Entered table, its ticks kept by name.
     void refreshGroupPanel();
-    QAction *menuEntry(GridView *view, const QString &objectName, const QString &caption);
-    void addTimerStatusEntry(GridView *view);
+    QAction *menuEntry(TableMenu *menu, const QString &objectName, const QString &caption);
+    void addTimerStatusEntry(TableMenu *menu);
 
     // Shows the data as the operations left it.
     void showDetails();
