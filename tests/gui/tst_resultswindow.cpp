@@ -124,8 +124,8 @@ class TestResultsWindow : public QObject
 private slots:
     void produceResultsWalkSaveAndClose();
     void ownDialogsDoNotRebuild();
-    void activationRebuilds();
-    void comingBackFromAnotherProgramKeepsTheOutputs();
+    void comingBackToTheWindow_data();
+    void comingBackToTheWindow();
 };
 
 void TestResultsWindow::produceResultsWalkSaveAndClose()
@@ -353,38 +353,21 @@ void TestResultsWindow::ownDialogsDoNotRebuild()
     QVERIFY(!e.event.sisaved);
 }
 
-void TestResultsWindow::activationRebuilds()
+void TestResultsWindow::comingBackToTheWindow_data()
 {
+    QTest::addColumn<bool>("fromOwnWindow");
+    QTest::addColumn<bool>("rebuilt");
     // Another window of the program in front, then the results window again: a new build.
-    FinishedEvent e;
-    ScriptedPrompter prompter;
-    TResv5Frm window(nullptr, &prompter);
-    bool done = false;
-    ModalAnswers::whenShown([&](QWidget *) {
-        const auto closeAtEnd = qScopeGuard([&] { window.close(); });
-        QTRY_COMPARE(prompter.notices().size(), 1);
-        QWidget other(&window, Qt::Tool);
-        other.show();
-        other.activateWindow();
-        QTRY_VERIFY(other.isActiveWindow());
-        window.activateWindow();
-        QTRY_VERIFY(window.isActiveWindow());
-        QTRY_COMPARE(prompter.notices().size(), 2);
-        settle();
-        QCOMPARE(prompter.notices().size(), 2);
-        done = true;
-    });
-    QVERIFY(ResBtnClick(e.event, prompter, [&](const ResultsHandOver &handOver) {
-        window.showResults(handOver);
-        return window.savedFlags();
-    }));
-    QVERIFY(done);
+    QTest::newRow("from a window of the program") << true << true;
+    // The operator pastes the report into an e-mail in another program and comes back: what
+    // was typed into the report is still there.
+    QTest::newRow("from another program") << false << false;
 }
 
-void TestResultsWindow::comingBackFromAnotherProgramKeepsTheOutputs()
+void TestResultsWindow::comingBackToTheWindow()
 {
-    // The operator copies the report, pastes it into an e-mail in another program and comes
-    // back: what was typed into the report is still there, and nothing is built again.
+    QFETCH(bool, fromOwnWindow);
+    QFETCH(bool, rebuilt);
     FinishedEvent e;
     ScriptedPrompter prompter;
     TResv5Frm window(nullptr, &prompter);
@@ -396,14 +379,24 @@ void TestResultsWindow::comingBackFromAnotherProgramKeepsTheOutputs()
         auto *report = control<QPlainTextEdit>(&window, "Printout");
         report->appendPlainText(QStringLiteral("Thanks to all helpers"));
 
-        // As the platform reports it: no window of the program active, then the window again.
-        QApplication::setActiveWindow(nullptr);
-        QTRY_VERIFY(!window.isActiveWindow());
-        QApplication::setActiveWindow(&window);
+        QWidget other(&window, Qt::Tool);
+        if (fromOwnWindow) {
+            other.show();
+            other.activateWindow();
+            QTRY_VERIFY(other.isActiveWindow());
+            window.activateWindow();
+        } else {
+            // As the platform reports another program in front: no window of ours is active.
+            QApplication::setActiveWindow(nullptr);
+            QTRY_VERIFY(!window.isActiveWindow());
+            QApplication::setActiveWindow(&window);
+        }
         QTRY_VERIFY(window.isActiveWindow());
+        if (rebuilt)
+            QTRY_COMPARE(prompter.notices().size(), 2);
         settle();
-        QCOMPARE(prompter.notices().size(), 1);
-        QVERIFY(report->toPlainText().endsWith(QStringLiteral("Thanks to all helpers")));
+        QCOMPARE(prompter.notices().size(), rebuilt ? 2 : 1);
+        QCOMPARE(report->toPlainText().endsWith(QStringLiteral("Thanks to all helpers")), !rebuilt);
         done = true;
     });
     QVERIFY(ResBtnClick(e.event, prompter, [&](const ResultsHandOver &handOver) {
