@@ -55,6 +55,16 @@ JournalImage readJournal(const QString &path)
         return damaged(db.error());
 
     JournalImage image;
+    // A run that ended before its journal was set up leaves a database without tables.
+    qint64 tables = -1;
+    db.query("SELECT count(*) FROM sqlite_master", {}, [&tables](const QVariantList &row) {
+        tables = row.value(0).toLongLong();
+        return false;
+    });
+    if (tables == 0) {
+        image.status = JournalImage::Status::Empty;
+        return image;
+    }
     if (!readMeta(db, image.summary, image.problem))
         return image;
     if (image.summary.ended) {
