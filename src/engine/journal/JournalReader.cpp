@@ -5,6 +5,7 @@
 #include "SqliteDatabase.h"
 #include "core/EventData.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QtEndian>
 
@@ -62,6 +63,10 @@ JournalImage readJournal(const QString &path)
         return false;
     });
     if (tables == 0) {
+        // Unless its log holds pages the database does not take: then something was lost.
+        constexpr qint64 logHeaderBytes = 32;
+        if (QFileInfo(path + QStringLiteral("-wal")).size() > logHeaderBytes)
+            return damaged(QStringLiteral("It holds no complete action"));
         image.status = JournalImage::Status::Empty;
         return image;
     }
@@ -80,7 +85,7 @@ JournalImage readJournal(const QString &path)
         }))
         return damaged(db.error());
     if (verdict != QLatin1String("ok"))
-        return damaged(QStringLiteral("The file is damaged (%1)").arg(verdict));
+        return damaged(QStringLiteral("Its pages are damaged"));
 
     bool hasAction = false;
     const bool actionRead = db.query(
