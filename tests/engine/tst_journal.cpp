@@ -9,6 +9,7 @@
 #include "journal/JournalReader.h"
 #include "journal/Recovery.h"
 #include "journal/SqliteDatabase.h"
+#include "timing/Starting.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -91,6 +92,7 @@ private slots:
     void recoveryRebuildsTheEventAsItStood();
     void anUnchangedEventWritesNothing();
     void theJournalIsNamedAfterTheEvent();
+    void aStartCutOffWhileItsSignalSoundedIsUndone();
     void damagedJournals_data();
     void damagedJournals();
     void recoverEventTellsWhatTheJournalHolds();
@@ -179,6 +181,27 @@ void TestJournal::theJournalIsNamedAfterTheEvent()
     const QString image = dir.filePath(QStringLiteral("crash.qfj"));
     copyCrashImage(run.journal.path(), image);
     QCOMPARE(readJournal(image).summary.eventName, QStringLiteral("Kill Test Series"));
+}
+
+void TestJournal::aStartCutOffWhileItsSignalSoundedIsUndone()
+{
+    ProgramDir dir;
+    JournaledEvent run(dir);
+    run.runTo(160);
+    const QByteArray beforePress = eventStateBytes(run.event);
+    ScriptedPrompter prompter;
+    RecordingToneOutput signal;
+    QVERIFY(EntListButtonClick(run.event, 1, prompter, signal, {}));
+    run.record(); // the program stops while the signal sounds
+    const QString image = dir.filePath(QStringLiteral("crash.qfj"));
+    copyCrashImage(run.journal.path(), image);
+
+    FakeTime time;
+    time.wall = run.script.time().wall;
+    EventData recovered = recoveredFrom(image, dir, time);
+    QCOMPARE(eventStateBytes(recovered), beforePress);
+    QVERIFY(!startSignalSounding(recovered));
+    QCOMPARE(recovered.EntList.button(EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
 }
 
 void TestJournal::damagedJournals_data()

@@ -123,13 +123,16 @@ bool EventJournal::follow(const QString &fnroot, QString &error)
         return true;
     const QString current = m_path;
     m_db.close();
-    const bool moved = JournalFiles::move(current, wanted, error);
-    QString reopenError;
-    if (!open(moved ? wanted : current, reopenError)) {
-        error = reopenError;
-        return false;
-    }
-    return moved;
+    // A journal that cannot be renamed goes on under its first name.
+    QString renameError;
+    const bool moved = JournalFiles::move(current, wanted, renameError);
+    if (open(moved ? wanted : current, error))
+        return true;
+    // Lost: the next record begins a new journal and writes the whole event into it.
+    m_tables = {};
+    m_rowUses.clear();
+    m_fields.clear();
+    return false;
 }
 
 bool EventJournal::record(const EventData &event, const QDateTime &now, QString &error)

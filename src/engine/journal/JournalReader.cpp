@@ -4,6 +4,7 @@
 #include "JournalFiles.h"
 #include "SqliteDatabase.h"
 #include "core/EventData.h"
+#include "timing/Starting.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -186,4 +187,5 @@ void takeJournalImage(EventData &event, JournalImage &&image)
     const auto tables = journalTables(event);
     for (int slot = 0; slot < JournalTableCount; ++slot)
         *tables[size_t(slot)] = std::move(image.tables[size_t(slot)]);
+    AbandonPendingStart(event);
 }

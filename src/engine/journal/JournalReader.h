@@ -46,5 +46,6 @@ JournalImage readJournal(const QString &path);
 
 // The event takes the image of a complete journal: every table, field, counter, flag, the pad
 // and the race clock as they stood after the last recorded action. The paths of this run and the
-// clock's sources stay. The image has been checked, so this cannot fail half-way.
+// clock's sources stay; a START whose signal was still sounding is undone. The image has been
+// checked, so this cannot fail half-way.
 void takeJournalImage(EventData &event, JournalImage &&image);

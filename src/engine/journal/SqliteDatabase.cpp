@@ -23,6 +23,9 @@ bool SqliteDatabase::open(const QString &path, Mode mode)
 
 void SqliteDatabase::close()
 {
+    for (const auto &[sql, statement] : m_statements)
+        sqlite3_finalize(statement);
+    m_statements.clear();
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -43,9 +46,18 @@ bool SqliteDatabase::exec(const char *sql)
 
 sqlite3_stmt *SqliteDatabase::prepare(const char *sql, std::initializer_list<QVariant> values)
 {
-    sqlite3_stmt *statement = nullptr;
-    if (!m_db || sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    if (!m_db) {
         fail();
+        return nullptr;
+    }
+    sqlite3_stmt *&statement = m_statements[sql];
+    if (statement) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    } else if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        fail();
+        sqlite3_finalize(statement);
+        m_statements.erase(sql);
         return nullptr;
     }
     int index = 1;
@@ -71,7 +83,7 @@ sqlite3_stmt *SqliteDatabase::prepare(const char *sql, std::initializer_list<QVa
         }
         if (result != SQLITE_OK) {
             fail();
-            sqlite3_finalize(statement);
+            sqlite3_reset(statement);
             return nullptr;
         }
         ++index;
@@ -120,6 +132,7 @@ bool SqliteDatabase::query(const char *sql, std::initializer_list<QVariant> valu
     const bool ok = result == SQLITE_DONE;
     if (!ok)
         fail();
-    sqlite3_finalize(statement);
+    // A statement left open would hold its read transaction.
+    sqlite3_reset(statement);
     return ok;
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -30,6 +31,7 @@ public:
     // One or more statements without values.
     bool exec(const char *sql);
     // One statement with values bound to its "?" in order: qint64, QString, QByteArray or null.
+    // The statement's text must outlive the connection (a literal).
     bool run(const char *sql, std::initializer_list<QVariant> values);
     // One query; each row's columns are handed to the visitor, which returns false to stop.
     // Integers come back as qint64, texts as QString, blobs as QByteArray.
@@ -41,5 +43,8 @@ private:
     bool fail();
 
     sqlite3 *m_db = nullptr;
+    // Statements are prepared once per connection and kept by their text, which is always a
+    // literal: an action writing thousands of rows binds and runs, it does not parse again.
+    std::unordered_map<const char *, sqlite3_stmt *> m_statements;
     QString m_error;
 };
