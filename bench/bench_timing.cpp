@@ -1,6 +1,7 @@
 // START, FINISH and Confirm Finishers at 100, 1,000 and 10,000 participants on 10 courses,
 // without the tones: a silent output ends each signal at once. Median of repeated runs.
 
+#include "BenchEvent.h"
 #include "BenchSupport.h"
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
@@ -20,52 +21,6 @@
 namespace {
 
 constexpr int Runs = 9;
-
-class InstantTones : public ToneOutput
-{
-public:
-    void play(const QList<ToneStep> &, std::function<void()> finished) override
-    {
-        if (finished)
-            finished();
-    }
-    bool isPlaying() const override { return false; }
-};
-
-void addTenCourses(EventData &event)
-{
-    event.courseTable.setRowCount(11);
-    for (int c = 0; c < 10; ++c) {
-        event.courseTable.setCell(CourseColumn::Name, c + 1, QStringLiteral("Course %1").arg(c));
-        event.courseTable.setCell(CourseColumn::Length, c + 1, QStringLiteral("%1.5").arg(c + 2));
-    }
-}
-
-// An event of n participants: half still entered, a quarter running, a quarter awaiting
-// confirmation, on 10 courses.
-void fillEvent(EventData &event, int participants)
-{
-    event.clock.switchOn();
-    addTenCourses(event);
-    for (int i = 0; i < participants; ++i) {
-        Grid &table = i % 2 == 0 ? event.EntList : event.StartList;
-        const int row = table.addRow();
-        table.setCell(EntrantColumn::Surname, row,
-                      QStringLiteral("Surname%1").arg((i * 7919) % participants, 5, 10, QLatin1Char('0')));
-        table.setCell(EntrantColumn::FirstName, row, QStringLiteral("First"));
-        table.setCell(EntrantColumn::Course, row, QStringLiteral("Course %1").arg(i % 10));
-        if (i % 2 == 0) {
-            setEnteredControls(table, row);
-            continue;
-        }
-        table.setCell(EntrantColumn::StFin, row, i % 4 == 1 ? QStringLiteral("S") : QStringLiteral("X"));
-        table.setCell(EntrantColumn::Start, row, QStringLiteral("18:00:00"));
-        table.setCell(EntrantColumn::Time, row, QStringLiteral("41:32"));
-        setRunningControls(table, row);
-    }
-    sortParticipants(event.EntList, 0);
-    sortParticipants(event.StartList, 0);
-}
 
 double medianMs(int participants, const std::function<void(EventData &)> &work)
 {

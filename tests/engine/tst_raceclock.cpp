@@ -18,6 +18,10 @@ private slots:
     void wallClockChangesDoNotMoveTheClock();
     void restartKeepsTimesTaken();
     void stopFreezesTheElapsedTime();
+    void sleepsAreSeenOnce_data();
+    void sleepsAreSeenOnce();
+    void resumeRunsOnFromTheSwitchOnTime_data();
+    void resumeRunsOnFromTheSwitchOnTime();
 };
 
 void TestRaceClock::beforeSwitchOn()
@@ -141,6 +145,68 @@ void TestRaceClock::stopFreezesTheElapsedTime()
     time.advance(10000);
     QVERIFY(!clock.isRunning());
     QCOMPARE(clock.ElapsedTenths(), 42);
+}
+
+void TestRaceClock::sleepsAreSeenOnce_data()
+{
+    QTest::addColumn<qint64>("sleptMs");
+    QTest::addColumn<qint64>("seenMs"); // -1: no sleep seen
+
+    QTest::newRow("awake") << qint64(0) << qint64(-1);
+    QTest::newRow("a second's hiccup") << qint64(1500) << qint64(-1);
+    QTest::newRow("two seconds") << qint64(2000) << qint64(2000);
+    QTest::newRow("a closed lid, five minutes") << qint64(300000) << qint64(300000);
+}
+
+void TestRaceClock::sleepsAreSeenOnce()
+{
+    QFETCH(qint64, sleptMs);
+    QFETCH(qint64, seenMs);
+    FakeTime time;
+    RaceClock clock = time.clock();
+    clock.switchOn();
+    SleepWatch watch = time.sleepWatch();
+    time.advance(60000);
+    time.sleep(sleptMs);
+    time.advance(1000);
+    QCOMPARE(watch.look().value_or(-1), seenMs);
+    QCOMPARE(watch.look(), std::nullopt);
+    QCOMPARE(clock.elapsedMs(), 61000 + sleptMs);
+}
+
+void TestRaceClock::resumeRunsOnFromTheSwitchOnTime_data()
+{
+    QTest::addColumn<qint64>("recordedMs"); // elapsed at the last recorded action
+    QTest::addColumn<qint64>("laterMs");    // wall time between that action and the recovery
+    QTest::addColumn<qint64>("expectedMs");
+
+    QTest::newRow("recovered a minute later") << qint64(600000) << qint64(60000) << qint64(660000);
+    QTest::newRow("recovered at once") << qint64(600000) << qint64(0) << qint64(600000);
+    // The wall clock was put back since: the clock never reads less than it did.
+    QTest::newRow("wall clock put back") << qint64(600000) << qint64(-120000) << qint64(600000);
+}
+
+void TestRaceClock::resumeRunsOnFromTheSwitchOnTime()
+{
+    QFETCH(qint64, recordedMs);
+    QFETCH(qint64, laterMs);
+    QFETCH(qint64, expectedMs);
+    FakeTime before;
+    RaceClock crashed = before.clock();
+    crashed.switchOn();
+    before.advance(recordedMs);
+    const RaceClock::State kept = crashed.state();
+
+    FakeTime after;
+    after.wall = before.wall.addMSecs(laterMs);
+    after.monotonicMs = 42; // a new process, a new monotonic origin
+    RaceClock recovered = after.clock();
+    recovered.resume(kept, recordedMs);
+    QVERIFY(recovered.isRunning());
+    QCOMPARE(recovered.elapsedMs(), expectedMs);
+    QCOMPARE(recovered.SWstarted(), QStringLiteral("18:00:00"));
+    after.advance(1000);
+    QCOMPARE(recovered.elapsedMs(), expectedMs + 1000);
 }
 
 QTEST_APPLESS_MAIN(TestRaceClock)

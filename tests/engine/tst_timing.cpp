@@ -92,6 +92,7 @@ private slots:
     void startIntoAnEmptiedStartedTable();
     void finishRecordsTimeAndBeepsWhenIdle();
     void finishAndPadRefusedWithoutClock();
+    void aSleepOfTheComputerCountsInTheTimeTaken();
     void scratchPadRows();
     void fullPadGrowsRatherThanLoseATime();
     void nameOnAPadRowWithoutTime();
@@ -317,6 +318,25 @@ void TestTiming::finishRecordsTimeAndBeepsWhenIdle()
     r.finish(QStringLiteral("Ash"));
     QCOMPARE(r.event.StartList.cell(EntrantColumn::Time, 1), QStringLiteral("1:06"));
     QVERIFY(r.prompter.allAnswered());
+}
+
+// A closed lid while a participant is out: the race clock counts the sleep, the sleep is seen
+// once, and the time taken is the whole time out.
+void TestTiming::aSleepOfTheComputerCountsInTheTimeTaken()
+{
+    Race r;
+    SleepWatch watch = r.time.sleepWatch();
+    r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
+    r.start(QStringLiteral("Ash")); // 18:00:10, 0.4 s after the press
+    r.time.advance(20 * 60000);
+    QCOMPARE(watch.look(), std::nullopt);
+    r.time.sleep(5 * 60000);
+    QCOMPARE(watch.look(), std::optional<qint64>(5 * 60000));
+    QCOMPARE(watch.look(), std::nullopt);
+    r.time.advance(10 * 60000);
+    r.finish(QStringLiteral("Ash"));
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::Finish, 1), QStringLiteral("18:35:10"));
+    QCOMPARE(r.event.StartList.cell(EntrantColumn::Time, 1), QStringLiteral("35:00"));
 }
 
 void TestTiming::finishAndPadRefusedWithoutClock()

@@ -1,25 +1,39 @@
 #pragma once
 
 #include "core/RaceClock.h"
+#include "core/SleepWatch.h"
 #include "timing/StartSignal.h"
 
 #include <QDateTime>
 
 #include <functional>
 
-// A monotonic source and a wall clock that a test moves by hand.
+// The machine's clocks, moved by hand: the monotonic source that counts suspended time (the race
+// clock's), one that stops while the computer sleeps, and the wall clock.
 struct FakeTime
 {
     explicit FakeTime(QTime start = QTime(18, 0)) : wall(QDate(2026, 12, 12), start) {}
 
     qint64 monotonicMs = 5000;
+    qint64 awakeMs = 5000;
     QDateTime wall;
 
     RaceClock clock()
     {
         return RaceClock([this] { return monotonicMs; }, [this] { return wall; });
     }
+    SleepWatch sleepWatch()
+    {
+        return SleepWatch([this] { return monotonicMs; }, [this] { return awakeMs; });
+    }
     void advance(qint64 ms)
+    {
+        monotonicMs += ms;
+        awakeMs += ms;
+        wall = wall.addMSecs(ms);
+    }
+    // The computer is suspended: every clock but the awake one moves on.
+    void sleep(qint64 ms)
     {
         monotonicMs += ms;
         wall = wall.addMSecs(ms);

@@ -22,11 +22,17 @@ QByteArray ProgramDir::iniBytes() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+void placeEventIn(EventData &event, const QString &programDir)
+{
+    const QDir dir(programDir);
+    event.pathname = dir.absolutePath();
+    event.inifilename = dir.absoluteFilePath(QStringLiteral("Quillfen.ini"));
+    event.backuppath = dir.absoluteFilePath(QStringLiteral("Backup Files"));
+    event.datapath = dir.absoluteFilePath(QStringLiteral("Result Files"));
+    QDir().mkpath(event.backuppath);
+}
+
 void ProgramDir::placeEvent(EventData &event) const
 {
-    event.pathname = path();
-    event.inifilename = iniPath();
-    event.backuppath = m_dir.filePath(QStringLiteral("Backup Files"));
-    event.datapath = m_dir.filePath(QStringLiteral("Result Files"));
-    QDir().mkpath(event.backuppath);
+    placeEventIn(event, path());
 }

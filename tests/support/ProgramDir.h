@@ -5,6 +5,10 @@
 
 struct EventData;
 
+// Gives an event the paths of a program directory, with its backup folder made, as the start-up
+// does.
+void placeEventIn(EventData &event, const QString &programDir);
+
 // A temporary program directory holding copies of the test configuration file and member name
 // list.
 class ProgramDir

@@ -1,19 +1,70 @@
 #include "Grid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numeric>
+
+quint64 Grid::nextStamp()
+{
+    static std::atomic<quint64> counter{0};
+    return ++counter;
+}
 
 Grid::Grid(int columns, int rows, bool hasHeader)
     : m_columns(qMax(0, columns)), m_hasHeader(hasHeader), m_columnSettings(size_t(m_columns))
 {
     m_rows.resize(size_t(qMax(0, rows)), blankRow());
+    touch();
+}
+
+Grid::Grid(Grid &&other) noexcept
+    : m_columns(other.m_columns), m_hasHeader(other.m_hasHeader), m_keepsBlankRow(other.m_keepsBlankRow),
+      m_rows(std::move(other.m_rows)), m_columnSettings(std::move(other.m_columnSettings)), m_stamp(other.m_stamp)
+{
+    other.m_rows.clear();
+    other.m_columnSettings.clear();
+    other.m_columns = 0;
+    other.touch();
+}
+
+Grid &Grid::operator=(Grid &&other) noexcept
+{
+    if (this != &other) {
+        m_columns = std::exchange(other.m_columns, 0);
+        m_hasHeader = other.m_hasHeader;
+        m_keepsBlankRow = other.m_keepsBlankRow;
+        m_rows = std::move(other.m_rows);
+        m_columnSettings = std::move(other.m_columnSettings);
+        m_stamp = other.m_stamp;
+        other.m_rows.clear();
+        other.m_columnSettings.clear();
+        other.touch();
+    }
+    return *this;
+}
+
+void Grid::touch()
+{
+    m_stamp = nextStamp();
+}
+
+void Grid::touchRow(int row)
+{
+    touch();
+    m_rows[size_t(row)].stamp = m_stamp;
+}
+
+quint64 Grid::rowStamp(int row) const
+{
+    return row >= 0 && row < rowCount() ? m_rows[size_t(row)].stamp : 0;
 }
 
 Grid::Grid(const QStringList &headers, BlankRow blankRow) : Grid(int(headers.size()), 1, true)
 {
     m_keepsBlankRow = blankRow == BlankRow::Kept;
     m_rows[0].cells = headers;
+    touchRow(0);
     setRowCount(minimumRows());
 }
 
@@ -33,6 +84,7 @@ Grid::Row Grid::blankRow() const
 {
     Row row;
     row.cells.resize(m_columns);
+    row.stamp = nextStamp();
     return row;
 }
 
@@ -44,6 +96,7 @@ bool Grid::validCell(int column, int row) const
 void Grid::setRowCount(int rows)
 {
     m_rows.resize(size_t(qMax(minimumRows(), rows)), blankRow());
+    touch();
 }
 
 QString Grid::cell(int column, int row) const
@@ -53,8 +106,10 @@ QString Grid::cell(int column, int row) const
 
 void Grid::setCell(int column, int row, const QString &text)
 {
-    if (validCell(column, row))
-        m_rows[size_t(row)].cells[column] = text;
+    if (!validCell(column, row) || m_rows[size_t(row)].cells[column] == text)
+        return;
+    m_rows[size_t(row)].cells[column] = text;
+    touchRow(row);
 }
 
 const QStringList &Grid::rowCells(int row) const
@@ -85,6 +140,7 @@ int Grid::addRow()
         return 1;
     }
     m_rows.push_back(blankRow());
+    touch();
     return rowCount() - 1;
 }
 
@@ -100,14 +156,18 @@ void Grid::removeRow(int row)
 
 void Grid::deleteRow(int row)
 {
-    if (row >= firstDataRow() && row < rowCount())
+    if (row >= firstDataRow() && row < rowCount()) {
         m_rows.erase(m_rows.begin() + row);
+        touch();
+    }
 }
 
 void Grid::clearRow(int row)
 {
-    if (row >= 0 && row < rowCount())
+    if (row >= 0 && row < rowCount()) {
         m_rows[size_t(row)] = blankRow();
+        touch();
+    }
 }
 
 const Grid::Decoration *Grid::decoration(int column, int row) const
@@ -140,6 +200,7 @@ void Grid::dropEmptyDecoration(int column, int row)
     if (d && !d->button && !d->checked && !d->colour) {
         auto &decorations = m_rows[size_t(row)].decorations;
         decorations.erase(decorations.begin() + (d - decorations.data()));
+        touchRow(row);
     }
 }
 
@@ -150,12 +211,15 @@ void Grid::setButton(int column, int row, const CellButton &button)
     Decoration &d = decorationFor(column, row);
     d.checked.reset();
     d.button = button;
+    touchRow(row);
 }
 
 void Grid::setButtonCaption(int column, int row, const QString &caption)
 {
-    if (Decoration *d = decoration(column, row); d && d->button)
+    if (Decoration *d = decoration(column, row); d && d->button) {
         d->button->caption = caption;
+        touchRow(row);
+    }
 }
 
 const CellButton *Grid::button(int column, int row) const
@@ -171,6 +235,7 @@ void Grid::setCheckBox(int column, int row, bool checked)
     Decoration &d = decorationFor(column, row);
     d.button.reset();
     d.checked = checked;
+    touchRow(row);
 }
 
 std::optional<bool> Grid::checkBox(int column, int row) const
@@ -181,8 +246,10 @@ std::optional<bool> Grid::checkBox(int column, int row) const
 
 void Grid::setChecked(int column, int row, bool checked)
 {
-    if (Decoration *d = decoration(column, row); d && d->checked)
+    if (Decoration *d = decoration(column, row); d && d->checked) {
         d->checked = checked;
+        touchRow(row);
+    }
 }
 
 void Grid::removeControl(int column, int row)
@@ -190,20 +257,24 @@ void Grid::removeControl(int column, int row)
     if (Decoration *d = decoration(column, row)) {
         d->button.reset();
         d->checked.reset();
+        touchRow(row);
         dropEmptyDecoration(column, row);
     }
 }
 
 void Grid::setCellColour(int column, int row, const Colour &colour)
 {
-    if (validCell(column, row))
+    if (validCell(column, row)) {
         decorationFor(column, row).colour = colour;
+        touchRow(row);
+    }
 }
 
 void Grid::clearCellColour(int column, int row)
 {
     if (Decoration *d = decoration(column, row)) {
         d->colour.reset();
+        touchRow(row);
         dropEmptyDecoration(column, row);
     }
 }
@@ -216,14 +287,18 @@ std::optional<Colour> Grid::cellColour(int column, int row) const
 
 void Grid::setRowColour(int row, const Colour &colour)
 {
-    if (row >= 0 && row < rowCount())
+    if (row >= 0 && row < rowCount()) {
         m_rows[size_t(row)].colour = colour;
+        touchRow(row);
+    }
 }
 
 void Grid::clearRowColour(int row)
 {
-    if (row >= 0 && row < rowCount())
+    if (row >= 0 && row < rowCount()) {
         m_rows[size_t(row)].colour.reset();
+        touchRow(row);
+    }
 }
 
 std::optional<Colour> Grid::rowColour(int row) const
@@ -310,12 +385,15 @@ void Grid::sortByColumn(int column, SortKind kind)
     for (size_t index : order)
         sorted.push_back(std::move(m_rows[size_t(first) + index]));
     m_rows = std::move(sorted);
+    touch();
 }
 
 void Grid::setColumnEditor(int column, CellEditor editor)
 {
-    if (column >= 0 && column < m_columns)
+    if (column >= 0 && column < m_columns) {
         m_columnSettings[size_t(column)].editor = editor;
+        touch();
+    }
 }
 
 CellEditor Grid::columnEditor(int column) const
@@ -331,18 +409,22 @@ const QStringList &Grid::columnItems(int column) const
 
 void Grid::setColumnItems(int column, const QStringList &items)
 {
-    if (column >= 0 && column < m_columns)
+    if (column >= 0 && column < m_columns) {
         m_columnSettings[size_t(column)].items = items;
+        touch();
+    }
 }
 
 void Grid::addColumnItem(int column, const QString &item)
 {
-    if (column >= 0 && column < m_columns)
+    if (column >= 0 && column < m_columns) {
         m_columnSettings[size_t(column)].items.append(item);
+        touch();
+    }
 }
 
 void Grid::removeColumnItem(int column, const QString &item)
 {
-    if (column >= 0 && column < m_columns)
-        m_columnSettings[size_t(column)].items.removeOne(item);
+    if (column >= 0 && column < m_columns && m_columnSettings[size_t(column)].items.removeOne(item))
+        touch();
 }

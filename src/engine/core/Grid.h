@@ -2,6 +2,8 @@
 
 #include "Colour.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +46,25 @@ public:
     // A table without a header row: every row is a data row and the row count is fixed by the
     // caller.
     static Grid withoutHeader(int columns, int rows);
+
+    // A moved-from table is empty and takes a new stamp, as any other changed table does.
+    Grid(const Grid &) = default;
+    Grid &operator=(const Grid &) = default;
+    Grid(Grid &&other) noexcept;
+    Grid &operator=(Grid &&other) noexcept;
+
+    // Every change gives the table, and each row it touched, a new stamp from one counter for
+    // the whole program. Equal stamps mean equal contents (a copy keeps its original's stamps),
+    // so the journal looks only at the tables and rows whose stamps moved.
+    quint64 stamp() const { return m_stamp; }
+    quint64 rowStamp(int row) const;
+
+    // A row (texts, row colour, cell controls and colours) and the rest of the table (its shape
+    // and column settings) as bytes, and a table built back from them; nothing when the bytes
+    // are not such a table.
+    QByteArray rowBytes(int row) const;
+    QByteArray settingsBytes() const;
+    static std::optional<Grid> fromBytes(const QByteArray &settings, const QList<QByteArray> &rows);
 
     bool hasHeader() const { return m_hasHeader; }
     int columnCount() const { return m_columns; }
@@ -109,6 +130,7 @@ private:
         QStringList cells;
         std::optional<Colour> colour;
         std::vector<Decoration> decorations; // a few cells per row at most
+        quint64 stamp = 0;
     };
     struct Column
     {
@@ -124,12 +146,16 @@ private:
     Decoration *decoration(int column, int row);
     Decoration &decorationFor(int column, int row);
     void dropEmptyDecoration(int column, int row);
+    static quint64 nextStamp();
+    void touch();
+    void touchRow(int row);
 
     int m_columns = 0;
     bool m_hasHeader = true;
     bool m_keepsBlankRow = true;
     std::vector<Row> m_rows;
     std::vector<Column> m_columnSettings;
+    quint64 m_stamp = 0;
 };
 
 template<typename Predicate> void Grid::removeRowsWhere(Predicate remove)
@@ -144,4 +170,5 @@ template<typename Predicate> void Grid::removeRowsWhere(Predicate remove)
     }
     m_rows.resize(size_t(kept));
     m_rows.resize(size_t(qMax(kept, minimumRows())), blankRow());
+    touch();
 }

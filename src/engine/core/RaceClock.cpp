@@ -1,21 +1,9 @@
 #include "RaceClock.h"
 
+#include "SystemClocks.h"
 #include "TimeTexts.h"
 
-#include <memory>
-
-namespace {
-
-RaceClock::MonotonicSource processMonotonicSource()
-{
-    auto timer = std::make_shared<QElapsedTimer>();
-    timer->start();
-    return [timer] { return timer->elapsed(); };
-}
-
-} // namespace
-
-RaceClock::RaceClock() : RaceClock(processMonotonicSource(), [] { return QDateTime::currentDateTime(); }) {}
+RaceClock::RaceClock() : RaceClock(suspendCountingMs, [] { return QDateTime::currentDateTime(); }) {}
 
 RaceClock::RaceClock(MonotonicSource monotonicMs, WallClock now)
     : m_monotonicMs(std::move(monotonicMs)), m_now(std::move(now)), m_baseTime(QDate(), QTime(0, 0))
@@ -57,6 +45,23 @@ std::optional<QString> RaceClock::ReadClockTime() const
     const QTime base = m_baseTime.time();
     const int baseSeconds = base.isValid() ? base.msecsSinceStartOfDay() / 1000 : 0;
     return FormatTimeOfDay(baseSeconds + *oTime);
+}
+
+RaceClock::State RaceClock::state() const
+{
+    return {m_running, m_baseTime, m_started, m_running ? 0 : m_stoppedElapsedMs};
+}
+
+void RaceClock::resume(const State &state, qint64 elapsedMs)
+{
+    m_running = state.running;
+    m_baseTime = state.baseTime;
+    m_started = state.started;
+    m_stoppedElapsedMs = state.stoppedElapsedMs;
+    if (m_running) {
+        const qint64 sinceSwitchOn = m_baseTime.isValid() ? m_baseTime.msecsTo(m_now()) : 0;
+        m_startedAtMs = m_monotonicMs() - qMax(elapsedMs, sinceSwitchOn);
+    }
 }
 
 QString RaceClock::dayOverrunMessage()

@@ -7,8 +7,9 @@
 #include <functional>
 #include <optional>
 
-// The event's one clock: a stopwatch on a monotonic millisecond source, switched on once at the
-// start of the event together with the time of day at that moment. Starts and finishes are
+// The event's one clock: a stopwatch on a monotonic millisecond source that goes on counting while
+// the computer sleeps, switched on once at the start of the event together with the time of day
+// at that moment. Starts and finishes are
 // read from it as times of day (switch-on time plus elapsed time), so that a clock switched on
 // again after a restore still gives times that fit those already recorded.
 class RaceClock
@@ -43,6 +44,26 @@ public:
 
     // The message of Timer Status.
     QString statusMessage() const;
+
+    // What the journal keeps of the clock. The elapsed time of a running clock changes by the
+    // millisecond, so it is taken with each recorded action rather than kept here.
+    struct State
+    {
+        bool running = false;
+        QDateTime baseTime;
+        QString started;
+        qint64 stoppedElapsedMs = 0;
+        friend bool operator==(const State &a, const State &b)
+        {
+            return a.running == b.running && a.baseTime == b.baseTime && a.started == b.started &&
+                   a.stoppedElapsedMs == b.stoppedElapsedMs;
+        }
+    };
+    State state() const;
+    // Takes up a kept state. A running clock runs on from the time of day it was switched on,
+    // so that times taken after a crash fit those taken before it; it never reads less than it
+    // last did (elapsedMs, as recorded with the last action).
+    void resume(const State &state, qint64 elapsedMs);
 
 private:
     MonotonicSource m_monotonicMs;

@@ -110,6 +110,13 @@ bool refuseWithoutClock(const EventData &event, Prompter &prompter)
     return true;
 }
 
+void AbandonPendingStart(EventData &event)
+{
+    event.startPending = false;
+    if (const std::optional<int> row = pressedRow(event.EntList))
+        event.EntList.setButtonCaption(EntrantColumn::StFin, *row, QStringLiteral("START"));
+}
+
 bool startSignalSounding(const EventData &event)
 {
     return event.startPending;

@@ -14,6 +14,10 @@ class ToneOutput;
 bool EntListButtonClick(EventData &event, int row, Prompter &prompter, ToneOutput &signal,
                         std::function<void()> started);
 
+// A START whose signal never ended (the program stopped while it sounded, and its event was
+// recovered) did not start anyone: its row shows START again.
+void AbandonPendingStart(EventData &event);
+
 // Whether a start signal is sounding: a further START waits for it.
 bool startSignalSounding(const EventData &event);
 

@@ -6,6 +6,8 @@
 #include "event/EventSetup.h"
 #include "event/Quit.h"
 #include "event/Startup.h"
+#include "journal/EventJournal.h"
+#include "journal/Recovery.h"
 #include "timing/TimerSwitch.h"
 #include "ui/DialogLook.h"
 #include "ui/GridView.h"
@@ -55,10 +57,17 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, Prompter *prompter, QWidget *par
     showEventState();
     m_splash->setVersion(QStringLiteral(QUILLFEN_VERSION));
     m_event.VerOK = false;
+
+    const bool recovered = OfferRecovery(m_event, *m_prompter);
+    if (recovered)
+        showRecovered();
+    startJournal(recovered);
 }
 
 TDezi5Frm::~TDezi5Frm()
 {
+    // The window goes only when the program ends in order: its journal ends with it.
+    endJournal();
     // The pages and windows show the event's data, so they go before it does.
     qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
 }
@@ -156,6 +165,7 @@ void TDezi5Frm::closeEvent(QCloseEvent *event)
         return;
     }
     m_quitConfirmed = true;
+    endJournal();
     event->accept();
     QApplication::quit();
 }

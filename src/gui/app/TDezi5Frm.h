@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EventData.h"
+#include "core/SleepWatch.h"
 
 #include <QMainWindow>
 
@@ -29,6 +30,7 @@ class TResv5Frm;
 class TStillOutFrm;
 class TTimeDlg;
 class ToneOutput;
+class EventJournal;
 
 // The windows the program creates once, beside the main window, for the whole run.
 struct SecondaryWindows
@@ -66,6 +68,9 @@ public:
     void abandonStartUp() { m_startedUp = false; }
     // Where the start signal and the finish beep sound (tests give their own).
     void setToneOutputs(std::unique_ptr<ToneOutput> startSignal, std::unique_ptr<ToneOutput> finishBeep);
+    // How the window tells that the computer slept (tests give their own clocks).
+    void setSleepWatch(const SleepWatch &watch) { m_sleepWatch = watch; }
+    const EventJournal *journal() const { return m_journal.get(); }
 
 public slots:
     void StartBtnClick();
@@ -113,6 +118,11 @@ public slots:
     void NomadsBtnClick();
     void HowFastarethey1Click();
     void CalculateOTimefromTime1Click();
+    // Brings the journal up to the event; runs whenever the window has done its work and waits
+    // for the operator, so that no handler can leave a change unrecorded.
+    void recordInJournal();
+    // The operator hears once of each sleep of the computer while the race clock ran.
+    void lookForSleep();
 
 protected:
     // The Quit buttons and the close box run the quit procedure; the window closes only when
@@ -141,6 +151,9 @@ private:
     void showPickLists();
     void showEventState();
     void showRestored(bool changed);
+    void showRecovered();
+    void startJournal(bool recovered);
+    void endJournal();
 
     EventData m_event;
     std::unique_ptr<Prompter> m_ownPrompter;
@@ -150,6 +163,10 @@ private:
     SecondaryWindows m_windows;
     std::unique_ptr<ToneOutput> m_startSignal;
     std::unique_ptr<ToneOutput> m_finishBeep;
+    std::unique_ptr<EventJournal> m_journal;
+    bool m_recording = false;
+    bool m_journalFailing = false;
+    SleepWatch m_sleepWatch;
 
     QTabWidget *m_pages = nullptr;
     SplashPanel *m_splash = nullptr;

@@ -1,0 +1,161 @@
+// The journal's cost: START, FINISH, Confirm Finishers and Add Entrant at 100, 1,000 and 10,000
+// participants, each without the journal and followed by its record (as the window does after
+// every action), the ratio of the two measured in the same run; the recovery of a
+// 10,000-participant event after 20,000 actions; and the journal's size.
+
+#include "BenchEvent.h"
+#include "BenchSupport.h"
+#include "journal/EventJournal.h"
+#include "journal/JournalReader.h"
+#include "registration/EntryForm.h"
+#include "timing/Finishing.h"
+#include "timing/Starting.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int Runs = 9;
+
+using Work = std::function<void(EventData &)>;
+
+EntryForm entrant(int n)
+{
+    EntryForm form;
+    form.surname = QStringLiteral("surname%1x").arg(n % 10000, 5, 10, QLatin1Char('0'));
+    form.firstName = QStringLiteral("ann");
+    form.course = QStringLiteral("course %1").arg(n % 10);
+    form.result = EntryForm::Result::Ok;
+    return form;
+}
+
+// The median milliseconds of work on an event of n participants, with the journal's record after
+// it when a durability is given; the journal has recorded the event before, untimed.
+double timed(int participants, const Work &work, const EventJournal::Durability *durability)
+{
+    std::unique_ptr<EventData> event;
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<EventJournal> journal;
+    QString error;
+    return medianMs(
+        [&] {
+            journal.reset();
+            event = std::make_unique<EventData>();
+            fillEvent(*event, participants);
+            if (!durability)
+                return;
+            folder = std::make_unique<QTemporaryDir>();
+            journal =
+                std::make_unique<EventJournal>(folder->path(), QDateTime::currentDateTime(), QStringLiteral("fresh"));
+            journal->setDurability(*durability);
+            journal->record(*event, QDateTime::currentDateTime(), error);
+        },
+        [&] {
+            work(*event);
+            if (journal && !journal->record(*event, QDateTime::currentDateTime(), error))
+                std::fprintf(stderr, "journal: %s\n", qPrintable(error));
+        },
+        Runs);
+}
+
+qint64 journalBytes(const QString &path)
+{
+    return QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
+}
+
+// An event of 10,000 participants built by 20,000 recorded actions: 10,000 entrants added, 6,000
+// started, 4,000 of them finished.
+void recoveryAfterManyActions()
+{
+    QTemporaryDir folder;
+    EventData event;
+    addTenCourses(event);
+    event.clock.switchOn();
+    EventJournal journal(folder.path(), QDateTime::currentDateTime(), QStringLiteral("fresh"));
+    journal.setDurability(EventJournal::Durability::SurvivesCrash); // the building is not measured
+    SilentPrompter prompter;
+    InstantTones tones;
+    QString error;
+    const auto record = [&] { journal.record(event, QDateTime::currentDateTime(), error); };
+    record();
+    for (int n = 0; n < 10000; ++n) {
+        AppendEntrants(event, entrant(n * 7919));
+        sortParticipants(event.EntList, EntrantColumn::Surname);
+        record();
+    }
+    for (int n = 0; n < 6000; ++n) {
+        EntListButtonClick(event, 1 + n * 31 % (event.EntList.rowCount() - 1), prompter, tones, {});
+        record();
+    }
+    for (int n = 0; n < 4000; ++n) {
+        for (int row = 1 + n * 17 % (event.StartList.rowCount() - 1); row < event.StartList.rowCount(); ++row)
+            if (event.StartList.cell(EntrantColumn::StFin, row) == RowStatus::Started) {
+                StartListButtonClick(event, row, prompter, tones);
+                break;
+            }
+        record();
+    }
+
+    const double recoveryMs = medianMs([] {},
+                                       [&] {
+                                           EventData recovered;
+                                           JournalImage image = readJournal(journal.path());
+                                           if (image.status != JournalImage::Status::Complete)
+                                               std::fprintf(stderr, "recovery: %s\n", qPrintable(image.problem));
+                                           takeJournalImage(recovered, std::move(image));
+                                       },
+                                       5);
+    std::printf("| %-52s | %8.1f | %7d |\n", "recover 10,000 participants after 20,000 actions", recoveryMs, 1000);
+    std::printf("\n%lld recorded actions; journal %.1f MB (database and log)\n", journal.actions(),
+                double(journalBytes(journal.path())) / 1e6);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    SilentPrompter prompter;
+    InstantTones tones;
+    const EventJournal::Durability powerCut = EventJournal::Durability::SurvivesPowerCut;
+    const EventJournal::Durability crash = EventJournal::Durability::SurvivesCrash;
+
+    std::printf("Operator actions with and without the journal, ms, median of %d runs\n", Runs);
+    std::printf("(journal: each action on the disk before it returns; crash-safe: left to the system)\n\n");
+    std::printf("| %-18s | %6s | %8s | %8s | %6s | %10s | %6s | %6s |\n", "action", "n", "without", "journal", "ratio",
+                "crash-safe", "ratio", "aim ms");
+    std::printf("|--------------------|--------|----------|----------|--------|------------|--------|--------|\n");
+    const std::pair<const char *, Work> actions[] = {
+        {"START", [&](EventData &e) { EntListButtonClick(e, e.EntList.rowCount() / 2, prompter, tones, {}); }},
+        {"FINISH",
+         [&](EventData &e) {
+             StartListButtonClick(e, FindSurname(e.StartList, QStringLiteral("Surname")), prompter, tones);
+         }},
+        {"Confirm Finishers", [](EventData &e) { MoveFinishers(e); }},
+        {"Add Entrant",
+         [](EventData &e) {
+             AppendEntrants(e, entrant(5000));
+             sortParticipants(e.EntList, EntrantColumn::Surname);
+         }},
+    };
+    for (const auto &[name, work] : actions) {
+        for (int n : {100, 1000, 10000}) {
+            const double without = timed(n, work, nullptr);
+            const double journaled = timed(n, work, &powerCut);
+            const double crashSafe = timed(n, work, &crash);
+            std::printf("| %-18s | %6d | %8.2f | %8.2f | %5.1fx | %10.2f | %5.1fx | %6d |\n", name, n, without,
+                        journaled, journaled / without, crashSafe, crashSafe / without, 16);
+        }
+    }
+
+    std::printf("\n| %-52s | %8s | %7s |\n", "recovery", "ms", "aim ms");
+    std::printf("|------------------------------------------------------|----------|---------|\n");
+    recoveryAfterManyActions();
+    return 0;
+}

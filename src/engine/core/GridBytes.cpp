@@ -1,0 +1,148 @@
+// A table as bytes, for the journal: one record per row, so that a change writes only the rows it
+// touched, and one record for the rest of the table.
+
+#include "Grid.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+namespace {
+
+constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_4;
+
+void writeColour(QDataStream &out, const std::optional<Colour> &colour)
+{
+    out << bool(colour);
+    if (colour)
+        out << qint32(colour->red) << qint32(colour->green) << qint32(colour->blue);
+}
+
+bool readColour(QDataStream &in, std::optional<Colour> &colour)
+{
+    bool present = false;
+    in >> present;
+    if (!present) {
+        colour.reset();
+        return true;
+    }
+    qint32 red = 0;
+    qint32 green = 0;
+    qint32 blue = 0;
+    in >> red >> green >> blue;
+    colour = Colour{red, green, blue};
+    return in.status() == QDataStream::Ok;
+}
+
+// The byte layout of the journal's records is fixed, whatever Qt's default becomes.
+struct Writer : QDataStream
+{
+    explicit Writer(QByteArray &bytes) : QDataStream(&bytes, QIODevice::WriteOnly) { setVersion(streamVersion); }
+};
+
+struct Reader : QDataStream
+{
+    explicit Reader(const QByteArray &bytes) : QDataStream(bytes) { setVersion(streamVersion); }
+};
+
+// Read to its last byte and no further: anything else is not what was written.
+bool readWhole(const QDataStream &in)
+{
+    return in.status() == QDataStream::Ok && in.atEnd();
+}
+
+} // namespace
+
+QByteArray Grid::rowBytes(int row) const
+{
+    QByteArray bytes;
+    if (row < 0 || row >= rowCount())
+        return bytes;
+    const Row &r = m_rows[size_t(row)];
+    Writer out(bytes);
+    out << r.cells;
+    writeColour(out, r.colour);
+    out << quint32(r.decorations.size());
+    for (const Decoration &d : r.decorations) {
+        out << qint32(d.column) << bool(d.button);
+        if (d.button)
+            out << d.button->caption << qint32(d.button->width) << qint32(d.button->height);
+        out << bool(d.checked) << d.checked.value_or(false);
+        writeColour(out, d.colour);
+    }
+    return bytes;
+}
+
+QByteArray Grid::settingsBytes() const
+{
+    QByteArray bytes;
+    Writer out(bytes);
+    out << qint32(m_columns) << m_hasHeader << m_keepsBlankRow;
+    for (const Column &column : m_columnSettings)
+        out << qint32(column.editor) << column.items;
+    return bytes;
+}
+
+std::optional<Grid> Grid::fromBytes(const QByteArray &settings, const QList<QByteArray> &rows)
+{
+    Reader in(settings);
+    qint32 columns = 0;
+    bool hasHeader = true;
+    bool keepsBlankRow = true;
+    in >> columns >> hasHeader >> keepsBlankRow;
+    if (in.status() != QDataStream::Ok || columns < 0 || columns > 1000)
+        return std::nullopt;
+    Grid grid(columns, 0, hasHeader);
+    grid.m_keepsBlankRow = keepsBlankRow;
+    for (Column &column : grid.m_columnSettings) {
+        qint32 editor = 0;
+        in >> editor >> column.items;
+        if (editor < int(CellEditor::None) || editor > int(CellEditor::EditableList))
+            return std::nullopt;
+        column.editor = CellEditor(editor);
+    }
+    if (!readWhole(in) || rows.size() < grid.minimumRows())
+        return std::nullopt;
+
+    grid.m_rows.reserve(size_t(rows.size()));
+    for (const QByteArray &bytes : rows) {
+        Reader rowIn(bytes);
+        Row row;
+        row.stamp = nextStamp();
+        quint32 decorations = 0;
+        rowIn >> row.cells;
+        if (row.cells.size() != columns || !readColour(rowIn, row.colour))
+            return std::nullopt;
+        rowIn >> decorations;
+        if (decorations > quint32(columns))
+            return std::nullopt;
+        for (quint32 i = 0; i < decorations; ++i) {
+            Decoration d;
+            qint32 column = 0;
+            bool hasButton = false;
+            rowIn >> column >> hasButton;
+            if (hasButton) {
+                CellButton button;
+                qint32 width = 0;
+                qint32 height = 0;
+                rowIn >> button.caption >> width >> height;
+                button.width = width;
+                button.height = height;
+                d.button = button;
+            }
+            bool hasBox = false;
+            bool checked = false;
+            rowIn >> hasBox >> checked;
+            if (hasBox)
+                d.checked = checked;
+            if (column < 0 || column >= columns || !readColour(rowIn, d.colour))
+                return std::nullopt;
+            d.column = column;
+            row.decorations.push_back(std::move(d));
+        }
+        if (!readWhole(rowIn))
+            return std::nullopt;
+        grid.m_rows.push_back(std::move(row));
+    }
+    grid.touch();
+    return grid;
+}

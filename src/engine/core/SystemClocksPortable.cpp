@@ -1,0 +1,27 @@
+#include "SystemClocks.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+qint64 monotonicMs()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
+
+} // namespace
+
+qint64 suspendCountingMs()
+{
+    return monotonicMs();
+}
+
+qint64 awakeMs()
+{
+    return monotonicMs();
+}

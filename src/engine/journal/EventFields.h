@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+struct EventData;
+
+// Everything of the event that is not a table, as bytes for the journal: the details, the
+// counters, flags and captions, the pick-lists, the group panel's list, the file names of the
+// last backup and the race clock's kept state. The places of this run (program, backup and
+// configuration paths) are not the event's and stay out, and so does a start signal sounding.
+QByteArray eventFieldsBytes(const EventData &event);
+
+// Takes the fields from bytes written by eventFieldsBytes, a running race clock running on from
+// its switch-on time and never below elapsedMs; false, with the event unchanged, when the bytes
+// are not whole.
+bool takeEventFields(EventData &event, const QByteArray &bytes, qint64 elapsedMs);

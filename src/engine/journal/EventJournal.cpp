@@ -1,0 +1,243 @@
+#include "EventJournal.h"
+
+#include "EventFields.h"
+#include "core/EventData.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+const char *const schema = "BEGIN;"
+                           "CREATE TABLE journal(key TEXT PRIMARY KEY, value);"
+                           "CREATE TABLE action(id INTEGER PRIMARY KEY CHECK (id = 1), number INTEGER NOT NULL,"
+                           " at TEXT NOT NULL, elapsed INTEGER NOT NULL, event TEXT NOT NULL,"
+                           " entered INTEGER NOT NULL, started INTEGER NOT NULL, finished INTEGER NOT NULL);"
+                           "CREATE TABLE tables(slot INTEGER PRIMARY KEY, settings BLOB NOT NULL,"
+                           " layout BLOB NOT NULL, checksum INTEGER NOT NULL);"
+                           "CREATE TABLE rows(stamp INTEGER PRIMARY KEY, data BLOB NOT NULL,"
+                           " checksum INTEGER NOT NULL);"
+                           "CREATE TABLE fields(id INTEGER PRIMARY KEY CHECK (id = 1), data BLOB NOT NULL,"
+                           " checksum INTEGER NOT NULL);"
+                           "INSERT INTO journal VALUES('format', 'Quillfen event journal');"
+                           "INSERT INTO journal VALUES('version', 1);"
+                           "INSERT INTO journal VALUES('ended', 0);";
+
+std::vector<quint64> layoutOf(const Grid &table)
+{
+    std::vector<quint64> layout(size_t(table.rowCount()));
+    for (int row = 0; row < table.rowCount(); ++row)
+        layout[size_t(row)] = table.rowStamp(row);
+    return layout;
+}
+
+QByteArray layoutBytes(const std::vector<quint64> &layout)
+{
+    QByteArray bytes(qsizetype(layout.size() * sizeof(quint64)), Qt::Uninitialized);
+    for (size_t i = 0; i < layout.size(); ++i)
+        qToLittleEndian(layout[i], bytes.data() + i * sizeof(quint64));
+    return bytes;
+}
+
+// The stamps that one layout has and the other has not, counted as often as they occur.
+void difference(std::vector<quint64> a, std::vector<quint64> b, std::vector<quint64> &onlyInA,
+                std::vector<quint64> &onlyInB)
+{
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyInA));
+    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyInB));
+}
+
+// The transaction of one action; rolled back unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(SqliteDatabase &db) : m_db(db), m_open(db.exec("BEGIN IMMEDIATE")) {}
+    ~Transaction()
+    {
+        if (m_open)
+            m_db.exec("ROLLBACK");
+    }
+    bool isOpen() const { return m_open; }
+    bool commit()
+    {
+        m_open = !m_db.exec("COMMIT");
+        return !m_open;
+    }
+
+private:
+    SqliteDatabase &m_db;
+    bool m_open;
+};
+
+} // namespace
+
+EventJournal::EventJournal(QString folder, QDateTime runStarted, QString origin)
+    : m_folder(std::move(folder)), m_runStarted(std::move(runStarted)), m_origin(std::move(origin))
+{}
+
+bool EventJournal::open(const QString &path, QString &error)
+{
+    const char *pragmas = m_durability == Durability::SurvivesPowerCut
+                              ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                              : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+    if (!m_db.open(path, SqliteDatabase::Mode::ReadWriteCreate) || !m_db.exec(pragmas)) {
+        error = m_db.error();
+        m_db.close();
+        return false;
+    }
+    m_path = path;
+    return true;
+}
+
+bool EventJournal::create(const QString &fnroot, QString &error)
+{
+    if (!QDir().mkpath(m_folder)) {
+        error = QStringLiteral("The backup folder cannot be made");
+        return false;
+    }
+    QString path = QDir(m_folder).filePath(JournalFiles::fileName(fnroot, m_runStarted));
+    for (int again = 2; QFileInfo::exists(path); ++again)
+        path = QDir(m_folder).filePath(JournalFiles::fileName(fnroot, m_runStarted).chopped(4) +
+                                       QStringLiteral(" %1").arg(again) + JournalFiles::extension);
+    if (!open(path, error))
+        return false;
+    if (!m_db.exec(schema) || !m_db.run("INSERT INTO journal VALUES('origin', ?)", {m_origin}) ||
+        !m_db.exec("COMMIT")) {
+        error = m_db.error();
+        m_db.exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+bool EventJournal::follow(const QString &fnroot, QString &error)
+{
+    const QString wanted = QDir(m_folder).filePath(JournalFiles::fileName(fnroot, m_runStarted));
+    if (fnroot.isEmpty() || QFileInfo(wanted).fileName() == QFileInfo(m_path).fileName())
+        return true;
+    const QString current = m_path;
+    m_db.close();
+    // A journal that cannot be renamed goes on under its first name.
+    QString renameError;
+    const bool moved = JournalFiles::move(current, wanted, renameError);
+    if (open(moved ? wanted : current, error))
+        return true;
+    // Lost: the next record begins a new journal and writes the whole event into it.
+    m_tables = {};
+    m_rowUses.clear();
+    m_fields.clear();
+    return false;
+}
+
+bool EventJournal::record(const EventData &event, const QDateTime &now, QString &error)
+{
+    if (!m_db.isOpen() && !create(event.fnroot, error))
+        return false;
+    if (!write(event, now, error))
+        return false;
+    return follow(event.fnroot, error);
+}
+
+bool EventJournal::write(const EventData &event, const QDateTime &now, QString &error)
+{
+    struct TableChange
+    {
+        int slot;
+        TableState next;
+        bool rewrite;
+    };
+    std::vector<TableChange> changes;
+    std::map<quint64, int> useChange;
+    std::map<quint64, QByteArray> newRows;
+
+    const auto tables = journalTables(event);
+    for (int slot = 0; slot < JournalTableCount; ++slot) {
+        const Grid &table = *tables[size_t(slot)];
+        const TableState &kept = m_tables[size_t(slot)];
+        if (kept.written && kept.stamp == table.stamp())
+            continue;
+        TableChange change{slot, {table.stamp(), table.settingsBytes(), layoutOf(table), true}, true};
+        change.rewrite = !kept.written || change.next.settings != kept.settings || change.next.layout != kept.layout;
+        if (change.rewrite) {
+            std::vector<quint64> added;
+            std::vector<quint64> removed;
+            difference(change.next.layout, kept.layout, added, removed);
+            for (quint64 stamp : added)
+                ++useChange[stamp];
+            for (quint64 stamp : removed)
+                --useChange[stamp];
+            for (int row = 0; row < table.rowCount() && !added.empty(); ++row) {
+                const quint64 stamp = table.rowStamp(row);
+                if (std::binary_search(added.begin(), added.end(), stamp) && !newRows.count(stamp))
+                    newRows.emplace(stamp, table.rowBytes(row));
+            }
+        }
+        changes.push_back(std::move(change));
+    }
+    const QByteArray fields = eventFieldsBytes(event);
+    const bool fieldsChanged = fields != m_fields;
+    const bool tablesChanged =
+        std::any_of(changes.begin(), changes.end(), [](const TableChange &change) { return change.rewrite; });
+
+    if (fieldsChanged || tablesChanged) {
+        Transaction transaction(m_db);
+        bool ok = transaction.isOpen();
+        for (const auto &[stamp, change] : useChange) {
+            if (!ok || change == 0)
+                continue;
+            const auto uses = m_rowUses.find(stamp);
+            const int before = uses == m_rowUses.end() ? 0 : uses->second;
+            if (before == 0 && before + change > 0) {
+                const QByteArray &bytes = newRows.at(stamp);
+                ok = m_db.run("INSERT OR REPLACE INTO rows VALUES(?, ?, ?)",
+                              {qint64(stamp), bytes, recordChecksum(bytes)});
+            } else if (before > 0 && before + change <= 0) {
+                ok = m_db.run("DELETE FROM rows WHERE stamp = ?", {qint64(stamp)});
+            }
+        }
+        for (const TableChange &change : changes) {
+            if (!ok || !change.rewrite)
+                continue;
+            const QByteArray layout = layoutBytes(change.next.layout);
+            ok = m_db.run("INSERT OR REPLACE INTO tables VALUES(?, ?, ?, ?)",
+                          {change.slot, change.next.settings, layout, recordChecksum(change.next.settings + layout)});
+        }
+        if (ok && fieldsChanged)
+            ok = m_db.run("INSERT OR REPLACE INTO fields VALUES(1, ?, ?)", {fields, recordChecksum(fields)});
+        if (ok)
+            ok = m_db.run("INSERT OR REPLACE INTO action VALUES(1, ?, ?, ?, ?, ?, ?, ?)",
+                          {m_actions + 1, now.toString(Qt::ISODateWithMs), event.clock.elapsedMs(),
+                           event.details.eventName, event.counters.np, event.counters.ns, event.counters.nf});
+        if (!ok || !transaction.commit()) {
+            error = m_db.error();
+            return false;
+        }
+        ++m_actions;
+        m_fields = fields;
+        for (const auto &[stamp, change] : useChange) {
+            int &uses = m_rowUses[stamp];
+            uses += change;
+            if (uses <= 0)
+                m_rowUses.erase(stamp);
+        }
+    }
+    for (TableChange &change : changes)
+        m_tables[size_t(change.slot)] = std::move(change.next);
+    return true;
+}
+
+void EventJournal::end()
+{
+    if (!m_db.isOpen())
+        return;
+    m_db.run("UPDATE journal SET value = 1 WHERE key = 'ended'", {});
+    // A journal that has ended is one plain file again.
+    m_db.exec("PRAGMA journal_mode=DELETE");
+    m_db.close();
+}

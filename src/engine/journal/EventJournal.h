@@ -1,0 +1,72 @@
+#pragma once
+
+#include "JournalFiles.h"
+#include "SqliteDatabase.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+struct EventData;
+
+// The journal of one run of the program: an SQLite database in write-ahead-log mode in the
+// backup folder that holds the event as it stood after the last recorded action. Each record
+// compares the event with what the journal holds and writes, in one transaction, only what
+// differs: the rows whose stamps moved (a row is kept once under its stamp, each table as the
+// list of its rows' stamps), and the plain fields whole when they changed. A crash at any moment
+// leaves the journal at the end of an action, never inside one.
+class EventJournal
+{
+public:
+    // A journal for a run that began at runStarted; nothing is written before the first record.
+    // origin says how the run's event began: "fresh", or "recovered" from an earlier journal.
+    EventJournal(QString folder, QDateTime runStarted, QString origin);
+
+    // Brings the journal up to the event: creates the file at the first call, writes what
+    // changed, and moves the file to the event's name once it has a file-name root. False, with
+    // the reason in error, when the journal could not be written; the next record tries again
+    // with everything not yet written.
+    bool record(const EventData &event, const QDateTime &now, QString &error);
+
+    // The end of the run through Quit: the journal is marked as ended and closed, and a start-up
+    // after it finds nothing to recover.
+    void end();
+
+    const QString &path() const { return m_path; }
+    qint64 actions() const { return m_actions; }
+
+    // How long an action waits for the disk. The program waits until the action is on the disk,
+    // so that a power cut loses nothing recorded; a journal that only has to survive the
+    // program's own crash can leave the writing to the system (the benchmarks compare the two).
+    enum class Durability { SurvivesPowerCut, SurvivesCrash };
+    void setDurability(Durability durability) { m_durability = durability; }
+
+private:
+    struct TableState
+    {
+        quint64 stamp = 0;
+        QByteArray settings;
+        std::vector<quint64> layout;
+        bool written = false;
+    };
+
+    bool open(const QString &path, QString &error);
+    bool create(const QString &fnroot, QString &error);
+    bool follow(const QString &fnroot, QString &error);
+    bool write(const EventData &event, const QDateTime &now, QString &error);
+
+    QString m_folder;
+    QDateTime m_runStarted;
+    QString m_origin;
+    QString m_path;
+    Durability m_durability = Durability::SurvivesPowerCut;
+    SqliteDatabase m_db;
+    std::array<TableState, JournalTableCount> m_tables;
+    std::unordered_map<quint64, int> m_rowUses; // how many table rows use each kept row record
+    QByteArray m_fields;
+    qint64 m_actions = 0;
+};

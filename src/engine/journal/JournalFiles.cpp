@@ -1,0 +1,88 @@
+#include "JournalFiles.h"
+
+#include "core/EventData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// SQLite's own files beside a database.
+const QStringList companions = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+QString stampText(const QDateTime &moment)
+{
+    return moment.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+}
+
+} // namespace
+
+namespace JournalFiles {
+
+QString fileName(const QString &fnroot, const QDateTime &runStarted)
+{
+    const QString root = fnroot.isEmpty() ? QStringLiteral("New event") : fnroot;
+    return root + QStringLiteral(" journal ") + stampText(runStarted) + extension;
+}
+
+QStringList journalsIn(const QString &folder)
+{
+    QStringList paths;
+    const QDir dir(folder);
+    for (const QFileInfo &info :
+         dir.entryInfoList({QLatin1Char('*') + extension}, QDir::Files | QDir::Hidden, QDir::Time))
+        paths.append(info.absoluteFilePath());
+    return paths;
+}
+
+bool move(const QString &from, const QString &to, QString &error)
+{
+    QStringList moved;
+    for (const QString &suffix : companions) {
+        if (!QFileInfo::exists(from + suffix))
+            continue;
+        QFile file(from + suffix);
+        if (QFileInfo::exists(to + suffix) || !file.rename(to + suffix)) {
+            error = QFileInfo::exists(to + suffix) ? QStringLiteral("A file of that name is in the way")
+                                                   : file.errorString();
+            for (const QString &back : moved)
+                QFile::rename(to + back, from + back);
+            return false;
+        }
+        moved.append(suffix);
+    }
+    return true;
+}
+
+QString setAside(const QString &path, const QString &why, const QDateTime &now, QString &error)
+{
+    const QFileInfo info(path);
+    const QString base = info.fileName().chopped(info.fileName().endsWith(extension) ? extension.size() : 0);
+    const QString aside = info.dir().filePath(base + QStringLiteral(" (") + why + QLatin1Char(' ') + stampText(now) +
+                                              QLatin1Char(')') + asideExtension);
+    return move(path, aside, error) ? aside : QString();
+}
+
+} // namespace JournalFiles
+
+std::array<const Grid *, JournalTableCount> journalTables(const EventData &event)
+{
+    return {&event.courseTable, &event.EntList, &event.StartList, &event.FinList, &event.FinTble, &event.PrentTbl};
+}
+
+std::array<Grid *, JournalTableCount> journalTables(EventData &event)
+{
+    return {&event.courseTable, &event.EntList, &event.StartList, &event.FinList, &event.FinTble, &event.PrentTbl};
+}
+
+qint64 recordChecksum(const QByteArray &bytes)
+{
+    // FNV-1a: the same on every machine and every build, unlike Qt's seeded hashes.
+    quint64 hash = 14695981039346656037ull;
+    for (char byte : bytes) {
+        hash ^= quint8(byte);
+        hash *= 1099511628211ull;
+    }
+    return qint64(hash);
+}

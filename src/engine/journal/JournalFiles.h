@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+struct EventData;
+class Grid;
+
+// Where the journals live and what they are called. A run's journal is in the backup folder,
+// named after the event's file-name root (as its backups are) and the moment the run began:
+// "Rivers20261114 journal 2026-11-14 09.30.12.qfj"; before the event has a root, "New event".
+// A journal that was recovered from, or that the operator chose not to recover, is kept aside
+// under its name with the moment it was put aside and the extension ".qfjold".
+namespace JournalFiles {
+
+inline const QString extension = QStringLiteral(".qfj");
+inline const QString asideExtension = QStringLiteral(".qfjold");
+
+QString fileName(const QString &fnroot, const QDateTime &runStarted);
+
+// The journals in the folder that may hold a run that did not end, newest first.
+QStringList journalsIn(const QString &folder);
+
+// Renames the journal and SQLite's files beside it (its write-ahead log and index). False, with
+// the files as they were, when a rename failed.
+bool move(const QString &from, const QString &to, QString &error);
+
+// Puts a journal aside: "<name> (recovered 2026-11-14 10.02.33).qfjold" and the like. Returns the
+// new path, or an empty text with error when it could not be renamed.
+QString setAside(const QString &path, const QString &why, const QDateTime &now, QString &error);
+
+} // namespace JournalFiles
+
+// The event's tables in the journal's order: course, Entered, Started, Finished, scratch pad,
+// pre-entry.
+inline constexpr int JournalTableCount = 6;
+std::array<const Grid *, JournalTableCount> journalTables(const EventData &event);
+std::array<Grid *, JournalTableCount> journalTables(EventData &event);
+
+// A checksum of a record's bytes, kept beside it: SQLite checks its own structure, not the
+// contents of a page that was damaged on the disk.
+qint64 recordChecksum(const QByteArray &bytes);

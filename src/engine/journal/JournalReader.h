@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/Grid.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+struct EventData;
+
+// What a journal says of the event it holds, for the operator to recognise it.
+struct JournalSummary
+{
+    QString eventName;
+    QDateTime lastActionAt; // the moment of the last recorded action
+    qint64 actions = 0;
+    int entered = 0;
+    int started = 0;
+    int finished = 0;
+    bool ended = false;     // the run ended through Quit
+    bool recovered = false; // the run began by recovering an earlier journal
+};
+
+// A journal read whole and checked: its summary and everything needed to rebuild the event.
+struct JournalImage
+{
+    enum class Status {
+        Complete, // every record read and checked
+        Ended,    // the run ended through Quit: only the summary was read
+        Empty,    // a journal that holds no complete action
+        Damaged,  // not a journal, or one that cannot be read to its last action
+    };
+    Status status = Status::Damaged;
+    QString problem; // what is wrong with a damaged journal
+    JournalSummary summary;
+    qint64 elapsedMs = 0;
+    QByteArray fields;
+    std::vector<Grid> tables;
+};
+
+// Reads a journal without changing it. Every record is checked (SQLite's structure, the
+// checksums, every table's rows, the fields' bytes) before anything is taken from it.
+JournalImage readJournal(const QString &path);
+
+// The event takes the image of a complete journal: every table, field, counter, flag, the pad
+// and the race clock as they stood after the last recorded action. The paths of this run and the
+// clock's sources stay; a START whose signal was still sounding is undone. The image has been
+// checked, so this cannot fail half-way.
+void takeJournalImage(EventData &event, JournalImage &&image);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDateTime>
+
+struct EventData;
+class Prompter;
+
+// The start-up's look at the journals in the backup folder. A run that did not end through Quit
+// left its journal open: the operator is shown the event it holds, the time of day of its last
+// recorded action and how many participants were entered, started and finished, and chooses
+// "Recover" (the event is taken up exactly as it stood after that action, the race clock running
+// on from its switch-on time) or "Start Afresh". Either way the old journal is put aside under a
+// dated name and kept. A journal that cannot be read is reported, put aside and changes nothing.
+// Returns true when the event was recovered.
+bool OfferRecovery(EventData &event, Prompter &prompter, const QDateTime &now = QDateTime::currentDateTime());

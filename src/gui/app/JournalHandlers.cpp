@@ -1,0 +1,93 @@
+// The main window's side of the journal: recording after every piece of work, showing a
+// recovered event, and telling the operator that the computer slept.
+
+#include "TDezi5Frm.h"
+#include "core/Prompter.h"
+#include "journal/EventJournal.h"
+#include "registration/GroupPanel.h"
+#include "ui/GridView.h"
+
+#include <QAbstractEventDispatcher>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+QString sleepLength(qint64 ms)
+{
+    const qint64 seconds = (ms + 500) / 1000;
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = seconds / 60 % 60;
+    if (hours > 0)
+        return QStringLiteral("%1 h %2 min").arg(hours).arg(minutes);
+    return QStringLiteral("%1 min %2 s").arg(minutes).arg(seconds % 60);
+}
+
+} // namespace
+
+void TDezi5Frm::startJournal(bool recovered)
+{
+    m_journal = std::make_unique<EventJournal>(m_event.backuppath, QDateTime::currentDateTime(),
+                                               recovered ? QStringLiteral("recovered") : QStringLiteral("fresh"));
+    recordInJournal();
+    // Every handler, dialog and tone's end returns to the event loop before it waits again: the
+    // journal is brought up to date there, whatever the work changed.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            &TDezi5Frm::recordInJournal);
+    auto *sleepTimer = new QTimer(this);
+    connect(sleepTimer, &QTimer::timeout, this, &TDezi5Frm::lookForSleep);
+    sleepTimer->start(1000);
+}
+
+void TDezi5Frm::endJournal()
+{
+    if (!m_journal)
+        return;
+    recordInJournal();
+    m_journal->end();
+    m_journal.reset();
+}
+
+void TDezi5Frm::recordInJournal()
+{
+    if (!m_journal || m_recording)
+        return;
+    m_recording = true;
+    QString error;
+    if (m_journal->record(m_event, QDateTime::currentDateTime(), error)) {
+        m_journalFailing = false;
+    } else if (!m_journalFailing) {
+        m_journalFailing = true;
+        m_prompter->msgDialog(QStringLiteral("Journal"), QStringLiteral("!"),
+                              QStringLiteral("The journal cannot be written;") + error +
+                                  QStringLiteral(";Until it can, a crash loses what is recorded: make a backup"),
+                              QStringLiteral("OK"));
+    }
+    m_recording = false;
+}
+
+void TDezi5Frm::lookForSleep()
+{
+    const std::optional<qint64> slept = m_sleepWatch.look();
+    if (!slept || !m_event.clock.isRunning())
+        return;
+    m_prompter->msgDialog(QStringLiteral("Race Clock"), QStringLiteral("I"),
+                          QStringLiteral("The computer slept for %1 while the race clock ran;"
+                                         "The race clock counted the time: times taken stay right")
+                              .arg(sleepLength(*slept)),
+                          QStringLiteral("OK"));
+}
+
+void TDezi5Frm::showRecovered()
+{
+    showDetails();
+    showPickLists();
+    for (Page page : {EnteredPage, StartedPage, FinishedPage})
+        m_pages->setTabVisible(page, m_event.participantPagesShown);
+    if (m_event.participantPagesShown)
+        m_pages->setCurrentIndex(StartedPage);
+    m_groupPanel->list()->setChoices(m_event.groupChoices);
+    m_groupPanel->setVisible(m_event.groupPanelShown);
+    m_preEntries->refresh();
+    showEventState();
+}

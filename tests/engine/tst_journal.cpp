@@ -1,0 +1,408 @@
+#include "EventState.h"
+#include "FileBytes.h"
+#include "ProgramDir.h"
+#include "ScriptedEvent.h"
+#include "ScriptedPrompter.h"
+#include "core/ParticipantTables.h"
+#include "journal/EventJournal.h"
+#include "journal/JournalFiles.h"
+#include "journal/JournalReader.h"
+#include "journal/Recovery.h"
+#include "journal/SqliteDatabase.h"
+#include "timing/Starting.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+QByteArray digest(const EventData &event)
+{
+    return QCryptographicHash::hash(eventStateBytes(event), QCryptographicHash::Sha1);
+}
+
+// What the files of an open journal hold at this moment: what a killed program leaves behind.
+void copyCrashImage(const QString &journal, const QString &to)
+{
+    for (const char *suffix : {"", "-wal"}) {
+        QFile::remove(to + QLatin1String(suffix));
+        if (QFileInfo::exists(journal + QLatin1String(suffix)))
+            QVERIFY(QFile::copy(journal + QLatin1String(suffix), to + QLatin1String(suffix)));
+    }
+}
+
+EventData placedEvent(const ProgramDir &dir)
+{
+    EventData event;
+    dir.placeEvent(event);
+    return event;
+}
+
+// The scripted event, journaled action by action, up to a number of actions.
+struct JournaledEvent
+{
+    explicit JournaledEvent(const ProgramDir &dir)
+        : event(placedEvent(dir)), script(event, dir.path()),
+          journal(event.backuppath, script.time().wall, QStringLiteral("fresh"))
+    {
+        journal.setDurability(EventJournal::Durability::SurvivesCrash);
+        record();
+    }
+    void record()
+    {
+        QString error;
+        QVERIFY2(journal.record(event, script.time().wall, error), qPrintable(error));
+        states.insert(digest(event));
+    }
+    void runTo(int actions)
+    {
+        while (script.done() < actions && script.next())
+            record();
+    }
+
+    EventData event;
+    ScriptedEvent script;
+    EventJournal journal;
+    QSet<QByteArray> states; // every state the journal recorded
+};
+
+EventData recoveredFrom(const QString &path, const ProgramDir &dir, FakeTime &time)
+{
+    EventData event = placedEvent(dir);
+    event.clock = time.clock();
+    JournalImage image = readJournal(path);
+    if (image.status == JournalImage::Status::Complete)
+        takeJournalImage(event, std::move(image));
+    return event;
+}
+
+} // namespace
+
+class TestJournal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void recoveryRebuildsTheEventAsItStood_data();
+    void recoveryRebuildsTheEventAsItStood();
+    void anUnchangedEventWritesNothing();
+    void theJournalIsNamedAfterTheEvent();
+    void aStartCutOffWhileItsSignalSoundedIsUndone();
+    void damagedJournals_data();
+    void damagedJournals();
+    void recoverEventTellsWhatTheJournalHolds();
+    void startAfreshKeepsTheJournalAside();
+    void nothingIsOfferedAfterQuit();
+    void aJournalThatCannotBeReadIsRefused();
+
+private:
+    // An event journaled through 400 actions, shared by the damage cases, and what its files held.
+    std::unique_ptr<ProgramDir> m_dir;
+    std::unique_ptr<JournaledEvent> m_run;
+    QByteArray m_journalBytes;
+    QByteArray m_logBytes;
+};
+
+void TestJournal::initTestCase()
+{
+    m_dir = std::make_unique<ProgramDir>();
+    m_run = std::make_unique<JournaledEvent>(*m_dir);
+    m_run->runTo(400);
+    m_journalBytes = readBytes(m_run->journal.path());
+    m_logBytes = readBytes(m_run->journal.path() + QStringLiteral("-wal"));
+    QVERIFY(!m_journalBytes.isEmpty() && !m_logBytes.isEmpty());
+}
+
+void TestJournal::recoveryRebuildsTheEventAsItStood_data()
+{
+    QTest::addColumn<int>("actions");
+    QTest::newRow("set up, timer on") << 2;
+    QTest::newRow("pre-entries loaded") << 5;
+    QTest::newRow("entrants and a group added") << 154;
+    QTest::newRow("starts, finishes, a DNF, a reset") << 320;
+    QTest::newRow("Confirm Finishers, corrections") << 600;
+    QTest::newRow("every runner in") << 10000;
+}
+
+void TestJournal::recoveryRebuildsTheEventAsItStood()
+{
+    QFETCH(int, actions);
+    ProgramDir dir;
+    JournaledEvent run(dir);
+    run.runTo(actions);
+    const QString image = dir.filePath(QStringLiteral("crash.qfj"));
+    copyCrashImage(run.journal.path(), image);
+
+    FakeTime time;
+    time.wall = run.script.time().wall;
+    EventData recovered = recoveredFrom(image, dir, time);
+    QCOMPARE(eventStateBytes(recovered), eventStateBytes(run.event));
+    // The race clock reads what it read in the run, and runs on.
+    QCOMPARE(recovered.clock.isRunning(), run.event.clock.isRunning());
+    QCOMPARE(recovered.clock.elapsedMs(), run.event.clock.elapsedMs());
+    time.advance(1000);
+    run.script.time().advance(1000);
+    QCOMPARE(recovered.clock.ReadClockTime(), run.event.clock.ReadClockTime());
+}
+
+void TestJournal::anUnchangedEventWritesNothing()
+{
+    ProgramDir dir;
+    JournaledEvent run(dir);
+    run.runTo(160);
+    const qint64 actions = run.journal.actions();
+    const QByteArray wal = readBytes(run.journal.path() + QStringLiteral("-wal"));
+    run.script.time().advance(60000); // the clock runs on: that alone is no action
+    run.record();
+    QCOMPARE(run.journal.actions(), actions);
+    QCOMPARE(readBytes(run.journal.path() + QStringLiteral("-wal")), wal);
+
+    // A row sorted into another place is a change, though no row's text changed.
+    sortParticipants(run.event.EntList, EntrantColumn::FirstName);
+    run.record();
+    QCOMPARE(run.journal.actions(), actions + 1);
+}
+
+void TestJournal::theJournalIsNamedAfterTheEvent()
+{
+    ProgramDir dir;
+    JournaledEvent run(dir);
+    QCOMPARE(QFileInfo(run.journal.path()).fileName(), QStringLiteral("New event journal 2026-12-12 18.00.00.qfj"));
+    run.runTo(1); // Start Event gives the event its file-name root
+    QCOMPARE(QFileInfo(run.journal.path()).fileName(),
+             run.event.fnroot + QStringLiteral(" journal 2026-12-12 18.00.00.qfj"));
+    QCOMPARE(JournalFiles::journalsIn(run.event.backuppath), QStringList{run.journal.path()});
+    run.runTo(3);
+    const QString image = dir.filePath(QStringLiteral("crash.qfj"));
+    copyCrashImage(run.journal.path(), image);
+    QCOMPARE(readJournal(image).summary.eventName, QStringLiteral("Kill Test Series"));
+}
+
+void TestJournal::aStartCutOffWhileItsSignalSoundedIsUndone()
+{
+    ProgramDir dir;
+    JournaledEvent run(dir);
+    run.runTo(160);
+    const QByteArray beforePress = eventStateBytes(run.event);
+    ScriptedPrompter prompter;
+    RecordingToneOutput signal;
+    QVERIFY(EntListButtonClick(run.event, 1, prompter, signal, {}));
+    run.record(); // the program stops while the signal sounds
+    const QString image = dir.filePath(QStringLiteral("crash.qfj"));
+    copyCrashImage(run.journal.path(), image);
+
+    FakeTime time;
+    time.wall = run.script.time().wall;
+    EventData recovered = recoveredFrom(image, dir, time);
+    QCOMPARE(eventStateBytes(recovered), beforePress);
+    QVERIFY(!startSignalSounding(recovered));
+    QCOMPARE(recovered.EntList.button(EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
+}
+
+void TestJournal::damagedJournals_data()
+{
+    QTest::addColumn<QString>("file");   // "journal" or "log"
+    QTest::addColumn<QString>("damage"); // "cut", "zero page", "foreign", "other database"
+    QTest::addColumn<double>("where");   // a fraction of the file
+
+    // The write-ahead log cut anywhere: SQLite's frame checksums give the last whole action.
+    for (double where : {0.0, 0.013, 0.25, 0.5, 0.77, 0.999, 1.0})
+        QTest::addRow("log cut at %.3f", where) << "log"
+                                                << "cut" << where;
+    // The database itself cut or with a page of zeros: recovered or refused.
+    for (double where : {0.0, 0.1, 0.4, 0.6, 0.95})
+        QTest::addRow("journal cut at %.2f", where) << "journal"
+                                                    << "cut" << where;
+    for (double where : {0.0, 0.2, 0.5, 0.9})
+        QTest::addRow("journal page of zeros at %.1f", where) << "journal"
+                                                              << "zero page" << where;
+    for (double where : {0.3, 0.8})
+        QTest::addRow("log page of zeros at %.1f", where) << "log"
+                                                          << "zero page" << where;
+    // And at random bytes, the same on every run.
+    QRandomGenerator random(2026);
+    for (int i = 0; i < 6; ++i) {
+        const QString file = i % 2 ? QStringLiteral("log") : QStringLiteral("journal");
+        const double where = random.generateDouble();
+        QTest::addRow("%s cut at random %.4f", qPrintable(file), where) << file << "cut" << where;
+    }
+    QTest::newRow("a text file") << "journal"
+                                 << "foreign" << 0.0;
+    QTest::newRow("another program's database") << "journal"
+                                                << "other database" << 0.0;
+}
+
+void TestJournal::damagedJournals()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, damage);
+    QFETCH(double, where);
+    const ProgramDir &dir = *m_dir;
+    const JournaledEvent &run = *m_run;
+    const QString image = dir.filePath(QStringLiteral("damaged.qfj"));
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(image + QLatin1String(suffix));
+    writeBytes(image, m_journalBytes);
+    writeBytes(image + QStringLiteral("-wal"), m_logBytes);
+    const bool inLog = file == QLatin1String("log");
+    const QString target = inLog ? image + QStringLiteral("-wal") : image;
+    QByteArray bytes = inLog ? m_logBytes : m_journalBytes;
+    QVERIFY(!bytes.isEmpty());
+    const qsizetype at = qsizetype(where * double(bytes.size()));
+    constexpr qsizetype page = 4096;
+    if (damage == QLatin1String("cut")) {
+        bytes.truncate(at);
+    } else if (damage == QLatin1String("zero page")) {
+        const qsizetype start = qMin(at / page * page, bytes.size() - page);
+        bytes.replace(start, page, QByteArray(page, '\0'));
+    } else if (damage == QLatin1String("foreign")) {
+        bytes = "Surname,First Name,Club,Course\r\nAsh,Tom,YOC,Long\r\n";
+        QFile::remove(image + QStringLiteral("-wal"));
+    }
+    QFile::remove(target);
+    if (damage == QLatin1String("other database")) {
+        QFile::remove(image + QStringLiteral("-wal"));
+        SqliteDatabase other;
+        QVERIFY(other.open(image, SqliteDatabase::Mode::ReadWriteCreate));
+        QVERIFY(other.exec("CREATE TABLE journal(x); INSERT INTO journal VALUES(1);"));
+    } else {
+        writeBytes(target, bytes);
+    }
+    const QByteArray before = readBytes(image);
+
+    const JournalImage read = readJournal(image);
+    FakeTime time;
+    time.wall = m_run->script.time().wall;
+    EventData recovered = recoveredFrom(image, dir, time);
+    if (read.status == JournalImage::Status::Complete) {
+        QVERIFY2(run.states.contains(digest(recovered)), "recovered to a state the run never had");
+    } else {
+        QVERIFY(read.status != JournalImage::Status::Ended);
+        EventData untouched = placedEvent(dir);
+        untouched.clock = time.clock();
+        QCOMPARE(eventStateBytes(recovered), eventStateBytes(untouched));
+    }
+    if (damage == QLatin1String("cut") && file == QLatin1String("log") && where == 1.0)
+        QCOMPARE(eventStateBytes(recovered), eventStateBytes(run.event));
+    if (damage == QLatin1String("foreign") || damage == QLatin1String("other database"))
+        QCOMPARE(read.status, JournalImage::Status::Damaged);
+    // Reading changed nothing of the file.
+    QCOMPARE(readBytes(image), before);
+}
+
+void TestJournal::recoverEventTellsWhatTheJournalHolds()
+{
+    ProgramDir dir;
+    JournaledEvent run(dir);
+    run.runTo(500);
+    run.event.details.comments.append(QStringLiteral("Wet")); // a last action at a known moment
+    run.record();
+    ProgramDir next;
+    EventData event;
+    next.placeEvent(event);
+    const QString image = QDir(event.backuppath).filePath(QFileInfo(run.journal.path()).fileName());
+    copyCrashImage(run.journal.path(), image);
+
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'R');
+    FakeTime time;
+    time.wall = run.script.time().wall.addSecs(90);
+    event.clock = time.clock();
+    QVERIFY(OfferRecovery(event, prompter, time.wall));
+    QVERIFY(prompter.allAnswered());
+    const ScriptedPrompter::Message &asked = prompter.messages().back();
+    QCOMPARE(asked.caption, QStringLiteral("Recover Event"));
+    QCOMPARE(asked.buttons, QStringLiteral("Recover Start_Afresh"));
+    const Counters &c = run.event.counters;
+    QCOMPARE(asked.message, QStringLiteral("The program did not end through Quit last time.;Event: Kill Test Series;"
+                                           "Last recorded action at %1;Entered %2, started %3, finished %4")
+                                .arg(run.script.time().wall.time().toString(QStringLiteral("HH:mm:ss")))
+                                .arg(c.np)
+                                .arg(c.ns)
+                                .arg(c.nf));
+    QVERIFY(c.ns > 0 && c.nf > 0);
+
+    // Everything as it stood, the paths of this run, and the clock run on 90 seconds.
+    QCOMPARE(event.EntList.rowCount(), run.event.EntList.rowCount());
+    QCOMPARE(event.backuppath, next.filePath(QStringLiteral("Backup Files")));
+    QCOMPARE(event.clock.elapsedMs(), run.event.clock.elapsedMs() + 90000);
+    QCOMPARE(eventStateBytes(event), eventStateBytes(run.event));
+
+    // The journal recovered from is kept aside, and no longer offered.
+    QCOMPARE(JournalFiles::journalsIn(next.filePath(QStringLiteral("Backup Files"))), QStringList());
+    const QStringList aside =
+        QDir(next.filePath(QStringLiteral("Backup Files"))).entryList({QStringLiteral("*.qfjold")});
+    QCOMPARE(aside.size(), 1);
+    QVERIFY2(aside.front().contains(QStringLiteral("(recovered 2026-12-12 ")), qPrintable(aside.front()));
+}
+
+void TestJournal::startAfreshKeepsTheJournalAside()
+{
+    ProgramDir dir;
+    JournaledEvent run(dir);
+    run.runTo(200);
+    ProgramDir next;
+    EventData event;
+    next.placeEvent(event);
+    const QString image = QDir(event.backuppath).filePath(QFileInfo(run.journal.path()).fileName());
+    copyCrashImage(run.journal.path(), image);
+    const QByteArray journalBytes = readBytes(image);
+    const QByteArray logBytes = readBytes(image + QStringLiteral("-wal"));
+    const QByteArray fresh = eventStateBytes(event);
+
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'S');
+    QVERIFY(!OfferRecovery(event, prompter, QDateTime(QDate(2026, 12, 13), QTime(7, 5, 9))));
+    QCOMPARE(eventStateBytes(event), fresh);
+    const QString aside = image.chopped(4) + QStringLiteral(" (set aside 2026-12-13 07.05.09).qfjold");
+    QCOMPARE(readBytes(aside), journalBytes);
+    QCOMPARE(readBytes(aside + QStringLiteral("-wal")), logBytes);
+    QVERIFY(!QFileInfo::exists(image));
+    // Put aside, it can still be read whole.
+    QCOMPARE(readJournal(aside).status, JournalImage::Status::Complete);
+}
+
+void TestJournal::nothingIsOfferedAfterQuit()
+{
+    ProgramDir dir;
+    {
+        JournaledEvent run(dir);
+        run.runTo(100);
+        run.journal.end();
+        QVERIFY(!QFileInfo::exists(run.journal.path() + QStringLiteral("-wal")));
+    }
+    EventData event;
+    dir.placeEvent(event);
+    ScriptedPrompter prompter;
+    QVERIFY(!OfferRecovery(event, prompter));
+    QVERIFY(prompter.messages().isEmpty());
+    QCOMPARE(JournalFiles::journalsIn(event.backuppath).size(), 1);
+}
+
+void TestJournal::aJournalThatCannotBeReadIsRefused()
+{
+    ProgramDir dir;
+    EventData event;
+    dir.placeEvent(event);
+    const QString path =
+        QDir(event.backuppath).filePath(QStringLiteral("Rivers20261212 journal 2026-12-12 18.00.00.qfj"));
+    writeBytes(path, QByteArray(10000, 'x'));
+    const QByteArray fresh = eventStateBytes(event);
+    ScriptedPrompter prompter;
+    QVERIFY(!OfferRecovery(event, prompter, QDateTime(QDate(2026, 12, 13), QTime(7, 0))));
+    QCOMPARE(prompter.messages().size(), 1);
+    QCOMPARE(prompter.messages().front().caption, QStringLiteral("Recover Event"));
+    QVERIFY(prompter.messages().front().message.startsWith(
+        QStringLiteral("The journal Rivers20261212 journal 2026-12-12 18.00.00.qfj cannot be recovered;")));
+    QCOMPARE(eventStateBytes(event), fresh);
+    QCOMPARE(readBytes(path.chopped(4) + QStringLiteral(" (damaged 2026-12-13 07.00.00).qfjold")),
+             QByteArray(10000, 'x'));
+}
+
+QTEST_GUILESS_MAIN(TestJournal)
+#include "tst_journal.moc"

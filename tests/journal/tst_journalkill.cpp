@@ -1,0 +1,191 @@
+// The journal against the worst a laptop in a field does: the program killed (SIGKILL) at random
+// points of a scripted event of 300 participants. After each kill the journal is recovered and
+// its backup set must be byte for byte the backup of an uninterrupted run stopped after the same
+// action: the last one the child reported done, or the one it was doing when the journal had
+// already taken it but the report had not gone out.
+
+#include "EventState.h"
+#include "FileBytes.h"
+#include "ProgramDir.h"
+#include "ScriptedEvent.h"
+#include "ScriptedPrompter.h"
+#include "backup/BackupSets.h"
+#include "journal/JournalFiles.h"
+#include "journal/JournalReader.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <map>
+
+#include <signal.h>
+
+namespace {
+
+constexpr int Kills = 50;
+
+struct Kill
+{
+    int target = 0;    // the action whose "begin" set the kill off
+    int reported = -1; // the last action the child reported done
+    JournalImage image;
+};
+
+// The backup set of an event as the program writes it, at a given moment, and its state.
+struct Outcome
+{
+    QList<QByteArray> backup;
+    QByteArray state;
+};
+
+Outcome outcomeOf(EventData &event, const QDateTime &now)
+{
+    ScriptedPrompter prompter;
+    Outcome outcome;
+    if (!BackUpBtnClick(event, SetKind::Backup, prompter, now))
+        return outcome;
+    for (const QString &name : setFileNames(event.fnroot, SetKind::Backup))
+        outcome.backup.append(readBytes(QDir(event.backuppath).filePath(name)));
+    outcome.state = eventStateBytes(event);
+    return outcome;
+}
+
+void removeJournals(const QString &folder)
+{
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.qfj*")}, QDir::Files))
+        QFile::remove(QDir(folder).filePath(name));
+}
+
+// Runs the child until it begins the target action, waits a random few microseconds, kills it.
+Kill killAt(const QString &dir, int target, QRandomGenerator &random)
+{
+    Kill kill;
+    kill.target = target;
+    QProcess child;
+    child.start(QStringLiteral(JOURNAL_KILLCHILD), {dir});
+    if (!child.waitForStarted())
+        return kill;
+    const QByteArray trigger = "begin " + QByteArray::number(target) + '\n';
+    QByteArray output;
+    while (!output.contains(trigger) && child.state() == QProcess::Running) {
+        child.waitForReadyRead(1000);
+        output += child.readAllStandardOutput();
+    }
+    QThread::usleep(random.bounded(300));
+    ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished();
+    output += child.readAllStandardOutput();
+    for (const QByteArray &line : output.split('\n'))
+        if (line.startsWith("done "))
+            kill.reported = line.mid(5).toInt();
+    const QStringList journals = JournalFiles::journalsIn(QDir(dir).filePath(QStringLiteral("Backup Files")));
+    if (journals.size() == 1)
+        kill.image = readJournal(journals.front());
+    return kill;
+}
+
+} // namespace
+
+class TestJournalKill : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recoveryAfterEveryKillIsAnUninterruptedRun();
+};
+
+void TestJournalKill::recoveryAfterEveryKillIsAnUninterruptedRun()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("QUILLFEN_KILL_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("QUILLFEN_KILL_SEED"))
+                             : QRandomGenerator::global()->generate();
+    qInfo("kill seed %u (set QUILLFEN_KILL_SEED to repeat)", seed);
+    QRandomGenerator random(seed);
+
+    ProgramDir dir;
+    EventData plan;
+    ScriptedEvent script(plan, dir.path());
+    const int actions = script.actionCount();
+    QVERIFY(actions > 700);
+
+    // Every kill point is random; a few are the actions that change most at once.
+    std::vector<int> targets;
+    for (int n = 1; n <= actions; ++n) {
+        const QString name = script.actionName(n - 1);
+        if (name == QLatin1String("load pre-entries") || name == QLatin1String("Confirm Finishers"))
+            targets.push_back(n);
+    }
+    std::shuffle(targets.begin(), targets.end(), random);
+    targets.resize(std::min<size_t>(targets.size(), 8));
+    while (int(targets.size()) < Kills)
+        targets.push_back(1 + int(random.bounded(quint32(actions))));
+
+    std::vector<Kill> kills;
+    const QString backups = QDir(dir.path()).filePath(QStringLiteral("Backup Files"));
+    for (int target : targets) {
+        kills.push_back(killAt(dir.path(), target, random));
+        removeJournals(backups);
+        const Kill &kill = kills.back();
+        QVERIFY2(kill.reported >= 0,
+                 qPrintable(QStringLiteral("the child reported nothing before action %1").arg(kill.target)));
+        QVERIFY2(kill.image.status == JournalImage::Status::Complete,
+                 qPrintable(QStringLiteral("kill at action %1: %2").arg(kill.target).arg(kill.image.problem)));
+    }
+
+    // One uninterrupted run, stopped after each action that a kill may have left the journal at.
+    std::map<int, Outcome> expected;
+    std::map<int, QDateTime> moment;
+    for (const Kill &kill : kills)
+        for (int n : {kill.reported, kill.reported + 1})
+            if (n <= actions)
+                expected[n];
+    EventData reference;
+    dir.placeEvent(reference);
+    ScriptedEvent uninterrupted(reference, dir.path());
+    for (auto &[n, outcome] : expected) {
+        while (uninterrupted.done() < n)
+            uninterrupted.next();
+        moment[n] = uninterrupted.time().wall;
+        outcome = outcomeOf(reference, moment[n]);
+        QVERIFY(!outcome.backup.isEmpty());
+    }
+
+    QStringList inside;
+    for (const Kill &kill : kills) {
+        if (kill.reported < kill.target)
+            inside.append(script.actionName(kill.target - 1));
+        // The recovered event, read at the moment the uninterrupted run stopped, is that run
+        // after the action last reported done or after the next one.
+        bool matched = false;
+        for (int n : {kill.reported, kill.reported + 1}) {
+            if (!expected.count(n))
+                continue;
+            FakeTime time;
+            time.wall = moment[n];
+            time.monotonicMs = 1000000;
+            EventData recovered;
+            dir.placeEvent(recovered);
+            recovered.clock = time.clock();
+            takeJournalImage(recovered, JournalImage(kill.image));
+            const Outcome got = outcomeOf(recovered, time.wall);
+            if (got.state == expected[n].state) {
+                QCOMPARE(got.backup, expected[n].backup);
+                matched = true;
+            }
+        }
+        QVERIFY2(matched, qPrintable(QStringLiteral("kill at action %1 (%2): the child reported %3 done, and the "
+                                                    "recovered event is neither that run nor the next")
+                                         .arg(kill.target)
+                                         .arg(script.actionName(kill.target - 1))
+                                         .arg(kill.reported)));
+    }
+    // Kills that all fell between actions would not test a journal cut off inside one.
+    QVERIFY(!inside.isEmpty());
+    qInfo("%d kills, %d of them inside an action: %s", int(kills.size()), int(inside.size()),
+          qPrintable(inside.join(QStringLiteral(", "))));
+}
+
+QTEST_GUILESS_MAIN(TestJournalKill)
+#include "tst_journalkill.moc"

@@ -1,0 +1,282 @@
+#include "ScriptedEvent.h"
+
+#include "core/ParticipantTables.h"
+#include "core/Prompter.h"
+#include "event/EventSetup.h"
+#include "registration/EntryForm.h"
+#include "registration/PreEntries.h"
+#include "timing/Corrections.h"
+#include "timing/Finishing.h"
+#include "timing/StartSignal.h"
+#include "timing/Starting.h"
+#include "timing/TimerSwitch.h"
+
+#include <QDir>
+#include <QFile>
+
+enum class ScriptedEvent::Step {
+    SetUp,
+    TimerOn,
+    ReadPreEntries,
+    ClubInitials,
+    LoadPreEntries,
+    CourseDetails,
+    AddEntrant,
+    AddGroup,
+    Start,
+    Finish,
+    PadTime,
+    PadName,
+    Dnf,
+    ResetToStarted,
+    Confirm,
+    ResetFinished,
+    Recalculate,
+};
+
+// Every question is answered to go ahead, the pre-entry file is the one chosen, and every start
+// signal and beep ends at once.
+class ScriptedEvent::Answers : public Prompter, public ToneOutput
+{
+public:
+    QString preEntryPath;
+
+    QChar msgDialog(const QString &, const QString &, const QString &, const QString &buttons) override
+    {
+        return buttonLetter(buttonCaptions(buttons).value(0));
+    }
+    bool inputDialog(const QString &, const QString &, const QString &, QString &) override { return false; }
+    void notice(const QString &) override {}
+    QString openFile(const FileDialogRequest &) override { return preEntryPath; }
+    QString saveFile(const FileDialogRequest &) override { return {}; }
+    bool printText(const PrintRequest &) override { return false; }
+    QString clipboardText() override { return {}; }
+    void setClipboardText(const QString &) override {}
+
+    void play(const QList<ToneStep> &, std::function<void()> finished) override
+    {
+        if (finished)
+            finished();
+    }
+    bool isPlaying() const override { return false; }
+};
+
+namespace {
+
+const QStringList courses = {QStringLiteral("Long"), QStringLiteral("Medium"), QStringLiteral("Short")};
+const QStringList clubs = {QStringLiteral("Yarrowmere Orienteering Club"), QStringLiteral("Brackenholt Orienteers"),
+                           QStringLiteral("Coldwater Ridge Orienteering Club"), QString()};
+
+QString surnameOf(int n)
+{
+    static const QStringList stems = {"ash",  "birch", "cedar", "dale", "elm",
+                                      "fern", "glen",  "heath", "ivy",  "juniper"};
+    return stems[n % stems.size()] + QStringLiteral("worth") + QString::number(n * 37 % 1000);
+}
+
+QByteArray preEntryFile()
+{
+    QByteArray bytes = "Surname,First Name,Club,Course\r\n";
+    for (int n = 0; n < 150; ++n)
+        bytes += QStringLiteral("%1,runner%2,%3,%4\r\n")
+                     .arg(surnameOf(n))
+                     .arg(n)
+                     .arg(clubs[n % clubs.size()], courses[n % courses.size()])
+                     .toUtf8();
+    return bytes;
+}
+
+int firstRowWith(const Grid &table, const QString &status, int from = 1)
+{
+    for (int row = from; row < table.rowCount(); ++row)
+        if (table.cell(EntrantColumn::StFin, row) == status && !isBlankRow(table, row))
+            return row;
+    return -1;
+}
+
+} // namespace
+
+ScriptedEvent::ScriptedEvent(EventData &event, const QString &programDir)
+    : m_event(event), m_answers(std::make_unique<Answers>())
+{
+    m_event.clock = m_time.clock();
+    m_preEntryPath = QDir(programDir).filePath(QStringLiteral("preentries.csv"));
+    QFile file(m_preEntryPath);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(preEntryFile());
+    m_answers->preEntryPath = m_preEntryPath;
+
+    using S = Step;
+    m_plan = {S::SetUp, S::TimerOn, S::ReadPreEntries, S::ClubInitials, S::LoadPreEntries, S::CourseDetails};
+    m_plan.insert(m_plan.end(), 147, S::AddEntrant);
+    m_plan.push_back(S::AddGroup);
+    int finishes = 0;
+    for (int start = 0; start < 300; ++start) {
+        m_plan.push_back(S::Start);
+        if (start < 40 || start % 2 != 0)
+            continue;
+        ++finishes;
+        if (finishes % 5 == 0) {
+            m_plan.push_back(S::PadTime);
+            m_plan.push_back(S::PadName);
+        } else {
+            m_plan.push_back(S::Finish);
+        }
+        if (finishes == 12)
+            m_plan.push_back(S::Dnf);
+        if (finishes == 17)
+            m_plan.push_back(S::ResetToStarted);
+        if (finishes % 40 == 0)
+            m_plan.push_back(S::Confirm);
+        if (finishes == 80) {
+            m_plan.push_back(S::ResetFinished);
+            m_plan.push_back(S::Recalculate);
+        }
+    }
+    m_plan.insert(m_plan.end(), 200, S::Finish);
+    m_plan.push_back(S::Confirm);
+}
+
+ScriptedEvent::~ScriptedEvent() = default;
+
+QString ScriptedEvent::actionName(int n) const
+{
+    static const QStringList names = {"set-up",
+                                      "timer on",
+                                      "read pre-entries",
+                                      "club initials",
+                                      "load pre-entries",
+                                      "course details",
+                                      "add entrant",
+                                      "add group",
+                                      "start",
+                                      "finish",
+                                      "pad time",
+                                      "pad name",
+                                      "DNF",
+                                      "reset to started",
+                                      "Confirm Finishers",
+                                      "reset finished",
+                                      "recalculate"};
+    return n >= 0 && n < actionCount() ? names[int(m_plan[size_t(n)])] : QString();
+}
+
+bool ScriptedEvent::next()
+{
+    if (m_done >= actionCount())
+        return false;
+    m_time.advance(15000);
+    perform(m_plan[size_t(m_done)]);
+    ++m_done;
+    return true;
+}
+
+void ScriptedEvent::perform(Step step)
+{
+    EventData &e = m_event;
+    Answers &answers = *m_answers;
+    switch (step) {
+    case Step::SetUp:
+        e.details.eventName = QStringLiteral("Kill Test Series");
+        e.details.map = QStringLiteral("Riverside Park");
+        e.details.organiser = QStringLiteral("Alison Thwaite");
+        e.details.setter = QStringLiteral("Bob Hart");
+        e.details.club = QStringLiteral("Brackenholt Orienteers");
+        e.details.date = QDate(2026, 11, 14);
+        NumCsChange(e, 3);
+        for (int row = 1; row <= 3; ++row) {
+            e.courseTable.setCell(CourseColumn::Name, row, courses[row - 1]);
+            e.courseTable.setCell(CourseColumn::Length, row, QString::number(2 + row));
+            e.courseTable.setCell(CourseColumn::Controls, row, QString::number(6 + row));
+        }
+        StartBtnClick(e, answers, m_time.wall);
+        break;
+    case Step::TimerOn:
+        TimerONClick(e, answers);
+        break;
+    case Step::ReadPreEntries:
+        PreBtnClick(e, answers);
+        break;
+    case Step::ClubInitials:
+        InitBtnClick(e);
+        break;
+    case Step::LoadPreEntries:
+        LoadBtnClick(e, answers);
+        break;
+    case Step::CourseDetails:
+        for (int row = 1; row < e.courseTable.rowCount(); ++row) {
+            e.courseTable.setCell(CourseColumn::Length, row, QStringLiteral("%1.5").arg(row + 1));
+            e.courseTable.setCell(CourseColumn::Controls, row, QString::number(8 + row));
+        }
+        break;
+    case Step::AddEntrant: {
+        EntryForm form;
+        form.surname = surnameOf(150 + m_added);
+        form.firstName = QStringLiteral("entrant%1").arg(m_added);
+        form.course = courses[m_added % courses.size()];
+        form.club = QStringLiteral("YOC");
+        form.gender = m_added % 2 ? QStringLiteral("F") : QStringLiteral("M");
+        form.entrantYOB = QString::number(1950 + m_added % 60);
+        form.result = EntryForm::Result::Ok;
+        AppendEntrants(e, form);
+        ++m_added;
+        break;
+    }
+    case Step::AddGroup: {
+        EntryForm form;
+        GrpCheckClick(form, true);
+        GrpMemNumChange(form, 3);
+        for (int member = 1; member <= 3; ++member) {
+            form.groupGrid.setCell(GroupColumn::Surname, member, QStringLiteral("Ward"));
+            form.groupGrid.setCell(GroupColumn::FirstName, member, QStringLiteral("Member%1").arg(member));
+            form.groupGrid.setCell(GroupColumn::Course, member, QStringLiteral("Short"));
+        }
+        form.result = EntryForm::Result::Ok;
+        AppendEntrants(e, form);
+        break;
+    }
+    case Step::Start:
+        if (!e.EntList.isEmpty())
+            EntListButtonClick(e, 1, answers, answers, [] {});
+        break;
+    case Step::Finish:
+        if (const int row = firstRowWith(e.StartList, RowStatus::Started); row > 0)
+            StartListButtonClick(e, row, answers, answers);
+        break;
+    case Step::PadTime:
+        FnshrBtnClick(e, answers);
+        break;
+    case Step::PadName:
+        for (int padRow = 0; padRow < e.FinTble.rowCount(); ++padRow) {
+            if (!e.FinTble.cell(0, padRow).isEmpty() && e.FinTble.cell(1, padRow).isEmpty() &&
+                !e.FinTble.columnItems(1).isEmpty()) {
+                const QString item = e.FinTble.columnItems(1).constFirst();
+                e.FinTble.setCell(1, padRow, item);
+                FinTbleComboChange(e, padRow, item);
+                break;
+            }
+        }
+        break;
+    case Step::Dnf:
+        if (const int row = firstRowWith(e.StartList, RowStatus::Started); row > 0) {
+            e.StartList.setChecked(EntrantColumn::Dnf, row, true);
+            DnfCheckBoxChange(e, row, true, answers);
+        }
+        break;
+    case Step::ResetToStarted:
+        if (const int row = firstRowWith(e.StartList, RowStatus::Finished); row > 0)
+            ResettoStartedlevel1Click(e, row, answers);
+        break;
+    case Step::Confirm:
+        MoveFinishers(e);
+        break;
+    case Step::ResetFinished:
+        if (!e.FinList.isEmpty())
+            ResetFinClick(e, 1, answers);
+        break;
+    case Step::Recalculate:
+        if (!e.FinList.isEmpty())
+            RecalculateTimetaken1Click(e.FinList, 1, answers);
+        break;
+    }
+}
