@@ -89,7 +89,7 @@ QByteArray preEntryFile()
 int firstRowWith(const Grid &table, const QString &status, int from = 1)
 {
     for (int row = from; row < table.rowCount(); ++row)
-        if (table.cell(EntrantColumn::StFin, row) == status && !isBlankRow(table, row))
+        if (table.cell(EntrantColumn::StFin, row) == status && !table.isBlankRow(row))
             return row;
     return -1;
 }
@@ -252,7 +252,7 @@ void ScriptedEvent::perform(Step step)
                 !e.FinTble.columnItems(1).isEmpty()) {
                 const QString item = e.FinTble.columnItems(1).constFirst();
                 e.FinTble.setCell(1, padRow, item);
-                FinTbleComboChange(e, padRow, item);
+                FinTbleComboChange(e, padRow, item, answers);
                 break;
             }
         }
