@@ -111,7 +111,7 @@ void TestMainWindow::startUpShowsTheSplashAndHidesParticipantPages()
                                                            {"DelEntryBtn", "Delete Entrant"},
                                                            {"BackUpBtn", "Backup Tables"},
                                                            {"ExitBtn", "Quit"},
-                                                           {"FnshrBtn", "Finish Time to ScratchPad"},
+                                                           {"FnshrBtn", "Finish Time to ScratchPad (F9)"},
                                                            {"UpFinBtn", "Confirm Finishers"},
                                                            {"BUT02Btn", "Backup Tables"},
                                                            {"ResBtn", "Produce Results"},

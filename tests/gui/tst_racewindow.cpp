@@ -9,6 +9,7 @@
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
@@ -24,6 +25,52 @@ void clickControl(GridView *view, int column, int row)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
+// The program on a started event with Ash and Birch entered on Long, its window shown.
+struct RaceProgram
+{
+    ProgramDir dir;
+    std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+
+    RaceProgram()
+    {
+        EventData &event = window->event();
+        event.details = {};
+        event.details.eventName = QStringLiteral("Autumn MidWeek Series");
+        event.details.map = QStringLiteral("Riverside Park");
+        event.details.organiser = QStringLiteral("Alison Thwaite");
+        event.details.club = QStringLiteral("Brackenholt Orienteers");
+        event.courseTable.setCell(CourseColumn::Name, 1, QStringLiteral("long"));
+        event.courseTable.setCell(CourseColumn::Length, 1, QStringLiteral("4.5"));
+        event.courseTable.setCell(CourseColumn::Controls, 1, QStringLiteral("12"));
+        window->resize(1300, 700);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            QTest::qFail("the window was not shown", __FILE__, __LINE__);
+        ModalAnswers::pressButtons({QStringLiteral("OK")});
+        window->StartBtnClick();
+
+        for (const char *name : {"Ash", "Birch"}) {
+            EntryForm form;
+            form.surname = QLatin1String(name);
+            form.firstName = QStringLiteral("Kim");
+            form.course = QStringLiteral("Long");
+            form.result = EntryForm::Result::Ok;
+            AppendEntrants(event, form);
+        }
+        control<GridView>(window.get(), "EntList")->refresh();
+    }
+
+    // The times on the scratch pad, from its first row.
+    QStringList padTimes() const
+    {
+        QStringList times;
+        const Grid &pad = window->event().FinTble;
+        for (int row = 0; row < pad.rowCount() && !pad.cell(0, row).isEmpty(); ++row)
+            times << pad.cell(0, row);
+        return times;
+    }
+};
+
 } // namespace
 
 class TestRaceWindow : public QObject
@@ -32,38 +79,16 @@ class TestRaceWindow : public QObject
 
 private slots:
     void startFinishPadAndConfirm();
+    void timingFromTheKeyboard();
 };
 
 void TestRaceWindow::startFinishPadAndConfirm()
 {
-    ProgramDir dir;
-    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
-    TDezi5Frm *w = window.get();
+    RaceProgram race;
+    TDezi5Frm *w = race.window.get();
     EventData &event = w->event();
-    event.details = {};
-    event.details.eventName = QStringLiteral("Autumn MidWeek Series");
-    event.details.map = QStringLiteral("Riverside Park");
-    event.details.organiser = QStringLiteral("Alison Thwaite");
-    event.details.club = QStringLiteral("Brackenholt Orienteers");
-    event.courseTable.setCell(CourseColumn::Name, 1, QStringLiteral("long"));
-    event.courseTable.setCell(CourseColumn::Length, 1, QStringLiteral("4.5"));
-    event.courseTable.setCell(CourseColumn::Controls, 1, QStringLiteral("12"));
-    w->resize(1300, 700);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    ModalAnswers::pressButtons({QStringLiteral("OK")});
-    w->StartBtnClick();
-
-    for (const char *name : {"Ash", "Birch"}) {
-        EntryForm form;
-        form.surname = QLatin1String(name);
-        form.firstName = QStringLiteral("Kim");
-        form.course = QStringLiteral("Long");
-        form.result = EntryForm::Result::Ok;
-        AppendEntrants(event, form);
-    }
+    ProgramDir &dir = race.dir;
     auto *entered = control<GridView>(w, "EntList");
-    entered->refresh();
 
     // START before the timer runs: refused.
     QStringList captions;
@@ -132,6 +157,67 @@ void TestRaceWindow::startFinishPadAndConfirm()
              (QStringList{"Results Table", "Text Format Results", "SI format results", "Eventor Result Report"}));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("x.txt"))));
     QVERIFY(!event.sisaved);
+}
+
+// F9 records a finish time to the pad from any page; Enter presses START and FINISH on the
+// current cell. Neither acts while a cell is being typed into or a dialog is open.
+void TestRaceWindow::timingFromTheKeyboard()
+{
+    RaceProgram race;
+    TDezi5Frm *w = race.window.get();
+    EventData &event = w->event();
+    QTest::mouseClick(control<QPushButton>(w, "TimerON"), Qt::LeftButton);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+
+    w->pages()->setCurrentIndex(TDezi5Frm::EnteredPage);
+    auto *entered = control<GridView>(w, "EntList");
+    entered->setFocus();
+    entered->setCurrentCell(EntrantColumn::StFin, 1);
+    QTest::keyClick(entered, Qt::Key_Return);
+    QTRY_COMPARE(event.StartList.cell(EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+
+    QTest::keyClick(entered, Qt::Key_F9);
+    QCOMPARE(race.padTimes().size(), 1);
+    w->pages()->setCurrentIndex(TDezi5Frm::FinishedPage);
+    QTest::keyClick(control<GridView>(w, "FinList"), Qt::Key_F9);
+    QCOMPARE(race.padTimes().size(), 2);
+
+    // A surname being typed: F9 and Enter belong to the editor.
+    w->pages()->setCurrentIndex(TDezi5Frm::EnteredPage);
+    const QModelIndex surname = entered->gridModel()->indexOfCell(EntrantColumn::Surname, 1);
+    entered->setCurrentIndex(surname);
+    entered->edit(surname);
+    QVERIFY(entered->isEditing());
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != entered);
+    QTest::keyClick(editor, Qt::Key_F9);
+    QCOMPARE(race.padTimes().size(), 2);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(!entered->isEditing());
+
+    // A dialog open in front of the window: F9 records nothing.
+    bool answered = false;
+    ModalAnswers::whenShown([&](QWidget *dialog) {
+        QTest::keyClick(w, Qt::Key_F9);
+        QTest::keyClick(dialog, Qt::Key_F9);
+        answered = true;
+        auto *ok = dialog->findChild<QPushButton *>();
+        QVERIFY(ok);
+        ok->click();
+    });
+    w->TimerStatus1Click();
+    QVERIFY(answered);
+    QCOMPARE(race.padTimes().size(), 2);
+
+    // Enter on Ash's FINISH.
+    w->pages()->setCurrentIndex(TDezi5Frm::StartedPage);
+    auto *started = control<GridView>(w, "StartList");
+    started->setFocus();
+    started->setCurrentCell(EntrantColumn::StFin, 1);
+    QTest::keyClick(started, Qt::Key_Enter);
+    QCOMPARE(event.StartList.cell(EntrantColumn::StFin, 1), QStringLiteral("X"));
+    QVERIFY(!event.StartList.cell(EntrantColumn::Finish, 1).isEmpty());
 }
 
 QTEST_MAIN(TestRaceWindow)

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -203,9 +204,13 @@ QWidget *TDezi5Frm::buildStartedPage()
     auto *panel = new QHBoxLayout;
     panel->addWidget(clock);
     panel->addStretch(1);
-    QPushButton *toPad = pageButton(QStringLiteral("FnshrBtn"), QStringLiteral("Finish Time to ScratchPad"));
+    QPushButton *toPad = pageButton(QStringLiteral("FnshrBtn"), QStringLiteral("Finish Time to ScratchPad (F9)"));
     toPad->setToolTip(QStringLiteral("Click this if the person is not recognisable"));
     connect(toPad, &QPushButton::clicked, this, &TDezi5Frm::FnshrBtnClick);
+    // The same from the keyboard, on whichever page is in front.
+    auto *padKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    padKey->setObjectName(QStringLiteral("FnshrKey"));
+    connect(padKey, &QShortcut::activated, this, &TDezi5Frm::FnshrKeyPress);
     panel->addWidget(toPad);
     QPushButton *confirm = pageButton(QStringLiteral("UpFinBtn"), QStringLiteral("Confirm Finishers"));
     confirm->setToolTip(QStringLiteral("Move Finishers to Finish Table"));

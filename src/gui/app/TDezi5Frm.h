@@ -98,6 +98,7 @@ public slots:
     void StartListButtonClick(int column, int row);
     void StartListCheckBoxChange(int column, int row, bool checked);
     void FnshrBtnClick();
+    void FnshrKeyPress();
     void FinTbleComboChange(int column, int row);
     void UpFinBtnClick();
     void ResettoEntrylevel1Click();

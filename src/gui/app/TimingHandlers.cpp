@@ -51,6 +51,15 @@ void TDezi5Frm::FnshrBtnClick()
     m_scratchPad->refresh();
 }
 
+void TDezi5Frm::FnshrKeyPress()
+{
+    // A key meant for a cell being typed into records no time.
+    for (const GridView *view : {m_courseTable, m_entered, m_started, m_finished, m_scratchPad, m_preEntries})
+        if (view->isEditing())
+            return;
+    FnshrBtnClick();
+}
+
 void TDezi5Frm::FinTbleComboChange(int column, int row)
 {
     if (column != 1 || m_event.FinTble.cell(column, row).isEmpty())

@@ -4,6 +4,7 @@
 #include "GridModel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 GridView::GridView(Grid &grid, QWidget *parent)
     : QTableView(parent), m_model(new GridModel(grid, this)), m_delegate(new CellControlDelegate(this))
@@ -23,6 +24,19 @@ GridView::GridView(Grid &grid, QWidget *parent)
     connect(m_delegate, &CellControlDelegate::buttonClicked, this, &GridView::buttonClicked);
     connect(m_delegate, &CellControlDelegate::checkBoxToggled, this, &GridView::checkBoxToggled);
     connect(m_model, &GridModel::cellEdited, this, &GridView::cellEdited);
+}
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses the current cell's button as Space does: at the finish the operator's hands
+    // are on the keyboard, not the mouse.
+    const QModelIndex current = currentIndex();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && state() != EditingState && current.data(GridModel::ButtonCaptionRole).isValid()) {
+        emit buttonClicked(current.column(), m_model->gridRow(current));
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void GridView::refresh()
