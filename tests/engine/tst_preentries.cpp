@@ -1,9 +1,11 @@
 #include "FailingDevices.h"
+#include "FileBytes.h"
 #include "ScriptedPrompter.h"
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "event/EventSetup.h"
 #include "registration/DelimitedText.h"
+#include "registration/EventorEntries.h"
 #include "registration/PreEntries.h"
 
 #include <QBuffer>
@@ -141,6 +143,10 @@ private slots:
     void courseTableRebuilt();
     void loadReplacesHandAddedRowsWhole();
     void headerOnlyLeavesEnteredEmpty();
+
+    void eventorEntriesToTheStartList();
+    void eventorEntriesRefused_data();
+    void eventorEntriesRefused();
 };
 
 void TestPreEntries::readText_data()
@@ -625,6 +631,88 @@ void TestPreEntries::headerOnlyLeavesEnteredEmpty()
     QCOMPARE(e.event.courseTable.rowCount(), 2);
     QCOMPARE(e.event.counters.ncs, 1);
     QCOMPARE(e.shownMessages(), (QStringList{fileLoaded, loadingComplete}));
+}
+
+// An entry list downloaded from Eventor goes the way of a pre-entry file: read, club initials,
+// loaded to the start list with its courses.
+void TestPreEntries::eventorEntriesToTheStartList()
+{
+    PreEntryEvent e;
+    e.event.clublist = {QString(), QStringLiteral("BRAC"), QStringLiteral("YARR")};
+    e.prompter.answerOpenFile(QStringLiteral(QUILLFEN_TEST_DATA "/eventor-entries.xml"));
+    QVERIFY(PreBtnClick(e.event, e.prompter));
+    QCOMPARE(tableRows(e.event.PrentTbl),
+             (Rows{{"Surname", "First Name", "Club", "Course", "Birth Year", "Sex", "Club Short Name"},
+                   {"Łukasiewicz", "zofia", "Brackenholt Orienteers", "Long", "1987", "F", "BRK"},
+                   {"中村", "健", "", "Short", "2001", "M", ""},
+                   {"O'Brien & Sons", "Declan", "Yarrowmere Orienteering Club", "Long", "", "", "YOC"}}));
+    QCOMPARE(e.shownMessages(),
+             QStringList{fileLoaded + QStringLiteral(";1 team entry was skipped: enter their runners by hand")});
+
+    InitBtnClick(e.event);
+    QCOMPARE(e.event.PrentTbl.cell(2, 1), QStringLiteral("BBQ"));
+    QCOMPARE(e.event.PrentTbl.cell(2, 2), QStringLiteral("NON"));
+    QCOMPARE(e.event.PrentTbl.cell(2, 3), QStringLiteral("BUQ"));
+
+    e.prompter.answerMsgDialog(u'O');
+    LoadBtnClick(e.event, e.prompter);
+    const Grid &entered = e.event.EntList;
+    QCOMPARE(entered.rowCount(), 4);
+    QCOMPARE(entered.rowCells(1), enteredRow("Łukasiewicz", "Zofia", "Long", "BBQ"));
+    QCOMPARE(entered.rowCells(2), enteredRow("中村", "健", "Short", "NON"));
+    QCOMPARE(entered.cell(EntrantColumn::Surname, 3), QStringLiteral("O'brien & Sons"));
+    QCOMPARE(e.event.courseTable.cell(CourseColumn::Name, 1), QStringLiteral("Long"));
+    QCOMPARE(e.event.courseTable.cell(CourseColumn::Name, 2), QStringLiteral("Short"));
+    QCOMPARE(e.event.counters.np, 3);
+}
+
+void TestPreEntries::eventorEntriesRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason"); // the start of the reason shown after the file's path
+
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const QByteArray open = "<EntryList xmlns=\"http://www.orienteering.org/datastandard/3.0\" iofVersion=\"3.0\">\n";
+    const QByteArray event = "<Event><Name>Autumn</Name></Event>\n";
+    QTest::newRow("a result list") << head + "<ResultList xmlns=\"http://www.orienteering.org/datastandard/3.0\" "
+                                             "iofVersion=\"3.0\"/>\n"
+                                   << "Line 2: the file is not an IOF XML 3.0 entry list (it begins with "
+                                      "<ResultList>";
+    QTest::newRow("an entry list of another standard")
+        << head + "<EntryList xmlns=\"http://www.orienteering.org/datastandard/2.0\"/>\n"
+        << "Line 2: the file is not an IOF XML 3.0 entry list";
+    QTest::newRow("not well-formed") << head + open + event + "<PersonEntry>\n</EntryList>\n"
+                                     << "Line 5:";
+    QTest::newRow("a person entry without its person")
+        << head + open + event + "<PersonEntry>\n<Class><Name>Long</Name></Class>\n</PersonEntry>\n</EntryList>\n"
+        << "Line 5: Element '{http://www.orienteering.org/datastandard/3.0}Class'";
+    QTest::newRow("no event") << head + open + "<PersonEntry/>\n</EntryList>\n"
+                              << "Line 3: Element '{http://www.orienteering.org/datastandard/3.0}PersonEntry'";
+    QTest::newRow("an entity reaching outside the file")
+        << head + "<!DOCTYPE EntryList [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n" + open + event +
+               "<PersonEntry><Person><Name><Family>&x;</Family><Given>A</Given></Name></Person></PersonEntry>\n"
+               "</EntryList>\n"
+        << "Line 2: the file declares a document type of its own";
+}
+
+// A file that is not an entry list, or breaks the schema, is named with the line at fault and
+// changes nothing.
+void TestPreEntries::eventorEntriesRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    PreEntryEvent e;
+    e.event.PrentTbl.setCell(0, 1, QStringLiteral("kept"));
+    const Rows before = tableRows(e.event.PrentTbl);
+    e.prompter.answerOpenFile(e.write(bytes, QStringLiteral("entries.xml")));
+    QVERIFY(!PreBtnClick(e.event, e.prompter));
+
+    QCOMPARE(e.prompter.messages().size(), 1);
+    const QStringList lines = e.prompter.messages().front().message.split(u';');
+    QCOMPARE(lines.front(), QDir::toNativeSeparators(e.dir.filePath(QStringLiteral("entries.xml"))));
+    QVERIFY2(lines.value(1).startsWith(reason), qPrintable(lines.value(1)));
+    QCOMPARE(tableRows(e.event.PrentTbl), before);
+    QVERIFY(!e.event.prentryloaded);
 }
 
 QTEST_APPLESS_MAIN(TestPreEntries)

@@ -11,10 +11,13 @@ const QStringList EventDetails::eventTypes = {QStringLiteral("MidWeek Event"), Q
 const QStringList EventDetails::startSignals = {QStringLiteral("No Beep"), QStringLiteral("Single Beep"),
                                                 QStringLiteral("Pre-Start Beeps (5)")};
 
-const QStringList OpenDialogState::filters = {
-    QStringLiteral("Comma delimited text (*.CSV)"), QStringLiteral("Tabbed Text file (*.TXT)"),
-    QStringLiteral("Excel Spreadsheet (*.XLS)"),    QStringLiteral("Backup files (*.BAK)"),
-    QStringLiteral("Event Setup files (*.SET)"),    QStringLiteral("All files (*.*)")};
+const QStringList OpenDialogState::filters = {QStringLiteral("Comma delimited text (*.CSV)"),
+                                              QStringLiteral("Tabbed Text file (*.TXT)"),
+                                              QStringLiteral("Excel Spreadsheet (*.XLS)"),
+                                              QStringLiteral("Backup files (*.BAK)"),
+                                              QStringLiteral("Event Setup files (*.SET)"),
+                                              QStringLiteral("Eventor entry list (*.XML)"),
+                                              QStringLiteral("All files (*.*)")};
 
 const QString EventData::programCaption = QStringLiteral("Quillfen - Event Control");
 

@@ -1,15 +1,17 @@
 #include "PreEntries.h"
 
 #include "DelimitedText.h"
+#include "EventorEntries.h"
 #include "Groups.h"
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
+#include "core/TextFile.h"
 #include "core/TextHelpers.h"
 #include "event/EventSetup.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -93,17 +95,28 @@ bool PreBtnClick(EventData &event, Prompter &prompter)
         return false;
     event.openDialog.directory = QFileInfo(path).absolutePath();
 
-    QFile file(path);
+    QByteArray bytes;
     QList<QStringList> lines;
+    int teamEntriesSkipped = 0;
     QString error;
-    if (!ReadDelimitedText(file, lines, error)) {
+    bool read = readWholeFile(path, bytes, error);
+    if (read && isXmlDocument(bytes)) {
+        EventorEntries entries;
+        read = ReadEventorEntries(bytes, entries, error);
+        lines = std::move(entries.rows);
+        teamEntriesSkipped = entries.teamEntriesSkipped;
+    } else if (read) {
+        QBuffer buffer(&bytes);
+        read = ReadDelimitedText(buffer, lines, error);
+    }
+    if (!read) {
         prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
                            QDir::toNativeSeparators(path) + QLatin1Char(';') + error, QStringLiteral("OK"));
         return false;
     }
     // A file of no bytes at all leaves the table as it was; one whose bytes make no line is an
     // error.
-    if (lines.isEmpty() && file.size() > 0) {
+    if (lines.isEmpty() && !bytes.isEmpty()) {
         prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), QStringLiteral("File is empty"),
                            QStringLiteral("OK"));
         return false;
@@ -112,8 +125,12 @@ bool PreBtnClick(EventData &event, Prompter &prompter)
         event.PrentTbl = preEntryTable(lines);
 
     event.prentryloaded = true;
-    prompter.msgDialog(QStringLiteral("File loaded"), QStringLiteral("I"),
-                       QStringLiteral("You will need to process the list"), QStringLiteral("OK"));
+    QString message = QStringLiteral("You will need to process the list");
+    if (teamEntriesSkipped > 0)
+        message += QStringLiteral(";%1 team %2 skipped: enter their runners by hand")
+                       .arg(teamEntriesSkipped)
+                       .arg(teamEntriesSkipped == 1 ? QStringLiteral("entry was") : QStringLiteral("entries were"));
+    prompter.msgDialog(QStringLiteral("File loaded"), QStringLiteral("I"), message, QStringLiteral("OK"));
     return true;
 }
 

@@ -1,0 +1,11 @@
+// An entry list of any shape, as Eventor or anything else may write it.
+#include "FuzzSupport.h"
+#include "registration/EventorEntries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    EventorEntries entries;
+    QString error;
+    ReadEventorEntries(inputBytes(data, size), entries, error);
+    return 0;
+}
