@@ -7,7 +7,7 @@ packages=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-multimedia-dev libsqlite3-dev libxml2-dev
     fonts-liberation fonts-crosextra-carlito fontconfig
-    libxml2-utils xvfb x11-apps imagemagick poppler-utils sox
+    python3 libxml2-utils xvfb x11-apps imagemagick poppler-utils sox
     clang libclang-rt-14-dev
 )
 

@@ -3,6 +3,7 @@
 #include "ScriptedPrompter.h"
 #include "results/Compilation.h"
 #include "results/EventorXml.h"
+#include "results/ResultTexts.h"
 #include "results/SiResults.h"
 
 #include <QBuffer>

@@ -2,6 +2,7 @@
 #include "ScriptedPrompter.h"
 #include "core/EventData.h"
 #include "results/Compilation.h"
+#include "results/ResultTexts.h"
 #include "results/TextReport.h"
 
 #include <QBuffer>

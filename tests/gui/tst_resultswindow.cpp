@@ -7,6 +7,7 @@
 #include "core/ParticipantTables.h"
 #include "results/EvResultsv5.h"
 #include "results/EventorXml.h"
+#include "results/HtmlResults.h"
 #include "results/SiResults.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
@@ -123,6 +124,8 @@ class TestResultsWindow : public QObject
 
 private slots:
     void produceResultsWalkSaveAndClose();
+    void saveHtmlPage_data();
+    void saveHtmlPage();
     void ownDialogsDoNotRebuild();
     void comingBackToTheWindow_data();
     void comingBackToTheWindow();
@@ -308,6 +311,75 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
     QVERIFY(reopened);
     QVERIFY(e.event.txtsaved);
     QVERIFY(e.event.sisaved);
+}
+
+void TestResultsWindow::saveHtmlPage_data()
+{
+    QTest::addColumn<QString>("answer"); // in "Result Files"; empty cancels the save dialog
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("saved") << "web page.html"
+                           << "File Operation|I|Results HTML Page has been saved as;%1|OK";
+    QTest::newRow("cancelled") << ""
+                               << "";
+    QTest::newRow("cannot be written") << "missing folder/web page.html"
+                                       << "Error!|!|Unable to write to %1;";
+}
+
+void TestResultsWindow::saveHtmlPage()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+    FinishedEvent e;
+    ScriptedPrompter prompter;
+    TResv5Frm window(nullptr, &prompter);
+    const QString path = answer.isEmpty() ? QString() : e.resultFile(answer);
+    bool saved = false;
+    ModalAnswers::whenShown([&](QWidget *) {
+        const auto closeAtEnd = qScopeGuard([&] {
+            if (window.isVisible())
+                window.reject();
+        });
+        QTRY_COMPARE(prompter.notices(), QStringList{XmlFinishedNotice});
+        auto *pages = control<QTabWidget>(&window, "ResultPages");
+        pages->setCurrentIndex(TResv5Frm::TextPage);
+        // The new button sits among the text page's own, which stay as they were.
+        const QStringList captions{"SAVE", "SAVE HTML", "Print", "Copy to\nClipboard"};
+        const char *names[] = {"SaveBtn", "SaveHtmlBtn", "PrntBtn", "ClipBtn"};
+        for (int i = 0; i < 4; ++i) {
+            auto *button = control<QPushButton>(pages->widget(TResv5Frm::TextPage), names[i]);
+            QVERIFY2(button && button->isVisible(), names[i]);
+            QCOMPARE(button->text(), captions[i]);
+        }
+
+        prompter.answerSaveFile(path);
+        click(&window, "SaveHtmlBtn");
+        QCOMPARE(prompter.fileRequests().size(), 1);
+        QCOMPARE(prompter.fileRequests()[0].selectedFilter, 3);
+        QCOMPARE(QDir::fromNativeSeparators(prompter.fileRequests()[0].fileName),
+                 e.resultFile(QStringLiteral("Rivers20142811RESULTS.HTML")));
+        const QByteArray expected = message.startsWith(QLatin1String("File"))
+                                        ? HtmlResultsPage(window.state().handOver).toUtf8()
+                                        : QByteArray();
+        QCOMPARE(readBytes(path), expected);
+        QStringList shown;
+        for (const ScriptedPrompter::Message &m : prompter.messages())
+            shown << QStringList{m.caption, m.kind, m.message, m.buttons}.join(u'|');
+        QCOMPARE(shown.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QVERIFY2(shown[0].startsWith(message.arg(QDir::toNativeSeparators(path))), qPrintable(shown[0]));
+        saved = true;
+        click(&window, "ExitBtn");
+    });
+    QVERIFY(ResBtnClick(e.event, prompter, [&](const ResultsHandOver &handOver) {
+        window.showResults(handOver);
+        return window.savedFlags();
+    }));
+    QVERIFY(saved);
+    QVERIFY(prompter.allAnswered());
+    // The page is no text report: the flags Quit reads stay as they were.
+    QVERIFY(!e.event.txtsaved);
+    QVERIFY(!e.event.sisaved);
 }
 
 void TestResultsWindow::ownDialogsDoNotRebuild()

@@ -1,6 +1,7 @@
 #include "Compilation.h"
 
 #include "EventorXml.h"
+#include "ResultTexts.h"
 #include "SiResults.h"
 #include "TextReport.h"
 #include "core/EventData.h"
@@ -63,6 +64,17 @@ QString withoutTrailingBlanks(const QString &text)
 }
 
 } // namespace
+
+QList<HeaderField> EventHeaderFields(const EventDetails &details)
+{
+    return {{QStringLiteral("Event Title"), {details.eventName}},
+            {QStringLiteral("Map Name"), {details.map}},
+            {QStringLiteral("Event Date"), {LongDate(details.date)}},
+            {QStringLiteral("Organizer"), {details.organiser}},
+            {QStringLiteral("Course Setter"), {details.setter}},
+            {QStringLiteral("Club"), {details.club}},
+            {QStringLiteral("Comments"), details.comments}};
+}
 
 Grid makeCompiledTable()
 {
@@ -196,6 +208,11 @@ QList<CourseGroup> MatchingGroups(const QList<CourseGroup> &groups, const Course
     return matching;
 }
 
+bool isUnplacedTime(const QString &time)
+{
+    return time == QLatin1String("dnf") || time == QLatin1String("mp");
+}
+
 void PlaceRows(Grid &results, const CourseGroup &group, bool scoreEvent)
 {
     int p = 1;
@@ -203,7 +220,7 @@ void PlaceRows(Grid &results, const CourseGroup &group, bool scoreEvent)
         const QString time = results.cell(ResultColumn::Time, row);
         // A row the operator has since marked "dnf" or "mp" loses the position it had. In a score
         // event those who did not finish come first: they move nobody down.
-        const bool placed = time != QLatin1String("dnf") && time != QLatin1String("mp");
+        const bool placed = !isUnplacedTime(time);
         if (!placed && scoreEvent) {
             results.setCell(ResultColumn::Pos, row, QString());
             continue;
@@ -233,6 +250,7 @@ ResultsHandOver TakeHandOver(const EventData &event)
                                     courses.cell(CourseColumn::Controls, k), courses.cell(CourseColumn::Climb, k)});
     handOver.StList = SortResults(CompileResults(event.FinList), event.details.scoreEvent, handOver.CourseList);
     handOver.reportHeader = WriteReportHeader(event.details).report;
+    handOver.eventHeader = EventHeaderFields(event.details);
     return handOver;
 }
 
@@ -289,6 +307,7 @@ void BuildOutputs(ResultsState &state, Prompter &prompter, const std::function<v
     state.textFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("TEXTRESULTS.TXT"));
     state.siFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("SIFMT.CSV"));
     state.xmlFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("XMLFMT.XML"));
+    state.htmlFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("RESULTS.HTML"));
 
     state.xml = BuildEventorXml(state.SIOut, xmlContext(state));
     if (built)
@@ -298,9 +317,9 @@ void BuildOutputs(ResultsState &state, Prompter &prompter, const std::function<v
 
 const QStringList &resultFileFilters()
 {
-    static const QStringList filters{QStringLiteral("Text File (*.TXT *.txt)"),
-                                     QStringLiteral("Comma Delimited Text (*.CSV *.csv)"),
-                                     QStringLiteral("XML text file (*.XML *.xml)")};
+    static const QStringList filters{
+        QStringLiteral("Text File (*.TXT *.txt)"), QStringLiteral("Comma Delimited Text (*.CSV *.csv)"),
+        QStringLiteral("XML text file (*.XML *.xml)"), QStringLiteral("HTML page (*.HTML *.html)")};
     return filters;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 struct EventData;
+struct EventDetails;
 class Prompter;
 class QIODevice;
 
@@ -50,6 +51,23 @@ struct SavedFlags
     bool si = false;
 };
 
+// One item of the event's description at the head of the results, with its label ("Organizer")
+// and its lines: one, or one per comment line (none when there are no comments).
+struct HeaderField
+{
+    QString label;
+    QStringList lines;
+};
+
+// The items of the description, in the order the outputs show them.
+namespace HeaderItem {
+enum : int { Title = 0, Map, Date, Organiser, Setter, Club, Comments, Count };
+}
+
+// The event's description: its name, map, date in words, organiser, course setter, club and
+// comments, each under its label.
+QList<HeaderField> EventHeaderFields(const EventDetails &details);
+
 Grid makeCompiledTable();
 Grid makeResultsTable();
 
@@ -64,6 +82,7 @@ struct ResultsHandOver
     bool scoreEvent = false;
     QList<CourseEntry> CourseList; // course k at index k - 1, in the course table's order
     QStringList reportHeader;      // the text report's header lines
+    QList<HeaderField> eventHeader;
     Grid StList = makeResultsTable();
 };
 
@@ -104,6 +123,9 @@ QList<CourseGroup> courseGroups(const Grid &results);
 // outer blanks (case-sensitive).
 QList<CourseGroup> MatchingGroups(const QList<CourseGroup> &groups, const CourseEntry &course);
 
+// A time that takes no position: "dnf" (did not finish) or "mp" (missing punch), exact texts.
+bool isUnplacedTime(const QString &time);
+
 // Positions of a group's rows in table order: equal consecutive times share a position; "dnf"
 // and "mp" rows get none. The count still moves on past them, except in a score event, where
 // they stand before the finishers.
@@ -132,6 +154,7 @@ struct ResultsState
     QString textFileName; // proposed names; the text one follows a save until the next build
     QString siFileName;
     QString xmlFileName;
+    QString htmlFileName; // follows a save until the next build, as the text one does
     SavedFlags saved;
 
     // The clock and zone of the XML times; a test sets its own.
@@ -147,7 +170,7 @@ struct ResultsState
 // built runs between the two, so that a window shows the outputs before the announcement.
 void BuildOutputs(ResultsState &state, Prompter &prompter, const std::function<void()> &built = {});
 
-// The file types of the save dialogs: text, comma-delimited and XML, in that order.
+// The file types of the save dialogs: text, comma-delimited, XML and HTML, in that order.
 const QStringList &resultFileFilters();
 
 // Asks where to save an output, starting from the proposed name in the result-files directory;

@@ -1,5 +1,6 @@
 #include "EventorXml.h"
 
+#include "ResultTexts.h"
 #include "SiResults.h"
 #include "core/Grid.h"
 #include "core/Prompter.h"
@@ -185,54 +186,6 @@ std::optional<QTime> timeOfDay(const QString &text)
     const QTime time(hours, value(hourDigits + 1) * 10 + value(hourDigits + 2),
                      value(hourDigits + 4) * 10 + value(hourDigits + 5));
     return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
-}
-
-QString xmlEscaped(const QString &value)
-{
-    const auto plain = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u >= 0x20 && u != u'&' && u != u'<' && u != u'>' && u != u'"' && u != u'\'' && !c.isSurrogate() &&
-               u != 0xFFFE && u != 0xFFFF;
-    };
-    if (std::all_of(value.begin(), value.end(), plain))
-        return value;
-
-    QString escaped;
-    escaped.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        switch (c.unicode()) {
-        case u'&':
-            escaped += QLatin1String("&amp;");
-            continue;
-        case u'<':
-            escaped += QLatin1String("&lt;");
-            continue;
-        case u'>':
-            escaped += QLatin1String("&gt;");
-            continue;
-        case u'"':
-            escaped += QLatin1String("&quot;");
-            continue;
-        case u'\'':
-            escaped += QLatin1String("&apos;");
-            continue;
-        case u'\t':
-        case u'\n':
-        case u'\r':
-            escaped += u' ';
-            continue;
-        default:
-            break;
-        }
-        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
-            escaped += c;
-            escaped += value.at(++i);
-        } else if (c.unicode() >= 0x20 && !c.isSurrogate() && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF) {
-            escaped += c;
-        }
-    }
-    return escaped;
 }
 
 QString OrganisationName(const QString &clName, const QString &city)

@@ -38,10 +38,6 @@ QString isoMoment(const QDateTime &moment);
 // A time of day "H:MM:SS" or "HH:MM:SS"; nothing for any other text.
 std::optional<QTime> timeOfDay(const QString &text);
 
-// A value as XML character data: "&", "<", ">" and both quotes escaped; TAB and line breaks
-// as blanks, so that an element keeps to its line; characters XML cannot carry dropped.
-QString xmlEscaped(const QString &value);
-
 // The organisation name from "Cl.name" and "City" of an SI row.
 QString OrganisationName(const QString &clName, const QString &city);
 

@@ -12,53 +12,21 @@ namespace {
 
 const QChar tab(u'\t');
 
-QString ordinalSuffix(int day)
-{
-    switch (day) {
-    case 1:
-    case 21:
-    case 31:
-        return QStringLiteral("st");
-    case 2:
-    case 22:
-        return QStringLiteral("nd");
-    case 3:
-    case 23:
-        return QStringLiteral("rd");
-    default:
-        return QStringLiteral("th");
-    }
-}
-
 } // namespace
-
-QString LongDate(const QDate &date)
-{
-    if (!date.isValid())
-        return {};
-    static const char *const weekdays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                           "Friday", "Saturday", "Sunday"};
-    static const char *const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
-    return QStringLiteral("%1, %2 %3%4, %5")
-        .arg(QLatin1String(weekdays[date.dayOfWeek() - 1]), QLatin1String(months[date.month() - 1]))
-        .arg(date.day())
-        .arg(ordinalSuffix(date.day()))
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
-}
 
 ReportHeader WriteReportHeader(const EventDetails &details)
 {
-    const QStringList event{QStringLiteral("Event Title:   ") + details.eventName,
-                            QStringLiteral("Map Name:      ") + details.map,
-                            QStringLiteral("Event Date:    ") + LongDate(details.date)};
-    const QStringList people{QStringLiteral("Organizer:     ") + details.organiser,
-                             QStringLiteral("Course Setter: ") + details.setter,
-                             QStringLiteral("Club:          ") + details.club};
+    const QList<HeaderField> fields = EventHeaderFields(details);
+    const auto labelled = [&fields](int item) {
+        return (fields[item].label + u':').leftJustified(15) + fields[item].lines.value(0);
+    };
+    const QStringList event{labelled(HeaderItem::Title), labelled(HeaderItem::Map), labelled(HeaderItem::Date)};
+    const QStringList people{labelled(HeaderItem::Organiser), labelled(HeaderItem::Setter), labelled(HeaderItem::Club)};
     // The comment lines line up under the first, after the one label 14 wide.
-    QStringList comments{QStringLiteral("Comments:     ") + details.comments.value(0)};
-    for (qsizetype line = 1; line < details.comments.size(); ++line)
-        comments.append(QString(14, u' ') + details.comments[line]);
+    const QStringList &remarks = fields[HeaderItem::Comments].lines;
+    QStringList comments{(fields[HeaderItem::Comments].label + u':').leftJustified(14) + remarks.value(0)};
+    for (qsizetype line = 1; line < remarks.size(); ++line)
+        comments.append(QString(14, u' ') + remarks[line]);
 
     ReportHeader header;
     header.report << event << QStringLiteral(" ") << people << comments << QStringLiteral(" ") << QString(53, u'_');
@@ -75,16 +43,6 @@ int NameColumnWidth(const Grid &results)
     return 2 + int(longest);
 }
 
-QString CourseHeadingLine(const CourseEntry &course)
-{
-    QString line = course.name.trimmed() +
-                   QString::asprintf(",%3.1fkm,%d controls", NumberValue(course.length), IntOfText(course.controls));
-    // A climb cell of blanks is as good as empty.
-    if (!course.climb.trimmed().isEmpty())
-        line += QString::asprintf(", %d climb", IntOfText(course.climb));
-    return line;
-}
-
 QString ParticipantLine(const Grid &results, int row, int width)
 {
     const QString name = (results.cell(ResultColumn::FirstName, row).trimmed() + u' ' +
@@ -92,11 +50,10 @@ QString ParticipantLine(const Grid &results, int row, int width)
                              .leftJustified(width)
                              .rightJustified(2);
     const QString club = results.cell(ResultColumn::Club, row).rightJustified(4);
-    const QString time = results.cell(ResultColumn::Time, row);
-    if (time == QLatin1String("dnf") || time == QLatin1String("mp"))
+    const QString time = ReportedTime(results.cell(ResultColumn::Time, row));
+    if (isUnplacedTime(time))
         return tab + name + tab + club + tab + time;
-    return QString::number(IntOfText(results.cell(ResultColumn::Pos, row))) + tab + name + tab + club + tab +
-           QString::number(NumberValue(time, u'.'), 'f', 2);
+    return QString::number(IntOfText(results.cell(ResultColumn::Pos, row))) + tab + name + tab + club + tab + time;
 }
 
 bool writeTextLines(const QStringList &lines, QIODevice &device)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Compilation.h"
+#include "ResultTexts.h"
 
 #include <QDate>
 #include <QString>
@@ -14,9 +15,6 @@ class QIODevice;
 // The text report: a header describing the event, then per course a heading line and one
 // tab-separated line per participant. Printed, e-mailed, and saved as a text file.
 
-// The date in words: 28/11/2014 gives "Friday, November 28th, 2014".
-QString LongDate(const QDate &date);
-
 // The header lines as the report shows them and as "x.txt" receives them.
 struct ReportHeader
 {
@@ -29,9 +27,6 @@ ReportHeader WriteReportHeader(const EventDetails &details);
 // The width participant names are padded to: 2 more than the longest first name and surname
 // together over every row of the grouped table, heading rows included.
 int NameColumnWidth(const Grid &results);
-
-// "Long,5.5km,18 controls" and, when the climb is given, ", 120 climb".
-QString CourseHeadingLine(const CourseEntry &course);
 
 // A placed row of the grouped table as a report line: position, name padded to width, club and
 // time separated by TABs; a "dnf" or "mp" row without a position.

@@ -6,6 +6,7 @@
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
+#include "core/Speed.h"
 #include "core/TextHelpers.h"
 #include "core/TimeTexts.h"
 
@@ -88,9 +89,8 @@ QString speedText(double length, const QString &time)
 {
     const double hours = NumberValue(TextBefore(QStringLiteral(":"), time)) / 60 +
                          NumberValue(TextAfter(QStringLiteral(":"), time)) / 3600;
-    if (hours <= 0 || length <= 0)
-        return {};
-    return QString::asprintf("%4.1f||%4.1f", length / hours, hours * 60 / length);
+    const std::optional<Speed> speed = SpeedOver(length, hours);
+    return speed ? QString::asprintf("%4.1f||%4.1f", speed->kmPerHour, speed->minutesPerKm) : QString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/Prompter.h"
 #include "results/EventorXml.h"
+#include "results/HtmlResults.h"
 #include "results/SiResults.h"
 #include "results/TextReport.h"
 #include "ui/GridModel.h"
@@ -120,11 +121,14 @@ QWidget *TResv5Frm::buildTextPage()
 
     auto *save =
         button(QStringLiteral("SaveBtn"), QStringLiteral("SAVE"), QStringLiteral("Save the Files before closing"));
+    auto *saveHtml = button(QStringLiteral("SaveHtmlBtn"), QStringLiteral("SAVE HTML"),
+                            QStringLiteral("Save the results as a web page"));
     auto *print = button(QStringLiteral("PrntBtn"), QStringLiteral("Print"));
     auto *clip = button(QStringLiteral("ClipBtn"), QStringLiteral("Copy to\nClipboard"),
                         QStringLiteral("Use this to allow pasting into email message"));
     clip->setMinimumHeight(48);
     connect(save, &QPushButton::clicked, this, &TResv5Frm::SaveBtnClick);
+    connect(saveHtml, &QPushButton::clicked, this, &TResv5Frm::SaveHtmlBtnClick);
     connect(print, &QPushButton::clicked, this, &TResv5Frm::PrntBtnClick);
     connect(clip, &QPushButton::clicked, this, &TResv5Frm::ClipBtnClick);
 
@@ -142,6 +146,7 @@ QWidget *TResv5Frm::buildTextPage()
 
     auto *panel = new QVBoxLayout;
     panel->addWidget(save);
+    panel->addWidget(saveHtml);
     panel->addWidget(print);
     panel->addWidget(clip);
     panel->addSpacing(24);
@@ -273,6 +278,11 @@ void TResv5Frm::ExitBtnClick()
 void TResv5Frm::SaveBtnClick()
 {
     withOwnDialogs([this] { ::SaveBtnClick(m_state, m_printout->toPlainText(), *m_prompter); });
+}
+
+void TResv5Frm::SaveHtmlBtnClick()
+{
+    withOwnDialogs([this] { ::SaveHtmlBtnClick(m_state, *m_prompter); });
 }
 
 void TResv5Frm::PrntBtnClick()

@@ -16,7 +16,8 @@ class QTabWidget;
 
 // The results window "Event Results": the results table of the last Produce Results and the
 // three outputs built from it, the text report, the SI-format grid and the Eventor XML result
-// list, each on its page with the means to save it. The outputs are built again each time the
+// list, each on its page with the means to save it; the text page also saves the results as a
+// web page. The outputs are built again each time the
 // window becomes active, and after the results table has been edited when another page is
 // chosen. Created once and reused for every Produce Results.
 class TResv5Frm : public QDialog
@@ -43,6 +44,7 @@ public slots:
     void FormActivate();
     void ExitBtnClick();
     void SaveBtnClick();
+    void SaveHtmlBtnClick();
     void PrntBtnClick();
     void ClipBtnClick();
     void FontValChange(int pointSize);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+
+// A finisher's average speed over the course and the pace that goes with it.
+struct Speed
+{
+    double kmPerHour = 0;
+    double minutesPerKm = 0;
+};
+
+// The speed over a course of lengthKm taken in hours; none when either is not positive.
+std::optional<Speed> SpeedOver(double lengthKm, double hours);

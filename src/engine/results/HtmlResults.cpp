@@ -1,0 +1,173 @@
+#include "HtmlResults.h"
+
+#include "ResultTexts.h"
+#include "core/Prompter.h"
+#include "core/TextHelpers.h"
+
+#include <QDir>
+#include <QIODevice>
+
+namespace {
+
+// Narrow screens get the speed on two lines; paper gets black on white with the column headings
+// repeated on every page.
+const char pageStyle[] = R"css(
+:root { color-scheme: light; }
+body { margin: 0 auto; max-width: 48rem; padding: 0.75rem; color: #111; background: #fff;
+  font-family: system-ui, -apple-system, "Segoe UI", Roboto, "Helvetica Neue", Arial, sans-serif;
+  line-height: 1.35; -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }
+h1 { font-size: 1.45rem; margin: 0 0 0.5rem; }
+dl.event { display: grid; grid-template-columns: max-content 1fr; gap: 0.15rem 0.8rem; margin: 0 0 1.25rem; }
+dl.event dt { font-weight: 600; color: #444; }
+dl.event dd { margin: 0; }
+table { width: 100%; border-collapse: collapse; margin: 0 0 1.5rem; font-variant-numeric: tabular-nums; }
+caption { text-align: left; font-weight: 700; font-size: 1.1rem; padding: 0.35rem 0; }
+th, td { padding: 0.3rem 0.45rem; text-align: left; vertical-align: top; border-bottom: 1px solid #d8d8d8; }
+th { background: #d6e3f2; font-weight: 600; }
+.pos, .time { text-align: right; white-space: nowrap; }
+td.name { overflow-wrap: anywhere; }
+.speed span { white-space: nowrap; }
+tr.unplaced td { color: #666; }
+td.none { color: #666; font-style: italic; }
+@media (max-width: 32rem) {
+  body { padding: 0.5rem; }
+  th, td { padding: 0.25rem 0.3rem; }
+  .speed span { display: block; }
+}
+@media print {
+  @page { margin: 12mm; }
+  body { max-width: none; padding: 0; font-size: 10pt; color: #000; }
+  th { background: none; border-bottom: 1.5pt solid #000; }
+  td { border-bottom: 0.5pt solid #999; }
+  tr.unplaced td, td.none, dl.event dt { color: #000; }
+  thead { display: table-header-group; }
+  caption { break-after: avoid; }
+  tr { break-inside: avoid; }
+}
+)css";
+
+QString element(const char *tag, const QString &escapedText, const char *classes = nullptr)
+{
+    const QString open = classes ? QStringLiteral("<%1 class=\"%2\">").arg(QLatin1String(tag), QLatin1String(classes))
+                                 : QStringLiteral("<%1>").arg(QLatin1String(tag));
+    return open + escapedText + QStringLiteral("</%1>").arg(QLatin1String(tag));
+}
+
+QString description(const QList<HeaderField> &fields)
+{
+    QStringList lines;
+    QString title;
+    if (HeaderItem::Title < fields.size())
+        title = fields[HeaderItem::Title].lines.value(0).trimmed();
+    lines << element("h1", xmlEscaped(title.isEmpty() ? QStringLiteral("Results") : title));
+
+    // An item the operator left empty says nothing on a web page.
+    QStringList items;
+    for (int item = HeaderItem::Title + 1; item < fields.size(); ++item) {
+        QStringList values;
+        for (const QString &line : fields[item].lines)
+            values << xmlEscaped(line.trimmed());
+        if (values.join(QString()).isEmpty())
+            continue;
+        items << element("dt", xmlEscaped(fields[item].label)) + element("dd", values.join(QStringLiteral("<br>")));
+    }
+    if (!items.isEmpty())
+        lines << QStringLiteral("<dl class=\"event\">") << items << QStringLiteral("</dl>");
+    return lines.join(u'\n');
+}
+
+QString participantRow(const Grid &results, int row, const CourseEntry &course)
+{
+    const QString time = ReportedTime(results.cell(ResultColumn::Time, row));
+    const bool placed = !isUnplacedTime(time);
+    const QString name = results.cell(ResultColumn::FirstName, row).trimmed() + u' ' +
+                         results.cell(ResultColumn::Surname, row).trimmed();
+    const QString position = placed ? QString::number(IntOfText(results.cell(ResultColumn::Pos, row))) : QString();
+    QString speed;
+    if (const std::optional<Speed> finisher = FinisherSpeed(course, time))
+        speed = element("span", QString::asprintf("%.1f km/h", finisher->kmPerHour)) + u' ' +
+                element("span", QString::asprintf("%.1f min/km", finisher->minutesPerKm));
+    return (placed ? QStringLiteral("<tr>") : QStringLiteral("<tr class=\"unplaced\">")) +
+           element("td", position, "pos") + element("td", xmlEscaped(name.trimmed()), "name") +
+           element("td", xmlEscaped(results.cell(ResultColumn::Club, row).trimmed()), "club") +
+           element("td", xmlEscaped(time), "time") + element("td", speed, "speed") + QStringLiteral("</tr>");
+}
+
+QString courseTable(Grid &results, const QList<CourseGroup> &groups, const CourseEntry &course, bool scoreEvent)
+{
+    QStringList lines{QStringLiteral("<table>"), element("caption", xmlEscaped(CourseHeadingLine(course))),
+                      QStringLiteral("<thead><tr><th class=\"pos\" scope=\"col\">Pos</th><th scope=\"col\">Name</th>"
+                                     "<th scope=\"col\">Club</th><th class=\"time\" scope=\"col\">Time</th>"
+                                     "<th class=\"speed\" scope=\"col\">Speed</th></tr></thead>"),
+                      QStringLiteral("<tbody>")};
+    bool anyone = false;
+    for (const CourseGroup &group : MatchingGroups(groups, course)) {
+        PlaceRows(results, group, scoreEvent);
+        for (int row = group.firstRow; row < group.firstRow + group.rowCount; ++row) {
+            lines << participantRow(results, row, course);
+            anyone = true;
+        }
+    }
+    if (!anyone)
+        lines << QStringLiteral("<tr><td class=\"none\" colspan=\"5\">No results</td></tr>");
+    lines << QStringLiteral("</tbody>") << QStringLiteral("</table>");
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+std::optional<Speed> FinisherSpeed(const CourseEntry &course, const QString &time)
+{
+    const QString shown = ReportedTime(time);
+    if (isUnplacedTime(shown))
+        return std::nullopt;
+    const double hours = IntOfText(TextBefore(QStringLiteral("."), shown)) / 60.0 +
+                         IntOfText(TextAfter(QStringLiteral("."), shown)) / 3600.0;
+    return SpeedOver(NumberValue(course.length), hours);
+}
+
+QString HtmlResultsPage(const ResultsHandOver &handOver)
+{
+    Grid results = handOver.StList;
+    const QList<CourseGroup> groups = courseGroups(results);
+    const QString title =
+        handOver.eventHeader.isEmpty() ? QString() : handOver.eventHeader[HeaderItem::Title].lines.value(0).trimmed();
+
+    QStringList lines{
+        QStringLiteral("<!DOCTYPE html>"),
+        QStringLiteral("<html lang=\"en\">"),
+        QStringLiteral("<head>"),
+        QStringLiteral("<meta charset=\"utf-8\">"),
+        QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
+        element("title", xmlEscaped(title.isEmpty() ? QStringLiteral("Results") : QStringLiteral("Results: ") + title)),
+        QStringLiteral("<style>") + QLatin1String(pageStyle) + QStringLiteral("</style>"),
+        QStringLiteral("</head>"),
+        QStringLiteral("<body>"),
+        description(handOver.eventHeader)};
+    for (const CourseEntry &course : handOver.CourseList)
+        lines << courseTable(results, groups, course, handOver.scoreEvent);
+    lines << QStringLiteral("</body>") << QStringLiteral("</html>") << QString();
+    return lines.join(u'\n');
+}
+
+bool writeHtmlPage(const QString &page, QIODevice &device)
+{
+    const QByteArray bytes = page.toUtf8();
+    return device.write(bytes) == bytes.size();
+}
+
+bool SaveHtmlBtnClick(ResultsState &state, Prompter &prompter)
+{
+    const QString path = askResultFile(state, state.htmlFileName, 3, QStringLiteral("HTML"), prompter);
+    if (path.isEmpty())
+        return false;
+    state.htmlFileName = path;
+    const QString page = HtmlResultsPage(state.handOver);
+    if (!saveResultFile(
+            path, [&page](QIODevice &device) { return writeHtmlPage(page, device); }, prompter))
+        return false;
+    prompter.msgDialog(QStringLiteral("File Operation"), QStringLiteral("I"),
+                       QStringLiteral("Results HTML Page has been saved as;") + QDir::toNativeSeparators(path),
+                       QStringLiteral("OK"));
+    return true;
+}

@@ -1,0 +1,107 @@
+#include "ResultTexts.h"
+
+#include "core/TextHelpers.h"
+
+#include <algorithm>
+
+namespace {
+
+QString ordinalSuffix(int day)
+{
+    switch (day) {
+    case 1:
+    case 21:
+    case 31:
+        return QStringLiteral("st");
+    case 2:
+    case 22:
+        return QStringLiteral("nd");
+    case 3:
+    case 23:
+        return QStringLiteral("rd");
+    default:
+        return QStringLiteral("th");
+    }
+}
+
+} // namespace
+
+QString LongDate(const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    static const char *const weekdays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                           "Friday", "Saturday", "Sunday"};
+    static const char *const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    return QStringLiteral("%1, %2 %3%4, %5")
+        .arg(QLatin1String(weekdays[date.dayOfWeek() - 1]), QLatin1String(months[date.month() - 1]))
+        .arg(date.day())
+        .arg(ordinalSuffix(date.day()))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString CourseHeadingLine(const CourseEntry &course)
+{
+    QString line = course.name.trimmed() +
+                   QString::asprintf(",%3.1fkm,%d controls", NumberValue(course.length), IntOfText(course.controls));
+    // A climb cell of blanks is as good as empty.
+    if (!course.climb.trimmed().isEmpty())
+        line += QString::asprintf(", %d climb", IntOfText(course.climb));
+    return line;
+}
+
+QString ReportedTime(const QString &time)
+{
+    if (isUnplacedTime(time))
+        return time;
+    return QString::number(NumberValue(time, u'.'), 'f', 2);
+}
+
+QString xmlEscaped(const QString &value)
+{
+    const auto plain = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u != u'&' && u != u'<' && u != u'>' && u != u'"' && u != u'\'' && !c.isSurrogate() &&
+               u != 0xFFFE && u != 0xFFFF;
+    };
+    if (std::all_of(value.begin(), value.end(), plain))
+        return value;
+
+    QString escaped;
+    escaped.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        switch (c.unicode()) {
+        case u'&':
+            escaped += QLatin1String("&amp;");
+            continue;
+        case u'<':
+            escaped += QLatin1String("&lt;");
+            continue;
+        case u'>':
+            escaped += QLatin1String("&gt;");
+            continue;
+        case u'"':
+            escaped += QLatin1String("&quot;");
+            continue;
+        case u'\'':
+            escaped += QLatin1String("&apos;");
+            continue;
+        case u'\t':
+        case u'\n':
+        case u'\r':
+            escaped += u' ';
+            continue;
+        default:
+            break;
+        }
+        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+            escaped += c;
+            escaped += value.at(++i);
+        } else if (c.unicode() >= 0x20 && !c.isSurrogate() && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF) {
+            escaped += c;
+        }
+    }
+    return escaped;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Compilation.h"
+
+#include <QDate>
+#include <QString>
+
+// Texts that more than one output of the results prints the same way.
+
+// The date in words: 28/11/2014 gives "Friday, November 28th, 2014".
+QString LongDate(const QDate &date);
+
+// "Long,5.5km,18 controls" and, when the climb is given, ", 120 climb".
+QString CourseHeadingLine(const CourseEntry &course);
+
+// A results-table time as the outputs print it: "dnf" and "mp" as they stand, any other text as
+// its number with two decimals (31.05; 9.5 typed by the operator gives 9.50).
+QString ReportedTime(const QString &time);
+
+// A value as XML or HTML character data: "&", "<", ">" and both quotes escaped; TAB and line
+// breaks as blanks, so that an element keeps to its line; characters XML cannot carry dropped.
+QString xmlEscaped(const QString &value);

@@ -1,0 +1,477 @@
+#include "FailingDevices.h"
+#include "FileBytes.h"
+#include "ScriptedPrompter.h"
+#include "core/EventData.h"
+#include "results/Compilation.h"
+#include "results/HtmlResults.h"
+#include "results/TextReport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What a real HTML parser makes of a page: the JSON summary of tests/tools/html_check.py.
+QJsonObject parsedPage(const QString &page)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !writeHtmlPage(page, file))
+        return {};
+    file.close();
+    QProcess checker;
+    checker.start(QStringLiteral(PYTHON3), {QStringLiteral(HTML_CHECK), path});
+    checker.waitForFinished(-1);
+    if (checker.exitStatus() != QProcess::NormalExit || checker.exitCode() != 0) {
+        qWarning().noquote() << checker.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(checker.readAllStandardOutput()).object();
+}
+
+QStringList texts(const QJsonValue &array)
+{
+    QStringList list;
+    for (const QJsonValue &value : array.toArray())
+        list << value.toString();
+    return list;
+}
+
+// A table's rows, each as its cell texts joined by " | ".
+QStringList rowTexts(const QJsonValue &table)
+{
+    QStringList rows;
+    for (const QJsonValue &row : table[QLatin1String("rows")].toArray())
+        rows << texts(row).join(QStringLiteral(" | "));
+    return rows;
+}
+
+EventDetails sampleDetails()
+{
+    EventDetails details;
+    details.eventName = QStringLiteral("Rock & Roll <Night> O'Hara \"Sprint\"");
+    details.map = QStringLiteral("Łódź Park – 東京");
+    details.date = QDate(2014, 11, 28);
+    details.organiser = QStringLiteral("Zoë O'Neil");
+    details.setter = QStringLiteral("Rob Kerr");
+    details.club = QString();
+    details.comments = QStringList{QStringLiteral("Dry & sunny"), QStringLiteral("Map 1:7500 <new>")};
+    return details;
+}
+
+// The hand-over of a small event: ties, a runner who did not finish, a missing punch, awkward
+// names, a course without anyone and a course without a length.
+ResultsHandOver sampleHandOver(const QString &datapath)
+{
+    ResultsHandOver handOver;
+    handOver.fnroot = QStringLiteral("Rivers20142811");
+    handOver.datapath = datapath;
+    handOver.eventDate = QDate(2014, 11, 28);
+    handOver.CourseList = {{QStringLiteral("Long"), QStringLiteral("5.5"), QStringLiteral("18"), QStringLiteral("120")},
+                           {QStringLiteral("Medium"), QStringLiteral("4"), QStringLiteral("14"), QString()},
+                           {QStringLiteral(" Short"), QString(), QStringLiteral("10"), QString()}};
+    const EventDetails details = sampleDetails();
+    handOver.reportHeader = WriteReportHeader(details).report;
+    handOver.eventHeader = EventHeaderFields(details);
+
+    const QList<QStringList> rows{
+        {"Smith", "John", "31.05", "Long", "R&B"},
+        {"Jones", "Ann", "30.10", "Long", "BOK"},
+        {"山田", "太郎", "9999", "Long", "東京"},
+        {"O'Neil", "Zoë", "31.05", "Long", "XXTT"},
+        {"Wójcik-Łukasiewicz", "Zażółć", "32.00", "Long", "ŁKO"},
+        {"Black & <White>", "\"Jo\"", "33.40", "Long", "- -"},
+        {"Grey", "Cy", "34.00", "Long", "TT"},
+        {"Ng", "Al", "20.00", "Short", "- -"},
+        {"Nakamura", "Mei", "22.15", "Short", ""},
+        {"Lost", "Sam", "15.00", "Sprint", "TT"},
+    };
+    Grid compiled = makeCompiledTable();
+    compiled.setRowCount(1 + int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        compiled.setCell(CompiledColumn::Surname, i + 1, rows[i][0]);
+        compiled.setCell(CompiledColumn::FirstName, i + 1, rows[i][1]);
+        compiled.setCell(CompiledColumn::Time, i + 1, rows[i][2]);
+        compiled.setCell(CompiledColumn::Course, i + 1, rows[i][3]);
+        compiled.setCell(CompiledColumn::Club, i + 1, rows[i][4]);
+    }
+    handOver.StList = SortResults(compiled, false, handOver.CourseList);
+    // The operator marks Grey's punch card on the Results Table page.
+    for (int row = 1; row < handOver.StList.rowCount(); ++row)
+        if (handOver.StList.cell(ResultColumn::Surname, row) == QLatin1String("Grey"))
+            handOver.StList.setCell(ResultColumn::Time, row, QStringLiteral("mp"));
+    return handOver;
+}
+
+// A one-course event of one finisher with the given names, club and course.
+QString singleRowPage(const QString &surname, const QString &club, const QString &course)
+{
+    ResultsHandOver handOver;
+    handOver.CourseList = {{course, QStringLiteral("5.5"), QStringLiteral("18"), QString()}};
+    Grid compiled = makeCompiledTable();
+    compiled.setCell(CompiledColumn::Surname, 1, surname);
+    compiled.setCell(CompiledColumn::FirstName, 1, QStringLiteral("Ann"));
+    compiled.setCell(CompiledColumn::Time, 1, QStringLiteral("31.05"));
+    compiled.setCell(CompiledColumn::Course, 1, course);
+    compiled.setCell(CompiledColumn::Club, 1, club);
+    handOver.StList = SortResults(compiled, false, handOver.CourseList);
+    return HtmlResultsPage(handOver);
+}
+
+} // namespace
+
+class TestHtmlResults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pageProperties_data();
+    void pageProperties();
+    void description_data();
+    void description();
+    void courseTables_data();
+    void courseTables();
+    void sameRanksAsTextReport();
+    void escaping_data();
+    void escaping();
+    void finisherSpeed_data();
+    void finisherSpeed();
+    void writePage();
+    void save_data();
+    void save();
+    void proposalFollowsSave();
+
+private:
+    QJsonObject m_sample;
+};
+
+void TestHtmlResults::initTestCase()
+{
+    QTemporaryDir dir;
+    m_sample = parsedPage(HtmlResultsPage(sampleHandOver(dir.path())));
+    QVERIFY2(!m_sample.isEmpty(), "the checker read no page");
+}
+
+void TestHtmlResults::pageProperties_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("json");
+
+    QTest::newRow("UTF-8 bytes") << "utf8"
+                                 << "true";
+    QTest::newRow("doctype") << "doctype"
+                             << "\"DOCTYPE html\"";
+    QTest::newRow("charset declared") << "charset"
+                                      << "\"utf-8\"";
+    QTest::newRow("phone viewport") << "viewport"
+                                    << "\"width=device-width, initial-scale=1\"";
+    QTest::newRow("title") << "title"
+                           << "\"Results: Rock & Roll <Night> O'Hara \\\"Sprint\\\"\"";
+    QTest::newRow("heading") << "h1"
+                             << "\"Rock & Roll <Night> O'Hara \\\"Sprint\\\"\"";
+    QTest::newRow("no script") << "scripts"
+                               << "0";
+    QTest::newRow("no event handler") << "handlers"
+                                      << "[]";
+    QTest::newRow("nothing fetched from elsewhere") << "references"
+                                                    << "[]";
+    QTest::newRow("one style sheet") << "styleElements"
+                                     << "1";
+    QTest::newRow("narrow screen and print") << "media"
+                                             << "[\"(max-width: 32rem)\", \"print\"]";
+    QTest::newRow("every element closed") << "unbalanced"
+                                          << "[]";
+}
+
+void TestHtmlResults::pageProperties()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, json);
+    const QJsonDocument expected = QJsonDocument::fromJson("[" + json.toUtf8() + "]");
+    QVERIFY(!expected.isNull());
+    QCOMPARE(m_sample.value(key), expected.array().at(0));
+}
+
+void TestHtmlResults::description_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("value");
+
+    // The event's name is the page's heading; an empty club is left out.
+    QTest::newRow("map") << 0 << "Map Name"
+                         << "Łódź Park – 東京";
+    QTest::newRow("date in words") << 1 << "Event Date"
+                                   << "Friday, November 28th, 2014";
+    QTest::newRow("organiser") << 2 << "Organizer"
+                               << "Zoë O'Neil";
+    QTest::newRow("setter") << 3 << "Course Setter"
+                            << "Rob Kerr";
+    QTest::newRow("comments on their lines") << 4 << "Comments"
+                                             << "Dry & sunny\nMap 1:7500 <new>";
+}
+
+void TestHtmlResults::description()
+{
+    QFETCH(int, item);
+    QFETCH(QString, label);
+    QFETCH(QString, value);
+    const QJsonArray items = m_sample.value(QLatin1String("description")).toArray();
+    QCOMPARE(items.size(), 5);
+    QCOMPARE(texts(items.at(item)), (QStringList{label, value}));
+}
+
+void TestHtmlResults::courseTables_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("ties, missing punch, did not finish")
+        << 0 << "Long,5.5km,18 controls, 120 climb"
+        << QStringList{"1 | Ann Jones | BOK | 30.10 | 10.9 km/h 5.5 min/km",
+                       "2 | John Smith | R&B | 31.05 | 10.6 km/h 5.7 min/km",
+                       "2 | Zoë O'Neil | XXTT | 31.05 | 10.6 km/h 5.7 min/km",
+                       "3 | Zażółć Wójcik-Łukasiewicz | ŁKO | 32.00 | 10.3 km/h 5.8 min/km",
+                       "4 | \"Jo\" Black & <White> | - - | 33.40 | 9.8 km/h 6.1 min/km",
+                       " | Cy Grey | TT | mp | ",
+                       " | 太郎 山田 | 東京 | dnf | "};
+    QTest::newRow("course without anyone") << 1 << "Medium,4.0km,14 controls" << QStringList{"No results"};
+    QTest::newRow("course without a length")
+        << 2 << "Short,0.0km,10 controls"
+        << QStringList{"1 | Al Ng | - - | 20.00 | ", "2 | Mei Nakamura |  | 22.15 | "};
+}
+
+void TestHtmlResults::courseTables()
+{
+    QFETCH(int, table);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, rows);
+    // One table per listed course, in the course list's order; the unlisted Sprint has none.
+    const QJsonArray tables = m_sample.value(QLatin1String("tables")).toArray();
+    QCOMPARE(tables.size(), 3);
+    const QJsonValue shown = tables.at(table);
+    QCOMPARE(shown[QLatin1String("caption")].toString(), caption);
+    QCOMPARE(texts(shown[QLatin1String("head")]), (QStringList{"Pos", "Name", "Club", "Time", "Speed"}));
+    QCOMPARE(rowTexts(shown), rows);
+}
+
+void TestHtmlResults::sameRanksAsTextReport()
+{
+    // After a build, the page and the text report agree on every participant's place and time.
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    ResultsState state;
+    state.take(sampleHandOver(dir.path()));
+    BuildOutputs(state, prompter);
+    const QJsonObject page = parsedPage(HtmlResultsPage(state.handOver));
+
+    QStringList fromReport;
+    for (const QString &line : std::as_const(state.report)) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() == 4)
+            fromReport << fields[0] + u'|' + fields[1].trimmed() + u'|' + fields[3];
+    }
+    QStringList fromPage;
+    for (const QJsonValue &table : page.value(QLatin1String("tables")).toArray())
+        for (const QJsonValue &row : table[QLatin1String("rows")].toArray()) {
+            const QStringList cells = texts(row);
+            if (cells.size() == 5)
+                fromPage << cells[0] + u'|' + cells[1] + u'|' + cells[3];
+        }
+    QCOMPARE(fromPage.size(), 9);
+    QCOMPARE(fromPage, fromReport);
+}
+
+void TestHtmlResults::escaping_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("ampersand") << "R&D"
+                               << "R&D";
+    QTest::newRow("markup") << "<script>alert(1)</script>"
+                            << "<script>alert(1)</script>";
+    QTest::newRow("quotes and apostrophe") << "\"Jo\" O'Neil"
+                                           << "\"Jo\" O'Neil";
+    QTest::newRow("an entity as text") << "&amp; &lt;"
+                                       << "&amp; &lt;";
+    QTest::newRow("Polish") << "Zażółć gęślą jaźń"
+                            << "Zażółć gęślą jaźń";
+    QTest::newRow("Japanese") << "山田 太郎"
+                              << "山田 太郎";
+    QTest::newRow("beyond the basic plane") << "Fox 🦊"
+                                            << "Fox 🦊";
+    QTest::newRow("tab and line break") << "A\tB\nC"
+                                        << "A B C";
+    QTest::newRow("control character") << QStringLiteral("A\u0001B") << "AB";
+}
+
+void TestHtmlResults::escaping()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    // The same text as a surname, a club and a course name.
+    const QJsonObject page = parsedPage(singleRowPage(text, text, text));
+    QCOMPARE(page.value(QLatin1String("unbalanced")).toArray(), QJsonArray());
+    QCOMPARE(page.value(QLatin1String("scripts")).toInt(), 0);
+    const QJsonValue table = page.value(QLatin1String("tables")).toArray().at(0);
+    QCOMPARE(table[QLatin1String("caption")].toString(), shown + QStringLiteral(",5.5km,18 controls"));
+    QCOMPARE(rowTexts(table), QStringList{QStringLiteral("1 | Ann %1 | %1 | 31.05 | 10.6 km/h 5.7 min/km").arg(shown)});
+}
+
+void TestHtmlResults::finisherSpeed_data()
+{
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("speed"); // "km/h min/km", or empty for none
+
+    QTest::newRow("5.5 km in 31:05") << "5.5"
+                                     << "31.05"
+                                     << "10.6 5.7";
+    QTest::newRow("5.2 km in 41:32") << "5.2"
+                                     << "41.32"
+                                     << "7.5 8.0";
+    QTest::newRow("12 km in an hour") << "12"
+                                      << "60.00"
+                                      << "12.0 5.0";
+    QTest::newRow("typed 9.5 is 9:50") << "5.5"
+                                       << "9.5"
+                                       << "33.6 1.8";
+    QTest::newRow("did not finish") << "5.5"
+                                    << "dnf"
+                                    << "";
+    QTest::newRow("missing punch") << "5.5"
+                                   << "mp"
+                                   << "";
+    QTest::newRow("no length") << ""
+                               << "31.05"
+                               << "";
+    QTest::newRow("length not a number") << "long"
+                                         << "31.05"
+                                         << "";
+    QTest::newRow("zero time") << "5.5"
+                               << "0.00"
+                               << "";
+    QTest::newRow("negative time") << "5.5"
+                                   << "-3.00"
+                                   << "";
+}
+
+void TestHtmlResults::finisherSpeed()
+{
+    QFETCH(QString, length);
+    QFETCH(QString, time);
+    QFETCH(QString, speed);
+    const std::optional<Speed> finisher =
+        FinisherSpeed({QStringLiteral("Long"), length, QStringLiteral("18"), QString()}, time);
+    QCOMPARE(finisher ? QString::asprintf("%.1f %.1f", finisher->kmPerHour, finisher->minutesPerKm) : QString(), speed);
+}
+
+void TestHtmlResults::writePage()
+{
+    const QString page = HtmlResultsPage(sampleHandOver(QString()));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(writeHtmlPage(page, buffer));
+    QCOMPARE(buffer.data(), page.toUtf8());
+    QVERIFY(!buffer.data().startsWith("\xEF\xBB\xBF"));
+
+    FailingWriteDevice full(100);
+    full.open(QIODevice::WriteOnly);
+    QVERIFY(!writeHtmlPage(page, full));
+}
+
+void TestHtmlResults::save_data()
+{
+    QTest::addColumn<QString>("answer"); // relative to the result-files directory; empty cancels
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("saved") << "web.html"
+                           << "web.html"
+                           << "File Operation|I|Results HTML Page has been saved as;%1|OK";
+    QTest::newRow("without extension") << "web"
+                                       << "web.HTML"
+                                       << "File Operation|I|Results HTML Page has been saved as;%1|OK";
+    QTest::newRow("cancelled") << ""
+                               << ""
+                               << "";
+    QTest::newRow("folder missing") << "missing folder/web.html"
+                                    << ""
+                                    << "Error!|!|Unable to write to %1;";
+}
+
+void TestHtmlResults::save()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    ResultsState state;
+    state.take(sampleHandOver(dir.path()));
+    BuildOutputs(state, prompter);
+    const QString path = answer.isEmpty() ? QString() : dir.filePath(answer);
+    prompter.answerSaveFile(path);
+    QCOMPARE(SaveHtmlBtnClick(state, prompter), !written.isEmpty());
+
+    const FileDialogRequest &request = prompter.fileRequests().constLast();
+    QCOMPARE(request.title, QStringLiteral("Save Output"));
+    QCOMPARE(request.directory, dir.path());
+    QCOMPARE(QDir::fromNativeSeparators(request.fileName), dir.filePath("Rivers20142811RESULTS.HTML"));
+    QCOMPARE(request.filters, resultFileFilters());
+    QCOMPARE(request.selectedFilter, 3);
+    QCOMPARE(request.filters.value(3), QStringLiteral("HTML page (*.HTML *.html)"));
+
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
+    if (!written.isEmpty())
+        QCOMPARE(readBytes(dir.filePath(written)), HtmlResultsPage(state.handOver).toUtf8());
+
+    QStringList shown;
+    for (const ScriptedPrompter::Message &m : prompter.messages())
+        shown << QStringList{m.caption, m.kind, m.message, m.buttons}.join(u'|');
+    if (message.isEmpty()) {
+        QCOMPARE(shown, QStringList());
+    } else {
+        QCOMPARE(shown.size(), 1);
+        const QString target = QDir::toNativeSeparators(written.isEmpty() ? path : dir.filePath(written));
+        QVERIFY2(shown[0].startsWith(message.arg(target)), qPrintable(shown[0]));
+    }
+    // The page sets neither saved flag.
+    QVERIFY(!state.saved.text);
+    QVERIFY(!state.saved.si);
+}
+
+void TestHtmlResults::proposalFollowsSave()
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    ResultsState state;
+    state.take(sampleHandOver(dir.path()));
+    BuildOutputs(state, prompter);
+    const QString chosen = dir.filePath(QStringLiteral("club site.html"));
+    prompter.answerSaveFile(chosen);
+    QVERIFY(SaveHtmlBtnClick(state, prompter));
+    prompter.answerSaveFile(QString());
+    QVERIFY(!SaveHtmlBtnClick(state, prompter));
+    QCOMPARE(prompter.fileRequests().constLast().fileName, chosen);
+
+    BuildOutputs(state, prompter);
+    prompter.answerSaveFile(QString());
+    QVERIFY(!SaveHtmlBtnClick(state, prompter));
+    QCOMPARE(QDir::fromNativeSeparators(prompter.fileRequests().constLast().fileName),
+             dir.filePath("Rivers20142811RESULTS.HTML"));
+}
+
+QTEST_GUILESS_MAIN(TestHtmlResults)
+#include "tst_htmlresults.moc"
