@@ -12,11 +12,16 @@
 
 namespace {
 
-// Without a display Qt would abort with a message about platform plugins; say what to do.
+// Without a display Qt would abort with a message about platform plugins; say what to do. Only X11
+// and Wayland desktops announce theirs in the environment; Windows and macOS always have one.
 bool displayAvailable()
 {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
            qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+#else
+    return true;
+#endif
 }
 
 // The folder the program keeps its files in: beside itself where it may write there; installed in
