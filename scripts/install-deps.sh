@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program, its tests and its benchmarks need; skips the
-# package manager altogether when everything is already there.
+# Installs the Debian packages the program, its tests, its benchmarks and its package need;
+# skips the package manager altogether when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -9,6 +9,7 @@ packages=(
     fonts-liberation fonts-crosextra-carlito fontconfig
     python3 libxml2-utils xvfb x11-apps imagemagick poppler-utils sox
     clang libclang-rt-14-dev
+    dpkg-dev
 )
 
 missing=()

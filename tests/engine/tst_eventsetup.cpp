@@ -1,3 +1,4 @@
+#include "FolderClosedToNewFiles.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
 #include "core/EventData.h"
@@ -10,48 +11,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
-
-#include <unistd.h>
 
 namespace {
 
 const QString important = QStringLiteral("Do NOT forget to start the TIMER;The switch is bottom left of window");
-
-// Closes a folder to new files for as long as it lives, its files staying writable. Root ignores
-// the mode bits, so for root the folder is made immutable instead.
-class FolderClosedToNewFiles
-{
-public:
-    explicit FolderClosedToNewFiles(const QString &path) : m_path(path)
-    {
-        if (geteuid() == 0)
-            m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
-        else
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
-    }
-    ~FolderClosedToNewFiles()
-    {
-        if (m_immutable)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
-        else
-            QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    bool isClosed() const
-    {
-        QFile probe(m_path + QStringLiteral("/probe"));
-        if (!probe.open(QIODevice::WriteOnly))
-            return true;
-        probe.remove();
-        return false;
-    }
-
-private:
-    QString m_path;
-    bool m_immutable = false;
-};
 
 // A program directory with the test configuration, started up, with complete event details
 // and two complete courses.

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it on this machine, checks what it installed, and starts the
+# installed program once as a new user would: offscreen, with a fresh home folder. It must make
+# and seed its data folder there, and wait at its window until it is stopped.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+failures=0
+check() { # check <description> <command...>
+    local what=$1
+    shift
+    if "$@"; then echo "  ok    $what"; else echo "  FAIL  $what"; failures=$((failures + 1)); fi
+}
+
+scripts/install-deps.sh
+
+echo "== Building the package"
+# Only the program: the package holds nothing else, so installing need not build the tests.
+cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+cmake --build build-package --parallel --target quillfen
+rm -f build-package/quillfen_*.deb
+(cd build-package && cpack -G DEB >/dev/null)
+deb=$(ls build-package/quillfen_*.deb)
+echo "$deb: $(du -h "$deb" | cut -f1)"
+dpkg-deb --field "$deb" Package Version Architecture Installed-Size Depends
+
+echo "== Installing it"
+"${sudo_cmd[@]}" apt-get install -y --reinstall "$PWD/$deb" >/dev/null
+dpkg-query -W -f='${Package} ${Version} ${db:Status-Status}\n' quillfen
+
+echo "== Checking the installed files"
+dpkg -L quillfen | while read -r path; do [ -d "$path" ] || echo "  $path"; done
+share=/usr/share
+menu_command=$(sed -n 's/^Exec=//p' $share/applications/quillfen.desktop)
+check "the menu entry's command \"$menu_command\" is the installed program" \
+    test "$(command -v "$menu_command")" = /usr/bin/quillfen
+check "the program is executable" test -x /usr/bin/quillfen
+check "the menu entry" test -f $share/applications/quillfen.desktop
+if ! command -v desktop-file-validate >/dev/null; then
+    "${sudo_cmd[@]}" apt-get install -y --no-install-recommends desktop-file-utils >/dev/null 2>&1 || true
+fi
+if command -v desktop-file-validate >/dev/null; then
+    check "the menu entry passes desktop-file-validate" desktop-file-validate $share/applications/quillfen.desktop
+else
+    echo "  skip  desktop-file-validate (desktop-file-utils not installable)"
+fi
+check "the scalable icon" test -s $share/icons/hicolor/scalable/apps/quillfen.svg
+check "the 256x256 icon" test -s $share/icons/hicolor/256x256/apps/quillfen.png
+for sample in resources/sample/*; do
+    check "the sample $(basename "$sample")" cmp -s "$sample" "$share/quillfen/sample/$(basename "$sample")"
+done
+
+echo "== Starting the installed program as its menu entry does, offscreen, in a fresh home folder"
+home=$(mktemp -d)
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+log=$(mktemp)
+run_as=()
+# Root may write in /usr/bin, where the program would then keep its files; start it as an
+# ordinary user does from the menu.
+if [ "$(id -u)" -eq 0 ]; then
+    chown nobody:nogroup "$home" "$runtime"
+    run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+set +e
+(cd "$home" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" XDG_RUNTIME_DIR="$runtime" \
+    QT_QPA_PLATFORM=offscreen "${run_as[@]}" timeout 5 "$menu_command" >"$log" 2>&1)
+status=$?
+set -e
+# timeout's 124: still running at its window after five seconds, and stopped.
+check "the program ran until it was stopped (exit status $status, 124 expected)" test $status -eq 124
+if [ -s "$log" ]; then
+    echo "  its output:"
+    sed 's/^/    /' "$log"
+fi
+data=$home/.local/share/Quillfen
+for sample in resources/sample/*; do
+    check "~/.local/share/Quillfen/$(basename "$sample") seeded from the sample" \
+        cmp -s "$share/quillfen/sample/$(basename "$sample")" "$data/$(basename "$sample")"
+done
+check "~/.local/share/Quillfen/Result Files made" test -d "$data/Result Files"
+check "~/.local/share/Quillfen/Backup Files made" test -d "$data/Backup Files"
+echo "  the data folder holds:"
+(cd "$home" && find .local/share -mindepth 1 | sort | sed 's/^/    ~\//')
+rm -rf "$home" "$runtime" "$log"
+
+if [ $failures -ne 0 ]; then
+    echo "== $failures check(s) failed"
+    exit 1
+fi
+echo "== The package installs, and the installed program starts and makes its data folder"
