@@ -8,5 +8,5 @@ scripts/install-deps.sh
 scripts/build.sh
 
 mkdir -p docs/screenshots
-xvfb-run -a -s "-screen 0 1280x800x24" build/screenshots/quillfen_screenshots resources/sample docs/screenshots
+xvfb-run -a -s "-screen 0 1280x800x24" build/tools/screenshots/quillfen_screenshots resources/sample docs/screenshots
 ls docs/screenshots
