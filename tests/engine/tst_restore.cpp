@@ -438,7 +438,7 @@ void TestRestore::loadReplacesTableContent()
         table.setRowColour(row, StateColour::BeingStarted);
     }
     Rows rows{QStringList(14, QStringLiteral("H")), QStringList(14, QStringLiteral("x"))};
-    LoadTableRows(table, rows);
+    table.setRows(rows);
 
     QCOMPARE(table.rowCount(), 2);
     QCOMPARE(table.rowCells(0), rows[0]);

@@ -396,8 +396,8 @@ RestoreResult RestoreBtnClick(EventData &event, SetKind kind, Prompter &prompter
                            QStringLiteral(";Timer at Backup: ") + read.details.SWatBackup +
                            QStringLiteral(";Backup Time: ") + read.details.backuptime,
                        QStringLiteral("OK"));
-    LoadTableRows(event.courseTable, read.courses);
-    LoadTableRows(event.EntList, read.entered);
+    event.courseTable.setRows(read.courses);
+    event.EntList.setRows(read.entered);
 
     if (!VerOK) {
         // The entrants of an old file can still be started: their rows get their controls, and
@@ -408,8 +408,8 @@ RestoreResult RestoreBtnClick(EventData &event, SetKind kind, Prompter &prompter
     }
 
     if (kind == SetKind::Backup) {
-        LoadTableRows(event.StartList, read.started);
-        LoadTableRows(event.FinList, read.finished);
+        event.StartList.setRows(read.started);
+        event.FinList.setRows(read.finished);
         prompter.notice(QStringLiteral("Backup Restored"));
     }
     RebuildRowControls(event);

@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -109,6 +110,38 @@ bool failed(const QString &text, QString &error, const QString &reason)
     return false;
 }
 
+// Columns repeat their values (status, course, club, gender, year of birth, empty times): a cell
+// equal to one met lately in its column shares that one's text instead of taking memory of its
+// own. Each column remembers the last text of each of a few dozen hash slots.
+class RecentCells
+{
+public:
+    explicit RecentCells(int columns) : m_columns(size_t(qMax(0, columns))) {}
+
+    QString text(size_t column, QStringView text)
+    {
+        if (column >= m_columns.size())
+            return text.toString();
+        QString &slot = m_columns[column][slotOf(text)];
+        if (slot != text)
+            slot = text.toString();
+        return slot;
+    }
+
+private:
+    static constexpr size_t SlotCount = 64;
+
+    // A hash that costs a few instructions a character: cells are short, and most differ early.
+    static size_t slotOf(QStringView text)
+    {
+        size_t hash = size_t(text.size());
+        for (qsizetype i = 0, n = qMin<qsizetype>(text.size(), 12); i < n; ++i)
+            hash = hash * 31 + text[i].unicode();
+        return hash % SlotCount;
+    }
+    std::vector<std::array<QString, SlotCount>> m_columns;
+};
+
 // Splits the text into rows of cells, checking every line as it ends. Line numbers in the
 // reasons are those of the file; a quoted line break keeps its row on one record.
 bool splitTable(const QString &text, int columns, QList<QStringList> &rows, QString &error)
@@ -118,9 +151,7 @@ bool splitTable(const QString &text, int columns, QList<QStringList> &rows, QStr
     const QChar *const end = begin + text.size();
     const QChar *p = begin;
     int line = 1;
-    // Columns repeat their values from row to row (status, course, club, gender, empty times):
-    // a cell equal to the one above shares its text instead of taking memory of its own.
-    std::vector<QString> above(size_t(qMax(0, columns)));
+    RecentCells recent(columns);
     while (p < end) {
         const int recordLine = line;
         QStringList cells;
@@ -173,12 +204,8 @@ bool splitTable(const QString &text, int columns, QList<QStringList> &rows, QStr
             const size_t column = size_t(cells.size());
             if (!cell.isEmpty()) {
                 cell.append(run, length);
-            } else if (column < above.size() && QStringView(run, length) == above[column]) {
-                cell = above[column];
             } else {
-                cell = QString(run, length);
-                if (column < above.size())
-                    above[column] = cell;
+                cell = recent.text(column, QStringView(run, length));
             }
             cells.append(std::move(cell));
 
@@ -262,15 +289,4 @@ bool parseTableFile(const QByteArray &bytes, int columns, QList<QStringList> &ro
     const bool marked = bytes.startsWith(byteOrderMark);
     const QString text = decodeEightBitText(marked ? bytes.mid(byteOrderMark.size()) : bytes);
     return splitTable(text, columns, rows, error);
-}
-
-void LoadTableRows(Grid &table, const QList<QStringList> &rows)
-{
-    table.setRowCount(int(rows.size()));
-    for (int row = 0; row < int(rows.size()); ++row) {
-        table.clearRow(row);
-        const QStringList &cells = rows[row];
-        for (int column = 0; column < int(cells.size()); ++column)
-            table.setCell(column, row, cells[column]);
-    }
 }

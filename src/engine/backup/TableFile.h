@@ -31,7 +31,3 @@ bool WriteTableFile(const Grid &table, QIODevice &device, QString &error);
 // header.
 bool ReadTableFile(QIODevice &device, int columns, QList<QStringList> &rows, QString &error);
 bool parseTableFile(const QByteArray &bytes, int columns, QList<QStringList> &rows, QString &error);
-
-// The table takes the rows as read: row count and every cell's text; the controls and colours of
-// the old rows go, the column settings (editors, drop-down items) stay.
-void LoadTableRows(Grid &table, const QList<QStringList> &rows);

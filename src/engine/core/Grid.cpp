@@ -99,6 +99,25 @@ void Grid::setRowCount(int rows)
     touch();
 }
 
+void Grid::setRows(const QList<QStringList> &rows)
+{
+    // The texts are shared with the rows given, not copied cell by cell: a restore of thousands of
+    // rows costs what reading them did.
+    m_rows.clear();
+    m_rows.reserve(size_t(qMax(qsizetype(minimumRows()), rows.size())));
+    for (const QStringList &cells : rows) {
+        Row row;
+        row.cells = cells;
+        if (row.cells.size() != m_columns)
+            row.cells.resize(m_columns);
+        row.stamp = nextStamp();
+        m_rows.push_back(std::move(row));
+    }
+    if (rowCount() < minimumRows())
+        m_rows.resize(size_t(minimumRows()), blankRow());
+    touch();
+}
+
 QString Grid::cell(int column, int row) const
 {
     return validCell(column, row) ? m_rows[size_t(row)].cells[column] : QString();
@@ -190,6 +209,8 @@ Grid::Decoration &Grid::decorationFor(int column, int row)
     if (Decoration *existing = decoration(column, row))
         return *existing;
     auto &decorations = m_rows[size_t(row)].decorations;
+    if (decorations.empty())
+        decorations.reserve(4); // a participant row carries a button and two boxes: one allocation
     decorations.push_back(Decoration{column, {}, {}, {}});
     return decorations.back();
 }

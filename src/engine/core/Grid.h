@@ -72,6 +72,10 @@ public:
     int firstDataRow() const { return m_hasHeader ? 1 : 0; }
     void setRowCount(int rows);
 
+    // The table takes these rows whole, from row 0: their texts, and no controls or colours.
+    // A row of other width is cut or widened to the table's; the column settings stay.
+    void setRows(const QList<QStringList> &rows);
+
     QString cell(int column, int row) const;
     void setCell(int column, int row, const QString &text);
     const QStringList &rowCells(int row) const;
