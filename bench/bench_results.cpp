@@ -7,6 +7,7 @@
 #include "core/Prompter.h"
 #include "results/Compilation.h"
 #include "results/EventorXml.h"
+#include "results/ResultsState.h"
 #include "results/SiResults.h"
 #include "results/TextReport.h"
 

@@ -4,6 +4,7 @@
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "results/Compilation.h"
+#include "results/ResultCommands.h"
 #include "results/SiResults.h"
 #include "results/TextReport.h"
 
@@ -130,7 +131,7 @@ struct ResultsEvent
 // The participant lines of the text report, between the header and the end.
 QStringList bodyLines(const ResultsState &state)
 {
-    return state.report.mid(state.handOver.reportHeader.size());
+    return state.report.mid(WriteReportHeader(state.handOver.eventHeader).report.size());
 }
 
 } // namespace
@@ -432,7 +433,7 @@ void TestCompilation::produceResultsTwice()
     state.take(TakeHandOver(e.event));
     QCOMPARE(column(state.handOver.StList, ResultColumn::Time, 2), (QStringList{"30.00", "31.05"}));
     QCOMPARE(column(state.handOver.StList, ResultColumn::Pos, 2), (QStringList{"", ""}));
-    QCOMPARE(state.report, state.handOver.reportHeader);
+    QCOMPARE(state.report, WriteReportHeader(state.handOver.eventHeader).report);
     QCOMPARE(state.SIOut.rowCount(), 1);
     QVERIFY(state.xml.isEmpty());
 }
@@ -459,7 +460,8 @@ void TestCompilation::handOver()
     QCOMPARE(handOver.CourseList[0].climb, QStringLiteral("120"));
     QCOMPARE(handOver.CourseList[1].name, QStringLiteral("Short"));
     QCOMPARE(handOver.CourseList[1].climb, QString());
-    QCOMPARE(handOver.reportHeader.first(), QStringLiteral("Event Title:   Autumn MidWeek Series"));
+    QCOMPARE(WriteReportHeader(handOver.eventHeader).report.first(),
+             QStringLiteral("Event Title:   Autumn MidWeek Series"));
 
     ResultsState state;
     state.take(handOver);

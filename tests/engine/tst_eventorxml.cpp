@@ -3,8 +3,9 @@
 #include "ScriptedPrompter.h"
 #include "results/Compilation.h"
 #include "results/EventorXml.h"
+#include "results/ResultCommands.h"
+#include "results/ResultFiles.h"
 #include "results/ResultTexts.h"
-#include "results/SiResults.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -18,7 +19,7 @@ namespace {
 const QTimeZone plusEleven(11 * 3600);
 const QDate eventDate(2014, 11, 28);
 
-// One SI row: the cells the XML reads.
+// One participant as the SI row shows it: the values the XML reads.
 struct SiRow
 {
     QString surname;
@@ -45,25 +46,25 @@ SiRow person(const QString &surname, const QString &time, const QString &classif
     return row;
 }
 
-Grid siGrid(const QList<SiRow> &rows)
+// The ranked results of the rows: consecutive rows of one course make one ranked course.
+RankedResults ranked(const QList<SiRow> &rows)
 {
-    Grid si = makeSiGrid();
+    RankedResults results;
     for (const SiRow &r : rows) {
-        const int row = si.addRow();
-        si.setCell(SiColumn::Surname, row, r.surname);
-        si.setCell(SiColumn::FirstName, row, r.firstName);
-        si.setCell(SiColumn::Start, row, r.start);
-        si.setCell(SiColumn::Finish, row, r.finish);
-        si.setCell(SiColumn::Time, row, r.time);
-        si.setCell(SiColumn::Classifier, row, r.classifier);
-        si.setCell(SiColumn::ClName, row, r.clName);
-        si.setCell(SiColumn::City, row, r.city);
-        si.setCell(SiColumn::Short, row, r.course);
-        si.setCell(SiColumn::Long, row, r.course);
-        si.setCell(SiColumn::Km, row, r.km);
-        si.setCell(SiColumn::Pl, row, r.pl);
+        if (results.courses.isEmpty() || results.courses.constLast().course.name != r.course)
+            results.courses.append({{r.course, r.km, {}, {}}, int(results.courses.size()) + 1, {}});
+        RankedRow row;
+        row.position = r.pl.trimmed().toInt();
+        row.surname = r.surname;
+        row.firstName = r.firstName;
+        row.time = r.time;
+        row.status = ResultStatus(r.classifier.toInt());
+        row.club = r.clName + r.city;
+        row.start = r.start;
+        row.finish = r.finish;
+        results.courses.last().rows.append(row);
     }
-    return si;
+    return results;
 }
 
 EventorXmlContext context(const QTimeZone &zone = plusEleven)
@@ -162,13 +163,13 @@ void TestEventorXml::wholeDocument()
     oneil.start = QStringLiteral("18:10:00");
     oneil.finish = QStringLiteral("18:40:00");
 
-    const QStringList lines = BuildEventorXml(siGrid({smith, brown, oneil}), context());
+    const QStringList lines = BuildEventorXml(ranked({smith, brown, oneil}), context());
     QCOMPARE(written(lines), readBytes(QStringLiteral(QUILLFEN_TEST_DATA "/results-eventor.xml")));
 }
 
 void TestEventorXml::noParticipants()
 {
-    const QStringList lines = BuildEventorXml(makeSiGrid(), context());
+    const QStringList lines = BuildEventorXml(RankedResults(), context());
     QCOMPARE(lines.size(), 17);
     QCOMPARE(lines.mid(9, 3),
              (QStringList{"<Event>", "<Name>Riverside Park - Autumn &amp; Spring</Name>", "<StartTime>"}));
@@ -203,7 +204,7 @@ void TestEventorXml::classLength()
     QFETCH(QString, length);
     SiRow row = person(QStringLiteral("Smith"), QStringLiteral("31:05"), QStringLiteral("0"), QStringLiteral("  1"));
     row.km = km;
-    QCOMPARE(elementTexts(BuildEventorXml(siGrid({row}), context()), QStringLiteral("Length")), QStringList{length});
+    QCOMPARE(elementTexts(BuildEventorXml(ranked({row}), context()), QStringLiteral("Length")), QStringList{length});
 }
 
 void TestEventorXml::classesInCourseOrder()
@@ -215,7 +216,7 @@ void TestEventorXml::classesInCourseOrder()
         person(QStringLiteral("Cole"), QStringLiteral("20:00"), QStringLiteral("0"), QStringLiteral("  1"))};
     rows[2].course = QStringLiteral("Short");
     rows[2].km = QStringLiteral("3.3");
-    const QStringList lines = BuildEventorXml(siGrid(rows), context());
+    const QStringList lines = BuildEventorXml(ranked(rows), context());
     QCOMPARE(elementTexts(lines, QStringLiteral("Id"), QStringLiteral("Class")), (QStringList{"1", "2"}));
     QCOMPARE(elementTexts(lines, QStringLiteral("Id"), QStringLiteral("Course")), (QStringList{"1", "2"}));
     QCOMPARE(elementTexts(lines, QStringLiteral("Name"), QStringLiteral("Class")), (QStringList{"Long", "Short"}));
@@ -272,7 +273,7 @@ void TestEventorXml::personValues_data()
                                              << "MissingPunch,OK,OK";
     QTest::newRow("other classifiers") << "30:00,30:00,30:00,30:00,30:00"
                                        << ",,,,"
-                                       << "1,2,4,5,9"
+                                       << "1,2,4,5,6"
                                        << ""
                                        << ""
                                        << ""
@@ -307,7 +308,7 @@ void TestEventorXml::personValues()
     const QStringList timeList = split(times);
     for (int i = 0; i < timeList.size(); ++i)
         rows.append(person(QStringLiteral("Runner%1").arg(i), timeList[i], split(classifiers)[i], split(places)[i]));
-    const QStringList lines = BuildEventorXml(siGrid(rows), context());
+    const QStringList lines = BuildEventorXml(ranked(rows), context());
     // Results that do not stand leave these elements out: an empty list is no element at all.
     const auto present = [](const QString &list) { return list.isEmpty() ? QStringList() : split(list); };
     QCOMPARE(elementTexts(lines, QStringLiteral("Time"), QStringLiteral("Result")), present(seconds));
@@ -414,7 +415,7 @@ void TestEventorXml::personTimes()
     SiRow row = person(QStringLiteral("Smith"), QStringLiteral("31:05"), QStringLiteral("0"), QStringLiteral("  1"));
     row.start = start;
     row.finish = finish;
-    const QStringList lines = BuildEventorXml(siGrid({row}), context(QTimeZone(offset)));
+    const QStringList lines = BuildEventorXml(ranked({row}), context(QTimeZone(offset)));
     QCOMPARE(elementTexts(lines, QStringLiteral("StartTime"), QStringLiteral("Result")), startTimes);
     QCOMPARE(elementTexts(lines, QStringLiteral("FinishTime"), QStringLiteral("Result")), finishTimes);
 }
@@ -429,7 +430,7 @@ void TestEventorXml::summerTimeEndsDuringTheEvent()
     row.finish = QStringLiteral("10:00:00");
     EventorXmlContext night = context(london);
     night.eventDate = QDate(2014, 10, 26);
-    const QStringList lines = BuildEventorXml(siGrid({row}), night);
+    const QStringList lines = BuildEventorXml(ranked({row}), night);
     QCOMPARE(elementTexts(lines, QStringLiteral("StartTime"), QStringLiteral("Result")),
              QStringList{"2014-10-26T00:30:00+01:00"});
     QCOMPARE(elementTexts(lines, QStringLiteral("FinishTime"), QStringLiteral("Result")),
@@ -467,7 +468,7 @@ void TestEventorXml::eventStartTime()
     }
     EventorXmlContext c = context();
     c.COpen = COpen;
-    const QStringList lines = BuildEventorXml(siGrid(rows), c);
+    const QStringList lines = BuildEventorXml(ranked(rows), c);
     QCOMPARE(elementTexts(lines, QStringLiteral("Time"), QStringLiteral("StartTime")), time);
     QCOMPARE(elementTexts(lines, QStringLiteral("Date"), QStringLiteral("StartTime")), QStringList{"2014-11-28"});
     QCOMPARE(lines[8], QStringLiteral("createTime=\"2014-11-28T21:30:15.250+11:00\">"));
@@ -513,7 +514,7 @@ void TestEventorXml::escaping()
         .replace(QLatin1String("&quot;"), QLatin1String("\""))
         .replace(QLatin1String("&apos;"), QLatin1String("'"))
         .replace(QLatin1String("&amp;"), QLatin1String("&"));
-    const QStringList lines = BuildEventorXml(siGrid({row}), context());
+    const QStringList lines = BuildEventorXml(ranked({row}), context());
     QCOMPARE(elementTexts(lines, QStringLiteral("Family")), QStringList{expected});
     QCOMPARE(elementTexts(lines, QStringLiteral("Name"), QStringLiteral("Class")), QStringList{expected});
 }
@@ -637,7 +638,7 @@ void TestEventorXml::saveXml()
     state.handOver.fnroot = QStringLiteral("Rivers20142811");
     state.handOver.datapath = dir.path();
     state.xmlFileName = dir.filePath(QStringLiteral("Rivers20142811XMLFMT.XML"));
-    state.xml = BuildEventorXml(makeSiGrid(), context());
+    state.xml = BuildEventorXml(RankedResults(), context());
 
     // The operator's edits in the memo are saved; blanks at line ends are taken off.
     QString shown = state.xml.join(u'\n');

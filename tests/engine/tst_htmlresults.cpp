@@ -4,7 +4,8 @@
 #include "core/EventData.h"
 #include "results/Compilation.h"
 #include "results/HtmlResults.h"
-#include "results/TextReport.h"
+#include "results/ResultCommands.h"
+#include "results/ResultFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,6 +17,12 @@
 #include <QTest>
 
 namespace {
+
+// The page of a hand-over's results table as it stands, ranked on a copy as SAVE HTML ranks it.
+QString pageOf(ResultsHandOver handOver)
+{
+    return HtmlResultsPage(RankResults(handOver));
+}
 
 // What a real HTML parser makes of a page: the JSON summary of tests/tools/html_check.py.
 QJsonObject parsedPage(const QString &page)
@@ -78,7 +85,6 @@ ResultsHandOver sampleHandOver(const QString &datapath)
                            {QStringLiteral("Medium"), QStringLiteral("4"), QStringLiteral("14"), QString()},
                            {QStringLiteral(" Short"), QString(), QStringLiteral("10"), QString()}};
     const EventDetails details = sampleDetails();
-    handOver.reportHeader = WriteReportHeader(details).report;
     handOver.eventHeader = EventHeaderFields(details);
 
     const QList<QStringList> rows{
@@ -122,7 +128,7 @@ QString singleRowPage(const QString &surname, const QString &club, const QString
     compiled.setCell(CompiledColumn::Course, 1, course);
     compiled.setCell(CompiledColumn::Club, 1, club);
     handOver.StList = SortResults(compiled, false, handOver.CourseList);
-    return HtmlResultsPage(handOver);
+    return pageOf(handOver);
 }
 
 } // namespace
@@ -156,7 +162,7 @@ private:
 void TestHtmlResults::initTestCase()
 {
     QTemporaryDir dir;
-    m_sample = parsedPage(HtmlResultsPage(sampleHandOver(dir.path())));
+    m_sample = parsedPage(pageOf(sampleHandOver(dir.path())));
     QVERIFY2(!m_sample.isEmpty(), "the checker read no page");
 }
 
@@ -272,7 +278,7 @@ void TestHtmlResults::sameRanksAsTextReport()
     ResultsState state;
     state.take(sampleHandOver(dir.path()));
     BuildOutputs(state, prompter);
-    const QJsonObject page = parsedPage(HtmlResultsPage(state.handOver));
+    const QJsonObject page = parsedPage(pageOf(state.handOver));
 
     QStringList fromReport;
     for (const QString &line : std::as_const(state.report)) {
@@ -378,7 +384,7 @@ void TestHtmlResults::finisherSpeed()
 
 void TestHtmlResults::writePage()
 {
-    const QString page = HtmlResultsPage(sampleHandOver(QString()));
+    const QString page = pageOf(sampleHandOver(QString()));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QVERIFY(writeHtmlPage(page, buffer));
@@ -435,7 +441,7 @@ void TestHtmlResults::save()
     const QStringList files = QDir(dir.path()).entryList(QDir::Files);
     QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
     if (!written.isEmpty())
-        QCOMPARE(readBytes(dir.filePath(written)), HtmlResultsPage(state.handOver).toUtf8());
+        QCOMPARE(readBytes(dir.filePath(written)), pageOf(state.handOver).toUtf8());
 
     QStringList shown;
     for (const ScriptedPrompter::Message &m : prompter.messages())

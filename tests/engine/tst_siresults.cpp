@@ -1,6 +1,8 @@
 #include "FileBytes.h"
 #include "ScriptedPrompter.h"
 #include "results/Compilation.h"
+#include "results/ResultCommands.h"
+#include "results/ResultFiles.h"
 #include "results/SiResults.h"
 
 #include <QBuffer>
@@ -169,7 +171,7 @@ void TestSiResults::fillSIRow()
     QFETCH(QString, line);
     const Grid results = groupedTable({row});
     Grid si = makeSiGrid();
-    FillSIRow(si, si.addRow(), results, 2, longCourse, 1);
+    FillSIRow(si, si.addRow(), rankedRow(results, 2), {longCourse, 1, {}});
     QCOMPARE(si.rowCount(), 2);
     QCOMPARE(csvLine(si, 1), line);
 }

@@ -2,6 +2,8 @@
 #include "ScriptedPrompter.h"
 #include "core/EventData.h"
 #include "results/Compilation.h"
+#include "results/ResultCommands.h"
+#include "results/ResultFiles.h"
 #include "results/ResultTexts.h"
 #include "results/TextReport.h"
 
@@ -56,7 +58,7 @@ struct BuiltReport
             {QStringLiteral("Long"), QStringLiteral("5.5"), QStringLiteral("18"), QStringLiteral("120")},
             {QStringLiteral("Medium"), QStringLiteral("4"), QStringLiteral("14"), QString()},
             {QStringLiteral(" Short"), QStringLiteral("3.3"), QStringLiteral("10"), QString()}};
-        handOver.reportHeader = WriteReportHeader(details).report;
+        handOver.eventHeader = EventHeaderFields(details);
         Grid compiled = makeCompiledTable();
         const QList<QStringList> rows{
             {"Smith", "John", "31.05", "Long", "TT"},   {"Jones", "Ann", "30.10", "Long", "BOK"},
@@ -163,7 +165,7 @@ void TestTextReport::header()
                             "Event Date:    Friday, November 28th, 2014"};
     const QStringList people{"Organizer:     Alison Thwaite", "Course Setter: Rob Kerr",
                              "Club:          Brackenholt Orienteers"};
-    const ReportHeader header = WriteReportHeader(details);
+    const ReportHeader header = WriteReportHeader(EventHeaderFields(details));
     QCOMPARE(header.report, QStringList() << event << " " << people << commentLines << " " << QString(53, u'_'));
     QCOMPARE(header.file, QStringList() << event << "" << people << "" << commentLines);
 
@@ -177,10 +179,13 @@ void TestTextReport::nameColumnWidth()
 {
     Grid results = groupedTable(QStringLiteral("Long"), {{"  1", "John", "Smith", "TT", "31.05"},
                                                          {"  2", "Ann", "Featherstonehaugh", "TT", "32.00"}});
-    QCOMPARE(NameColumnWidth(results), 2 + 3 + 17);
+    ResultsHandOver handOver;
+    handOver.CourseList = {{QStringLiteral("Long"), {}, {}, {}}};
+    handOver.StList = results;
+    QCOMPARE(NameColumnWidth(RankResults(handOver)), 2 + 3 + 17);
     // A heading longer than any name sets the width.
-    results.setCell(ResultColumn::Surname, 1, CourseHeadingText(QStringLiteral("Extraordinarily Long"), 2));
-    QCOMPARE(NameColumnWidth(results), 2 + 20 + 9);
+    handOver.StList.setCell(ResultColumn::Surname, 1, CourseHeadingText(QStringLiteral("Extraordinarily Long"), 2));
+    QCOMPARE(NameColumnWidth(RankResults(handOver)), 2 + 20 + 9);
 }
 
 void TestTextReport::courseHeadingLine_data()
@@ -275,7 +280,7 @@ void TestTextReport::participantLine()
     QFETCH(int, width);
     QFETCH(QString, line);
     const Grid results = groupedTable(QStringLiteral("Long"), {row});
-    QCOMPARE(ParticipantLine(results, 2, width), line);
+    QCOMPARE(ParticipantLine(rankedRow(results, 2), width), line);
 }
 
 void TestTextReport::wholeReport()

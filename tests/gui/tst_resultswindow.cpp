@@ -8,6 +8,7 @@
 #include "results/EvResultsv5.h"
 #include "results/EventorXml.h"
 #include "results/HtmlResults.h"
+#include "results/ResultCommands.h"
 #include "results/SiResults.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
@@ -27,6 +28,12 @@
 #include <QTextCursor>
 
 namespace {
+
+// The page SAVE HTML writes: the results table as it stands, ranked on a copy.
+QString htmlPageOf(ResultsHandOver handOver)
+{
+    return HtmlResultsPage(RankResults(handOver));
+}
 
 const QTimeZone plusEleven(11 * 3600);
 
@@ -358,9 +365,8 @@ void TestResultsWindow::saveHtmlPage()
         QCOMPARE(prompter.fileRequests()[0].selectedFilter, 3);
         QCOMPARE(QDir::fromNativeSeparators(prompter.fileRequests()[0].fileName),
                  e.resultFile(QStringLiteral("Rivers20142811RESULTS.HTML")));
-        const QByteArray expected = message.startsWith(QLatin1String("File"))
-                                        ? HtmlResultsPage(window.state().handOver).toUtf8()
-                                        : QByteArray();
+        const QByteArray expected =
+            message.startsWith(QLatin1String("File")) ? htmlPageOf(window.state().handOver).toUtf8() : QByteArray();
         QCOMPARE(readBytes(path), expected);
         QStringList shown;
         for (const ScriptedPrompter::Message &m : prompter.messages())

@@ -1,18 +1,11 @@
 #include "Compilation.h"
 
-#include "EventorXml.h"
 #include "ResultTexts.h"
-#include "SiResults.h"
-#include "TextReport.h"
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
-#include "core/Prompter.h"
 #include "core/TextHelpers.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -55,12 +48,12 @@ constexpr int groupedFromCompiled[ResultColumn::Count] = {
     CompiledColumn::GrpNo,  CompiledColumn::Start,   CompiledColumn::Finish,
 };
 
-QString withoutTrailingBlanks(const QString &text)
+// "dnf" and "mp" in any case: a result that does not stand, though a typed "DNF" keeps its place.
+ResultStatus statusOf(const QString &time)
 {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
+    const QString upper = time.toUpper();
+    return upper == QLatin1String("DNF") || upper == QLatin1String("MP") ? ResultStatus::MissingPunch
+                                                                         : ResultStatus::OK;
 }
 
 } // namespace
@@ -208,11 +201,6 @@ QList<CourseGroup> MatchingGroups(const QList<CourseGroup> &groups, const Course
     return matching;
 }
 
-bool isUnplacedTime(const QString &time)
-{
-    return time == QLatin1String("dnf") || time == QLatin1String("mp");
-}
-
 void PlaceRows(Grid &results, const CourseGroup &group, bool scoreEvent)
 {
     int p = 1;
@@ -234,6 +222,23 @@ void PlaceRows(Grid &results, const CourseGroup &group, bool scoreEvent)
     }
 }
 
+RankedRow rankedRow(const Grid &results, int row)
+{
+    RankedRow ranked;
+    ranked.position = IntOfText(results.cell(ResultColumn::Pos, row));
+    ranked.surname = results.cell(ResultColumn::Surname, row);
+    ranked.firstName = results.cell(ResultColumn::FirstName, row);
+    ranked.time = results.cell(ResultColumn::Time, row);
+    ranked.status = statusOf(ranked.time);
+    ranked.gender = results.cell(ResultColumn::Gender, row);
+    ranked.dobYr = results.cell(ResultColumn::DobYr, row);
+    ranked.pCode = results.cell(ResultColumn::PCode, row);
+    ranked.club = results.cell(ResultColumn::Club, row);
+    ranked.start = results.cell(ResultColumn::Start, row);
+    ranked.finish = results.cell(ResultColumn::Finish, row);
+    return ranked;
+}
+
 ResultsHandOver TakeHandOver(const EventData &event)
 {
     ResultsHandOver handOver;
@@ -249,109 +254,27 @@ ResultsHandOver TakeHandOver(const EventData &event)
         handOver.CourseList.append({courses.cell(CourseColumn::Name, k), courses.cell(CourseColumn::Length, k),
                                     courses.cell(CourseColumn::Controls, k), courses.cell(CourseColumn::Climb, k)});
     handOver.StList = SortResults(CompileResults(event.FinList), event.details.scoreEvent, handOver.CourseList);
-    handOver.reportHeader = WriteReportHeader(event.details).report;
     handOver.eventHeader = EventHeaderFields(event.details);
     return handOver;
 }
 
-bool ResBtnClick(EventData &event, Prompter &prompter,
-                 const std::function<SavedFlags(const ResultsHandOver &)> &showResults)
+RankedResults RankResults(ResultsHandOver &handOver)
 {
-    const ResultsHandOver handOver = TakeHandOver(event);
-    const QStringList headerFile = WriteReportHeader(event.details).file;
-    const QString headerPath = QDir(event.pathname).filePath(QStringLiteral("x.txt"));
-    if (!saveResultFile(
-            headerPath, [&headerFile](QIODevice &device) { return writeTextLines(headerFile, device); }, prompter))
-        return false;
-    const SavedFlags saved = showResults(handOver);
-    event.txtsaved = saved.text;
-    event.sisaved = saved.si;
-    return true;
-}
-
-ResultsState::ResultsState() : SIOut(makeSiGrid()) {}
-
-void ResultsState::take(const ResultsHandOver &newHandOver)
-{
-    handOver = newHandOver;
-    report = handOver.reportHeader;
-    SIOut = makeSiGrid();
-    xml.clear();
-}
-
-void BuildOutputs(ResultsState &state, Prompter &prompter, const std::function<void()> &built)
-{
-    Grid &results = state.handOver.StList;
-    const int width = NameColumnWidth(results);
+    Grid &results = handOver.StList;
     const QList<CourseGroup> groups = courseGroups(results);
-
-    QStringList report = state.handOver.reportHeader;
-    Grid si = makeSiGrid();
-    const QList<CourseEntry> &courses = state.handOver.CourseList;
-    for (int k = 1; k <= courses.size(); ++k) {
-        const CourseEntry &course = courses[k - 1];
-        report.append(CourseHeadingLine(course));
-        for (const CourseGroup &group : MatchingGroups(groups, course)) {
-            PlaceRows(results, group, state.handOver.scoreEvent);
-            for (int row = group.firstRow; row < group.firstRow + group.rowCount; ++row) {
-                report.append(ParticipantLine(results, row, width));
-                FillSIRow(si, si.addRow(), results, row, course, k);
-            }
+    RankedResults ranked;
+    ranked.eventHeader = handOver.eventHeader;
+    for (int row = 1; row < results.rowCount(); ++row)
+        ranked.longestName = qMax(ranked.longestName, int(results.cell(ResultColumn::FirstName, row).size() +
+                                                          results.cell(ResultColumn::Surname, row).size()));
+    for (int k = 1; k <= handOver.CourseList.size(); ++k) {
+        RankedCourse course{handOver.CourseList[k - 1], k, {}};
+        for (const CourseGroup &group : MatchingGroups(groups, course.course)) {
+            PlaceRows(results, group, handOver.scoreEvent);
+            for (int row = group.firstRow; row < group.firstRow + group.rowCount; ++row)
+                course.rows.append(rankedRow(results, row));
         }
-        report.append(QStringLiteral(" "));
+        ranked.courses.append(course);
     }
-    state.report = report;
-    state.SIOut = si;
-
-    const QDir resultsDir(state.handOver.datapath);
-    state.textFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("TEXTRESULTS.TXT"));
-    state.siFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("SIFMT.CSV"));
-    state.xmlFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("XMLFMT.XML"));
-    state.htmlFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("RESULTS.HTML"));
-
-    state.xml = BuildEventorXml(state.SIOut, xmlContext(state));
-    if (built)
-        built();
-    prompter.notice(XmlFinishedNotice);
-}
-
-const QStringList &resultFileFilters()
-{
-    static const QStringList filters{
-        QStringLiteral("Text File (*.TXT *.txt)"), QStringLiteral("Comma Delimited Text (*.CSV *.csv)"),
-        QStringLiteral("XML text file (*.XML *.xml)"), QStringLiteral("HTML page (*.HTML *.html)")};
-    return filters;
-}
-
-QString askResultFile(const ResultsState &state, const QString &proposed, int filter, const QString &extension,
-                      Prompter &prompter)
-{
-    FileDialogRequest request;
-    request.title = QStringLiteral("Save Output");
-    request.directory = state.handOver.datapath;
-    request.fileName = proposed;
-    request.filters = resultFileFilters();
-    request.selectedFilter = filter;
-    QString path = prompter.saveFile(request);
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += u'.' + extension;
-    return path;
-}
-
-bool saveResultFile(const QString &path, const std::function<bool(QIODevice &)> &write, Prompter &prompter)
-{
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly) && write(file);
-    QString error = file.errorString();
-    if (written) {
-        written = file.commit();
-        error = file.errorString();
-    } else {
-        file.cancelWriting();
-    }
-    if (!written)
-        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
-                           QStringLiteral("Unable to write to %1;%2").arg(QDir::toNativeSeparators(path), error),
-                           QStringLiteral("OK"));
-    return written;
+    return ranked;
 }

@@ -1,27 +1,15 @@
 #include "EventorXml.h"
 
 #include "ResultTexts.h"
-#include "SiResults.h"
-#include "core/Grid.h"
-#include "core/Prompter.h"
 #include "core/TextHelpers.h"
 #include "core/TimeTexts.h"
 
-#include <QDir>
 #include <QIODevice>
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
-
-QString withoutTrailingBlanks(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
 
 QString element(QLatin1String name, const QString &value)
 {
@@ -85,19 +73,15 @@ private:
     QString m_steadySuffix;
 };
 
-const QString &statusLine(const QString &classifier)
+const QString &statusLine(ResultStatus status)
 {
-    // The build writes only 0 and 3; the others are the SportIdent classifiers an operator may
-    // type into the grid. Every person result needs a status, so an unknown code is reported
-    // as not competing rather than leaving the status out.
     static const QString lines[] = {
         QStringLiteral("<Status>OK</Status>"),           QStringLiteral("<Status>DidNotStart</Status>"),
         QStringLiteral("<Status>DidNotFinish</Status>"), QStringLiteral("<Status>MissingPunch</Status>"),
         QStringLiteral("<Status>Disqualified</Status>"), QStringLiteral("<Status>OverTime</Status>"),
         QStringLiteral("<Status>NotCompeting</Status>"),
     };
-    const int code = IntOfText(classifier);
-    return lines[code >= 0 && code <= 5 ? code : 6];
+    return lines[int(status)];
 }
 
 // A time "M:SS" in seconds; 0 for an empty time.
@@ -106,12 +90,14 @@ int secondsOf(const QString &time)
     return IntOfText(TextBefore(QStringLiteral(":"), time)) * 60 + IntOfText(TextAfter(QStringLiteral(":"), time));
 }
 
-int positionOf(const Grid &si, int row)
+// A participant with the course it was ranked in.
+struct Entrant
 {
-    return IntOfText(si.cell(SiColumn::Pl, row));
-}
+    const RankedCourse *course;
+    const RankedRow *row;
+};
 
-void appendPersonResult(QStringList &lines, const Grid &si, int row, const ZoneDay &day, const ZoneDay &nextDay,
+void appendPersonResult(QStringList &lines, const RankedRow &row, const ZoneDay &day, const ZoneDay &nextDay,
                         std::optional<int> winnerSeconds)
 {
     static const QString personHead[] = {QStringLiteral("<PersonResult>"), QStringLiteral("<Person>"),
@@ -122,22 +108,21 @@ void appendPersonResult(QStringList &lines, const Grid &si, int row, const ZoneD
     static const QString resultEnd = QStringLiteral("</Result>");
     static const QString personEnd = QStringLiteral("</PersonResult>");
 
-    const int seconds = secondsOf(si.cell(SiColumn::Time, row));
-    const int position = positionOf(si, row);
+    const int seconds = secondsOf(standingTime(row));
+    const int position = row.position;
     const int behind = position == 1 || !winnerSeconds ? 0 : seconds - *winnerSeconds;
 
     lines << personHead[0] << personHead[1] << personHead[2]
-          << element(QLatin1String("Family"), xmlEscaped(si.cell(SiColumn::Surname, row)))
-          << element(QLatin1String("Given"), xmlEscaped(si.cell(SiColumn::FirstName, row))) << organisationHead[0]
-          << organisationHead[1] << organisationHead[2]
-          << element(QLatin1String("Name"),
-                     xmlEscaped(OrganisationName(si.cell(SiColumn::ClName, row), si.cell(SiColumn::City, row))))
+          << element(QLatin1String("Family"), xmlEscaped(row.surname))
+          << element(QLatin1String("Given"), xmlEscaped(row.firstName)) << organisationHead[0] << organisationHead[1]
+          << organisationHead[2]
+          << element(QLatin1String("Name"), xmlEscaped(OrganisationName(row.club.left(2), row.club.mid(2))))
           << resultHead[0] << resultHead[1];
 
     // A start or finish that is no time of day is left out: the schema takes only real moments.
     // A finish earlier in the day than the start by more than half a day was on the next day.
-    const std::optional<QTime> start = timeOfDay(si.cell(SiColumn::Start, row));
-    const std::optional<QTime> finish = timeOfDay(si.cell(SiColumn::Finish, row));
+    const std::optional<QTime> start = timeOfDay(row.start);
+    const std::optional<QTime> finish = timeOfDay(row.finish);
     if (start)
         if (const std::optional<QString> moment = day.moment(*start))
             lines << element(QLatin1String("StartTime"), *moment);
@@ -149,12 +134,11 @@ void appendPersonResult(QStringList &lines, const Grid &si, int row, const ZoneD
     }
     // Only a result that stands (status OK) has a time, a time behind and a place: a time behind
     // of somebody who did not finish would be counted from nothing.
-    const QString classifier = si.cell(SiColumn::Classifier, row);
-    if (IntOfText(classifier) == 0)
+    if (row.status == ResultStatus::OK)
         lines << element(QLatin1String("Time"), QString::number(seconds))
               << element(QLatin1String("TimeBehind"), QString::number(behind))
               << element(QLatin1String("Position"), QString::number(position));
-    lines << statusLine(classifier) << resultEnd << personEnd;
+    lines << statusLine(row.status) << resultEnd << personEnd;
 }
 
 } // namespace
@@ -198,12 +182,17 @@ QString OrganisationName(const QString &clName, const QString &city)
     return clName + city;
 }
 
-QStringList BuildEventorXml(const Grid &si, const EventorXmlContext &context)
+QStringList BuildEventorXml(const RankedResults &results, const EventorXmlContext &context)
 {
+    QList<Entrant> entrants;
+    for (const RankedCourse &course : results.courses)
+        for (const RankedRow &row : course.rows)
+            entrants.append({&course, &row});
+
     const QDate date = context.eventDate.isValid() ? context.eventDate : context.createTime.date();
     QStringList lines;
     // Some twenty lines a person.
-    lines.reserve(20 + 22 * qMax(0, si.rowCount() - 1));
+    lines.reserve(20 + 22 * entrants.size());
     lines << QStringList{
         QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"),
         QString(),
@@ -224,8 +213,8 @@ QStringList BuildEventorXml(const Grid &si, const EventorXmlContext &context)
     // The event started with its first start of the day; before anyone has started, with
     // Start Event.
     std::optional<QTime> firstStart;
-    for (int row = 1; row < si.rowCount(); ++row)
-        if (const std::optional<QTime> start = timeOfDay(si.cell(SiColumn::Start, row)))
+    for (const Entrant &entrant : std::as_const(entrants))
+        if (const std::optional<QTime> start = timeOfDay(entrant.row->start))
             if (!firstStart || *start < *firstStart)
                 firstStart = start;
     QDateTime eventStart;
@@ -240,16 +229,16 @@ QStringList BuildEventorXml(const Grid &si, const EventorXmlContext &context)
     const ZoneDay day(date, context.zone);
     const ZoneDay nextDay(date.addDays(1), context.zone);
     int classId = 0;
-    for (int row = 1; row < si.rowCount();) {
-        const QString course = si.cell(SiColumn::Short, row);
-        int end = row + 1;
-        while (end < si.rowCount() && si.cell(SiColumn::Short, end) == course)
+    for (qsizetype first = 0; first < entrants.size();) {
+        const CourseEntry &course = entrants[first].course->course;
+        qsizetype end = first + 1;
+        while (end < entrants.size() && entrants[end].course->course.name == course.name)
             ++end;
 
         ++classId;
         const QString id = element(QLatin1String("Id"), QString::number(classId));
-        const QString name = element(QLatin1String("Name"), xmlEscaped(course));
-        const qint64 length = qRound64(NumberValue(si.cell(SiColumn::Km, row)) * 1000.0);
+        const QString name = element(QLatin1String("Name"), xmlEscaped(course.name));
+        const qint64 length = qRound64(NumberValue(course.length) * 1000.0);
         lines << QStringLiteral("<ClassResult>") << QStringLiteral("<Class>") << id << name
               << QStringLiteral("</Class>") << QStringLiteral("<Course>") << id << name
               << element(QLatin1String("Length"), QString::number(length)) << QStringLiteral("</Course>");
@@ -257,13 +246,13 @@ QStringList BuildEventorXml(const Grid &si, const EventorXmlContext &context)
         // Time behind is counted from the class's first winner, wherever it stands in the class;
         // a class without a winner has nobody behind.
         std::optional<int> winnerSeconds;
-        for (int person = row; person < end && !winnerSeconds; ++person)
-            if (positionOf(si, person) == 1)
-                winnerSeconds = secondsOf(si.cell(SiColumn::Time, person));
-        for (int person = row; person < end; ++person)
-            appendPersonResult(lines, si, person, day, nextDay, winnerSeconds);
+        for (qsizetype person = first; person < end && !winnerSeconds; ++person)
+            if (entrants[person].row->position == 1)
+                winnerSeconds = secondsOf(standingTime(*entrants[person].row));
+        for (qsizetype person = first; person < end; ++person)
+            appendPersonResult(lines, *entrants[person].row, day, nextDay, winnerSeconds);
         lines << QStringLiteral("</ClassResult>");
-        row = end;
+        first = end;
     }
     lines << QStringLiteral("</ResultList>");
     return lines;
@@ -299,37 +288,4 @@ bool writeEventorXml(const QStringList &lines, QIODevice &device)
         bytes += "\r\n";
     }
     return device.write(bytes) == bytes.size();
-}
-
-EventorXmlContext xmlContext(const ResultsState &state)
-{
-    return {state.handOver.XmlEventName, state.handOver.eventDate, state.handOver.COpen, state.now(), state.zone};
-}
-
-bool SxmlBtnClick(ResultsState &state, QString &xmlText, Prompter &prompter)
-{
-    const QString path = askResultFile(state, state.xmlFileName, 2, QStringLiteral("XML"), prompter);
-    if (path.isEmpty())
-        return false;
-    QStringList lines = xmlText.split(u'\n');
-    for (QString &line : lines)
-        line = withoutTrailingBlanks(line);
-    xmlText = lines.join(u'\n');
-    state.xml = lines;
-    if (!saveResultFile(
-            path, [&lines](QIODevice &device) { return writeEventorXml(lines, device); }, prompter))
-        return false;
-    prompter.msgDialog(QStringLiteral("File Operation"), QStringLiteral("I"),
-                       QStringLiteral("Eventor XML Result File has been saved as;") + QDir::toNativeSeparators(path),
-                       QStringLiteral("OK"));
-    return true;
-}
-
-bool FndBtnClick(const QString &target, Prompter &prompter)
-{
-    if (target.isEmpty()) {
-        prompter.notice(QStringLiteral("Nothing to Find"));
-        return false;
-    }
-    return true;
 }

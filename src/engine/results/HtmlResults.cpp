@@ -1,10 +1,8 @@
 #include "HtmlResults.h"
 
 #include "ResultTexts.h"
-#include "core/Prompter.h"
 #include "core/TextHelpers.h"
 
-#include <QDir>
 #include <QIODevice>
 
 namespace {
@@ -76,39 +74,33 @@ QString description(const QList<HeaderField> &fields)
     return lines.join(u'\n');
 }
 
-QString participantRow(const Grid &results, int row, const CourseEntry &course)
+QString participantRow(const RankedRow &row, const CourseEntry &course)
 {
-    const QString time = ReportedTime(results.cell(ResultColumn::Time, row));
+    const QString time = ReportedTime(row.time);
     const bool placed = !isUnplacedTime(time);
-    const QString name = results.cell(ResultColumn::FirstName, row).trimmed() + u' ' +
-                         results.cell(ResultColumn::Surname, row).trimmed();
-    const QString position = placed ? QString::number(IntOfText(results.cell(ResultColumn::Pos, row))) : QString();
+    const QString name = row.firstName.trimmed() + u' ' + row.surname.trimmed();
+    const QString position = placed ? QString::number(row.position) : QString();
     QString speed;
     if (const std::optional<Speed> finisher = FinisherSpeed(course, time))
         speed = element("span", QString::asprintf("%.1f km/h", finisher->kmPerHour)) + u' ' +
                 element("span", QString::asprintf("%.1f min/km", finisher->minutesPerKm));
     return (placed ? QStringLiteral("<tr>") : QStringLiteral("<tr class=\"unplaced\">")) +
            element("td", position, "pos") + element("td", xmlEscaped(name.trimmed()), "name") +
-           element("td", xmlEscaped(results.cell(ResultColumn::Club, row).trimmed()), "club") +
-           element("td", xmlEscaped(time), "time") + element("td", speed, "speed") + QStringLiteral("</tr>");
+           element("td", xmlEscaped(row.club.trimmed()), "club") + element("td", xmlEscaped(time), "time") +
+           element("td", speed, "speed") + QStringLiteral("</tr>");
 }
 
-QString courseTable(Grid &results, const QList<CourseGroup> &groups, const CourseEntry &course, bool scoreEvent)
+QString courseTable(const RankedCourse &ranked)
 {
+    const CourseEntry &course = ranked.course;
     QStringList lines{QStringLiteral("<table>"), element("caption", xmlEscaped(CourseHeadingLine(course))),
                       QStringLiteral("<thead><tr><th class=\"pos\" scope=\"col\">Pos</th><th scope=\"col\">Name</th>"
                                      "<th scope=\"col\">Club</th><th class=\"time\" scope=\"col\">Time</th>"
                                      "<th class=\"speed\" scope=\"col\">Speed</th></tr></thead>"),
                       QStringLiteral("<tbody>")};
-    bool anyone = false;
-    for (const CourseGroup &group : MatchingGroups(groups, course)) {
-        PlaceRows(results, group, scoreEvent);
-        for (int row = group.firstRow; row < group.firstRow + group.rowCount; ++row) {
-            lines << participantRow(results, row, course);
-            anyone = true;
-        }
-    }
-    if (!anyone)
+    for (const RankedRow &row : ranked.rows)
+        lines << participantRow(row, course);
+    if (ranked.rows.isEmpty())
         lines << QStringLiteral("<tr><td class=\"none\" colspan=\"5\">No results</td></tr>");
     lines << QStringLiteral("</tbody>") << QStringLiteral("</table>");
     return lines.join(u'\n');
@@ -126,12 +118,10 @@ std::optional<Speed> FinisherSpeed(const CourseEntry &course, const QString &tim
     return SpeedOver(NumberValue(course.length), hours);
 }
 
-QString HtmlResultsPage(const ResultsHandOver &handOver)
+QString HtmlResultsPage(const RankedResults &results)
 {
-    Grid results = handOver.StList;
-    const QList<CourseGroup> groups = courseGroups(results);
     const QString title =
-        handOver.eventHeader.isEmpty() ? QString() : handOver.eventHeader[HeaderItem::Title].lines.value(0).trimmed();
+        results.eventHeader.isEmpty() ? QString() : results.eventHeader[HeaderItem::Title].lines.value(0).trimmed();
 
     QStringList lines{
         QStringLiteral("<!DOCTYPE html>"),
@@ -143,9 +133,9 @@ QString HtmlResultsPage(const ResultsHandOver &handOver)
         QStringLiteral("<style>") + QLatin1String(pageStyle) + QStringLiteral("</style>"),
         QStringLiteral("</head>"),
         QStringLiteral("<body>"),
-        description(handOver.eventHeader)};
-    for (const CourseEntry &course : handOver.CourseList)
-        lines << courseTable(results, groups, course, handOver.scoreEvent);
+        description(results.eventHeader)};
+    for (const RankedCourse &course : results.courses)
+        lines << courseTable(course);
     lines << QStringLiteral("</body>") << QStringLiteral("</html>") << QString();
     return lines.join(u'\n');
 }
@@ -154,20 +144,4 @@ bool writeHtmlPage(const QString &page, QIODevice &device)
 {
     const QByteArray bytes = page.toUtf8();
     return device.write(bytes) == bytes.size();
-}
-
-bool SaveHtmlBtnClick(ResultsState &state, Prompter &prompter)
-{
-    const QString path = askResultFile(state, state.htmlFileName, 3, QStringLiteral("HTML"), prompter);
-    if (path.isEmpty())
-        return false;
-    state.htmlFileName = path;
-    const QString page = HtmlResultsPage(state.handOver);
-    if (!saveResultFile(
-            path, [&page](QIODevice &device) { return writeHtmlPage(page, device); }, prompter))
-        return false;
-    prompter.msgDialog(QStringLiteral("File Operation"), QStringLiteral("I"),
-                       QStringLiteral("Results HTML Page has been saved as;") + QDir::toNativeSeparators(path),
-                       QStringLiteral("OK"));
-    return true;
 }

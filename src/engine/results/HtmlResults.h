@@ -1,13 +1,12 @@
 #pragma once
 
-#include "Compilation.h"
+#include "RankedResults.h"
 #include "core/Speed.h"
 
 #include <QString>
 
 #include <optional>
 
-class Prompter;
 class QIODevice;
 
 // The results as one web page, to be read on a phone or printed: the event's description, then
@@ -20,14 +19,8 @@ class QIODevice;
 // time is no positive number. The page shows it as "10.6 km/h 5.6 min/km".
 std::optional<Speed> FinisherSpeed(const CourseEntry &course, const QString &time);
 
-// The page of the hand-over's results table as it now stands: the rows of every listed course
-// are placed afresh by the position rule, so that the positions always follow the times shown.
-QString HtmlResultsPage(const ResultsHandOver &handOver);
+// The page of the ranked results.
+QString HtmlResultsPage(const RankedResults &results);
 
 // The page in UTF-8, as it declares. False when the device refused it.
 bool writeHtmlPage(const QString &page, QIODevice &device);
-
-// "SAVE HTML": the page of the results table to a file in the result-files directory. The chosen
-// path is proposed again until the next build, as for the text report; saving it sets no flag,
-// since Quit asks only about the SI-format file.
-bool SaveHtmlBtnClick(ResultsState &state, Prompter &prompter);

@@ -51,6 +51,29 @@ QString CourseHeadingLine(const CourseEntry &course)
     return line;
 }
 
+QString withoutTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+bool isUnplacedTime(const QString &time)
+{
+    return time == QLatin1String("dnf") || time == QLatin1String("mp");
+}
+
+QString colonTime(const QString &time)
+{
+    return QString(time).replace(u'.', u':');
+}
+
+QString standingTime(const RankedRow &row)
+{
+    return row.status == ResultStatus::OK ? colonTime(row.time) : QString();
+}
+
 QString ReportedTime(const QString &time)
 {
     if (isUnplacedTime(time))

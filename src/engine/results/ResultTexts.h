@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Compilation.h"
+#include "RankedResults.h"
 
 #include <QDate>
 #include <QString>
@@ -12,6 +12,18 @@ QString LongDate(const QDate &date);
 
 // "Long,5.5km,18 controls" and, when the climb is given, ", 120 climb".
 QString CourseHeadingLine(const CourseEntry &course);
+
+// The text without the blanks at its end.
+QString withoutTrailingBlanks(const QString &text);
+
+// A time that takes no position: "dnf" (did not finish) or "mp" (missing punch), exact texts.
+bool isUnplacedTime(const QString &time);
+
+// A results-table time with colons for points, "31:05", as the SI rows carry it.
+QString colonTime(const QString &time);
+
+// The time of a result that stands as "31:05"; empty for any other status.
+QString standingTime(const RankedRow &row);
 
 // A results-table time as the outputs print it: "dnf" and "mp" as they stand, any other text as
 // its number with two decimals (31.05; 9.5 typed by the operator gives 9.50).

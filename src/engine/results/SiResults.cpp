@@ -1,25 +1,8 @@
 #include "SiResults.h"
 
-#include "core/Grid.h"
-#include "core/Prompter.h"
+#include "ResultTexts.h"
 
-#include <QDir>
 #include <QIODevice>
-
-namespace {
-
-bool notTimed(const QString &time)
-{
-    const QString upper = time.toUpper();
-    return upper == QLatin1String("DNF") || upper == QLatin1String("MP");
-}
-
-QString withColons(QString time)
-{
-    return time.replace(u'.', u':');
-}
-
-} // namespace
 
 Grid makeSiGrid()
 {
@@ -72,32 +55,39 @@ Grid makeSiGrid()
     return Grid(titles, Grid::BlankRow::None);
 }
 
-void FillSIRow(Grid &si, int a, const Grid &results, int r, const CourseEntry &course, int k)
+void FillSIRow(Grid &si, int a, const RankedRow &row, const RankedCourse &course)
 {
-    const QString time = results.cell(ResultColumn::Time, r);
-    const QString club = results.cell(ResultColumn::Club, r);
-    const QString courseNumber = QString::number(k);
-    si.setCell(SiColumn::Surname, a, results.cell(ResultColumn::Surname, r));
-    si.setCell(SiColumn::FirstName, a, results.cell(ResultColumn::FirstName, r));
-    si.setCell(SiColumn::YB, a, results.cell(ResultColumn::DobYr, r));
-    si.setCell(SiColumn::S, a, results.cell(ResultColumn::Gender, r));
-    si.setCell(SiColumn::Start, a, results.cell(ResultColumn::Start, r));
-    si.setCell(SiColumn::Finish, a, results.cell(ResultColumn::Finish, r));
-    si.setCell(SiColumn::Time, a, notTimed(time) ? QString() : withColons(time));
-    si.setCell(SiColumn::Classifier, a, notTimed(time) ? QStringLiteral("3") : QStringLiteral("0"));
-    si.setCell(SiColumn::ClName, a, club.left(2));
-    si.setCell(SiColumn::City, a, club.mid(2));
+    const QString courseNumber = QString::number(course.number);
+    si.setCell(SiColumn::Surname, a, row.surname);
+    si.setCell(SiColumn::FirstName, a, row.firstName);
+    si.setCell(SiColumn::YB, a, row.dobYr);
+    si.setCell(SiColumn::S, a, row.gender);
+    si.setCell(SiColumn::Start, a, row.start);
+    si.setCell(SiColumn::Finish, a, row.finish);
+    si.setCell(SiColumn::Time, a, standingTime(row));
+    si.setCell(SiColumn::Classifier, a, QString::number(int(row.status)));
+    si.setCell(SiColumn::ClName, a, row.club.left(2));
+    si.setCell(SiColumn::City, a, row.club.mid(2));
     si.setCell(SiColumn::ClNo, a, courseNumber);
-    si.setCell(SiColumn::Short, a, course.name);
-    si.setCell(SiColumn::Long, a, course.name);
-    si.setCell(SiColumn::Text1, a, withColons(time));
-    si.setCell(SiColumn::Zip, a, results.cell(ResultColumn::PCode, r));
+    si.setCell(SiColumn::Short, a, course.course.name);
+    si.setCell(SiColumn::Long, a, course.course.name);
+    si.setCell(SiColumn::Text1, a, colonTime(row.time));
+    si.setCell(SiColumn::Zip, a, row.pCode);
     si.setCell(SiColumn::CourseNo, a, courseNumber);
-    si.setCell(SiColumn::Course, a, course.name);
-    si.setCell(SiColumn::Km, a, course.length);
-    si.setCell(SiColumn::M, a, course.climb);
-    si.setCell(SiColumn::CourseControls, a, course.controls);
-    si.setCell(SiColumn::Pl, a, results.cell(ResultColumn::Pos, r));
+    si.setCell(SiColumn::Course, a, course.course.name);
+    si.setCell(SiColumn::Km, a, course.course.length);
+    si.setCell(SiColumn::M, a, course.course.climb);
+    si.setCell(SiColumn::CourseControls, a, course.course.controls);
+    si.setCell(SiColumn::Pl, a, row.position > 0 ? QString::asprintf("%3d", row.position) : QString());
+}
+
+Grid SiResultRows(const RankedResults &results)
+{
+    Grid si = makeSiGrid();
+    for (const RankedCourse &course : results.courses)
+        for (const RankedRow &row : course.rows)
+            FillSIRow(si, si.addRow(), row, course);
+    return si;
 }
 
 QString csvField(const QString &cell)
@@ -133,20 +123,4 @@ bool writeSiCsv(const Grid &si, QIODevice &device)
     }
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     return device.write(bytes) == bytes.size();
-}
-
-bool SveSIBtnClick(ResultsState &state, Prompter &prompter)
-{
-    const QString path = askResultFile(state, state.siFileName, 1, QStringLiteral("CSV"), prompter);
-    if (path.isEmpty())
-        return false;
-    const Grid &si = state.SIOut;
-    if (!saveResultFile(
-            path, [&si](QIODevice &device) { return writeSiCsv(si, device); }, prompter))
-        return false;
-    prompter.msgDialog(QStringLiteral("File Operation"), QStringLiteral("I"),
-                       QStringLiteral("Results SI format File has been saved as;") + QDir::toNativeSeparators(path),
-                       QStringLiteral("OK"));
-    state.saved.si = true;
-    return true;
 }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "Compilation.h"
+#include "RankedResults.h"
+#include "core/Grid.h"
 
-class Grid;
-class Prompter;
 class QIODevice;
 
 // The results in the column layout of the SportIdent results export: a grid of 44 columns, one
-// row per participant line of the text report, saved as a CSV file. The XML result list is read
-// from the same grid.
+// row per participant of a listed course, saved as a CSV file.
 
 namespace SiColumn {
 enum : int {
@@ -47,8 +45,11 @@ enum : int {
 // The SI grid with its header row of column titles and no data rows.
 Grid makeSiGrid();
 
-// Fills SI row a from row r of the grouped results table, for course k of the course list.
-void FillSIRow(Grid &si, int a, const Grid &results, int r, const CourseEntry &course, int k);
+// Fills SI row a from a participant of a ranked course.
+void FillSIRow(Grid &si, int a, const RankedRow &row, const RankedCourse &course);
+
+// The SI grid of the ranked results: the participants course by course.
+Grid SiResultRows(const RankedResults &results);
 
 // One cell as a CSV field: "" when empty, quotes doubled, enclosed where a quote, comma or line
 // break needs it.
@@ -56,6 +57,3 @@ QString csvField(const QString &cell);
 
 // The grid as CSV: UTF-8 with a byte-order mark, header first, every line ending with CR LF.
 bool writeSiCsv(const Grid &si, QIODevice &device);
-
-// "SAVE SI": the grid to a CSV file; the SI-saved flag is set once it has been written.
-bool SveSIBtnClick(ResultsState &state, Prompter &prompter);

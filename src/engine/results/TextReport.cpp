@@ -1,11 +1,8 @@
 #include "TextReport.h"
 
-#include "core/EventData.h"
-#include "core/Grid.h"
-#include "core/Prompter.h"
+#include "ResultTexts.h"
 #include "core/TextHelpers.h"
 
-#include <QDir>
 #include <QIODevice>
 
 namespace {
@@ -14,9 +11,10 @@ const QChar tab(u'\t');
 
 } // namespace
 
-ReportHeader WriteReportHeader(const EventDetails &details)
+ReportHeader WriteReportHeader(const QList<HeaderField> &fields)
 {
-    const QList<HeaderField> fields = EventHeaderFields(details);
+    if (fields.size() < HeaderItem::Count)
+        return {};
     const auto labelled = [&fields](int item) {
         return (fields[item].label + u':').leftJustified(15) + fields[item].lines.value(0);
     };
@@ -34,26 +32,33 @@ ReportHeader WriteReportHeader(const EventDetails &details)
     return header;
 }
 
-int NameColumnWidth(const Grid &results)
+int NameColumnWidth(const RankedResults &results)
 {
-    qsizetype longest = 0;
-    for (int row = 1; row < results.rowCount(); ++row)
-        longest = qMax(longest, results.cell(ResultColumn::FirstName, row).size() +
-                                    results.cell(ResultColumn::Surname, row).size());
-    return 2 + int(longest);
+    return 2 + results.longestName;
 }
 
-QString ParticipantLine(const Grid &results, int row, int width)
+QString ParticipantLine(const RankedRow &row, int width)
 {
-    const QString name = (results.cell(ResultColumn::FirstName, row).trimmed() + u' ' +
-                          results.cell(ResultColumn::Surname, row).trimmed())
-                             .leftJustified(width)
-                             .rightJustified(2);
-    const QString club = results.cell(ResultColumn::Club, row).rightJustified(4);
-    const QString time = ReportedTime(results.cell(ResultColumn::Time, row));
+    const QString name =
+        (row.firstName.trimmed() + u' ' + row.surname.trimmed()).leftJustified(width).rightJustified(2);
+    const QString club = row.club.rightJustified(4);
+    const QString time = ReportedTime(row.time);
     if (isUnplacedTime(time))
         return tab + name + tab + club + tab + time;
-    return QString::number(IntOfText(results.cell(ResultColumn::Pos, row))) + tab + name + tab + club + tab + time;
+    return QString::number(row.position) + tab + name + tab + club + tab + time;
+}
+
+QStringList ReportBody(const RankedResults &results)
+{
+    const int width = NameColumnWidth(results);
+    QStringList lines;
+    for (const RankedCourse &course : results.courses) {
+        lines.append(CourseHeadingLine(course.course));
+        for (const RankedRow &row : course.rows)
+            lines.append(ParticipantLine(row, width));
+        lines.append(QStringLiteral(" "));
+    }
+    return lines;
 }
 
 bool writeTextLines(const QStringList &lines, QIODevice &device)
@@ -64,32 +69,4 @@ bool writeTextLines(const QStringList &lines, QIODevice &device)
         bytes += "\r\n";
     }
     return device.write(bytes) == bytes.size();
-}
-
-bool SaveBtnClick(ResultsState &state, const QString &reportText, Prompter &prompter)
-{
-    const QString path = askResultFile(state, state.textFileName, 0, QStringLiteral("TXT"), prompter);
-    if (path.isEmpty())
-        return false;
-    state.textFileName = path;
-    const QStringList lines = reportText.split(u'\n');
-    if (!saveResultFile(
-            path, [&lines](QIODevice &device) { return writeTextLines(lines, device); }, prompter))
-        return false;
-    prompter.msgDialog(QStringLiteral("File Operation"), QStringLiteral("I"),
-                       QStringLiteral("Result Text File has been saved as;") + QDir::toNativeSeparators(path),
-                       QStringLiteral("OK"));
-    state.saved.text = true;
-    return true;
-}
-
-bool PrntBtnClick(const QString &reportText, int pointSize, Prompter &prompter)
-{
-    return prompter.printText({reportText, ReportFontFamily, pointSize});
-}
-
-void ClipBtnClick(const QString &reportText, Prompter &prompter)
-{
-    prompter.setClipboardText(reportText);
-    prompter.notice(QStringLiteral("Output text has been saved to Clipboard"));
 }

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "Compilation.h"
-#include "ResultTexts.h"
+#include "RankedResults.h"
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 
-struct EventDetails;
-class Grid;
-class Prompter;
 class QIODevice;
 
 // The text report: a header describing the event, then per course a heading line and one
@@ -22,28 +17,20 @@ struct ReportHeader
     QStringList file;
 };
 
-ReportHeader WriteReportHeader(const EventDetails &details);
+// Nothing for a hand-over without the event's description.
+ReportHeader WriteReportHeader(const QList<HeaderField> &fields);
 
-// The width participant names are padded to: 2 more than the longest first name and surname
-// together over every row of the grouped table, heading rows included.
-int NameColumnWidth(const Grid &results);
+// The width participant names are padded to: 2 more than the longest name of the results.
+int NameColumnWidth(const RankedResults &results);
 
-// A placed row of the grouped table as a report line: position, name padded to width, club and
-// time separated by TABs; a "dnf" or "mp" row without a position.
-QString ParticipantLine(const Grid &results, int row, int width);
+// A participant as a report line: position, name padded to width, club and time separated by
+// TABs; a "dnf" or "mp" row without a position.
+QString ParticipantLine(const RankedRow &row, int width);
+
+// The report below its header: per course its heading line, its participants and a blank line.
+QStringList ReportBody(const RankedResults &results);
 
 // Lines as UTF-8 text, each ending with CR LF. False when the device refused them.
 bool writeTextLines(const QStringList &lines, QIODevice &device);
-
-// "SAVE": the report as it stands in the window (the operator may have edited it) to a text
-// file; the text-saved flag is set once it has been written. The chosen path is proposed again
-// until the next build.
-bool SaveBtnClick(ResultsState &state, const QString &reportText, Prompter &prompter);
-
-// "Print": the report in its font and size, through the print dialog. False when cancelled.
-bool PrntBtnClick(const QString &reportText, int pointSize, Prompter &prompter);
-
-// "Copy to Clipboard": the whole report as plain text, for pasting into an e-mail.
-void ClipBtnClick(const QString &reportText, Prompter &prompter);
 
 inline const QString ReportFontFamily = QStringLiteral("Courier New");

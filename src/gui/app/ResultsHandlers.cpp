@@ -2,8 +2,8 @@
 // opens the results window, whose saved flags come back when it closes.
 
 #include "TDezi5Frm.h"
-#include "results/Compilation.h"
 #include "results/EvResultsv5.h"
+#include "results/ResultCommands.h"
 
 void TDezi5Frm::ResBtnClick()
 {

@@ -1,9 +1,7 @@
 #include "EvResultsv5.h"
 
 #include "core/Prompter.h"
-#include "results/EventorXml.h"
-#include "results/HtmlResults.h"
-#include "results/SiResults.h"
+#include "results/ResultCommands.h"
 #include "results/TextReport.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/Compilation.h"
+#include "results/ResultsState.h"
 
 #include <QDialog>
 

@@ -1,0 +1,120 @@
+#include "ResultCommands.h"
+
+#include "HtmlResults.h"
+#include "ResultFiles.h"
+#include "ResultTexts.h"
+#include "SiResults.h"
+#include "TextReport.h"
+#include "core/EventData.h"
+#include "core/Prompter.h"
+
+#include <QDir>
+#include <QIODevice>
+
+namespace {
+
+void tellSaved(const QString &what, const QString &path, Prompter &prompter)
+{
+    prompter.msgDialog(QStringLiteral("File Operation"), QStringLiteral("I"),
+                       what + QStringLiteral(" has been saved as;") + QDir::toNativeSeparators(path),
+                       QStringLiteral("OK"));
+}
+
+} // namespace
+
+bool ResBtnClick(EventData &event, Prompter &prompter,
+                 const std::function<SavedFlags(const ResultsHandOver &)> &showResults)
+{
+    const ResultsHandOver handOver = TakeHandOver(event);
+    const QStringList headerFile = WriteReportHeader(handOver.eventHeader).file;
+    const QString headerPath = QDir(event.pathname).filePath(QStringLiteral("x.txt"));
+    if (!saveResultFile(
+            headerPath, [&headerFile](QIODevice &device) { return writeTextLines(headerFile, device); }, prompter))
+        return false;
+    const SavedFlags saved = showResults(handOver);
+    event.txtsaved = saved.text;
+    event.sisaved = saved.si;
+    return true;
+}
+
+bool SaveBtnClick(ResultsState &state, const QString &reportText, Prompter &prompter)
+{
+    const QString path = askResultFile(state.handOver.datapath, state.textFileName, 0, QStringLiteral("TXT"), prompter);
+    if (path.isEmpty())
+        return false;
+    state.textFileName = path;
+    const QStringList lines = reportText.split(u'\n');
+    if (!saveResultFile(
+            path, [&lines](QIODevice &device) { return writeTextLines(lines, device); }, prompter))
+        return false;
+    tellSaved(QStringLiteral("Result Text File"), path, prompter);
+    state.saved.text = true;
+    return true;
+}
+
+bool PrntBtnClick(const QString &reportText, int pointSize, Prompter &prompter)
+{
+    return prompter.printText({reportText, ReportFontFamily, pointSize});
+}
+
+void ClipBtnClick(const QString &reportText, Prompter &prompter)
+{
+    prompter.setClipboardText(reportText);
+    prompter.notice(QStringLiteral("Output text has been saved to Clipboard"));
+}
+
+bool SveSIBtnClick(ResultsState &state, Prompter &prompter)
+{
+    const QString path = askResultFile(state.handOver.datapath, state.siFileName, 1, QStringLiteral("CSV"), prompter);
+    if (path.isEmpty())
+        return false;
+    const Grid &si = state.SIOut;
+    if (!saveResultFile(
+            path, [&si](QIODevice &device) { return writeSiCsv(si, device); }, prompter))
+        return false;
+    tellSaved(QStringLiteral("Results SI format File"), path, prompter);
+    state.saved.si = true;
+    return true;
+}
+
+bool SxmlBtnClick(ResultsState &state, QString &xmlText, Prompter &prompter)
+{
+    const QString path = askResultFile(state.handOver.datapath, state.xmlFileName, 2, QStringLiteral("XML"), prompter);
+    if (path.isEmpty())
+        return false;
+    QStringList lines = xmlText.split(u'\n');
+    for (QString &line : lines)
+        line = withoutTrailingBlanks(line);
+    xmlText = lines.join(u'\n');
+    state.xml = lines;
+    if (!saveResultFile(
+            path, [&lines](QIODevice &device) { return writeEventorXml(lines, device); }, prompter))
+        return false;
+    tellSaved(QStringLiteral("Eventor XML Result File"), path, prompter);
+    return true;
+}
+
+bool FndBtnClick(const QString &target, Prompter &prompter)
+{
+    if (target.isEmpty()) {
+        prompter.notice(QStringLiteral("Nothing to Find"));
+        return false;
+    }
+    return true;
+}
+
+bool SaveHtmlBtnClick(ResultsState &state, Prompter &prompter)
+{
+    const QString path =
+        askResultFile(state.handOver.datapath, state.htmlFileName, 3, QStringLiteral("HTML"), prompter);
+    if (path.isEmpty())
+        return false;
+    state.htmlFileName = path;
+    ResultsHandOver current = state.handOver;
+    const QString page = HtmlResultsPage(RankResults(current));
+    if (!saveResultFile(
+            path, [&page](QIODevice &device) { return writeHtmlPage(page, device); }, prompter))
+        return false;
+    tellSaved(QStringLiteral("Results HTML Page"), path, prompter);
+    return true;
+}

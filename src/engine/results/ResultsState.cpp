@@ -1,0 +1,40 @@
+#include "ResultsState.h"
+
+#include "SiResults.h"
+#include "TextReport.h"
+#include "core/Prompter.h"
+
+#include <QDir>
+
+ResultsState::ResultsState() : SIOut(makeSiGrid()) {}
+
+void ResultsState::take(const ResultsHandOver &newHandOver)
+{
+    handOver = newHandOver;
+    report = WriteReportHeader(handOver.eventHeader).report;
+    SIOut = makeSiGrid();
+    xml.clear();
+}
+
+EventorXmlContext xmlContext(const ResultsState &state)
+{
+    return {state.handOver.XmlEventName, state.handOver.eventDate, state.handOver.COpen, state.now(), state.zone};
+}
+
+void BuildOutputs(ResultsState &state, Prompter &prompter, const std::function<void()> &built)
+{
+    const RankedResults ranked = RankResults(state.handOver);
+    state.report = WriteReportHeader(ranked.eventHeader).report + ReportBody(ranked);
+    state.SIOut = SiResultRows(ranked);
+
+    const QDir resultsDir(state.handOver.datapath);
+    state.textFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("TEXTRESULTS.TXT"));
+    state.siFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("SIFMT.CSV"));
+    state.xmlFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("XMLFMT.XML"));
+    state.htmlFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("RESULTS.HTML"));
+
+    state.xml = BuildEventorXml(ranked, xmlContext(state));
+    if (built)
+        built();
+    prompter.notice(XmlFinishedNotice);
+}

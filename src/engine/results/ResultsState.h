@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Compilation.h"
+#include "EventorXml.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+
+#include <functional>
+
+class Prompter;
+
+// What the results window holds from one Produce Results to the next, and the build that turns
+// its results table into the four outputs: compilation first, then each output from the ranked
+// courses.
+
+// What the results window hands back each time it closes: the text results and the SI-format
+// results were saved. Once set, a flag stays set for the rest of the run.
+struct SavedFlags
+{
+    bool text = false;
+    bool si = false;
+};
+
+// The hand-over with its results table, the three outputs of the last build and the saved flags.
+struct ResultsState
+{
+    ResultsState();
+
+    ResultsHandOver handOver;
+    QStringList report; // the text report: header, then the body of the last build
+    Grid SIOut;
+    QStringList xml;
+    QString textFileName; // proposed names; the text one follows a save until the next build
+    QString siFileName;
+    QString xmlFileName;
+    QString htmlFileName; // follows a save until the next build, as the text one does
+    SavedFlags saved;
+
+    // The clock and zone of the XML times; a test sets its own.
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+    // A new Produce Results: its hand-over and the report header; the outputs wait for a build.
+    void take(const ResultsHandOver &newHandOver);
+};
+
+// The context of a build from the results window's hand-over, clock and zone.
+EventorXmlContext xmlContext(const ResultsState &state);
+
+// Builds the text report body, the SI grid and the XML document from the results table as it
+// now stands (edits included), placing every row of a listed course, then announces the XML.
+// built runs between the two, so that a window shows the outputs before the announcement.
+void BuildOutputs(ResultsState &state, Prompter &prompter, const std::function<void()> &built = {});
+
+inline const QString XmlFinishedNotice = QStringLiteral("Eventor Result Report Finished");
