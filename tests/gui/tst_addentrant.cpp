@@ -2,6 +2,7 @@
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
 #include "app/CreateProgram.h"
+#include "app/SecondaryWindows.h"
 #include "app/TDezi5Frm.h"
 #include "core/ParticipantTables.h"
 #include "registration/GroupPanel.h"
@@ -100,7 +101,7 @@ private slots:
 void TestAddEntrant::memberNonMemberAndGroup()
 {
     RunningEvent e;
-    QCOMPARE(control<QComboBox>(e.window->secondaryWindows().entry, "MemName")->count(), 4);
+    QCOMPARE(control<QComboBox>(e.window->secondaryWindows().entry(), "MemName")->count(), 4);
 
     // A member, found by typing part of the surname and picked from the list.
     e.addEntrant([](TEntryv5Frm *dialog) {
@@ -139,7 +140,7 @@ void TestAddEntrant::memberNonMemberAndGroup()
     QCOMPARE(e.cell(EntrantColumn::Club, 1), QStringLiteral("NON"));
     QCOMPARE(e.cell(EntrantColumn::Gender, 1), QStringLiteral("O"));
     QCOMPARE(e.cell(EntrantColumn::PCode, 1), QStringLiteral("4000"));
-    QVERIFY(e.window->secondaryWindows().entry->members().items().contains(QStringLiteral("Perry|Lou|NON|O")));
+    QVERIFY(e.window->secondaryWindows().entry()->members().items().contains(QStringLiteral("Perry|Lou|NON|O")));
 
     // A group of three, one member at a time with Next.
     e.addEntrant([](TEntryv5Frm *dialog) {

@@ -3,8 +3,15 @@
 #include "ProgramDir.h"
 #include "app/CreateProgram.h"
 #include "app/HelpWindow.h"
+#include "app/SecondaryWindows.h"
 #include "app/TDezi5Frm.h"
 #include "core/ParticipantTables.h"
+#include "registration/GroupManager.h"
+#include "registration/PartDetsv5.h"
+#include "results/EvResultsv5.h"
+#include "tools/Nomadsv5.h"
+#include "tools/Speedsv5.h"
+#include "tools/TimeCalcDlgv5.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
 #include "ui/TableMenu.h"
@@ -22,6 +29,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -47,6 +55,7 @@ class TestMainWindow : public QObject
 private slots:
     void missingConfigurationEndsTheProgram();
     void startUpShowsTheSplashAndHidesParticipantPages();
+    void secondaryWindowsAreBuiltOnFirstUse();
     void setUpAndStartTheEvent();
     void eventTypeChoosesCourseNames();
     void helpOpensAtEventSetUp();
@@ -64,7 +73,8 @@ void TestMainWindow::missingConfigurationEndsTheProgram()
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
     QVERIFY(!window->startedUp());
     QCOMPARE(captions, QStringList{QStringLiteral("Error!")});
-    QVERIFY(!window->secondaryWindows().entry);
+    // The start-up ended before the member name list was read.
+    QVERIFY(window->secondaryWindows().members().items().isEmpty());
 }
 
 void TestMainWindow::startUpShowsTheSplashAndHidesParticipantPages()
@@ -87,18 +97,6 @@ void TestMainWindow::startUpShowsTheSplashAndHidesParticipantPages()
     QVERIFY(splash->isVisible());
     QTest::mouseClick(control<QPushButton>(window.get(), "DismissBtn"), Qt::LeftButton);
     QVERIFY(!splash->isVisible());
-
-    const SecondaryWindows &windows = window->secondaryWindows();
-    const QList<QWidget *> secondary{
-        reinterpret_cast<QWidget *>(windows.entry),    reinterpret_cast<QWidget *>(windows.results),
-        reinterpret_cast<QWidget *>(windows.speeds),   reinterpret_cast<QWidget *>(windows.timeCalc),
-        reinterpret_cast<QWidget *>(windows.stillOut), reinterpret_cast<QWidget *>(windows.groups)};
-    const QStringList names{"TEntryv5Frm", "TResv5Frm", "TPerForm", "TTimeDlg", "TStillOutFrm", "TGMgrFrm"};
-    for (int i = 0; i < names.size(); ++i) {
-        QVERIFY(secondary[i]);
-        QCOMPARE(secondary[i]->objectName(), names[i]);
-        QVERIFY(!secondary[i]->isVisible());
-    }
 
     // Every button of the pages is there with its caption.
     const QList<QPair<const char *, const char *>> buttons{{"StartBtn", "Start Event"},
@@ -124,6 +122,34 @@ void TestMainWindow::startUpShowsTheSplashAndHidesParticipantPages()
     auto *entered = control<GridView>(window.get(), "EntList");
     for (int column = 0; column < 14; ++column)
         QCOMPARE(entered->isColumnHidden(column), column >= EntrantColumn::Start && column <= EntrantColumn::Dnf);
+}
+
+void TestMainWindow::secondaryWindowsAreBuiltOnFirstUse()
+{
+    ProgramDir dir;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    QVERIFY(window->startedUp());
+    QVERIFY(window->findChildren<QDialog *>().isEmpty());
+    QVERIFY(!window->secondaryWindows().members().items().isEmpty());
+
+    SecondaryWindows &windows = window->secondaryWindows();
+    const std::map<QString, std::function<QWidget *()>> accessors{
+        {QStringLiteral("TEntryv5Frm"), [&] { return windows.entry(); }},
+        {QStringLiteral("TResv5Frm"), [&] { return windows.results(); }},
+        {QStringLiteral("TPerForm"), [&] { return windows.speeds(); }},
+        {QStringLiteral("TTimeDlg"), [&] { return windows.timeCalc(); }},
+        {QStringLiteral("TStillOutFrm"), [&] { return windows.stillOut(); }},
+        {QStringLiteral("TGMgrFrm"), [&] { return windows.groups(); }}};
+    for (const auto &[name, accessor] : accessors) {
+        QWidget *built = accessor();
+        QVERIFY(built);
+        QCOMPARE(built->objectName(), name);
+        QCOMPARE(built->parentWidget(), window.get());
+        QVERIFY(!built->isVisible());
+        // Once built, the same window serves the rest of the run.
+        QCOMPARE(accessor(), built);
+    }
+    QCOMPARE(window->findChildren<QDialog *>().size(), int(accessors.size()));
 }
 
 void TestMainWindow::setUpAndStartTheEvent()

@@ -3,6 +3,7 @@
 // scripts/screenshots.sh under a virtual display.
 
 #include "app/CreateProgram.h"
+#include "app/SecondaryWindows.h"
 #include "app/TDezi5Frm.h"
 #include "core/ParticipantTables.h"
 #include "registration/EntryForm.h"
@@ -148,7 +149,7 @@ int main(int argc, char *argv[])
         menu->hide();
     }
 
-    TEntryv5Frm *entry = window->secondaryWindows().entry;
+    TEntryv5Frm *entry = window->secondaryWindows().entry();
     entry->setChoices(event.entrantCourses, event.entrantClubs);
     entry->show();
     entry->findChild<QCheckBox *>(QStringLiteral("GrpChk"))->click();

@@ -8,7 +8,8 @@ class Prompter;
 class TDezi5Frm;
 
 // The program's start-up on a directory of the caller's choice: the main window, which reads the
-// configuration there, and once each the secondary windows, hidden, for the whole run. When the
+// configuration there, then the member name list; the secondary windows are built when first
+// used. When the
 // configuration file is missing the operator has been told, and the window's startedUp() is
 // false: the program ends without showing it. prompter, when given, answers every question
 // instead of real dialogs.

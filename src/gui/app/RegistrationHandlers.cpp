@@ -1,6 +1,7 @@
 // The main window's side of registration: adding entrants through the Add Entrant dialog,
 // groups formed in the Entered table, and pre-entries.
 
+#include "SecondaryWindows.h"
 #include "TDezi5Frm.h"
 #include "core/ParticipantTables.h"
 #include "registration/EntryForm.h"
@@ -14,7 +15,7 @@
 
 void TDezi5Frm::AddBtnClick()
 {
-    TEntryv5Frm *dialog = m_windows.entry;
+    TEntryv5Frm *dialog = m_windows->entry();
     EntryForm &form = dialog->form();
     form.groupSize = 1;
     ClearEntryDialog(form);

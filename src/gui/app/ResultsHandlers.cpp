@@ -1,6 +1,7 @@
 // The main window's side of the results: "Produce Results" compiles the Finished table and
 // opens the results window, whose saved flags come back when it closes.
 
+#include "SecondaryWindows.h"
 #include "TDezi5Frm.h"
 #include "results/EvResultsv5.h"
 #include "results/ResultCommands.h"
@@ -8,7 +9,7 @@
 void TDezi5Frm::ResBtnClick()
 {
     ::ResBtnClick(m_event, *m_prompter, [this](const ResultsHandOver &handOver) {
-        m_windows.results->showResults(handOver);
-        return m_windows.results->savedFlags();
+        m_windows->results()->showResults(handOver);
+        return m_windows->results()->savedFlags();
     });
 }

@@ -1,17 +1,56 @@
 #include "SplashPanel.h"
 
+#include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
+// A word-wrapped rich text that remembers its height at each width it was asked about. While the
+// main window takes its first size the layouts ask the same widths many times over, and a rich
+// text label lays its whole document out anew, shaping every word, at each asking.
+class WrappedTextLabel : public QLabel
+{
+public:
+    WrappedTextLabel(const QString &html, QWidget *parent) : QLabel(html, parent)
+    {
+        setTextFormat(Qt::RichText);
+        setWordWrap(true);
+    }
+
+    int heightForWidth(int width) const override
+    {
+        auto known = m_heights.constFind(width);
+        if (known == m_heights.cend())
+            known = m_heights.insert(width, QLabel::heightForWidth(width));
+        return *known;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        // Another font, style or margin wraps the text differently.
+        switch (event->type()) {
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::ContentsRectChange:
+            m_heights.clear();
+            break;
+        default:
+            break;
+        }
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable QHash<int, int> m_heights;
+};
+
 QLabel *textLabel(const QString &html, QWidget *parent)
 {
-    auto *label = new QLabel(html, parent);
-    label->setTextFormat(Qt::RichText);
-    label->setWordWrap(true);
-    return label;
+    return new WrappedTextLabel(html, parent);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/ParticipantTables.h"
 
 #include "HelpWindow.h"
+#include "SecondaryWindows.h"
 #include "SplashPanel.h"
 #include "event/EventSetup.h"
 #include "event/Quit.h"
@@ -29,6 +30,7 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, Prompter *prompter, QWidget *par
         prompter = m_ownPrompter.get();
     }
     m_prompter = prompter;
+    m_windows = std::make_unique<SecondaryWindows>(this, programDir, *m_prompter);
     m_startSignal = std::make_unique<TonePlayer>();
     m_finishBeep = std::make_unique<TonePlayer>();
 

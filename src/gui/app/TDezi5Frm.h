@@ -23,25 +23,9 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class SplashPanel;
-class TEntryv5Frm;
-class TGMgrFrm;
-class TPerForm;
-class TResv5Frm;
-class TStillOutFrm;
-class TTimeDlg;
+class SecondaryWindows;
 class ToneOutput;
 class EventJournal;
-
-// The windows the program creates once, beside the main window, for the whole run.
-struct SecondaryWindows
-{
-    TEntryv5Frm *entry = nullptr;
-    TResv5Frm *results = nullptr;
-    TPerForm *speeds = nullptr;
-    TTimeDlg *timeCalc = nullptr;
-    TStillOutFrm *stillOut = nullptr;
-    TGMgrFrm *groups = nullptr;
-};
 
 // The main window: owns the event's data for the whole run and shows it on five pages, Event
 // Details, Entered, Pre-Entry List, Started and Finished. Each handler hands its work to an
@@ -62,8 +46,7 @@ public:
     EventData &event() { return m_event; }
     Prompter &prompter() { return *m_prompter; }
     QTabWidget *pages() const { return m_pages; }
-    const SecondaryWindows &secondaryWindows() const { return m_windows; }
-    void setSecondaryWindows(const SecondaryWindows &windows) { m_windows = windows; }
+    SecondaryWindows &secondaryWindows() { return *m_windows; }
     // A start-up that cannot go on after all (the member name list is to be located first).
     void abandonStartUp() { m_startedUp = false; }
     // Where the start signal and the finish beep sound (tests give their own).
@@ -161,7 +144,7 @@ private:
     Prompter *m_prompter = nullptr;
     bool m_startedUp = false;
     bool m_quitConfirmed = false;
-    SecondaryWindows m_windows;
+    std::unique_ptr<SecondaryWindows> m_windows;
     std::unique_ptr<ToneOutput> m_startSignal;
     std::unique_ptr<ToneOutput> m_finishBeep;
     std::unique_ptr<EventJournal> m_journal;

@@ -1,5 +1,6 @@
 // The main window's side of the field tools: who is out, speeds and the O-Time calculator.
 
+#include "SecondaryWindows.h"
 #include "TDezi5Frm.h"
 #include "tools/Nomadsv5.h"
 #include "tools/Speedsv5.h"
@@ -7,15 +8,15 @@
 
 void TDezi5Frm::NomadsBtnClick()
 {
-    m_windows.stillOut->showFor(m_event);
+    m_windows->stillOut()->showFor(m_event);
 }
 
 void TDezi5Frm::HowFastarethey1Click()
 {
-    m_windows.speeds->showFor(m_event);
+    m_windows->speeds()->showFor(m_event);
 }
 
 void TDezi5Frm::CalculateOTimefromTime1Click()
 {
-    m_windows.timeCalc->showCalculator(m_event, *m_prompter);
+    m_windows->timeCalc()->showCalculator(m_event, *m_prompter);
 }

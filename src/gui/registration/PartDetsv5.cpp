@@ -59,8 +59,8 @@ void setItemsKeepingText(QComboBox *combo, const QStringList &items)
 
 } // namespace
 
-TEntryv5Frm::TEntryv5Frm(const QString &programDir, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_prompter(prompter), m_members(programDir)
+TEntryv5Frm::TEntryv5Frm(MemberList &members, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_prompter(prompter), m_members(members)
 {
     setObjectName(QStringLiteral("TEntryv5Frm"));
     setWindowTitle(QStringLiteral("Add a New Entrant"));
@@ -171,7 +171,6 @@ TEntryv5Frm::TEntryv5Frm(const QString &programDir, Prompter &prompter, QWidget 
             Qt::QueuedConnection);
 
     m_form.memberRow = 1;
-    m_loadOutcome = m_members.LoadMemberList(m_prompter);
     showMembers();
     showForm();
 }

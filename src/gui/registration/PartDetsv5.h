@@ -24,10 +24,9 @@ class TEntryv5Frm : public QDialog
     Q_OBJECT
 
 public:
-    // Loads the member name list of the program directory.
-    TEntryv5Frm(const QString &programDir, Prompter &prompter, QWidget *parent = nullptr);
+    // Works on the member name list as it was read at start-up.
+    TEntryv5Frm(MemberList &members, Prompter &prompter, QWidget *parent = nullptr);
 
-    MemberList::LoadOutcome memberListOutcome() const { return m_loadOutcome; }
     const MemberList &members() const { return m_members; }
     EntryForm &form() { return m_form; }
 
@@ -54,8 +53,7 @@ private:
     void showMembers();
 
     Prompter &m_prompter;
-    MemberList m_members;
-    MemberList::LoadOutcome m_loadOutcome;
+    MemberList &m_members;
     EntryForm m_form;
 
     QCheckBox *m_groupCheck;

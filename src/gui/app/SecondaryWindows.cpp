@@ -1,0 +1,61 @@
+#include "SecondaryWindows.h"
+
+#include "registration/GroupManager.h"
+#include "registration/PartDetsv5.h"
+#include "results/EvResultsv5.h"
+#include "tools/Nomadsv5.h"
+#include "tools/Speedsv5.h"
+#include "tools/TimeCalcDlgv5.h"
+
+#include <utility>
+
+namespace {
+
+// The window held in slot, built with the given arguments when the slot is still empty.
+template<class Window, class... Arguments> Window *builtOnce(Window *&slot, Arguments &&...arguments)
+{
+    if (!slot)
+        slot = new Window(std::forward<Arguments>(arguments)...);
+    return slot;
+}
+
+} // namespace
+
+SecondaryWindows::SecondaryWindows(QWidget *owner, const QString &programDir, Prompter &prompter)
+    : m_owner(owner), m_prompter(prompter), m_members(programDir)
+{}
+
+MemberList::LoadOutcome SecondaryWindows::loadMemberList()
+{
+    return m_members.LoadMemberList(m_prompter);
+}
+
+TEntryv5Frm *SecondaryWindows::entry()
+{
+    return builtOnce(m_entry, m_members, m_prompter, m_owner);
+}
+
+TResv5Frm *SecondaryWindows::results()
+{
+    return builtOnce(m_results, m_owner, &m_prompter);
+}
+
+TPerForm *SecondaryWindows::speeds()
+{
+    return builtOnce(m_speeds, m_owner);
+}
+
+TTimeDlg *SecondaryWindows::timeCalc()
+{
+    return builtOnce(m_timeCalc, m_owner);
+}
+
+TStillOutFrm *SecondaryWindows::stillOut()
+{
+    return builtOnce(m_stillOut, m_owner);
+}
+
+TGMgrFrm *SecondaryWindows::groups()
+{
+    return builtOnce(m_groups, m_owner);
+}

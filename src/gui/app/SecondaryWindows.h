@@ -1,0 +1,46 @@
+#pragma once
+
+#include "registration/MemberList.h"
+
+#include <QString>
+
+class Prompter;
+class QWidget;
+class TEntryv5Frm;
+class TGMgrFrm;
+class TPerForm;
+class TResv5Frm;
+class TStillOutFrm;
+class TTimeDlg;
+
+// The windows beside the main window. Each is built the first time it is asked for, parented to
+// the main window, and from then on lives for the whole run, so that its boxes and captions carry
+// over between openings. Building them only when used keeps them out of the program's start-up;
+// the member name list that the Add Entrant dialog works on is still read at start-up.
+class SecondaryWindows
+{
+public:
+    SecondaryWindows(QWidget *owner, const QString &programDir, Prompter &prompter);
+
+    MemberList::LoadOutcome loadMemberList();
+    const MemberList &members() const { return m_members; }
+
+    TEntryv5Frm *entry();
+    TResv5Frm *results();
+    TPerForm *speeds();
+    TTimeDlg *timeCalc();
+    TStillOutFrm *stillOut();
+    TGMgrFrm *groups();
+
+private:
+    QWidget *m_owner;
+    Prompter &m_prompter;
+    MemberList m_members;
+
+    TEntryv5Frm *m_entry = nullptr;
+    TResv5Frm *m_results = nullptr;
+    TPerForm *m_speeds = nullptr;
+    TTimeDlg *m_timeCalc = nullptr;
+    TStillOutFrm *m_stillOut = nullptr;
+    TGMgrFrm *m_groups = nullptr;
+};
