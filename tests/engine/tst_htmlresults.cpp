@@ -1,3 +1,4 @@
+#include "CompiledRows.h"
 #include "FailingDevices.h"
 #include "FileBytes.h"
 #include "ScriptedPrompter.h"
@@ -99,16 +100,7 @@ ResultsHandOver sampleHandOver(const QString &datapath)
         {"Nakamura", "Mei", "22.15", "Short", ""},
         {"Lost", "Sam", "15.00", "Sprint", "TT"},
     };
-    Grid compiled = makeCompiledTable();
-    compiled.setRowCount(1 + int(rows.size()));
-    for (int i = 0; i < rows.size(); ++i) {
-        compiled.setCell(CompiledColumn::Surname, i + 1, rows[i][0]);
-        compiled.setCell(CompiledColumn::FirstName, i + 1, rows[i][1]);
-        compiled.setCell(CompiledColumn::Time, i + 1, rows[i][2]);
-        compiled.setCell(CompiledColumn::Course, i + 1, rows[i][3]);
-        compiled.setCell(CompiledColumn::Club, i + 1, rows[i][4]);
-    }
-    handOver.StList = SortResults(compiled, false, handOver.CourseList);
+    handOver.StList = SortResults(compiledTableOf(rows), false, handOver.CourseList);
     // The operator marks Grey's punch card on the Results Table page.
     for (int row = 1; row < handOver.StList.rowCount(); ++row)
         if (handOver.StList.cell(ResultColumn::Surname, row) == QLatin1String("Grey"))
@@ -121,13 +113,9 @@ QString singleRowPage(const QString &surname, const QString &club, const QString
 {
     ResultsHandOver handOver;
     handOver.CourseList = {{course, QStringLiteral("5.5"), QStringLiteral("18"), QString()}};
-    Grid compiled = makeCompiledTable();
-    compiled.setCell(CompiledColumn::Surname, 1, surname);
-    compiled.setCell(CompiledColumn::FirstName, 1, QStringLiteral("Ann"));
-    compiled.setCell(CompiledColumn::Time, 1, QStringLiteral("31.05"));
-    compiled.setCell(CompiledColumn::Course, 1, course);
-    compiled.setCell(CompiledColumn::Club, 1, club);
-    handOver.StList = SortResults(compiled, false, handOver.CourseList);
+    handOver.StList =
+        SortResults(compiledTableOf({{surname, QStringLiteral("Ann"), QStringLiteral("31.05"), course, club}}), false,
+                    handOver.CourseList);
     return pageOf(handOver);
 }
 

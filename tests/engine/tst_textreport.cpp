@@ -1,3 +1,4 @@
+#include "CompiledRows.h"
 #include "FileBytes.h"
 #include "ScriptedPrompter.h"
 #include "core/EventData.h"
@@ -59,22 +60,13 @@ struct BuiltReport
             {QStringLiteral("Medium"), QStringLiteral("4"), QStringLiteral("14"), QString()},
             {QStringLiteral(" Short"), QStringLiteral("3.3"), QStringLiteral("10"), QString()}};
         handOver.eventHeader = EventHeaderFields(details);
-        Grid compiled = makeCompiledTable();
         const QList<QStringList> rows{
             {"Smith", "John", "31.05", "Long", "TT"},   {"Jones", "Ann", "30.10", "Long", "BOK"},
             {"Brown", "Lee", "9999", "Long", "- -"},    {"Green", "Sam", "31.05", "Long", "TT"},
             {"Black", "Jo", "32.00", "Long", "MULLET"}, {"White", "Al", "20.00", "Short", "- -"},
             {"Grey", "Cy", "22.15", "Short", ""},
         };
-        compiled.setRowCount(1 + int(rows.size()));
-        for (int i = 0; i < rows.size(); ++i) {
-            compiled.setCell(CompiledColumn::Surname, i + 1, rows[i][0]);
-            compiled.setCell(CompiledColumn::FirstName, i + 1, rows[i][1]);
-            compiled.setCell(CompiledColumn::Time, i + 1, rows[i][2]);
-            compiled.setCell(CompiledColumn::Course, i + 1, rows[i][3]);
-            compiled.setCell(CompiledColumn::Club, i + 1, rows[i][4]);
-        }
-        handOver.StList = SortResults(compiled, false, handOver.CourseList);
+        handOver.StList = SortResults(compiledTableOf(rows), false, handOver.CourseList);
         state.take(handOver);
         BuildOutputs(state, prompter);
     }
