@@ -6,19 +6,6 @@
 #include "core/ParticipantTables.h"
 #include "timing/StartSignal.h"
 
-#include <functional>
-
-class InstantTones : public ToneOutput
-{
-public:
-    void play(const QList<ToneStep> &, std::function<void()> finished) override
-    {
-        if (finished)
-            finished();
-    }
-    bool isPlaying() const override { return false; }
-};
-
 inline void addTenCourses(EventData &event)
 {
     event.courseTable.setRowCount(11);

@@ -80,7 +80,7 @@ void recoveryAfterManyActions()
     EventJournal journal(folder.path(), QDateTime::currentDateTime(), QStringLiteral("fresh"));
     journal.setDurability(EventJournal::Durability::SurvivesCrash); // the building is not measured
     SilentPrompter prompter;
-    InstantTones tones;
+    InstantToneOutput tones;
     QString error;
     const auto record = [&] { journal.record(event, QDateTime::currentDateTime(), error); };
     record();
@@ -122,7 +122,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     SilentPrompter prompter;
-    InstantTones tones;
+    InstantToneOutput tones;
     const EventJournal::Durability powerCut = EventJournal::Durability::SurvivesPowerCut;
     const EventJournal::Durability crash = EventJournal::Durability::SurvivesCrash;
 

@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     SilentPrompter prompter;
-    InstantTones tones;
+    InstantToneOutput tones;
     std::printf("Timing operations without their tones, median of %d runs\n\n", Runs);
     std::printf("| %-24s | %9s | %9s | %9s | %7s |\n", "operation", "100", "1,000", "10,000", "aim ms");
     std::printf("|--------------------------|-----------|-----------|-----------|---------|\n");

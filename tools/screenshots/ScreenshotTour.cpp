@@ -30,18 +30,6 @@
 
 namespace {
 
-// Signals that end at once: the pictures need no sound.
-class InstantTones : public ToneOutput
-{
-public:
-    void play(const QList<ToneStep> &, std::function<void()> finished) override
-    {
-        if (finished)
-            finished();
-    }
-    bool isPlaying() const override { return false; }
-};
-
 void save(QWidget *widget, const QString &folder, const char *name)
 {
     QApplication::processEvents();
@@ -88,7 +76,7 @@ int main(int argc, char *argv[])
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
     if (!window->startedUp())
         return 1;
-    window->setToneOutputs(std::make_unique<InstantTones>(), std::make_unique<InstantTones>());
+    window->setToneOutputs(std::make_unique<InstantToneOutput>(), std::make_unique<InstantToneOutput>());
     window->resize(1280, 760);
     window->show();
     save(window.get(), pictures, "01-splash");
@@ -123,7 +111,7 @@ int main(int argc, char *argv[])
     qint64 raceMs = 0;
     event.clock = RaceClock([&raceMs] { return raceMs; }, [] { return QDateTime(QDate(2026, 11, 14), QTime(18, 0)); });
     event.clock.switchOn();
-    InstantTones tones;
+    InstantToneOutput tones;
     for (int i = 0; i < 3; ++i) {
         raceMs += 60000;
         EntListButtonClick(event, 1, window->prompter(), tones, {});

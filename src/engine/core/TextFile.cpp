@@ -1,9 +1,11 @@
 #include "TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -77,11 +79,17 @@ bool readWholeFile(const QString &path, QByteArray &bytes, QString &error)
     return readDeviceBytes(file, bytes, error);
 }
 
+bool folderTakesNewFiles(const QString &folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".quillfen-probe-XXXXXX")));
+    return probe.open();
+}
+
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString &error, InPlaceFallback fallback)
 {
     const QFileInfo info(path);
     if (fallback == InPlaceFallback::WhenFolderIsReadOnly && info.exists() && info.isWritable() &&
-        !QFileInfo(info.absolutePath()).isWritable()) {
+        !folderTakesNewFiles(info.absolutePath())) {
         // No temporary can be made beside it, so the file is rewritten where it stands.
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !writeDeviceBytes(file, bytes, error) ||

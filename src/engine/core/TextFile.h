@@ -41,6 +41,10 @@ bool writeDeviceBytes(QIODevice &device, const QByteArray &bytes, QString &error
 // The whole file, or nothing and the reason in error.
 bool readWholeFile(const QString &path, QByteArray &bytes, QString &error);
 
+// Whether a file can be made in the folder. Tried rather than read from the mode bits: those do
+// not tell for root, for an immutable folder, or for the access lists of other systems.
+bool folderTakesNewFiles(const QString &folder);
+
 // Whether a file whose folder takes no new files may be written in place instead.
 enum class InPlaceFallback {
     Never,

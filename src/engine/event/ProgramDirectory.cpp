@@ -4,17 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace {
-
-// Whether a file can be made in the folder. Tried rather than read from the mode bits: those do
-// not tell for root, for an immutable folder, or for the access lists of other systems.
-bool takesNewFiles(const QString &dir)
-{
-    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".quillfen-probe-XXXXXX")));
-    return probe.open();
-}
 
 // What a new program directory is given from the sample folder.
 const QStringList &sampleFileNames()
@@ -58,7 +49,7 @@ ProgramDirectory chooseProgramDirectory(const QString &executableDir, const QStr
                                         const QString &sampleDir)
 {
     ProgramDirectory directory;
-    if (takesNewFiles(executableDir)) {
+    if (folderTakesNewFiles(executableDir)) {
         directory.path = QDir::cleanPath(executableDir);
         return directory;
     }

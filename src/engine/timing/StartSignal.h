@@ -42,3 +42,16 @@ public:
     virtual void play(const QList<ToneStep> &steps, std::function<void()> finished) = 0;
     virtual bool isPlaying() const = 0;
 };
+
+// A tone output that sounds nothing and ends every sequence at once: for runs of the program
+// that need no sound, such as its benchmarks and the screenshot tour.
+class InstantToneOutput : public ToneOutput
+{
+public:
+    void play(const QList<ToneStep> &, std::function<void()> finished) override
+    {
+        if (finished)
+            finished();
+    }
+    bool isPlaying() const override { return false; }
+};
