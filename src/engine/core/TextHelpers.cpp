@@ -215,3 +215,11 @@ QString LeadingZeros(int value, int width)
 {
     return QString::asprintf("%.*d", width, value);
 }
+
+QString withoutTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}

@@ -38,3 +38,6 @@ int IntOfText(const QString &text, QChar decimalSeparator = RegionalDecimalSepar
 
 // The value in decimal, padded on the left with zeros to width ("%.*d"); never cut.
 QString LeadingZeros(int value, int width);
+
+// The text without the blanks (any white space) at its end.
+QString withoutTrailingBlanks(const QString &text);

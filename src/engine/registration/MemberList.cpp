@@ -88,7 +88,7 @@ std::optional<QByteArray> toWindows1252(const QString &text)
 }
 
 // Trailing blanks, and the control characters that an editor may leave behind, go.
-QString withoutTrailingBlanks(const QString &text)
+QString withoutTrailingBlanksAndControls(const QString &text)
 {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1).unicode() <= u' ')
@@ -127,7 +127,7 @@ std::optional<MemberEntry> SplitMemberEntry(const QString &entry, Prompter &prom
         qsizetype at = -1;
         for (int i = 0; i < 4; ++i)
             at = text.indexOf(separator, at + 1);
-        result.yearOfBirth = withoutTrailingBlanks(text.mid(at + 1));
+        result.yearOfBirth = withoutTrailingBlanksAndControls(text.mid(at + 1));
     }
     return result;
 }

@@ -32,14 +32,6 @@ const char *const clubInitials[] = {"BBQ", "BUQ", "CYC", "ENQ", "FRQ", "MTQ", "P
                                     "RRQ", "SCQ", "SOQ", "TFQ", "TTQ", "UGQ", "UGQ"};
 constexpr int clubsWithInitials = int(sizeof clubInitials / sizeof clubInitials[0]);
 
-QString withoutTrailingBlanks(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1].isSpace())
-        --end;
-    return text.left(end);
-}
-
 Grid preEntryTable(const QList<QStringList> &lines)
 {
     int columns = MinimumPreEntryColumns;

@@ -7,6 +7,7 @@
 #include "TextReport.h"
 #include "core/EventData.h"
 #include "core/Prompter.h"
+#include "core/TextHelpers.h"
 
 #include <QDir>
 #include <QIODevice>

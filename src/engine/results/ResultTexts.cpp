@@ -51,14 +51,6 @@ QString CourseHeadingLine(const CourseEntry &course)
     return line;
 }
 
-QString withoutTrailingBlanks(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
-
 bool isUnplacedTime(const QString &time)
 {
     return time == QLatin1String("dnf") || time == QLatin1String("mp");

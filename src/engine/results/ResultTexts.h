@@ -13,9 +13,6 @@ QString LongDate(const QDate &date);
 // "Long,5.5km,18 controls" and, when the climb is given, ", 120 climb".
 QString CourseHeadingLine(const CourseEntry &course);
 
-// The text without the blanks at its end.
-QString withoutTrailingBlanks(const QString &text);
-
 // A time that takes no position: "dnf" (did not finish) or "mp" (missing punch), exact texts.
 bool isUnplacedTime(const QString &time);
 

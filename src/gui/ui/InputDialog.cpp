@@ -1,6 +1,7 @@
 #include "InputDialog.h"
 
 #include "DialogLook.h"
+#include "core/TextHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -8,18 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString withoutTrailingBlanks(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
-
-} // namespace
 
 InputDialog::InputDialog(const QString &caption, const QString &kind, const QString &prompt, const QString &value,
                          QWidget *parent)
