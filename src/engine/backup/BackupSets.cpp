@@ -396,8 +396,8 @@ RestoreResult RestoreBtnClick(EventData &event, SetKind kind, Prompter &prompter
                            QStringLiteral(";Timer at Backup: ") + read.details.SWatBackup +
                            QStringLiteral(";Backup Time: ") + read.details.backuptime,
                        QStringLiteral("OK"));
-    event.courseTable.setRows(read.courses);
-    event.EntList.setRows(read.entered);
+    event.courseTable.setRows(std::move(read.courses));
+    event.EntList.setRows(std::move(read.entered));
 
     if (!VerOK) {
         // The entrants of an old file can still be started: their rows get their controls, and
@@ -408,8 +408,8 @@ RestoreResult RestoreBtnClick(EventData &event, SetKind kind, Prompter &prompter
     }
 
     if (kind == SetKind::Backup) {
-        event.StartList.setRows(read.started);
-        event.FinList.setRows(read.finished);
+        event.StartList.setRows(std::move(read.started));
+        event.FinList.setRows(std::move(read.finished));
         prompter.notice(QStringLiteral("Backup Restored"));
     }
     RebuildRowControls(event);

@@ -112,7 +112,8 @@ bool failed(const QString &text, QString &error, const QString &reason)
 
 // Columns repeat their values (status, course, club, gender, year of birth, empty times): a cell
 // equal to one met lately in its column shares that one's text instead of taking memory of its
-// own. Each column remembers the last text of each of a few dozen hash slots.
+// own. Each column remembers the last text of each of a few dozen hash slots, with its hash, so
+// that a cell unlike the slot's text is told from it without comparing the two.
 class RecentCells
 {
 public:
@@ -122,25 +123,43 @@ public:
     {
         if (column >= m_columns.size())
             return text.toString();
-        QString &slot = m_columns[column][slotOf(text)];
-        if (slot != text)
-            slot = text.toString();
-        return slot;
+        const size_t hash = hashOf(text);
+        Slot &slot = m_columns[column][hash % SlotCount];
+        if (slot.hash != hash || slot.text != text) {
+            slot.hash = hash;
+            slot.text = text.toString();
+        }
+        return slot.text;
     }
 
 private:
     static constexpr size_t SlotCount = 64;
-
-    // A hash that costs a few instructions a character: cells are short, and most differ early.
-    static size_t slotOf(QStringView text)
+    struct Slot
     {
-        size_t hash = size_t(text.size());
-        for (qsizetype i = 0, n = qMin<qsizetype>(text.size(), 12); i < n; ++i)
+        size_t hash = 0;
+        QString text;
+    };
+
+    // A hash of the length and the first and last few characters: cells are short, and those of
+    // a column that differ mostly differ at one end (names, numbers, times).
+    static size_t hashOf(QStringView text)
+    {
+        const qsizetype size = text.size();
+        size_t hash = size_t(size);
+        if (size > 0)
+            hash = hash * 31 + text.front().unicode();
+        for (qsizetype i = qMax<qsizetype>(1, size - 4); i < size; ++i)
             hash = hash * 31 + text[i].unicode();
-        return hash % SlotCount;
+        return hash;
     }
-    std::vector<std::array<QString, SlotCount>> m_columns;
+    std::vector<std::array<Slot, SlotCount>> m_columns;
 };
+
+// Every character that ends an unquoted run or is refused in a file sorts at or below the comma,
+// and every one that ends a quoted run or is refused at or below the quote, so most characters
+// cost one comparison.
+constexpr char16_t lastRunEnd = u',';
+constexpr char16_t lastQuotedRunEnd = u'"';
 
 // Splits the text into rows of cells, checking every line as it ends. Line numbers in the
 // reasons are those of the file; a quoted line break keeps its row on one record.
@@ -154,35 +173,40 @@ bool splitTable(const QString &text, int columns, QList<QStringList> &rows, QStr
     RecentCells recent(columns);
     while (p < end) {
         const int recordLine = line;
-        QStringList cells;
-        cells.reserve(columns);
+        // The row is made at its full width and its cells placed in it, which costs less than
+        // appending them one by one; a line holding more cells counts them only.
+        QStringList cells(qMax(0, columns));
+        QString *const placed = cells.data();
+        int cellCount = 0;
         bool lineEnded = false;
         while (!lineEnded) {
             while (p < end && isBlank(*p))
                 ++p;
-            QString cell;
+            // Most cells are one run of the text and are taken as a view of it; only a quoted cell
+            // with a doubled quote, or with text after its closing quote, is joined from pieces.
+            QString joined;
+            QStringView quoted;
             if (p < end && *p == u'"') {
                 ++p;
+                const QChar *run = p;
                 bool closed = false;
                 while (p < end) {
-                    const QChar *run = p;
-                    while (p < end && *p != u'"') {
+                    const char16_t u = p->unicode();
+                    if (u > lastQuotedRunEnd) {
+                        ++p;
+                    } else if (u != u'"') {
                         if (isRefusedInText(*p)) {
                             error = notText;
                             return false;
                         }
-                        if (*p == u'\n')
+                        if (u == u'\n')
                             ++line;
                         ++p;
-                    }
-                    cell.append(run, p - run);
-                    if (p == end)
-                        break;
-                    if (p + 1 < end && p[1] == u'"') {
-                        cell += u'"';
+                    } else if (p + 1 < end && p[1] == u'"') {
+                        joined.append(run, p + 1 - run); // the run and one of the two quotes
                         p += 2;
+                        run = p;
                     } else {
-                        ++p;
                         closed = true;
                         break;
                     }
@@ -190,24 +214,37 @@ bool splitTable(const QString &text, int columns, QList<QStringList> &rows, QStr
                 if (!closed)
                     return failed(text, error,
                                   QStringLiteral("Line %1 is cut short: a quoted cell is not closed").arg(recordLine));
+                if (joined.isEmpty())
+                    quoted = QStringView(run, p - run);
+                else
+                    joined.append(run, p - run);
+                ++p;
             }
             // Unquoted text, or text after a closing quote, runs to the comma or the line end.
             const QChar *run = p;
-            while (p < end && *p != u',' && *p != u'\r' && *p != u'\n') {
+            for (; p < end; ++p) {
+                const char16_t u = p->unicode();
+                if (u > lastRunEnd)
+                    continue;
+                if (u == u',' || u == u'\r' || u == u'\n')
+                    break;
                 if (isRefusedInText(*p)) {
                     error = notText;
                     return false;
                 }
-                ++p;
             }
-            const qsizetype length = p - run;
-            const size_t column = size_t(cells.size());
-            if (!cell.isEmpty()) {
-                cell.append(run, length);
-            } else {
-                cell = recent.text(column, QStringView(run, length));
+            const QStringView unquoted(run, p - run);
+            if (cellCount < columns) {
+                if (joined.isEmpty() && (quoted.isEmpty() || unquoted.isEmpty())) {
+                    placed[cellCount] = recent.text(size_t(cellCount), quoted.isEmpty() ? unquoted : quoted);
+                } else {
+                    if (joined.isEmpty())
+                        joined = quoted.toString();
+                    joined.append(unquoted);
+                    placed[cellCount] = std::move(joined);
+                }
             }
-            cells.append(std::move(cell));
+            ++cellCount;
 
             if (p == end)
                 return failed(text, error, QStringLiteral("Line %1 is cut short: it has no line end").arg(recordLine));
@@ -221,12 +258,12 @@ bool splitTable(const QString &text, int columns, QList<QStringList> &rows, QStr
             ++line;
             lineEnded = true;
         }
-        if (cells.size() != columns)
+        if (cellCount != columns)
             return failed(text, error,
                           QStringLiteral("Line %1 holds %2 %3 where %4 belong")
                               .arg(recordLine)
-                              .arg(cells.size())
-                              .arg(cells.size() == 1 ? QStringLiteral("cell") : QStringLiteral("cells"))
+                              .arg(cellCount)
+                              .arg(cellCount == 1 ? QStringLiteral("cell") : QStringLiteral("cells"))
                               .arg(columns));
         rows.append(std::move(cells));
     }

@@ -99,15 +99,15 @@ void Grid::setRowCount(int rows)
     touch();
 }
 
-void Grid::setRows(const QList<QStringList> &rows)
+void Grid::setRows(QList<QStringList> rows)
 {
-    // The texts are shared with the rows given, not copied cell by cell: a restore of thousands of
-    // rows costs what reading them did.
+    // The rows are taken, not copied cell by cell: a restore of thousands of rows costs what
+    // reading them did, and a row given up by its reader is not copied again when first written.
     m_rows.clear();
     m_rows.reserve(size_t(qMax(qsizetype(minimumRows()), rows.size())));
-    for (const QStringList &cells : rows) {
+    for (QStringList &cells : rows) {
         Row row;
-        row.cells = cells;
+        row.cells = std::move(cells);
         if (row.cells.size() != m_columns)
             row.cells.resize(m_columns);
         row.stamp = nextStamp();

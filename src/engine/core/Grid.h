@@ -73,8 +73,9 @@ public:
     void setRowCount(int rows);
 
     // The table takes these rows whole, from row 0: their texts, and no controls or colours.
-    // A row of other width is cut or widened to the table's; the column settings stay.
-    void setRows(const QList<QStringList> &rows);
+    // A row of other width is cut or widened to the table's; the column settings stay. Rows
+    // handed over with std::move are taken without a copy.
+    void setRows(QList<QStringList> rows);
 
     QString cell(int column, int row) const;
     void setCell(int column, int row, const QString &text);
