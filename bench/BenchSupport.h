@@ -14,8 +14,14 @@
 
 inline constexpr int BenchRuns = 15;
 
-// The median milliseconds of runs of work; prepare runs untimed before each.
-inline double medianMs(const std::function<void()> &prepare, const std::function<void()> &work, int runs = BenchRuns)
+// The median and the slowest milliseconds of runs of work; prepare runs untimed before each.
+struct RunTimes
+{
+    double medianMs = 0.0;
+    double slowestMs = 0.0;
+};
+
+inline RunTimes timedRuns(const std::function<void()> &prepare, const std::function<void()> &work, int runs = BenchRuns)
 {
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
@@ -26,7 +32,12 @@ inline double medianMs(const std::function<void()> &prepare, const std::function
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times[times.size() / 2], times.back()};
+}
+
+inline double medianMs(const std::function<void()> &prepare, const std::function<void()> &work, int runs = BenchRuns)
+{
+    return timedRuns(prepare, work, runs).medianMs;
 }
 
 // A Prompter for benchmarks: every box is answered with the same letter, every file dialog with

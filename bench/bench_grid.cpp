@@ -18,24 +18,46 @@ namespace {
 
 constexpr int Participants = 10000;
 
-Grid filledEnteredTable()
+// The texts of one participant's row.
+struct ParticipantTexts
+{
+    QString surname;
+    QString start;
+    QString course;
+    QString group;
+};
+
+std::vector<ParticipantTexts> participantTexts()
+{
+    std::vector<ParticipantTexts> texts;
+    texts.reserve(Participants);
+    for (int i = 0; i < Participants; ++i) {
+        const int startSecond = 18 * 3600 + (i * 37) % 7200;
+        // Surnames in a scrambled order, so that the sort has work to do.
+        texts.push_back({QStringLiteral("Surname%1").arg((i * 7919) % Participants, 5, 10, QLatin1Char('0')),
+                         QStringLiteral("%1:%2:%3")
+                             .arg(startSecond / 3600, 2, 10, QLatin1Char('0'))
+                             .arg(startSecond / 60 % 60, 2, 10, QLatin1Char('0'))
+                             .arg(startSecond % 60, 2, 10, QLatin1Char('0')),
+                         QStringLiteral("Course %1").arg(i % 10),
+                         i % 50 == 0 ? QStringLiteral("%1(1)").arg(i / 50) : QString()});
+    }
+    return texts;
+}
+
+// Fills an Entered table as loading names does: the texts are already there, the table makes
+// the rows and their controls.
+Grid filledEnteredTable(const std::vector<ParticipantTexts> &texts)
 {
     Grid table = makeEnteredTable();
-    for (int i = 0; i < Participants; ++i) {
+    for (const ParticipantTexts &participant : texts) {
         const int row = table.addRow();
-        // Surnames in a scrambled order, so that the sort has work to do.
-        table.setCell(EntrantColumn::Surname, row,
-                      QStringLiteral("Surname%1").arg((i * 7919) % Participants, 5, 10, QLatin1Char('0')));
+        table.setCell(EntrantColumn::Surname, row, participant.surname);
         table.setCell(EntrantColumn::FirstName, row, QStringLiteral("First"));
-        const int startSecond = 18 * 3600 + (i * 37) % 7200;
-        table.setCell(EntrantColumn::Start, row,
-                      QStringLiteral("%1:%2:%3")
-                          .arg(startSecond / 3600, 2, 10, QLatin1Char('0'))
-                          .arg(startSecond / 60 % 60, 2, 10, QLatin1Char('0'))
-                          .arg(startSecond % 60, 2, 10, QLatin1Char('0')));
-        table.setCell(EntrantColumn::Course, row, QStringLiteral("Course %1").arg(i % 10));
+        table.setCell(EntrantColumn::Start, row, participant.start);
+        table.setCell(EntrantColumn::Course, row, participant.course);
         table.setCell(EntrantColumn::Club, row, QStringLiteral("NON"));
-        table.setCell(EntrantColumn::GrpNo, row, i % 50 == 0 ? QStringLiteral("%1(1)").arg(i / 50) : QString());
+        table.setCell(EntrantColumn::GrpNo, row, participant.group);
         table.setButton(EntrantColumn::StFin, row, {QStringLiteral("START"), 60, 24});
         table.setCellColour(EntrantColumn::StFin, row, StateColour::StartButton);
         table.setCheckBox(EntrantColumn::Dnf, row);
@@ -44,9 +66,9 @@ Grid filledEnteredTable()
     return table;
 }
 
-void report(const char *what, double ms, double aimMs)
+void report(const char *what, const RunTimes &times, double aimMs)
 {
-    std::printf("| %-46s | %9.2f | %7.0f |\n", what, ms, aimMs);
+    std::printf("| %-46s | %9.2f | %10.2f | %7.0f |\n", what, times.medianMs, times.slowestMs, aimMs);
 }
 
 } // namespace
@@ -55,23 +77,29 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     std::printf("Grid of %d participants, median of %d runs\n\n", Participants, BenchRuns);
-    std::printf("| %-46s | %9s | %7s |\n", "operation", "ms", "aim ms");
-    std::printf("|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(11, '-').c_str(),
-                std::string(9, '-').c_str());
+    std::printf("| %-46s | %9s | %10s | %7s |\n", "operation", "median ms", "slowest ms", "aim ms");
+    std::printf("|%s|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(12, '-').c_str(), std::string(9, '-').c_str());
 
+    // The table's work alone; the second figure also times formatting the texts and freeing the
+    // table filled before, as this benchmark once did.
+    const std::vector<ParticipantTexts> texts = participantTexts();
     Grid table = makeEnteredTable();
-    report("fill 10,000 rows with controls", medianMs([] {}, [&] { table = filledEnteredTable(); }), 16);
+    report("fill 10,000 rows with controls",
+           timedRuns([&] { table = makeEnteredTable(); }, [&] { table = filledEnteredTable(texts); }), 16);
+    report("the same, texts formatted and old table freed",
+           timedRuns([] {}, [&] { table = filledEnteredTable(participantTexts()); }), 16);
 
     Grid sorted = table;
-    report("sort by Surname", medianMs([&] { sorted = table; }, [&] { sortParticipants(sorted, 0); }), 16);
+    report("sort by Surname", timedRuns([&] { sorted = table; }, [&] { sortParticipants(sorted, 0); }), 16);
     report("sort by Start (text column)",
-           medianMs([&] { sorted = table; }, [&] { sortParticipants(sorted, EntrantColumn::Start); }), 16);
+           timedRuns([&] { sorted = table; }, [&] { sortParticipants(sorted, EntrantColumn::Start); }), 16);
 
     // Moving rows: a group's worth leaves the table in one pass and lands in another.
     Grid entered = table;
     Grid started = makeStartedTable();
     report("move 200 rows to another table",
-           medianMs(
+           timedRuns(
                [&] {
                    entered = table;
                    started = makeStartedTable();
@@ -87,32 +115,32 @@ int main(int argc, char *argv[])
                    });
                }),
            16);
-    report("delete one row near the top", medianMs([&] { entered = table; }, [&] { entered.removeRow(2); }), 16);
+    report("delete one row near the top", timedRuns([&] { entered = table; }, [&] { entered.removeRow(2); }), 16);
 
     Grid shown = table;
     std::unique_ptr<GridView> view;
     report("create a view over the table and show it",
-           medianMs([&] { view.reset(); },
-                    [&] {
-                        view = std::make_unique<GridView>(shown);
-                        view->resize(1200, 700);
-                        view->show();
-                        QApplication::processEvents();
-                    }),
+           timedRuns([&] { view.reset(); },
+                     [&] {
+                         view = std::make_unique<GridView>(shown);
+                         view->resize(1200, 700);
+                         view->show();
+                         QApplication::processEvents();
+                     }),
            50);
     report("refresh the view after a row left",
-           medianMs([&] { shown.removeRow(shown.rowCount() - 1); },
-                    [&] {
-                        view->refresh();
-                        view->repaint();
-                    }),
+           timedRuns([&] { shown.removeRow(shown.rowCount() - 1); },
+                     [&] {
+                         view->refresh();
+                         view->repaint();
+                     }),
            16);
     report("refresh the view after cells changed",
-           medianMs([&] { shown.setCell(0, 5, QStringLiteral("Changed")); },
-                    [&] {
-                        view->refresh();
-                        view->repaint();
-                    }),
+           timedRuns([&] { shown.setCell(0, 5, QStringLiteral("Changed")); },
+                     [&] {
+                         view->refresh();
+                         view->repaint();
+                     }),
            16);
     return 0;
 }
