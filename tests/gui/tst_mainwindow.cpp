@@ -95,6 +95,19 @@ void TestMainWindow::startUpShowsTheSplashAndHidesParticipantPages()
     QCOMPARE(control<QLabel>(window.get(), "VersionLbl")->text(), QStringLiteral("Version: 5.5.1.73"));
     QWidget *splash = control<QWidget>(window.get(), "SplashPnl");
     QVERIFY(splash->isVisible());
+    // The panel's texts are painted, not labels: each tells what it says as its accessible name.
+    QStringList splashTexts;
+    for (const QWidget *part : splash->findChildren<QWidget *>())
+        splashTexts << part->accessibleName();
+    const QString said = splashTexts.join(u'\n');
+    for (const char *phrase :
+         {"Another utility from the Brackenholt", "This is a program which will allow the user to",
+          "Easily enter participant Details", "Generate Eventor Result Report in XML format.",
+          "NOTE that the order of courses MUST be the same as the Eventor Event Calendar order!",
+          "Warning: Do not close the Notebook lid while timing is in progress!!",
+          "\"No Action\" in Windows Settings - Power Options",
+          "Do NOT enter a new participant directly in the Table - Always use the Add Entrant button."})
+        QVERIFY2(said.contains(QLatin1String(phrase)), phrase);
     QTest::mouseClick(control<QPushButton>(window.get(), "DismissBtn"), Qt::LeftButton);
     QVERIFY(!splash->isVisible());
 

@@ -1,56 +1,93 @@
 #include "SplashPanel.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QHash>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
-// A word-wrapped rich text that remembers its height at each width it was asked about. While the
-// main window takes its first size the layouts ask the same widths many times over, and a rich
-// text label lays its whole document out anew, shaping every word, at each asking.
-class WrappedTextLabel : public QLabel
+// Word-wrapped rich text, laid out once for each width it is shown or asked about. A rich text
+// label lays its whole document out anew, shaping every word, each time its size is asked and
+// each time it paints; while the main window takes its first size that is dozens of times over,
+// and it was most of the start-up's text work. Its text is its accessible name, as a label's is.
+class SplashText : public QWidget
 {
 public:
-    WrappedTextLabel(const QString &html, QWidget *parent) : QLabel(html, parent)
+    SplashText(const QString &html, QWidget *parent) : QWidget(parent)
     {
-        setTextFormat(Qt::RichText);
-        setWordWrap(true);
+        m_document.setDocumentMargin(0);
+        m_document.setDefaultFont(font());
+        m_document.setHtml(html);
+        setAccessibleName(m_document.toPlainText());
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
     }
+
+    bool hasHeightForWidth() const override { return true; }
 
     int heightForWidth(int width) const override
     {
         auto known = m_heights.constFind(width);
         if (known == m_heights.cend())
-            known = m_heights.insert(width, QLabel::heightForWidth(width));
+            known = m_heights.insert(width, qCeil(laidOutAt(width).height()));
         return *known;
     }
 
+    QSize sizeHint() const override { return {HintWidth, heightForWidth(HintWidth)}; }
+    // Its height follows its width, which the layout asks for once the width is known.
+    QSize minimumSizeHint() const override { return {MinimumWidth, 0}; }
+
 protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        laidOutAt(width());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        context.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+        m_document.documentLayout()->draw(&painter, context);
+    }
+
     void changeEvent(QEvent *event) override
     {
-        // Another font, style or margin wraps the text differently.
-        switch (event->type()) {
-        case QEvent::FontChange:
-        case QEvent::StyleChange:
-        case QEvent::ContentsRectChange:
+        if (event->type() == QEvent::FontChange) {
+            m_document.setDefaultFont(font());
+            m_laidOutWidth = -1;
             m_heights.clear();
-            break;
-        default:
-            break;
         }
-        QLabel::changeEvent(event);
+        QWidget::changeEvent(event);
     }
 
 private:
+    static constexpr int HintWidth = 400;
+    static constexpr int MinimumWidth = 200;
+
+    // The document's size when laid out at the width; it is laid out again only when the width
+    // differs from the one it was last laid out at.
+    QSizeF laidOutAt(int width) const
+    {
+        if (width != m_laidOutWidth) {
+            m_document.setTextWidth(width);
+            m_laidOutWidth = width;
+        }
+        return m_document.size();
+    }
+
+    mutable QTextDocument m_document;
+    mutable int m_laidOutWidth = -1;
     mutable QHash<int, int> m_heights;
 };
 
-QLabel *textLabel(const QString &html, QWidget *parent)
+QWidget *textLabel(const QString &html, QWidget *parent)
 {
-    return new WrappedTextLabel(html, parent);
+    return new SplashText(html, parent);
 }
 
 } // namespace
