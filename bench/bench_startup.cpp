@@ -1,7 +1,8 @@
 // The program's start-up to its first shown window against a bare Qt window started the same way:
 // startup_program and startup_bare, beside this executable, each run as a process, offscreen,
 // alternately, timed from its start to its exit (each ends as soon as its window is first
-// painted). Prints the medians and their ratio.
+// painted). Prints the medians and their ratio. For context it also times the bare window showing
+// one line of text, which pays what any window with text pays first: the font set-up.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,7 +35,7 @@ bool fillProgramDir(const QTemporaryDir &dir)
 }
 
 // Milliseconds from the start of the executable to its exit; nothing when it failed.
-std::optional<double> runOnce(const QString &executable)
+std::optional<double> runOnce(const QString &executable, const QStringList &options = {})
 {
     QTemporaryDir dir;
     if (!dir.isValid() || !fillProgramDir(dir)) {
@@ -48,7 +49,7 @@ std::optional<double> runOnce(const QString &executable)
     process.setProcessChannelMode(QProcess::MergedChannels); // Qt's start-up notices, shown on failure
     QElapsedTimer timer;
     timer.start();
-    process.start(executable, {dir.path()});
+    process.start(executable, QStringList{dir.path()} + options);
     const bool finished = process.waitForFinished(30000);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (!finished) {
@@ -78,22 +79,26 @@ int main(int argc, char *argv[])
     const QString program = here.filePath(QStringLiteral("startup_program"));
     const QString bare = here.filePath(QStringLiteral("startup_bare"));
 
-    // One untimed run of each first, so that both start from warm file caches.
+    // One untimed run of each first, so that all start from warm file caches.
     std::vector<double> programTimes;
     std::vector<double> bareTimes;
+    std::vector<double> textTimes;
     for (int run = -1; run < Runs; ++run) {
         const std::optional<double> programMs = runOnce(program);
         const std::optional<double> bareMs = runOnce(bare);
-        if (!programMs || !bareMs)
+        const std::optional<double> textMs = runOnce(bare, {QStringLiteral("--with-text")});
+        if (!programMs || !bareMs || !textMs)
             return 1;
         if (run >= 0) {
             programTimes.push_back(*programMs);
             bareTimes.push_back(*bareMs);
+            textTimes.push_back(*textMs);
         }
     }
 
     const double programMedian = median(programTimes);
     const double bareMedian = median(bareTimes);
+    const double textMedian = median(textTimes);
     std::printf("Start-up to the first shown window, offscreen, process start to exit, median of %d runs each\n\n",
                 Runs);
     std::printf("| %-46s | %9s | %7s |\n", "measure", "value", "aim");
@@ -102,5 +107,7 @@ int main(int argc, char *argv[])
     std::printf("| %-46s | %9.1f | %7s |\n", "program start-up, ms", programMedian, "");
     std::printf("| %-46s | %9.1f | %7s |\n", "bare Qt window start-up, ms", bareMedian, "");
     std::printf("| %-46s | %8.2fx | %6.0fx |\n", "ratio", programMedian / bareMedian, 2.0);
+    std::printf("| %-46s | %9.1f | %7s |\n", "bare window with one line of text, ms", textMedian, "");
+    std::printf("| %-46s | %8.2fx | %7s |\n", "its ratio to the bare window", textMedian / bareMedian, "");
     return 0;
 }

@@ -40,8 +40,9 @@ public:
         return *known;
     }
 
-    QSize sizeHint() const override { return {HintWidth, heightForWidth(HintWidth)}; }
-    // Its height follows its width, which the layout asks for once the width is known.
+    // Its height follows its width, which the layout asks for once the width is known; the hint
+    // asks about the narrowest width only, which the layout asks about in any case.
+    QSize sizeHint() const override { return {MinimumWidth, heightForWidth(MinimumWidth)}; }
     QSize minimumSizeHint() const override { return {MinimumWidth, 0}; }
 
 protected:
@@ -66,7 +67,6 @@ protected:
     }
 
 private:
-    static constexpr int HintWidth = 400;
     static constexpr int MinimumWidth = 200;
 
     // The document's size when laid out at the width; it is laid out again only when the width
