@@ -1,7 +1,11 @@
 #include "core/Grid.h"
 #include "core/ParticipantTables.h"
 
+#include <QDataStream>
 #include <QTest>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -27,6 +31,86 @@ QStringList column(const Grid &grid, int column)
     return values;
 }
 
+// A row's contents in the order they are set. The journal's rows once went through a QDataStream;
+// journals written then must stay readable, so the rows are written in the same bytes.
+struct ControlSpec
+{
+    int column = 0;
+    std::optional<QString> button;
+    std::optional<bool> box;
+    std::optional<Colour> colour;
+};
+
+struct RowSpec
+{
+    const char *name;
+    QStringList cells;
+    std::optional<Colour> rowColour;
+    std::vector<ControlSpec> controls;
+};
+
+const std::vector<RowSpec> &rowSpecs()
+{
+    static const std::vector<RowSpec> specs{
+        {"null cells", {QString(), QString(), QString()}, {}, {}},
+        {"empty and null differ", {QStringLiteral(""), QString(), QStringLiteral("x")}, {}, {}},
+        {"letters beyond Latin and a surrogate pair",
+         {QStringLiteral("Łukasiewicz"), QStringLiteral("山田"), QStringLiteral("\U0001F3C3 run")},
+         {},
+         {}},
+        {"row colour", {QStringLiteral("Ash"), QStringLiteral("1"), QString()}, Colour{255, 0, 128}, {}},
+        {"button with colour, boxes",
+         {QStringLiteral("Birch"), QString(), QString()},
+         {},
+         {{0, QStringLiteral("START"), {}, Colour{0, 255, 0}}, {1, {}, true, {}}, {2, {}, false, {}}}},
+        {"colour alone", {QStringLiteral("Cedar"), QString(), QString()}, {}, {{2, {}, {}, Colour{1, 2, 3}}}},
+    };
+    return specs;
+}
+
+Grid tableOf(const RowSpec &spec)
+{
+    // The cells are taken whole, as a restore takes them, so that an empty cell stays apart from
+    // a null one.
+    Grid grid = smallTable();
+    grid.setRows({grid.rowCells(0), spec.cells});
+    const int row = 1;
+    if (spec.rowColour)
+        grid.setRowColour(row, *spec.rowColour);
+    for (const ControlSpec &control : spec.controls) {
+        if (control.button)
+            grid.setButton(control.column, row, {*control.button, 60, 24});
+        if (control.box)
+            grid.setCheckBox(control.column, row, *control.box);
+        if (control.colour)
+            grid.setCellColour(control.column, row, *control.colour);
+    }
+    return grid;
+}
+
+QByteArray streamedRow(const RowSpec &spec)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    const auto colour = [&out](const std::optional<Colour> &c) {
+        out << bool(c);
+        if (c)
+            out << qint32(c->red) << qint32(c->green) << qint32(c->blue);
+    };
+    out << spec.cells;
+    colour(spec.rowColour);
+    out << quint32(spec.controls.size());
+    for (const ControlSpec &control : spec.controls) {
+        out << qint32(control.column) << bool(control.button);
+        if (control.button)
+            out << *control.button << qint32(60) << qint32(24);
+        out << bool(control.box) << control.box.value_or(false);
+        colour(control.colour);
+    }
+    return bytes;
+}
+
 } // namespace
 
 class TestGrid : public QObject
@@ -50,6 +134,8 @@ private slots:
     void scratchPadHasNoHeaderAndFixedSize();
     void columnItems();
     void headerOnlyTable();
+    void rowBytesKeepTheirLayout_data();
+    void rowBytesKeepTheirLayout();
 };
 
 void TestGrid::emptyTableHasOneBlankRow()
@@ -310,6 +396,27 @@ void TestGrid::headerOnlyTable()
     QCOMPARE(file.cell(0, 0), QStringLiteral("Surname"));
     file.setRowCount(0);
     QCOMPARE(file.rowCount(), 1);
+}
+
+void TestGrid::rowBytesKeepTheirLayout_data()
+{
+    QTest::addColumn<int>("spec");
+    for (size_t i = 0; i < rowSpecs().size(); ++i)
+        QTest::newRow(rowSpecs()[i].name) << int(i);
+}
+
+void TestGrid::rowBytesKeepTheirLayout()
+{
+    QFETCH(int, spec);
+    const RowSpec &row = rowSpecs()[size_t(spec)];
+    const Grid grid = tableOf(row);
+    QCOMPARE(grid.rowBytes(1), streamedRow(row));
+
+    const std::optional<Grid> back = Grid::fromBytes(grid.settingsBytes(), {grid.rowBytes(0), grid.rowBytes(1)});
+    QVERIFY(back);
+    QCOMPARE(back->rowCells(1), grid.rowCells(1));
+    QCOMPARE(back->rowCells(1)[1].isNull(), grid.rowCells(1)[1].isNull());
+    QCOMPARE(back->rowBytes(1), grid.rowBytes(1));
 }
 
 QTEST_APPLESS_MAIN(TestGrid)
