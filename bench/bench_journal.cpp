@@ -8,6 +8,7 @@
 #include "journal/EventJournal.h"
 #include "journal/JournalReader.h"
 #include "registration/EntryForm.h"
+#include "registration/Groups.h"
 #include "timing/Finishing.h"
 #include "timing/Starting.h"
 
@@ -118,6 +119,27 @@ void recoveryAfterManyActions()
 
 } // namespace
 
+// The record at a wake-up of the window when nothing changed, which the window makes many times a
+// second while the operator moves the mouse: 10,000 participants, half of them entered, with the
+// group panel's list made for them as a pre-entry load makes it.
+void wakeUpWithNothingChanged()
+{
+    QTemporaryDir folder;
+    EventData event;
+    fillEvent(event, 10000);
+    UpdateGroupSelection(event);
+    EventJournal journal(folder.path(), QDateTime::currentDateTime(), QStringLiteral("fresh"));
+    QString error;
+    journal.record(event, QDateTime::currentDateTime(), error);
+    constexpr int WakeUps = 1000;
+    const double ms = medianMs([] {},
+                               [&] {
+                                   for (int i = 0; i < WakeUps; ++i)
+                                       journal.record(event, QDateTime::currentDateTime(), error);
+                               });
+    std::printf("| %-52s | %8.4f | %7s |\n", "a wake-up with nothing changed, 10,000 participants", ms / WakeUps, "");
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -154,8 +176,9 @@ int main(int argc, char *argv[])
         }
     }
 
-    std::printf("\n| %-52s | %8s | %7s |\n", "recovery", "ms", "aim ms");
+    std::printf("\n| %-52s | %8s | %7s |\n", "record and recovery", "ms", "aim ms");
     std::printf("|------------------------------------------------------|----------|---------|\n");
+    wakeUpWithNothingChanged();
     recoveryAfterManyActions();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "journal/JournalReader.h"
 #include "journal/Recovery.h"
 #include "journal/SqliteDatabase.h"
+#include "registration/Groups.h"
 #include "timing/Starting.h"
 
 #include <QCryptographicHash>
@@ -91,6 +92,8 @@ private slots:
     void recoveryRebuildsTheEventAsItStood_data();
     void recoveryRebuildsTheEventAsItStood();
     void anUnchangedEventWritesNothing();
+    void theGroupListIsKeptWhileThePanelIsOpen_data();
+    void theGroupListIsKeptWhileThePanelIsOpen();
     void theJournalIsNamedAfterTheEvent();
     void aStartCutOffWhileItsSignalSoundedIsUndone();
     void damagedJournals_data();
@@ -166,6 +169,42 @@ void TestJournal::anUnchangedEventWritesNothing()
     sortParticipants(run.event.EntList, EntrantColumn::FirstName);
     run.record();
     QCOMPARE(run.journal.actions(), actions + 1);
+}
+
+void TestJournal::theGroupListIsKeptWhileThePanelIsOpen_data()
+{
+    QTest::addColumn<bool>("panelOpen");
+    QTest::newRow("open: the list and its ticks come back") << true;
+    QTest::newRow("closed: the list is made afresh when the panel opens") << false;
+}
+
+void TestJournal::theGroupListIsKeptWhileThePanelIsOpen()
+{
+    QFETCH(bool, panelOpen);
+    ProgramDir dir;
+    JournaledEvent run(dir);
+    run.runTo(60); // pre-entries loaded: the group list holds every entrant
+    UpdateGroupSelection(run.event);
+    QVERIFY(run.event.groupChoices.size() > 10);
+    run.event.groupChoices[3].ticked = true;
+    run.event.groupPanelShown = panelOpen;
+    run.record();
+    const QString image = dir.filePath(QStringLiteral("crash.qfj"));
+    copyCrashImage(run.journal.path(), image);
+
+    FakeTime time;
+    const EventData recovered = recoveredFrom(image, dir, time);
+    QCOMPARE(recovered.groupPanelShown, panelOpen);
+    if (!panelOpen) {
+        QVERIFY(recovered.groupChoices.empty());
+        return;
+    }
+    QCOMPARE(recovered.groupChoices.size(), run.event.groupChoices.size());
+    for (size_t i = 0; i < recovered.groupChoices.size(); ++i) {
+        QCOMPARE(recovered.groupChoices[i].entry, run.event.groupChoices[i].entry);
+        QCOMPARE(recovered.groupChoices[i].selectable, run.event.groupChoices[i].selectable);
+        QCOMPARE(recovered.groupChoices[i].ticked, run.event.groupChoices[i].ticked);
+    }
 }
 
 void TestJournal::theJournalIsNamedAfterTheEvent()

@@ -16,7 +16,8 @@ template<typename Stream, typename Event, typename ClockState> void visitFields(
     s &d.eventName &d.map &d.date &d.organiser &d.setter &d.club &d.eventType &d.numberOfCourses &d.scoreEvent &d
         .comments &d.startSignal;
     s &e.EvDateStr &e.EvY &e.EvM &e.EvD &e.fnroot &e.COpen;
-    s &e.groupChoices &e.groupPanelShown &e.openDialog.selectedFilter &e.openDialog.directory;
+    s.groupChoicesOf(e);
+    s &e.groupPanelShown &e.openDialog.selectedFilter &e.openDialog.directory;
     auto &c = e.counters;
     s &c.np &c.nns &c.ns &c.nf &c.gps &c.gcount &c.FinRow &c.ncs &c.comkount &c.evt &c.settcnt &c.mapcnt &c.orgcnt;
     s &e.captions.entered &e.captions.started &e.captions.finished;
@@ -41,12 +42,17 @@ struct Writer
         out << qint32(value);
         return *this;
     }
-    Writer &operator&(const std::vector<GroupChoice> &choices)
+    // The group panel's list counts only while the panel is open: it is made afresh each time the
+    // panel opens. A closed panel's list is written empty, so that after a pre-entry load has
+    // filled it with thousands of names the fields stay small and cheap to compare at every
+    // wake-up of the window.
+    void groupChoicesOf(const EventData &e)
     {
+        const std::vector<GroupChoice> none;
+        const std::vector<GroupChoice> &choices = e.groupPanelShown ? e.groupChoices : none;
         out << quint32(choices.size());
         for (const GroupChoice &choice : choices)
             out << choice.entry << choice.selectable << choice.ticked;
-        return *this;
     }
     Writer &operator&(const std::array<int, 6> &values)
     {
@@ -71,17 +77,16 @@ struct Reader
         value = read;
         return *this;
     }
-    Reader &operator&(std::vector<GroupChoice> &choices)
+    void groupChoicesOf(EventData &e)
     {
         quint32 count = 0;
         in >> count;
-        choices.clear();
+        e.groupChoices.clear();
         for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
             GroupChoice choice;
             in >> choice.entry >> choice.selectable >> choice.ticked;
-            choices.push_back(choice);
+            e.groupChoices.push_back(choice);
         }
-        return *this;
     }
     Reader &operator&(std::array<int, 6> &values)
     {
