@@ -194,12 +194,14 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
     m_splash = new SplashPanel(page);
     connect(m_splash, &SplashPanel::dismissed, this, &TDezi5Frm::DismissBtnClick);
 
-    // The splash panel lies over the details until it is dismissed.
+    // The splash panel lies over the details until it is dismissed. Both are shown; the panel is
+    // raised rather than made current, which would show and lay it out before the window has its
+    // size.
     auto *stack = new QStackedLayout(page);
     stack->setStackingMode(QStackedLayout::StackAll);
     stack->addWidget(details);
     stack->addWidget(m_splash);
-    stack->setCurrentWidget(m_splash);
+    m_splash->raise();
     return page;
 }
 

@@ -40,9 +40,9 @@ public:
         return *known;
     }
 
-    // Its height follows its width, which the layout asks for once the width is known; the hint
-    // asks about the narrowest width only, which the layout asks about in any case.
-    QSize sizeHint() const override { return {MinimumWidth, heightForWidth(MinimumWidth)}; }
+    // Its height follows its width, which the layout asks for once the width is known: the hints
+    // lay nothing out, and give the height at the width last laid out.
+    QSize sizeHint() const override { return {MinimumWidth, m_laidOutHeight}; }
     QSize minimumSizeHint() const override { return {MinimumWidth, 0}; }
 
 protected:
@@ -76,12 +76,14 @@ private:
         if (width != m_laidOutWidth) {
             m_document.setTextWidth(width);
             m_laidOutWidth = width;
+            m_laidOutHeight = qCeil(m_document.size().height());
         }
         return m_document.size();
     }
 
     mutable QTextDocument m_document;
     mutable int m_laidOutWidth = -1;
+    mutable int m_laidOutHeight = 0;
     mutable QHash<int, int> m_heights;
 };
 

@@ -15,9 +15,20 @@ public:
 
     void setVersion(const QString &version);
 
+    // The panel lies over the Event Details page and takes the page's room. Asked for its size it
+    // answers without laying its texts out: the window's layouts ask at several widths before the
+    // window first shows, and each answer would shape every word of the panel again.
+    QSize sizeHint() const override { return {HintWidth, HintHeight}; }
+    QSize minimumSizeHint() const override { return {HintWidth, HintHeight}; }
+    bool hasHeightForWidth() const override { return false; }
+    int heightForWidth(int) const override { return -1; }
+
 signals:
     void dismissed();
 
 private:
+    static constexpr int HintWidth = 400;
+    static constexpr int HintHeight = 300;
+
     QLabel *m_version;
 };
