@@ -117,8 +117,6 @@ void recoveryAfterManyActions()
                 double(journalBytes(journal.path())) / 1e6);
 }
 
-} // namespace
-
 // The record at a wake-up of the window when nothing changed, which the window makes many times a
 // second while the operator moves the mouse: 10,000 participants, half of them entered, with the
 // group panel's list made for them as a pre-entry load makes it.
@@ -139,6 +137,8 @@ void wakeUpWithNothingChanged()
                                });
     std::printf("| %-52s | %8.4f | %7s |\n", "a wake-up with nothing changed, 10,000 participants", ms / WakeUps, "");
 }
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
