@@ -33,7 +33,7 @@ QStringList column(const Grid &grid, int column)
 
 // A row's contents in the order they are set. The journal's rows once went through a QDataStream;
 // journals written then must stay readable, so the rows are written in the same bytes.
-struct ControlSpec
+struct ControlPlan
 {
     int column = 0;
     std::optional<QString> button;
@@ -41,17 +41,17 @@ struct ControlSpec
     std::optional<Colour> colour;
 };
 
-struct RowSpec
+struct RowPlan
 {
     const char *name;
     QStringList cells;
     std::optional<Colour> rowColour;
-    std::vector<ControlSpec> controls;
+    std::vector<ControlPlan> controls;
 };
 
-const std::vector<RowSpec> &rowSpecs()
+const std::vector<RowPlan> &rowPlans()
 {
-    static const std::vector<RowSpec> specs{
+    static const std::vector<RowPlan> plans{
         {"null cells", {QString(), QString(), QString()}, {}, {}},
         {"empty and null differ", {QStringLiteral(""), QString(), QStringLiteral("x")}, {}, {}},
         {"letters beyond Latin and a surrogate pair",
@@ -65,19 +65,19 @@ const std::vector<RowSpec> &rowSpecs()
          {{0, QStringLiteral("START"), {}, Colour{0, 255, 0}}, {1, {}, true, {}}, {2, {}, false, {}}}},
         {"colour alone", {QStringLiteral("Cedar"), QString(), QString()}, {}, {{2, {}, {}, Colour{1, 2, 3}}}},
     };
-    return specs;
+    return plans;
 }
 
-Grid tableOf(const RowSpec &spec)
+Grid tableOf(const RowPlan &plan)
 {
     // The cells are taken whole, as a restore takes them, so that an empty cell stays apart from
     // a null one.
     Grid grid = smallTable();
-    grid.setRows({grid.rowCells(0), spec.cells});
+    grid.setRows({grid.rowCells(0), plan.cells});
     const int row = 1;
-    if (spec.rowColour)
-        grid.setRowColour(row, *spec.rowColour);
-    for (const ControlSpec &control : spec.controls) {
+    if (plan.rowColour)
+        grid.setRowColour(row, *plan.rowColour);
+    for (const ControlPlan &control : plan.controls) {
         if (control.button)
             grid.setButton(control.column, row, {*control.button, 60, 24});
         if (control.box)
@@ -88,7 +88,7 @@ Grid tableOf(const RowSpec &spec)
     return grid;
 }
 
-QByteArray streamedRow(const RowSpec &spec)
+QByteArray streamedRow(const RowPlan &plan)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -98,10 +98,10 @@ QByteArray streamedRow(const RowSpec &spec)
         if (c)
             out << qint32(c->red) << qint32(c->green) << qint32(c->blue);
     };
-    out << spec.cells;
-    colour(spec.rowColour);
-    out << quint32(spec.controls.size());
-    for (const ControlSpec &control : spec.controls) {
+    out << plan.cells;
+    colour(plan.rowColour);
+    out << quint32(plan.controls.size());
+    for (const ControlPlan &control : plan.controls) {
         out << qint32(control.column) << bool(control.button);
         if (control.button)
             out << *control.button << qint32(60) << qint32(24);
@@ -400,15 +400,15 @@ void TestGrid::headerOnlyTable()
 
 void TestGrid::rowBytesKeepTheirLayout_data()
 {
-    QTest::addColumn<int>("spec");
-    for (size_t i = 0; i < rowSpecs().size(); ++i)
-        QTest::newRow(rowSpecs()[i].name) << int(i);
+    QTest::addColumn<int>("plan");
+    for (size_t i = 0; i < rowPlans().size(); ++i)
+        QTest::newRow(rowPlans()[i].name) << int(i);
 }
 
 void TestGrid::rowBytesKeepTheirLayout()
 {
-    QFETCH(int, spec);
-    const RowSpec &row = rowSpecs()[size_t(spec)];
+    QFETCH(int, plan);
+    const RowPlan &row = rowPlans()[size_t(plan)];
     const Grid grid = tableOf(row);
     QCOMPARE(grid.rowBytes(1), streamedRow(row));
 
