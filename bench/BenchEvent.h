@@ -1,10 +1,9 @@
 #pragma once
 
-// The event the timing benchmarks work on, and a tone output that ends every signal at once.
+// The event the timing benchmarks work on.
 
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
-#include "timing/StartSignal.h"
 
 inline void addTenCourses(EventData &event)
 {

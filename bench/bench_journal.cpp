@@ -10,6 +10,7 @@
 #include "registration/EntryForm.h"
 #include "registration/Groups.h"
 #include "timing/Finishing.h"
+#include "timing/StartSignal.h"
 #include "timing/Starting.h"
 
 #include <QCoreApplication>

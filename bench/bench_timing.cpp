@@ -11,30 +11,24 @@
 #include "timing/Starting.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace {
 
 constexpr int Runs = 9;
 
-double medianMs(int participants, const std::function<void(EventData &)> &work)
+// The median milliseconds of work on a freshly filled event of that many participants.
+double timedMs(int participants, const std::function<void(EventData &)> &work)
 {
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        EventData event;
-        fillEvent(event, participants);
-        QElapsedTimer timer;
-        timer.start();
-        work(event);
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    EventData event;
+    return medianMs(
+        [&] {
+            event = EventData();
+            fillEvent(event, participants);
+        },
+        [&] { work(event); }, Runs);
 }
 
 } // namespace
@@ -48,8 +42,8 @@ int main(int argc, char *argv[])
     std::printf("| %-24s | %9s | %9s | %9s | %7s |\n", "operation", "100", "1,000", "10,000", "aim ms");
     std::printf("|--------------------------|-----------|-----------|-----------|---------|\n");
     const auto row = [](const char *what, const std::function<void(EventData &)> &work) {
-        std::printf("| %-24s | %9.2f | %9.2f | %9.2f | %7d |\n", what, medianMs(100, work), medianMs(1000, work),
-                    medianMs(10000, work), 16);
+        std::printf("| %-24s | %9.2f | %9.2f | %9.2f | %7d |\n", what, timedMs(100, work), timedMs(1000, work),
+                    timedMs(10000, work), 16);
     };
     row("START", [&](EventData &e) { EntListButtonClick(e, e.EntList.rowCount() / 2, prompter, tones, {}); });
     row("FINISH", [&](EventData &e) {

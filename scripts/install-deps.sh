@@ -9,7 +9,7 @@ packages=(
     fonts-liberation fonts-crosextra-carlito fontconfig
     python3 libxml2-utils xvfb x11-apps imagemagick poppler-utils sox
     clang libclang-rt-14-dev
-    dpkg-dev
+    dpkg-dev desktop-file-utils
 )
 
 missing=()

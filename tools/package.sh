@@ -40,14 +40,7 @@ check "the menu entry's command \"$menu_command\" is the installed program" \
     test "$(command -v "$menu_command")" = /usr/bin/quillfen
 check "the program is executable" test -x /usr/bin/quillfen
 check "the menu entry" test -f $share/applications/quillfen.desktop
-if ! command -v desktop-file-validate >/dev/null; then
-    "${sudo_cmd[@]}" apt-get install -y --no-install-recommends desktop-file-utils >/dev/null 2>&1 || true
-fi
-if command -v desktop-file-validate >/dev/null; then
-    check "the menu entry passes desktop-file-validate" desktop-file-validate $share/applications/quillfen.desktop
-else
-    echo "  skip  desktop-file-validate (desktop-file-utils not installable)"
-fi
+check "the menu entry passes desktop-file-validate" desktop-file-validate $share/applications/quillfen.desktop
 check "the scalable icon" test -s $share/icons/hicolor/scalable/apps/quillfen.svg
 check "the 256x256 icon" test -s $share/icons/hicolor/256x256/apps/quillfen.png
 for sample in resources/sample/*; do

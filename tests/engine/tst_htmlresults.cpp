@@ -431,9 +431,7 @@ void TestHtmlResults::save()
     if (!written.isEmpty())
         QCOMPARE(readBytes(dir.filePath(written)), pageOf(state.handOver).toUtf8());
 
-    QStringList shown;
-    for (const ScriptedPrompter::Message &m : prompter.messages())
-        shown << QStringList{m.caption, m.kind, m.message, m.buttons}.join(u'|');
+    const QStringList shown = prompter.messageTexts();
     if (message.isEmpty()) {
         QCOMPARE(shown, QStringList());
     } else {

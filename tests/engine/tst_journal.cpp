@@ -43,12 +43,15 @@ EventData placedEvent(const ProgramDir &dir)
     return event;
 }
 
-// The scripted event, journaled action by action, up to a number of actions.
+// The scripted event, journaled action by action, up to a number of actions; when asked, it
+// keeps the digest of every state recorded (the damage cases need them, the rest do not).
 struct JournaledEvent
 {
-    explicit JournaledEvent(const ProgramDir &dir)
+    enum class States { Dropped, Kept };
+
+    explicit JournaledEvent(const ProgramDir &dir, States kept = States::Dropped)
         : event(placedEvent(dir)), script(event, dir.path()),
-          journal(event.backuppath, script.time().wall, QStringLiteral("fresh"))
+          journal(event.backuppath, script.time().wall, QStringLiteral("fresh")), keepStates(kept == States::Kept)
     {
         journal.setDurability(EventJournal::Durability::SurvivesCrash);
         record();
@@ -57,7 +60,8 @@ struct JournaledEvent
     {
         QString error;
         QVERIFY2(journal.record(event, script.time().wall, error), qPrintable(error));
-        states.insert(digest(event));
+        if (keepStates)
+            states.insert(digest(event));
     }
     void runTo(int actions)
     {
@@ -68,7 +72,8 @@ struct JournaledEvent
     EventData event;
     ScriptedEvent script;
     EventJournal journal;
-    QSet<QByteArray> states; // every state the journal recorded
+    bool keepStates;
+    QSet<QByteArray> states; // every state the journal recorded, when they are kept
 };
 
 EventData recoveredFrom(const QString &path, const ProgramDir &dir, FakeTime &time)
@@ -114,7 +119,7 @@ private:
 void TestJournal::initTestCase()
 {
     m_dir = std::make_unique<ProgramDir>();
-    m_run = std::make_unique<JournaledEvent>(*m_dir);
+    m_run = std::make_unique<JournaledEvent>(*m_dir, JournaledEvent::States::Kept);
     m_run->runTo(400);
     m_journalBytes = readBytes(m_run->journal.path());
     m_logBytes = readBytes(m_run->journal.path() + QStringLiteral("-wal"));

@@ -86,16 +86,9 @@ QStringList describe(const EventData &e)
                 .arg(e.clock.isRunning())};
 }
 
-QString messageText(const ScriptedPrompter::Message &m)
-{
-    return m.caption + u'|' + m.kind + u'|' + m.message + u'|' + m.buttons;
-}
-
 QStringList shown(const ScriptedPrompter &prompter)
 {
-    QStringList texts;
-    for (const ScriptedPrompter::Message &m : prompter.messages())
-        texts << messageText(m);
+    QStringList texts = prompter.messageTexts();
     for (const QString &notice : prompter.notices())
         texts << QStringLiteral("notice|") + notice;
     return texts;

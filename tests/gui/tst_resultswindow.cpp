@@ -368,9 +368,7 @@ void TestResultsWindow::saveHtmlPage()
         const QByteArray expected =
             message.startsWith(QLatin1String("File")) ? htmlPageOf(window.state().handOver).toUtf8() : QByteArray();
         QCOMPARE(readBytes(path), expected);
-        QStringList shown;
-        for (const ScriptedPrompter::Message &m : prompter.messages())
-            shown << QStringList{m.caption, m.kind, m.message, m.buttons}.join(u'|');
+        const QStringList shown = prompter.messageTexts();
         QCOMPARE(shown.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty())
             QVERIFY2(shown[0].startsWith(message.arg(QDir::toNativeSeparators(path))), qPrintable(shown[0]));

@@ -36,7 +36,7 @@ enum class ScriptedEvent::Step {
 
 // Every question is answered to go ahead, the pre-entry file is the one chosen, and every start
 // signal and beep ends at once.
-class ScriptedEvent::Answers : public Prompter, public ToneOutput
+class ScriptedEvent::Answers : public Prompter, public InstantToneOutput
 {
 public:
     QString preEntryPath;
@@ -52,13 +52,6 @@ public:
     bool printText(const PrintRequest &) override { return false; }
     QString clipboardText() override { return {}; }
     void setClipboardText(const QString &) override {}
-
-    void play(const QList<ToneStep> &, std::function<void()> finished) override
-    {
-        if (finished)
-            finished();
-    }
-    bool isPlaying() const override { return false; }
 };
 
 namespace {

@@ -19,6 +19,9 @@ public:
         QString kind;
         QString message;
         QString buttons;
+
+        // The message as one line: caption, kind, text and buttons joined by "|".
+        QString text() const { return caption + u'|' + kind + u'|' + message + u'|' + buttons; }
     };
 
     void answerMsgDialog(QChar letter);
@@ -28,6 +31,14 @@ public:
     void answerPrint(bool printed);
 
     const QList<Message> &messages() const { return m_messages; }
+    // Every message shown so far, each as its text().
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const Message &m : m_messages)
+            texts << m.text();
+        return texts;
+    }
     const QStringList &notices() const { return m_notices; }
     const QList<FileDialogRequest> &fileRequests() const { return m_fileRequests; }
     const QList<PrintRequest> &printRequests() const { return m_printRequests; }

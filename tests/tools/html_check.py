@@ -66,11 +66,6 @@ class PageReader(HTMLParser):
         elif tag == "tr" and self.tables:
             self.row = []
 
-    def handle_startendtag(self, tag, attrs):
-        self.handle_starttag(tag, attrs)
-        if tag not in VOID:
-            self.handle_endtag(tag)
-
     def handle_endtag(self, tag):
         if tag in VOID:
             return

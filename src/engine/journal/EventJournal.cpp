@@ -101,6 +101,7 @@ bool EventJournal::create(const QString &fnroot, QString &error)
         error = QStringLiteral("The backup folder cannot be made");
         return false;
     }
+    m_followedRoot.clear();
     QString path = QDir(m_folder).filePath(JournalFiles::fileName(fnroot, m_runStarted));
     for (int again = 2; QFileInfo::exists(path); ++again)
         path = QDir(m_folder).filePath(JournalFiles::fileName(fnroot, m_runStarted).chopped(4) +
@@ -118,8 +119,17 @@ bool EventJournal::create(const QString &fnroot, QString &error)
 
 bool EventJournal::follow(const QString &fnroot, QString &error)
 {
+    // Nearly every record finds the root its name was last seen to match: nothing to work out.
+    if (fnroot.isEmpty() || fnroot == m_followedRoot)
+        return true;
     const QString wanted = QDir(m_folder).filePath(JournalFiles::fileName(fnroot, m_runStarted));
-    if (fnroot.isEmpty() || QFileInfo(wanted).fileName() == QFileInfo(m_path).fileName())
+    if (QFileInfo(wanted).fileName() == QFileInfo(m_path).fileName()) {
+        m_followedRoot = fnroot;
+        return true;
+    }
+    // A file of that name is in the way: the move would be refused, so the journal stays open
+    // under its present name and the next record looks again.
+    if (QFileInfo::exists(wanted))
         return true;
     const QString current = m_path;
     m_db.close();

@@ -63,6 +63,7 @@ private:
     QDateTime m_runStarted;
     QString m_origin;
     QString m_path;
+    QString m_followedRoot; // the file-name root the journal's name was last seen to match
     Durability m_durability = Durability::SurvivesPowerCut;
     SqliteDatabase m_db;
     std::array<TableState, JournalTableCount> m_tables;

@@ -51,12 +51,16 @@ QString element(const char *tag, const QString &escapedText, const char *classes
     return open + escapedText + QStringLiteral("</%1>").arg(QLatin1String(tag));
 }
 
+// The event's name, from the first line of the header's title; empty when there is none.
+QString titleOf(const QList<HeaderField> &fields)
+{
+    return HeaderItem::Title < fields.size() ? fields[HeaderItem::Title].lines.value(0).trimmed() : QString();
+}
+
 QString description(const QList<HeaderField> &fields)
 {
     QStringList lines;
-    QString title;
-    if (HeaderItem::Title < fields.size())
-        title = fields[HeaderItem::Title].lines.value(0).trimmed();
+    const QString title = titleOf(fields);
     lines << element("h1", xmlEscaped(title.isEmpty() ? QStringLiteral("Results") : title));
 
     // An item the operator left empty says nothing on a web page.
@@ -120,8 +124,7 @@ std::optional<Speed> FinisherSpeed(const CourseEntry &course, const QString &tim
 
 QString HtmlResultsPage(const RankedResults &results)
 {
-    const QString title =
-        results.eventHeader.isEmpty() ? QString() : results.eventHeader[HeaderItem::Title].lines.value(0).trimmed();
+    const QString title = titleOf(results.eventHeader);
 
     QStringList lines{
         QStringLiteral("<!DOCTYPE html>"),

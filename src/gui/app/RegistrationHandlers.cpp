@@ -36,6 +36,7 @@ void TDezi5Frm::SetasGroup1Click()
 {
     UpdateGroupSelection(m_event);
     m_groupPanel->list()->setChoices(m_event.groupChoices);
+    m_groupPanelStamp = m_event.EntList.stamp();
     m_groupPanel->show();
     ::SetasGroup1Click(m_event, *m_prompter);
     m_groupPanel->setVisible(m_event.groupPanelShown);
@@ -43,8 +44,11 @@ void TDezi5Frm::SetasGroup1Click()
 
 void TDezi5Frm::refreshGroupPanel()
 {
-    if (!m_event.groupPanelShown)
+    // Every refresh of the Entered view comes here; the list is made again only when the table
+    // changed since it was last made.
+    if (!m_event.groupPanelShown || m_event.EntList.stamp() == m_groupPanelStamp)
         return;
+    m_groupPanelStamp = m_event.EntList.stamp();
     UpdateGroupSelection(m_event);
     m_groupPanel->list()->readTicks(m_event.groupChoices);
     m_groupPanel->list()->setChoices(m_event.groupChoices);

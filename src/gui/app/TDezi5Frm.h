@@ -175,5 +175,6 @@ private:
     GridView *m_scratchPad = nullptr;
     GridView *m_preEntries = nullptr;
     GroupPanel *m_groupPanel = nullptr;
+    quint64 m_groupPanelStamp = 0; // the Entered table's stamp when the panel's list was last made
     QPushButton *m_timerSwitch = nullptr;
 };

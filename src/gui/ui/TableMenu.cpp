@@ -45,6 +45,8 @@ TableMenu::TableMenu(QAbstractItemView *view, const QString &sideBar) : QMenu(vi
 {
     setObjectName(view->objectName() + QStringLiteral("Menu"));
     auto *panel = new QWidget(this);
+    // One sheet for all the entries, read once rather than once an entry.
+    panel->setStyleSheet(QStringLiteral("QToolButton { padding: 3px 12px; }"));
     auto *layout = new QHBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -69,7 +71,6 @@ void TableMenu::addEntry(QAction *action)
     entry->setAutoRaise(true);
     entry->setToolButtonStyle(Qt::ToolButtonTextOnly);
     entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    entry->setStyleSheet(QStringLiteral("QToolButton { padding: 3px 12px; }"));
     m_column->addWidget(entry);
     connect(action, &QAction::triggered, this, &QWidget::hide);
 }
