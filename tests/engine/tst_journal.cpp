@@ -36,6 +36,22 @@ void copyCrashImage(const QString &journal, const QString &to)
     }
 }
 
+// A reader of a journal in the middle of its read, which keeps the journal's actions in its log.
+class HeldJournal
+{
+public:
+    explicit HeldJournal(const QString &path)
+    {
+        QVERIFY(m_db.open(path, SqliteDatabase::Mode::ReadOnly));
+        QVERIFY(m_db.exec("BEGIN"));
+        QVERIFY(m_db.query("SELECT count(*) FROM rows", {}, [](const QVariantList &) { return true; }));
+    }
+    ~HeldJournal() { m_db.exec("COMMIT"); }
+
+private:
+    SqliteDatabase m_db;
+};
+
 EventData placedEvent(const ProgramDir &dir)
 {
     EventData event;
@@ -120,9 +136,16 @@ void TestJournal::initTestCase()
 {
     m_dir = std::make_unique<ProgramDir>();
     m_run = std::make_unique<JournaledEvent>(*m_dir, JournaledEvent::States::Kept);
-    m_run->runTo(400);
-    m_journalBytes = readBytes(m_run->journal.path());
-    m_logBytes = readBytes(m_run->journal.path() + QStringLiteral("-wal"));
+    m_run->runTo(300);
+    {
+        // The journal moves every action into its database file at once, unless a reader holds
+        // it: then the last hundred actions stay in the log, as the last one does in a program
+        // killed between the two steps.
+        HeldJournal held(m_run->journal.path());
+        m_run->runTo(400);
+        m_journalBytes = readBytes(m_run->journal.path());
+        m_logBytes = readBytes(m_run->journal.path() + QStringLiteral("-wal"));
+    }
     QVERIFY(!m_journalBytes.isEmpty() && !m_logBytes.isEmpty());
 }
 

@@ -20,8 +20,8 @@ private slots:
     void stopFreezesTheElapsedTime();
     void sleepsAreSeenOnce_data();
     void sleepsAreSeenOnce();
-    void resumeRunsOnFromTheSwitchOnTime_data();
-    void resumeRunsOnFromTheSwitchOnTime();
+    void resumeRunsOnFromTheLastReading_data();
+    void resumeRunsOnFromTheLastReading();
 };
 
 void TestRaceClock::beforeSwitchOn()
@@ -174,38 +174,72 @@ void TestRaceClock::sleepsAreSeenOnce()
     QCOMPARE(clock.elapsedMs(), 61000 + sleptMs);
 }
 
-void TestRaceClock::resumeRunsOnFromTheSwitchOnTime_data()
+void TestRaceClock::resumeRunsOnFromTheLastReading_data()
 {
-    QTest::addColumn<qint64>("recordedMs"); // elapsed at the last recorded action
-    QTest::addColumn<qint64>("laterMs");    // wall time between that action and the recovery
-    QTest::addColumn<qint64>("expectedMs");
+    QTest::addColumn<bool>("sameBoot");
+    QTest::addColumn<QString>("recordedBoot"); // the boot the journal recorded ("" in old journals)
+    QTest::addColumn<qint64>("shiftDuringMs"); // the time of day changed half-way to the last action
+    QTest::addColumn<qint64>("awayMs");        // real time between the last action and the recovery
+    QTest::addColumn<qint64>("shiftAfterMs");  // the time of day changed after the last action
+    QTest::addColumn<qint64>("expectedMs");    // elapsed at the recovery; 600,000 at the last action
+    QTest::addColumn<bool>("exact");
+    QTest::addColumn<qint64>("driftMs");
 
-    QTest::newRow("recovered a minute later") << qint64(600000) << qint64(60000) << qint64(660000);
-    QTest::newRow("recovered at once") << qint64(600000) << qint64(0) << qint64(600000);
-    // The wall clock was put back since: the clock never reads less than it did.
-    QTest::newRow("wall clock put back") << qint64(600000) << qint64(-120000) << qint64(600000);
+    const qint64 hour = 3600000;
+    QTest::newRow("same boot, a minute later")
+        << true << "first boot" << 0ll << 60000ll << 0ll << 660000ll << true << 0ll;
+    QTest::newRow("same boot, at once") << true << "first boot" << 0ll << 0ll << 0ll << 600000ll << true << 0ll;
+    // The machine's clocks know better than a time of day that was changed.
+    QTest::newRow("same boot, time of day put back an hour during the event")
+        << true << "first boot" << -hour << 60000ll << 0ll << 660000ll << true << 0ll;
+    QTest::newRow("same boot, time of day set right by 5 min before the recovery")
+        << true << "first boot" << 0ll << 60000ll << 300000ll << 660000ll << true << 0ll;
+    // After a restart only the time of day tells how long the program was away.
+    QTest::newRow("restarted, a minute later")
+        << false << "first boot" << 0ll << 60000ll << 0ll << 660000ll << false << 0ll;
+    QTest::newRow("restarted, time of day put back an hour during the event")
+        << false << "first boot" << -hour << 60000ll << 0ll << 660000ll << false << -hour;
+    QTest::newRow("restarted, time of day set right by 5 min during the event")
+        << false << "first boot" << 300000ll << 60000ll << 0ll << 660000ll << false << 300000ll;
+    // The clock never reads less than it did at the last action.
+    QTest::newRow("restarted, time of day put back past the last action")
+        << false << "first boot" << 0ll << 60000ll << -180000ll << 600000ll << false << 0ll;
+    QTest::newRow("a journal that recorded no boot") << true << "" << 0ll << 60000ll << 0ll << 660000ll << false << 0ll;
 }
 
-void TestRaceClock::resumeRunsOnFromTheSwitchOnTime()
+void TestRaceClock::resumeRunsOnFromTheLastReading()
 {
-    QFETCH(qint64, recordedMs);
-    QFETCH(qint64, laterMs);
+    QFETCH(bool, sameBoot);
+    QFETCH(QString, recordedBoot);
+    QFETCH(qint64, shiftDuringMs);
+    QFETCH(qint64, awayMs);
+    QFETCH(qint64, shiftAfterMs);
     QFETCH(qint64, expectedMs);
-    FakeTime before;
-    RaceClock crashed = before.clock();
+    QFETCH(bool, exact);
+    QFETCH(qint64, driftMs);
+    FakeTime time;
+    RaceClock crashed = time.clock();
     crashed.switchOn();
-    before.advance(recordedMs);
+    time.advance(300000);
+    time.wall = time.wall.addMSecs(shiftDuringMs);
+    time.advance(300000);
     const RaceClock::State kept = crashed.state();
+    RaceClock::Reading last = crashed.reading();
+    QCOMPARE(last.elapsedMs, 600000);
+    last.boot = recordedBoot;
 
-    FakeTime after;
-    after.wall = before.wall.addMSecs(laterMs);
-    after.monotonicMs = 42; // a new process, a new monotonic origin
-    RaceClock recovered = after.clock();
-    recovered.resume(kept, recordedMs);
+    time.advance(awayMs);
+    time.wall = time.wall.addMSecs(shiftAfterMs);
+    if (!sameBoot)
+        time.restart(QStringLiteral("second boot"));
+    RaceClock recovered = time.clock();
+    const RaceClock::Resumption resumption = recovered.resume(kept, last);
     QVERIFY(recovered.isRunning());
     QCOMPARE(recovered.elapsedMs(), expectedMs);
+    QCOMPARE(resumption.exact, exact);
+    QCOMPARE(resumption.timeOfDayDriftMs, driftMs);
     QCOMPARE(recovered.SWstarted(), QStringLiteral("18:00:00"));
-    after.advance(1000);
+    time.advance(1000);
     QCOMPARE(recovered.elapsedMs(), expectedMs + 1000);
 }
 

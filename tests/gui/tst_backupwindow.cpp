@@ -42,6 +42,9 @@ void TestBackupWindow::backUpAndRestoreThroughTheButtons()
         QCOMPARE(prompter.messages().back().caption, QStringLiteral("Data Backup"));
         chosen = QDir(event.backuppath).filePath(setFileNames(event.fnroot, SetKind::Backup).at(1));
         QVERIFY(QFile::exists(chosen));
+        prompter.answerMsgDialog(u'Q'); // the results are not saved: quit all the same
+        prompter.answerMsgDialog(u'Q');
+        QVERIFY(window->close());
     }
 
     ScriptedPrompter prompter;

@@ -14,8 +14,10 @@
 #include "registration/EntryForm.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -54,6 +56,34 @@ void waitForTheOperator()
     loop.exec();
 }
 
+// The names and bytes of every file under a folder.
+QMap<QString, QByteArray> folderContents(const QString &path)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator files(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        contents.insert(file, readBytes(file));
+    }
+    return contents;
+}
+
+// A run killed after entering three participants leaves its journal in the program folder.
+void leaveACrashedRunIn(const ProgramDir &dir)
+{
+    ProgramDir crashed;
+    ScriptedPrompter prompter;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(crashed.path(), &prompter);
+    setUpAndEnter(*window);
+    waitForTheOperator();
+    const QString journal = window->journal()->path();
+    const QString copy = QDir(dir.filePath(QStringLiteral("Backup Files"))).filePath(QFileInfo(journal).fileName());
+    QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
+    for (const char *suffix : {"", "-wal"})
+        if (QFileInfo::exists(journal + QLatin1String(suffix)))
+            QVERIFY(QFile::copy(journal + QLatin1String(suffix), copy + QLatin1String(suffix)));
+}
+
 } // namespace
 
 class TestRecoveryWindow : public QObject
@@ -64,6 +94,9 @@ private slots:
     void aCrashedRunIsOfferedAtTheNextStartUp();
     void aRunEndedThroughQuitIsNotOffered();
     void theOperatorHearsOnceOfASleep();
+    void aSecondCopyOnTheFolderTouchesNothing();
+    void onlyQuitEndsTheJournal_data();
+    void onlyQuitEndsTheJournal();
 };
 
 void TestRecoveryWindow::aCrashedRunIsOfferedAtTheNextStartUp()
@@ -159,6 +192,89 @@ void TestRecoveryWindow::theOperatorHearsOnceOfASleep()
              QStringLiteral("The computer slept for 5 min 12 s while the race clock ran;"
                             "The race clock counted the time: times taken stay right"));
     QCOMPARE(window->event().clock.elapsedMs(), 30000 + 5 * 60000 + 12000);
+}
+
+// A second copy of the program on a folder in use says so and ends: it neither puts the first's
+// live journal aside nor offers its event for recovery, and the first goes on recording.
+void TestRecoveryWindow::aSecondCopyOnTheFolderTouchesNothing()
+{
+    ProgramDir dir;
+    ScriptedPrompter prompter;
+    const std::unique_ptr<TDezi5Frm> first = createProgram(dir.path(), &prompter);
+    setUpAndEnter(*first);
+    waitForTheOperator();
+    const QString journal = first->journal()->path();
+    const qint64 recorded = first->journal()->actions();
+    const QMap<QString, QByteArray> before = folderContents(dir.path());
+
+    ScriptedPrompter secondPrompter;
+    const std::unique_ptr<TDezi5Frm> second = createProgram(dir.path(), &secondPrompter);
+    QVERIFY(!second->startedUp());
+    QVERIFY(!second->journal());
+    QCOMPARE(secondPrompter.messages().size(), 1);
+    QCOMPARE(secondPrompter.messages().front().text(),
+             QStringLiteral("Error!|!|Quillfen Event Control is already running on the folder;%1;"
+                            "Use the program that is open, or Quit it first;This copy will end and changes nothing|OK")
+                 .arg(QDir::toNativeSeparators(QDir(dir.path()).absolutePath())));
+    QCOMPARE(folderContents(dir.path()), before);
+
+    first->event().details.comments.append(QStringLiteral("Wet"));
+    waitForTheOperator();
+    QCOMPARE(first->journal()->path(), journal);
+    QCOMPARE(first->journal()->actions(), recorded + 1);
+}
+
+void TestRecoveryWindow::onlyQuitEndsTheJournal_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("Recover, then Locate the missing member list") << "locate member list";
+    QTest::newRow("Recover, then the window closed before the start-up went through") << "closed in start-up";
+    QTest::newRow("Recover, then the configuration file missing at the next start") << "configuration missing";
+}
+
+// A recovered event goes on being offered until a Quit goes through, however else the program
+// ended: it is never lost by ending the program.
+void TestRecoveryWindow::onlyQuitEndsTheJournal()
+{
+    QFETCH(QString, ending);
+    ProgramDir dir;
+    leaveACrashedRunIn(dir);
+    const QString memberList = dir.filePath(QStringLiteral("membernameList.txt"));
+    const QByteArray members = readBytes(memberList);
+    {
+        ScriptedPrompter prompter;
+        prompter.answerMsgDialog(u'R');
+        if (ending == QLatin1String("locate member list")) {
+            QVERIFY(QFile::remove(memberList));
+            prompter.answerMsgDialog(u'L');
+        }
+        const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
+        QVERIFY(prompter.allAnswered());
+        QCOMPARE(window->event().counters.np, 3);
+        if (ending == QLatin1String("locate member list"))
+            QVERIFY(!window->startedUp());
+        if (ending == QLatin1String("closed in start-up")) {
+            window->abandonStartUp();
+            QVERIFY(window->close());
+        }
+    }
+    if (ending == QLatin1String("configuration missing")) {
+        const QByteArray ini = readBytes(dir.iniPath());
+        QVERIFY(QFile::remove(dir.iniPath()));
+        ScriptedPrompter prompter;
+        prompter.answerMsgDialog(u'O');
+        QVERIFY(!createProgram(dir.path(), &prompter)->startedUp());
+        writeBytes(dir.iniPath(), ini);
+    }
+    writeBytes(memberList, members);
+
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'R');
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
+    QVERIFY(prompter.allAnswered());
+    QCOMPARE(prompter.messages().front().caption, QStringLiteral("Recover Event"));
+    QCOMPARE(window->event().counters.np, 3);
+    QCOMPARE(window->event().EntList.cell(EntrantColumn::Surname, 2), QStringLiteral("Birch"));
 }
 
 QTEST_MAIN(TestRecoveryWindow)

@@ -136,7 +136,7 @@ void TestJournalKill::recoveryAfterEveryKillIsAnUninterruptedRun()
 
     // One uninterrupted run, stopped after each action that a kill may have left the journal at.
     std::map<int, Outcome> expected;
-    std::map<int, QDateTime> moment;
+    std::map<int, FakeTime> moment;
     for (const Kill &kill : kills)
         for (int n : {kill.reported, kill.reported + 1})
             if (n <= actions)
@@ -147,8 +147,8 @@ void TestJournalKill::recoveryAfterEveryKillIsAnUninterruptedRun()
     for (auto &[n, outcome] : expected) {
         while (uninterrupted.done() < n)
             uninterrupted.next();
-        moment[n] = uninterrupted.time().wall;
-        outcome = outcomeOf(reference, moment[n]);
+        moment[n] = uninterrupted.time();
+        outcome = outcomeOf(reference, moment[n].wall);
         QVERIFY(!outcome.backup.isEmpty());
     }
 
@@ -162,9 +162,8 @@ void TestJournalKill::recoveryAfterEveryKillIsAnUninterruptedRun()
         for (int n : {kill.reported, kill.reported + 1}) {
             if (!expected.count(n))
                 continue;
-            FakeTime time;
-            time.wall = moment[n];
-            time.monotonicMs = 1000000;
+            // Recovered in the same boot, at the moment the uninterrupted run stopped.
+            FakeTime time = moment[n];
             EventData recovered;
             dir.placeEvent(recovered);
             recovered.clock = time.clock();

@@ -17,10 +17,18 @@ struct FakeTime
     qint64 monotonicMs = 5000;
     qint64 awakeMs = 5000;
     QDateTime wall;
+    QString boot = QStringLiteral("first boot"); // the boot the monotonic clock counts from
 
     RaceClock clock()
     {
-        return RaceClock([this] { return monotonicMs; }, [this] { return wall; });
+        return RaceClock([this] { return monotonicMs; }, [this] { return wall; }, [this] { return boot; });
+    }
+    // The computer is restarted: the monotonic clocks begin again from a new origin.
+    void restart(const QString &nextBoot)
+    {
+        boot = nextBoot;
+        monotonicMs = 42;
+        awakeMs = 42;
     }
     SleepWatch sleepWatch()
     {

@@ -3,10 +3,14 @@
 #include "SystemClocks.h"
 #include "TimeTexts.h"
 
-RaceClock::RaceClock() : RaceClock(suspendCountingMs, [] { return QDateTime::currentDateTime(); }) {}
+RaceClock::RaceClock()
+    : RaceClock(
+          suspendCountingMs, [] { return QDateTime::currentDateTime(); }, suspendCountingOrigin)
+{}
 
-RaceClock::RaceClock(MonotonicSource monotonicMs, WallClock now)
-    : m_monotonicMs(std::move(monotonicMs)), m_now(std::move(now)), m_baseTime(QDate(), QTime(0, 0))
+RaceClock::RaceClock(MonotonicSource monotonicMs, WallClock now, BootIdentity boot)
+    : m_monotonicMs(std::move(monotonicMs)), m_now(std::move(now)), m_boot(std::move(boot)),
+      m_baseTime(QDate(), QTime(0, 0))
 {}
 
 void RaceClock::switchOn()
@@ -52,16 +56,32 @@ RaceClock::State RaceClock::state() const
     return {m_running, m_baseTime, m_started, m_running ? 0 : m_stoppedElapsedMs};
 }
 
-void RaceClock::resume(const State &state, qint64 elapsedMs)
+RaceClock::Reading RaceClock::reading() const
+{
+    return {elapsedMs(), m_monotonicMs(), m_boot ? m_boot() : QString(), m_now()};
+}
+
+RaceClock::Resumption RaceClock::resume(const State &state, const Reading &last)
 {
     m_running = state.running;
     m_baseTime = state.baseTime;
     m_started = state.started;
     m_stoppedElapsedMs = state.stoppedElapsedMs;
-    if (m_running) {
-        const qint64 sinceSwitchOn = m_baseTime.isValid() ? m_baseTime.msecsTo(m_now()) : 0;
-        m_startedAtMs = m_monotonicMs() - qMax(elapsedMs, sinceSwitchOn);
+    Resumption resumption;
+    if (!m_running)
+        return resumption;
+    const qint64 monotonicNow = m_monotonicMs();
+    const bool sameBoot = !last.boot.isEmpty() && m_boot && last.boot == m_boot() && monotonicNow >= last.monotonicMs;
+    if (sameBoot) {
+        m_startedAtMs = last.monotonicMs - last.elapsedMs;
+        return resumption;
     }
+    resumption.exact = false;
+    const qint64 away = last.timeOfDay.isValid() ? qMax<qint64>(0, last.timeOfDay.msecsTo(m_now())) : 0;
+    m_startedAtMs = monotonicNow - (last.elapsedMs + away);
+    if (last.timeOfDay.isValid() && m_baseTime.isValid())
+        resumption.timeOfDayDriftMs = m_baseTime.msecsTo(last.timeOfDay) - last.elapsedMs;
+    return resumption;
 }
 
 QString RaceClock::dayOverrunMessage()

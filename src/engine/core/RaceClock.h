@@ -17,10 +17,11 @@ class RaceClock
 public:
     using MonotonicSource = std::function<qint64()>; // milliseconds, never going back
     using WallClock = std::function<QDateTime()>;
+    using BootIdentity = std::function<QString()>; // the boot the monotonic source counts from
 
     RaceClock();
     // Tests drive the clock with their own sources.
-    RaceClock(MonotonicSource monotonicMs, WallClock now);
+    RaceClock(MonotonicSource monotonicMs, WallClock now, BootIdentity boot = {});
 
     // Starts the stopwatch from zero and takes the switch-on time of day from the wall clock.
     // Switching on a running clock restarts it with a new base.
@@ -60,14 +61,39 @@ public:
         }
     };
     State state() const;
-    // Takes up a kept state. A running clock runs on from the time of day it was switched on,
-    // so that times taken after a crash fit those taken before it; it never reads less than it
-    // last did (elapsedMs, as recorded with the last action).
-    void resume(const State &state, qint64 elapsedMs);
+
+    // What the journal takes of the clock with each action: its elapsed time, the monotonic
+    // source's reading and the boot that reading counts from, and the time of day.
+    struct Reading
+    {
+        qint64 elapsedMs = 0;
+        qint64 monotonicMs = 0;
+        QString boot; // empty where the platform cannot tell one boot from the next
+        QDateTime timeOfDay;
+    };
+    Reading reading() const;
+
+    // How a resumed clock found its elapsed time.
+    struct Resumption
+    {
+        // In the same boot the monotonic source still counts from the same origin: the clock
+        // runs on exactly, whatever was done to the computer's time of day.
+        bool exact = true;
+        // After a restart only the time of day tells how long the program was away, and it is
+        // trusted no further than from the last action. This is how far the time of day had
+        // moved against the race clock between the switch-on and that action (a clock set
+        // right, or put back an hour): worth telling when it is more than a moment.
+        qint64 timeOfDayDriftMs = 0;
+    };
+    // Takes up a kept state. A running clock runs on from its reading at the last recorded
+    // action, so that times taken after a crash fit those taken before it; it never reads less
+    // than it did then.
+    Resumption resume(const State &state, const Reading &last);
 
 private:
     MonotonicSource m_monotonicMs;
     WallClock m_now;
+    BootIdentity m_boot;
     bool m_running = false;
     qint64 m_startedAtMs = 0;
     qint64 m_stoppedElapsedMs = 0;

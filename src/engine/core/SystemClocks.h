@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 // The machine's two monotonic clocks in milliseconds from an arbitrary moment. The race clock
 // runs on the first, which goes on counting while the computer is suspended (a closed lid, a
@@ -9,3 +9,7 @@
 // platform offers no suspend-counting clock both read the same clock and no sleep is seen.
 qint64 suspendCountingMs();
 qint64 awakeMs();
+
+// Which boot of the machine the suspend-counting clock counts from: two readings of one boot can
+// be compared, readings of different boots cannot. Empty where the platform cannot tell.
+QString suspendCountingOrigin();

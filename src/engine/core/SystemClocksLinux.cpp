@@ -1,5 +1,7 @@
 #include "SystemClocks.h"
 
+#include <QFile>
+
 #include <time.h>
 
 namespace {
@@ -21,4 +23,13 @@ qint64 suspendCountingMs()
 qint64 awakeMs()
 {
     return readMs(CLOCK_MONOTONIC);
+}
+
+QString suspendCountingOrigin()
+{
+    // The kernel makes a new identity at every boot; the boot-time clock starts from zero then.
+    QFile boot(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    if (!boot.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(boot.readAll().trimmed());
 }

@@ -25,3 +25,9 @@ qint64 awakeMs()
 {
     return monotonicMs();
 }
+
+QString suspendCountingOrigin()
+{
+    // The clock above counts from the program's own start: no reading of an earlier run compares.
+    return {};
+}

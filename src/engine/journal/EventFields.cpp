@@ -110,7 +110,8 @@ QByteArray eventFieldsBytes(const EventData &event)
     return bytes;
 }
 
-bool takeEventFields(EventData &event, const QByteArray &bytes, qint64 elapsedMs)
+bool takeEventFields(EventData &event, const QByteArray &bytes, const RaceClock::Reading &lastReading,
+                     RaceClock::Resumption *resumption)
 {
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_4);
@@ -135,7 +136,9 @@ bool takeEventFields(EventData &event, const QByteArray &bytes, qint64 elapsedMs
     read.backuppath = event.backuppath;
     read.inifilename = event.inifilename;
     read.clock = event.clock;
-    read.clock.resume(clock, elapsedMs);
+    const RaceClock::Resumption resumed = read.clock.resume(clock, lastReading);
+    if (resumption)
+        *resumption = resumed;
     event = std::move(read);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RaceClock.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -12,6 +14,7 @@ struct EventData;
 QByteArray eventFieldsBytes(const EventData &event);
 
 // Takes the fields from bytes written by eventFieldsBytes, a running race clock running on from
-// its switch-on time and never below elapsedMs; false, with the event unchanged, when the bytes
-// are not whole.
-bool takeEventFields(EventData &event, const QByteArray &bytes, qint64 elapsedMs);
+// its reading at the last action (how, in resumption); false, with the event unchanged, when the
+// bytes are not whole.
+bool takeEventFields(EventData &event, const QByteArray &bytes, const RaceClock::Reading &clock,
+                     RaceClock::Resumption *resumption = nullptr);

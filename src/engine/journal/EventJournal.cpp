@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <algorithm>
@@ -12,20 +13,23 @@
 
 namespace {
 
-const char *const schema = "BEGIN;"
-                           "CREATE TABLE journal(key TEXT PRIMARY KEY, value);"
-                           "CREATE TABLE action(id INTEGER PRIMARY KEY CHECK (id = 1), number INTEGER NOT NULL,"
-                           " at TEXT NOT NULL, elapsed INTEGER NOT NULL, event TEXT NOT NULL,"
-                           " entered INTEGER NOT NULL, started INTEGER NOT NULL, finished INTEGER NOT NULL);"
-                           "CREATE TABLE tables(slot INTEGER PRIMARY KEY, settings BLOB NOT NULL,"
-                           " layout BLOB NOT NULL, checksum INTEGER NOT NULL);"
-                           "CREATE TABLE rows(stamp INTEGER PRIMARY KEY, data BLOB NOT NULL,"
-                           " checksum INTEGER NOT NULL);"
-                           "CREATE TABLE fields(id INTEGER PRIMARY KEY CHECK (id = 1), data BLOB NOT NULL,"
-                           " checksum INTEGER NOT NULL);"
-                           "INSERT INTO journal VALUES('format', 'Quillfen event journal');"
-                           "INSERT INTO journal VALUES('version', 1);"
-                           "INSERT INTO journal VALUES('ended', 0);";
+// Made again in the same file after a failed attempt (a full disk), so nothing in it may fail on
+// a file that holds it already.
+const char *const schema =
+    "BEGIN;"
+    "CREATE TABLE IF NOT EXISTS journal(key TEXT PRIMARY KEY, value);"
+    "CREATE TABLE IF NOT EXISTS action(id INTEGER PRIMARY KEY CHECK (id = 1), number INTEGER NOT NULL,"
+    " at TEXT NOT NULL, elapsed INTEGER NOT NULL, event TEXT NOT NULL,"
+    " entered INTEGER NOT NULL, started INTEGER NOT NULL, finished INTEGER NOT NULL,"
+    " monotonic INTEGER NOT NULL, boot TEXT NOT NULL, journal INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS tables(slot INTEGER PRIMARY KEY, settings BLOB NOT NULL,"
+    " layout BLOB NOT NULL, checksum INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS rows(stamp INTEGER PRIMARY KEY, data BLOB NOT NULL, checksum INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS fields(id INTEGER PRIMARY KEY CHECK (id = 1), data BLOB NOT NULL,"
+    " checksum INTEGER NOT NULL);"
+    "INSERT OR IGNORE INTO journal VALUES('format', 'Quillfen event journal');"
+    "INSERT OR IGNORE INTO journal VALUES('version', 2);"
+    "INSERT OR IGNORE INTO journal VALUES('ended', 0);";
 
 std::vector<quint64> layoutOf(const Grid &table)
 {
@@ -78,16 +82,19 @@ private:
 } // namespace
 
 EventJournal::EventJournal(QString folder, QDateTime runStarted, QString origin)
-    : m_folder(std::move(folder)), m_runStarted(std::move(runStarted)), m_origin(std::move(origin))
+    : m_folder(std::move(folder)), m_runStarted(std::move(runStarted)), m_origin(std::move(origin)),
+      m_identity(qint64(QRandomGenerator::system()->generate64() >> 1))
 {}
 
 bool EventJournal::open(const QString &path, QString &error)
 {
+    // A killed program loses nothing it handed to the system: only a power cut needs the waits
+    // for the disk, at each commit and at each move of the log into the database file.
     const char *pragmas = m_durability == Durability::SurvivesPowerCut
                               ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                              : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+                              : "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;";
     if (!m_db.open(path, SqliteDatabase::Mode::ReadWriteCreate) || !m_db.exec(pragmas)) {
-        error = m_db.error();
+        error = JournalFiles::problem(m_folder, m_db);
         m_db.close();
         return false;
     }
@@ -95,25 +102,42 @@ bool EventJournal::open(const QString &path, QString &error)
     return true;
 }
 
-bool EventJournal::create(const QString &fnroot, QString &error)
+QString EventJournal::freshPath(const QString &fnroot) const
+{
+    const QString name = JournalFiles::fileName(fnroot, m_runStarted);
+    QString path = QDir(m_folder).filePath(name);
+    for (int again = 2; QFileInfo::exists(path); ++again)
+        path = QDir(m_folder).filePath(name.chopped(JournalFiles::extension.size()) + QStringLiteral(" %1").arg(again) +
+                                       JournalFiles::extension);
+    return path;
+}
+
+bool EventJournal::setUp(const QString &fnroot, QString &error)
 {
     if (!QDir().mkpath(m_folder)) {
-        error = QStringLiteral("The backup folder cannot be made");
+        error = JournalFiles::folderProblem(m_folder);
         return false;
     }
-    m_followedRoot.clear();
-    QString path = QDir(m_folder).filePath(JournalFiles::fileName(fnroot, m_runStarted));
-    for (int again = 2; QFileInfo::exists(path); ++again)
-        path = QDir(m_folder).filePath(JournalFiles::fileName(fnroot, m_runStarted).chopped(4) +
-                                       QStringLiteral(" %1").arg(again) + JournalFiles::extension);
-    if (!open(path, error))
+    // A journal is given its name once: an attempt that failed is made again in the same file,
+    // so that a full disk does not leave a new empty file behind at every try.
+    if (m_path.isEmpty()) {
+        m_followedRoot.clear();
+        m_path = freshPath(fnroot);
+    }
+    if (!open(m_path, error))
         return false;
-    if (!m_db.exec(schema) || !m_db.run("INSERT INTO journal VALUES('origin', ?)", {m_origin}) ||
-        !m_db.exec("COMMIT")) {
-        error = m_db.error();
+    if (!m_db.exec(schema) || !m_db.run("INSERT OR IGNORE INTO journal VALUES('origin', ?)", {m_origin}) ||
+        !m_db.run("INSERT OR IGNORE INTO journal VALUES('identity', ?)", {m_identity}) || !m_db.exec("COMMIT")) {
+        error = JournalFiles::problem(m_folder, m_db);
         m_db.exec("ROLLBACK");
+        m_db.close();
         return false;
     }
+    // The event is written whole into a journal set up anew.
+    m_tables = {};
+    m_rowUses.clear();
+    m_fields.clear();
+    m_rewriteAll = true;
     return true;
 }
 
@@ -133,21 +157,15 @@ bool EventJournal::follow(const QString &fnroot, QString &error)
         return true;
     const QString current = m_path;
     m_db.close();
-    // A journal that cannot be renamed goes on under its first name.
+    // A journal that cannot be renamed goes on under its first name. One that cannot be opened
+    // again is set up again, in the same file, at the next record.
     QString renameError;
-    const bool moved = JournalFiles::move(current, wanted, renameError);
-    if (open(moved ? wanted : current, error))
-        return true;
-    // Lost: the next record begins a new journal and writes the whole event into it.
-    m_tables = {};
-    m_rowUses.clear();
-    m_fields.clear();
-    return false;
+    return open(JournalFiles::move(current, wanted, renameError) ? wanted : current, error);
 }
 
 bool EventJournal::record(const EventData &event, const QDateTime &now, QString &error)
 {
-    if (!m_db.isOpen() && !create(event.fnroot, error))
+    if (!m_db.isOpen() && !setUp(event.fnroot, error))
         return false;
     if (!write(event, now, error))
         return false;
@@ -198,6 +216,9 @@ bool EventJournal::write(const EventData &event, const QDateTime &now, QString &
     if (fieldsChanged || tablesChanged) {
         Transaction transaction(m_db);
         bool ok = transaction.isOpen();
+        // A journal set up anew may hold an earlier state of this run: it is replaced whole.
+        if (ok && m_rewriteAll)
+            ok = m_db.exec("DELETE FROM rows; DELETE FROM tables;");
         for (const auto &[stamp, change] : useChange) {
             if (!ok || change == 0)
                 continue;
@@ -220,14 +241,23 @@ bool EventJournal::write(const EventData &event, const QDateTime &now, QString &
         }
         if (ok && fieldsChanged)
             ok = m_db.run("INSERT OR REPLACE INTO fields VALUES(1, ?, ?)", {fields, recordChecksum(fields)});
+        const RaceClock::Reading clock = event.clock.reading();
         if (ok)
-            ok = m_db.run("INSERT OR REPLACE INTO action VALUES(1, ?, ?, ?, ?, ?, ?, ?)",
-                          {m_actions + 1, now.toString(Qt::ISODateWithMs), event.clock.elapsedMs(),
-                           event.details.eventName, event.counters.np, event.counters.ns, event.counters.nf});
+            ok = m_db.run("INSERT OR REPLACE INTO action VALUES(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                          {m_actions + 1, now.toString(Qt::ISODateWithMs), clock.elapsedMs, event.details.eventName,
+                           event.counters.np, event.counters.ns, event.counters.nf, clock.monotonicMs, clock.boot,
+                           m_identity});
         if (!ok || !transaction.commit()) {
-            error = m_db.error();
+            error = JournalFiles::problem(m_folder, m_db);
+            // A connection that failed half-way is set up again, in the same file, at the next record.
+            m_db.close();
             return false;
         }
+        // The database file itself holds every action, not only the log beside it: a journal
+        // copied without its log, or found beside a log of another run, is never an older event
+        // that reads as whole.
+        m_db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        m_rewriteAll = false;
         ++m_actions;
         m_fields = fields;
         for (const auto &[stamp, change] : useChange) {

@@ -55,7 +55,8 @@ private:
     };
 
     bool open(const QString &path, QString &error);
-    bool create(const QString &fnroot, QString &error);
+    QString freshPath(const QString &fnroot) const;
+    bool setUp(const QString &fnroot, QString &error);
     bool follow(const QString &fnroot, QString &error);
     bool write(const EventData &event, const QDateTime &now, QString &error);
 
@@ -69,5 +70,7 @@ private:
     std::array<TableState, JournalTableCount> m_tables;
     std::unordered_map<quint64, int> m_rowUses; // how many table rows use each kept row record
     QByteArray m_fields;
+    bool m_rewriteAll = true; // the next write replaces whatever the file holds
     qint64 m_actions = 0;
+    qint64 m_identity; // carried by every action, so that a log of another journal is known
 };

@@ -1,10 +1,15 @@
 #include "JournalFiles.h"
 
+#include "SqliteDatabase.h"
 #include "core/EventData.h"
+#include "core/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -30,9 +35,11 @@ QStringList journalsIn(const QString &folder)
 {
     QStringList paths;
     const QDir dir(folder);
+    const QStringList kept = keptInPlace(folder);
     for (const QFileInfo &info :
          dir.entryInfoList({QLatin1Char('*') + extension}, QDir::Files | QDir::Hidden, QDir::Time))
-        paths.append(info.absoluteFilePath());
+        if (!kept.contains(info.fileName()))
+            paths.append(info.absoluteFilePath());
     return paths;
 }
 
@@ -62,6 +69,52 @@ QString setAside(const QString &path, const QString &why, const QDateTime &now, 
     const QString aside = info.dir().filePath(base + QStringLiteral(" (") + why + QLatin1Char(' ') + stampText(now) +
                                               QLatin1Char(')') + asideExtension);
     return move(path, aside, error) ? aside : QString();
+}
+
+QStringList keptInPlace(const QString &folder)
+{
+    QByteArray bytes;
+    QString error;
+    if (!readWholeFile(QDir(folder).filePath(keptInPlaceList), bytes, error))
+        return {};
+    return QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+bool keepInPlace(const QString &path, QString &error)
+{
+    const QFileInfo info(path);
+    QStringList names = keptInPlace(info.absolutePath());
+    names.append(info.fileName());
+    return writeFileAtomically(info.dir().filePath(keptInPlaceList),
+                               (names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), error);
+}
+
+QString folderProblem(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir())
+        return QStringLiteral("A file of that name is in the way");
+    // The nearest folder that exists is where the journal, or the folder for it, must be made.
+    QFileInfo existing = info;
+    while (!existing.exists() && !existing.isRoot() && existing.absolutePath() != existing.absoluteFilePath())
+        existing = QFileInfo(existing.absolutePath());
+    if (existing.exists() && !folderTakesNewFiles(existing.absoluteFilePath()))
+        return existing.absoluteFilePath() == info.absoluteFilePath()
+                   ? QStringLiteral("There is no permission to write in it")
+                   : QStringLiteral("There is no permission to make it in ") +
+                         QDir::toNativeSeparators(existing.absoluteFilePath());
+    const QStorageInfo storage(existing.absoluteFilePath());
+    if (storage.isValid() && storage.bytesAvailable() == 0)
+        return QStringLiteral("The disk is full");
+    return {};
+}
+
+QString problem(const QString &folder, const SqliteDatabase &db)
+{
+    if (db.errorCode() == SQLITE_FULL)
+        return QStringLiteral("The disk is full");
+    const QString seen = folderProblem(folder);
+    return seen.isEmpty() ? db.error() : seen;
 }
 
 } // namespace JournalFiles

@@ -8,6 +8,7 @@
 
 struct EventData;
 class Grid;
+class SqliteDatabase;
 
 // Where the journals live and what they are called. A run's journal is in the backup folder,
 // named after the event's file-name root (as its backups are) and the moment the run began:
@@ -21,7 +22,8 @@ inline const QString asideExtension = QStringLiteral(".qfjold");
 
 QString fileName(const QString &fnroot, const QDateTime &runStarted);
 
-// The journals in the folder that may hold a run that did not end, newest first.
+// The journals in the folder that may hold a run that did not end, newest first; those kept in
+// place are not among them.
 QStringList journalsIn(const QString &folder);
 
 // Renames the journal and SQLite's files beside it (its write-ahead log and index). False, with
@@ -31,6 +33,19 @@ bool move(const QString &from, const QString &to, QString &error);
 // Puts a journal aside: "<name> (recovered 2026-11-14 10.02.33).qfjold" and the like. Returns the
 // new path, or an empty text with error when it could not be renamed.
 QString setAside(const QString &path, const QString &why, const QDateTime &now, QString &error);
+
+// Journals that stay where they are and are not offered again: those the operator has been told
+// of but that could not be put aside (an immutable file), and those of a newer version of the
+// program, which is left to recover them. Their names are listed in a text file beside them.
+inline const QString keptInPlaceList = QStringLiteral("Journals kept in place.txt");
+QStringList keptInPlace(const QString &folder);
+bool keepInPlace(const QString &path, QString &error);
+
+// What keeps a journal from being written in the folder, in the operator's words: a file of the
+// folder's name in the way, no permission, a full disk; empty when none of them is seen.
+QString folderProblem(const QString &folder);
+// The same, for a failure the database reported: what is seen of the folder, else SQLite's words.
+QString problem(const QString &folder, const SqliteDatabase &db);
 
 } // namespace JournalFiles
 

@@ -12,6 +12,10 @@
 
 namespace {
 
+// Version 1 kept no reading of the monotonic clock and no identity; it is read still, its race
+// clock taken up by the time of day.
+constexpr qint64 newestVersion = 2;
+
 JournalImage damaged(const QString &problem)
 {
     JournalImage image;
@@ -25,26 +29,33 @@ bool checked(const QByteArray &bytes, const QVariant &checksum)
 }
 
 // The meta records: the file must say it is a journal of this program, in a format it knows.
-bool readMeta(SqliteDatabase &db, JournalSummary &summary, QString &problem)
+bool readMeta(SqliteDatabase &db, JournalImage &image, qint64 &version, qint64 &identity)
 {
     QHash<QString, QVariant> meta;
     if (!db.query("SELECT key, value FROM journal", {}, [&meta](const QVariantList &row) {
             meta.insert(row.value(0).toString(), row.value(1));
             return true;
         })) {
-        problem = QStringLiteral("It is not a journal of this program");
+        image.problem = QStringLiteral("It is not a journal of this program");
         return false;
     }
     if (meta.value(QStringLiteral("format")).toString() != QLatin1String("Quillfen event journal")) {
-        problem = QStringLiteral("It is not a journal of this program");
+        image.problem = QStringLiteral("It is not a journal of this program");
         return false;
     }
-    if (meta.value(QStringLiteral("version")).toLongLong() != 1) {
-        problem = QStringLiteral("It was written by another version of the program");
+    version = meta.value(QStringLiteral("version")).toLongLong();
+    if (version > newestVersion) {
+        image.status = JournalImage::Status::Newer;
+        image.problem = QStringLiteral("It was written by a newer version of the program");
         return false;
     }
-    summary.ended = meta.value(QStringLiteral("ended")).toLongLong() == 1;
-    summary.recovered = meta.value(QStringLiteral("origin")).toString() == QLatin1String("recovered");
+    if (version < 1) {
+        image.problem = QStringLiteral("It is not a journal of this program");
+        return false;
+    }
+    identity = meta.value(QStringLiteral("identity")).toLongLong();
+    image.summary.ended = meta.value(QStringLiteral("ended")).toLongLong() == 1;
+    image.summary.recovered = meta.value(QStringLiteral("origin")).toString() == QLatin1String("recovered");
     return true;
 }
 
@@ -71,7 +82,9 @@ JournalImage readJournal(const QString &path)
         image.status = JournalImage::Status::Empty;
         return image;
     }
-    if (!readMeta(db, image.summary, image.problem))
+    qint64 version = 0;
+    qint64 identity = 0;
+    if (!readMeta(db, image, version, identity))
         return image;
     if (image.summary.ended) {
         image.status = JournalImage::Status::Ended;
@@ -89,19 +102,31 @@ JournalImage readJournal(const QString &path)
         return damaged(QStringLiteral("Its pages are damaged"));
 
     bool hasAction = false;
-    const bool actionRead = db.query(
-        "SELECT number, at, elapsed, event, entered, started, finished FROM action", {}, [&](const QVariantList &row) {
-            JournalSummary &s = image.summary;
-            s.actions = row.value(0).toLongLong();
-            s.lastActionAt = QDateTime::fromString(row.value(1).toString(), Qt::ISODateWithMs);
-            image.elapsedMs = row.value(2).toLongLong();
-            s.eventName = row.value(3).toString();
-            s.entered = row.value(4).toInt();
-            s.started = row.value(5).toInt();
-            s.finished = row.value(6).toInt();
-            hasAction = true;
-            return false;
-        });
+    qint64 actionIdentity = 0;
+    const auto readAction = [&](const QVariantList &row) {
+        JournalSummary &s = image.summary;
+        s.actions = row.value(0).toLongLong();
+        s.lastActionAt = QDateTime::fromString(row.value(1).toString(), Qt::ISODateWithMs);
+        image.clock.elapsedMs = row.value(2).toLongLong();
+        image.clock.timeOfDay = s.lastActionAt;
+        s.eventName = row.value(3).toString();
+        s.entered = row.value(4).toInt();
+        s.started = row.value(5).toInt();
+        s.finished = row.value(6).toInt();
+        if (row.size() > 7) {
+            image.clock.monotonicMs = row.value(7).toLongLong();
+            image.clock.boot = row.value(8).toString();
+            actionIdentity = row.value(9).toLongLong();
+        }
+        hasAction = true;
+        return false;
+    };
+    const bool actionRead =
+        version == 1
+            ? db.query("SELECT number, at, elapsed, event, entered, started, finished FROM action", {}, readAction)
+            : db.query("SELECT number, at, elapsed, event, entered, started, finished, monotonic, boot, "
+                       "journal FROM action",
+                       {}, readAction);
     if (!actionRead)
         return damaged(db.error());
     if (!hasAction) {
@@ -110,6 +135,10 @@ JournalImage readJournal(const QString &path)
     }
     if (!image.summary.lastActionAt.isValid() || image.summary.actions < 1)
         return damaged(QStringLiteral("The record of the last action is damaged"));
+    // Every action carries the identity its journal was made with; the log of another journal
+    // beside this one would bring in actions of another run.
+    if (version > 1 && actionIdentity != identity)
+        return damaged(QStringLiteral("Its log belongs to another journal"));
 
     bool fieldsFound = false;
     bool fieldsSound = true;
@@ -174,18 +203,20 @@ JournalImage readJournal(const QString &path)
 
     // The fields are taken once on a scratch event, so that taking them for real cannot fail.
     EventData scratch;
-    if (!takeEventFields(scratch, image.fields, image.elapsedMs))
+    if (!takeEventFields(scratch, image.fields, image.clock))
         return damaged(QStringLiteral("The event's details cannot be read"));
 
     image.status = JournalImage::Status::Complete;
     return image;
 }
 
-void takeJournalImage(EventData &event, JournalImage &&image)
+RaceClock::Resumption takeJournalImage(EventData &event, JournalImage &&image)
 {
-    takeEventFields(event, image.fields, image.elapsedMs);
+    RaceClock::Resumption resumption;
+    takeEventFields(event, image.fields, image.clock, &resumption);
     const auto tables = journalTables(event);
     for (int slot = 0; slot < JournalTableCount; ++slot)
         *tables[size_t(slot)] = std::move(image.tables[size_t(slot)]);
     AbandonPendingStart(event);
+    return resumption;
 }

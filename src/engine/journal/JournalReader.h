@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Grid.h"
+#include "core/RaceClock.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -30,12 +31,13 @@ struct JournalImage
         Complete, // every record read and checked
         Ended,    // the run ended through Quit: only the summary was read
         Empty,    // a journal that holds no complete action
+        Newer,    // written by a newer version of the program, which alone can read it
         Damaged,  // not a journal, or one that cannot be read to its last action
     };
     Status status = Status::Damaged;
     QString problem; // what is wrong with a damaged journal
     JournalSummary summary;
-    qint64 elapsedMs = 0;
+    RaceClock::Reading clock; // the race clock's reading at the last action
     QByteArray fields;
     std::vector<Grid> tables;
 };
@@ -47,5 +49,5 @@ JournalImage readJournal(const QString &path);
 // The event takes the image of a complete journal: every table, field, counter, flag, the pad
 // and the race clock as they stood after the last recorded action. The paths of this run and the
 // clock's sources stay; a START whose signal was still sounding is undone. The image has been
-// checked, so this cannot fail half-way.
-void takeJournalImage(EventData &event, JournalImage &&image);
+// checked, so this cannot fail half-way. Says how the race clock was taken up.
+RaceClock::Resumption takeJournalImage(EventData &event, JournalImage &&image);

@@ -30,14 +30,48 @@ QString question(const JournalSummary &s, const QDateTime &now)
         .arg(s.finished);
 }
 
+// A journal left where it is is listed, so that the operator hears of it once and is not offered
+// its event again at every start.
+void keepInPlace(const QString &path, Prompter &prompter)
+{
+    QString error;
+    if (!JournalFiles::keepInPlace(path, error))
+        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
+                           QDir::toNativeSeparators(path) +
+                               QStringLiteral(";The list of journals kept in place cannot be written;") + error +
+                               QStringLiteral(";The journal will be found again at the next start"),
+                           QStringLiteral("OK"));
+}
+
 // A journal put aside keeps its records; the operator hears of it only when it could not be moved.
 void putAside(const QString &path, const QString &why, Prompter &prompter, const QDateTime &now)
 {
     QString error;
-    if (JournalFiles::setAside(path, why, now, error).isEmpty())
-        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
-                           QDir::toNativeSeparators(path) + QStringLiteral(";The journal cannot be put aside;") + error,
-                           QStringLiteral("OK"));
+    if (!JournalFiles::setAside(path, why, now, error).isEmpty())
+        return;
+    prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
+                       QDir::toNativeSeparators(path) + QStringLiteral(";The journal cannot be put aside;") + error +
+                           QStringLiteral(";It stays where it is and is not offered again"),
+                       QStringLiteral("OK"));
+    keepInPlace(path, prompter);
+}
+
+// After a restart the race clock ran on by the time of day; a time of day that had moved against
+// the race clock while it ran (a clock put back, or set right) makes that doubtful.
+void tellOfDoubtfulClock(const RaceClock::Resumption &resumption, Prompter &prompter)
+{
+    constexpr qint64 momentMs = 2000;
+    if (resumption.exact || qAbs(resumption.timeOfDayDriftMs) <= momentMs)
+        return;
+    const qint64 seconds = qAbs(resumption.timeOfDayDriftMs) / 1000;
+    prompter.msgDialog(QStringLiteral("Race Clock"), QStringLiteral("!"),
+                       QStringLiteral("The computer was restarted since the last recorded action;"
+                                      "The race clock runs on by the computer's time of day, which was changed "
+                                      "by %1 min %2 s while the race clock ran;"
+                                      "Check the race clock against a watch before taking more times")
+                           .arg(seconds / 60)
+                           .arg(seconds % 60, 2, 10, QLatin1Char('0')),
+                       QStringLiteral("OK"));
 }
 
 } // namespace
@@ -51,6 +85,14 @@ bool OfferRecovery(EventData &event, Prompter &prompter, const QDateTime &now)
             continue;
         case JournalImage::Status::Empty:
             putAside(path, QStringLiteral("nothing recorded"), prompter, now);
+            continue;
+        case JournalImage::Status::Newer:
+            prompter.msgDialog(caption, QStringLiteral("!"),
+                               QStringLiteral("The journal %1 was written by a newer version of the program;"
+                                              "It is left as it is, for that version to recover")
+                                   .arg(QFileInfo(path).fileName()),
+                               QStringLiteral("OK"));
+            keepInPlace(path, prompter);
             continue;
         case JournalImage::Status::Damaged:
             prompter.msgDialog(caption, QStringLiteral("!"),
@@ -72,8 +114,9 @@ bool OfferRecovery(EventData &event, Prompter &prompter, const QDateTime &now)
             putAside(path, QStringLiteral("set aside"), prompter, now);
             return false;
         }
-        takeJournalImage(event, std::move(image));
+        const RaceClock::Resumption resumption = takeJournalImage(event, std::move(image));
         putAside(path, QStringLiteral("recovered"), prompter, now);
+        tellOfDoubtfulClock(resumption, prompter);
         return true;
     }
     return false;

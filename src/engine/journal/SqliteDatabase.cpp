@@ -36,6 +36,7 @@ void SqliteDatabase::close()
 bool SqliteDatabase::fail()
 {
     m_error = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("The database is not open");
+    m_errorCode = m_db ? sqlite3_errcode(m_db) & 0xff : SQLITE_MISUSE;
     return false;
 }
 

@@ -27,6 +27,8 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
     const QString &error() const { return m_error; }
+    // SQLite's primary result code of the last failure: SQLITE_FULL, SQLITE_READONLY, ...
+    int errorCode() const { return m_errorCode; }
 
     // One or more statements without values.
     bool exec(const char *sql);
@@ -47,4 +49,5 @@ private:
     // literal: an action writing thousands of rows binds and runs, it does not parse again.
     std::unordered_map<const char *, sqlite3_stmt *> m_statements;
     QString m_error;
+    int m_errorCode = 0;
 };

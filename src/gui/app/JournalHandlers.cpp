@@ -48,6 +48,14 @@ void TDezi5Frm::endJournal()
     m_journal.reset();
 }
 
+void TDezi5Frm::closeJournal()
+{
+    if (!m_journal)
+        return;
+    recordInJournal();
+    m_journal.reset();
+}
+
 void TDezi5Frm::recordInJournal()
 {
     if (!m_journal || m_recording)

@@ -5,6 +5,7 @@
 #include "SecondaryWindows.h"
 #include "SplashPanel.h"
 #include "event/EventSetup.h"
+#include "event/ProgramFolderLock.h"
 #include "event/Quit.h"
 #include "event/Startup.h"
 #include "journal/EventJournal.h"
@@ -44,7 +45,9 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, Prompter *prompter, QWidget *par
     setCentralWidget(m_pages);
     resize(1200, 760);
 
-    m_startedUp = StartUp(m_event, programDir, *m_prompter);
+    // Nothing of the folder is touched before it is this run's own.
+    m_folderLock = lockProgramFolder(programDir, *m_prompter);
+    m_startedUp = m_folderLock && StartUp(m_event, programDir, *m_prompter);
     if (!m_startedUp)
         return;
 
@@ -68,8 +71,9 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, Prompter *prompter, QWidget *par
 
 TDezi5Frm::~TDezi5Frm()
 {
-    // The window goes only when the program ends in order: its journal ends with it.
-    endJournal();
+    // Only a Quit that went through ends the journal (in closeEvent): a window that goes without
+    // one, as when the start-up could not go on, leaves its event to be offered at the next start.
+    closeJournal();
     // The pages and windows show the event's data, so they go before it does.
     qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
 }
@@ -166,8 +170,11 @@ void TDezi5Frm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_quitConfirmed = true;
-    endJournal();
+    // A window closed before its start-up went through has run no event to its end.
+    if (m_startedUp) {
+        m_quitConfirmed = true;
+        endJournal();
+    }
     event->accept();
     QApplication::quit();
 }

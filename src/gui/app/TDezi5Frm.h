@@ -18,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QLockFile;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -137,13 +138,17 @@ private:
     void showRestored(bool changed);
     void showRecovered();
     void startJournal(bool recovered);
+    // The run's end through Quit: the journal records what is left and is marked ended.
     void endJournal();
+    // The window goes without a Quit: the journal is closed as it stands, to be offered again.
+    void closeJournal();
 
     EventData m_event;
     std::unique_ptr<Prompter> m_ownPrompter;
     Prompter *m_prompter = nullptr;
     bool m_startedUp = false;
     bool m_quitConfirmed = false;
+    std::unique_ptr<QLockFile> m_folderLock; // held until the journal has closed
     std::unique_ptr<SecondaryWindows> m_windows;
     std::unique_ptr<ToneOutput> m_startSignal;
     std::unique_ptr<ToneOutput> m_finishBeep;
