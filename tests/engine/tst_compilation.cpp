@@ -306,6 +306,8 @@ void TestCompilation::courseOrderAndPositions()
         QCOMPARE(fields[3], reportTimes[i]);
     }
     QCOMPARE(column(state.SIOut, SiColumn::Pl), positions);
+    // Ranked by points, a score event's result list counts nobody behind in time.
+    QCOMPARE(state.xml.join(u'\n').contains(QLatin1String("<TimeBehind>")), !scoreEvent);
 }
 
 void TestCompilation::groupsFollowTheCourseTable()

@@ -47,9 +47,10 @@ SiRow person(const QString &surname, const QString &time, const QString &classif
 }
 
 // The ranked results of the rows: consecutive rows of one course make one ranked course.
-RankedResults ranked(const QList<SiRow> &rows)
+RankedResults ranked(const QList<SiRow> &rows, bool scoreEvent = false)
 {
     RankedResults results;
+    results.scoreEvent = scoreEvent;
     for (const SiRow &r : rows) {
         if (results.courses.isEmpty() || results.courses.constLast().course.name != r.course)
             results.courses.append({{r.course, r.km, {}, {}}, int(results.courses.size()) + 1, {}});
@@ -234,6 +235,7 @@ void TestEventorXml::personValues_data()
     QTest::addColumn<QString>("positions");
     QTest::addColumn<QString>("behind");
     QTest::addColumn<QString>("statuses");
+    QTest::addColumn<bool>("scoreEvent");
 
     QTest::newRow("tie") << "30:00,31:05,31:05"
                          << "  1,  2,  2"
@@ -241,14 +243,14 @@ void TestEventorXml::personValues_data()
                          << "1800,1865,1865"
                          << "1,2,2"
                          << "0,65,65"
-                         << "OK,OK,OK";
+                         << "OK,OK,OK" << false;
     QTest::newRow("behind") << "30:00,31:05,33:00"
                             << "  1,  2,  3"
                             << "0,0,0"
                             << "1800,1865,1980"
                             << "1,2,3"
                             << "0,65,180"
-                            << "OK,OK,OK";
+                            << "OK,OK,OK" << false;
     // A result that does not stand has no time, time behind or place.
     QTest::newRow("did not finish") << "30:00,"
                                     << "  1,"
@@ -256,42 +258,74 @@ void TestEventorXml::personValues_data()
                                     << "1800"
                                     << "1"
                                     << "0"
-                                    << "OK,MissingPunch";
+                                    << "OK,MissingPunch" << false;
     QTest::newRow("no winner") << ",,"
                                << ",,"
                                << "3,3,3"
                                << ""
                                << ""
                                << ""
-                               << "MissingPunch,MissingPunch,MissingPunch";
+                               << "MissingPunch,MissingPunch,MissingPunch" << false;
     QTest::newRow("winner after the others") << ",34:42,31:05"
                                              << ",  2,  1"
                                              << "3,0,0"
                                              << "2082,1865"
                                              << "2,1"
                                              << "217,0"
-                                             << "MissingPunch,OK,OK";
+                                             << "MissingPunch,OK,OK" << false;
     QTest::newRow("other classifiers") << "30:00,30:00,30:00,30:00,30:00"
                                        << ",,,,"
                                        << "1,2,4,5,6"
                                        << ""
                                        << ""
                                        << ""
-                                       << "DidNotStart,DidNotFinish,Disqualified,OverTime,NotCompeting";
+                                       << "DidNotStart,DidNotFinish,Disqualified,OverTime,NotCompeting" << false;
     QTest::newRow("empty classifier is OK") << "30:00"
                                             << "  1"
                                             << ""
                                             << "1800"
                                             << "1"
                                             << "0"
-                                            << "OK";
+                                            << "OK" << false;
     QTest::newRow("time without seconds") << "45"
                                           << "  1"
                                           << "0"
                                           << "0"
                                           << "1"
                                           << "0"
-                                          << "OK";
+                                          << "OK" << false;
+    // An "MP" typed in capitals is placed like a finisher, but the time behind is counted from the
+    // best-placed result that stands.
+    QTest::newRow("MP in capitals placed first") << "MP,30:00,31:05"
+                                                 << "  1,  2,  3"
+                                                 << "3,0,0"
+                                                 << "1800,1865"
+                                                 << "2,3"
+                                                 << "0,65"
+                                                 << "MissingPunch,OK,OK" << false;
+    // A time cleared on the Results Table page: not finished, yet placed as a result that stands.
+    QTest::newRow("time cleared after the winner") << "30:00,"
+                                                   << "  1,  2"
+                                                   << "0,0"
+                                                   << "1800,0"
+                                                   << "1,2"
+                                                   << "0,0"
+                                                   << "OK,OK" << false;
+    QTest::newRow("time edited below the winner's") << "31:05,30:00"
+                                                    << "  1,  2"
+                                                    << "0,0"
+                                                    << "1865,1800"
+                                                    << "1,2"
+                                                    << "0,0"
+                                                    << "OK,OK" << false;
+    // Ranked by points, highest first: nobody is behind in time.
+    QTest::newRow("score event") << ",34:42,31:05,31:05"
+                                 << ",  1,  2,  2"
+                                 << "3,0,0,0"
+                                 << "2082,1865,1865"
+                                 << "1,2,2"
+                                 << ""
+                                 << "MissingPunch,OK,OK,OK" << true;
 }
 
 void TestEventorXml::personValues()
@@ -303,18 +337,28 @@ void TestEventorXml::personValues()
     QFETCH(QString, positions);
     QFETCH(QString, behind);
     QFETCH(QString, statuses);
+    QFETCH(bool, scoreEvent);
 
     QList<SiRow> rows;
     const QStringList timeList = split(times);
     for (int i = 0; i < timeList.size(); ++i)
         rows.append(person(QStringLiteral("Runner%1").arg(i), timeList[i], split(classifiers)[i], split(places)[i]));
-    const QStringList lines = BuildEventorXml(ranked(rows), context());
+    const QStringList lines = BuildEventorXml(ranked(rows, scoreEvent), context());
     // Results that do not stand leave these elements out: an empty list is no element at all.
     const auto present = [](const QString &list) { return list.isEmpty() ? QStringList() : split(list); };
     QCOMPARE(elementTexts(lines, QStringLiteral("Time"), QStringLiteral("Result")), present(seconds));
     QCOMPARE(elementTexts(lines, QStringLiteral("Position")), present(positions));
     QCOMPARE(elementTexts(lines, QStringLiteral("TimeBehind")), present(behind));
     QCOMPARE(elementTexts(lines, QStringLiteral("Status")), split(statuses));
+
+    // Whichever of the result's elements are left out, the document stays valid.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(writeEventorXml(lines, file));
+    file.close();
+    validateAgainstIofSchema(path);
 }
 
 void TestEventorXml::organisationName_data()

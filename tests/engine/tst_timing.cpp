@@ -108,8 +108,9 @@ void TestTiming::startIsReadWhenTheSignalEnds_data()
     QTest::addColumn<int>("steps");
     QTest::addColumn<QString>("start");
 
+    // Pressed at 10.2 s on the clock; the start is read when the signal ends, to the nearest second.
     QTest::newRow("no beep") << 0 << 0 << "18:00:10";
-    QTest::newRow("single beep: 0.4 s after the press") << 1 << 1 << "18:00:10";
+    QTest::newRow("single beep: 0.4 s after the press, 10.6 s rounds up") << 1 << 1 << "18:00:11";
     QTest::newRow("pre-start beeps: 6 s after the press") << 2 << 6 << "18:00:16";
 }
 
@@ -119,9 +120,7 @@ void TestTiming::startIsReadWhenTheSignalEnds()
     QFETCH(int, steps);
     QFETCH(QString, start);
     Race r;
-    r.time.advance(200); // pressed at 10.2 s; the single beep ends at 10.6 s, read as 10 s + 1
-    if (option == 1)
-        start = QStringLiteral("18:00:11");
+    r.time.advance(200);
     r.event.details.startSignal = option;
     r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
     bool called = false;

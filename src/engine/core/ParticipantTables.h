@@ -51,7 +51,9 @@ Grid makeEnteredTable();
 Grid makeStartedTable();
 Grid makeFinishedTable();
 Grid makeCourseTable();
-// The finish scratch pad: 25 rows of (finish time, finisher), no header; its size never changes.
+// The finish scratch pad: rows of (finish time, finisher), no header. It starts with
+// ScratchPadRows rows and grows by one whenever a time comes in while every row holds one, so
+// that no finish time is lost.
 Grid makeScratchPad();
 
 inline constexpr int ScratchPadRows = 25;

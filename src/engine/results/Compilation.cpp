@@ -264,6 +264,7 @@ RankedResults RankResults(ResultsHandOver &handOver)
     const QList<CourseGroup> groups = courseGroups(results);
     RankedResults ranked;
     ranked.eventHeader = handOver.eventHeader;
+    ranked.scoreEvent = handOver.scoreEvent;
     for (int row = 1; row < results.rowCount(); ++row)
         ranked.longestName = qMax(ranked.longestName, int(results.cell(ResultColumn::FirstName, row).size() +
                                                           results.cell(ResultColumn::Surname, row).size()));

@@ -97,8 +97,24 @@ struct Entrant
     const RankedRow *row;
 };
 
+// The time a class's results are behind: that of its best-placed result that stands. An "MP"
+// typed in capitals is placed like a finisher, but has no time to count from. Nothing when no
+// standing result is placed.
+std::optional<int> leaderSeconds(const QList<Entrant> &entrants, qsizetype first, qsizetype end)
+{
+    const RankedRow *leader = nullptr;
+    for (qsizetype person = first; person < end; ++person) {
+        const RankedRow &row = *entrants[person].row;
+        if (row.status == ResultStatus::OK && row.position > 0 && (!leader || row.position < leader->position))
+            leader = &row;
+    }
+    if (!leader)
+        return std::nullopt;
+    return secondsOf(standingTime(*leader));
+}
+
 void appendPersonResult(QStringList &lines, const RankedRow &row, const ZoneDay &day, const ZoneDay &nextDay,
-                        std::optional<int> winnerSeconds)
+                        std::optional<int> leader)
 {
     static const QString personHead[] = {QStringLiteral("<PersonResult>"), QStringLiteral("<Person>"),
                                          QStringLiteral("<Name>")};
@@ -109,8 +125,6 @@ void appendPersonResult(QStringList &lines, const RankedRow &row, const ZoneDay 
     static const QString personEnd = QStringLiteral("</PersonResult>");
 
     const int seconds = secondsOf(standingTime(row));
-    const int position = row.position;
-    const int behind = position == 1 || !winnerSeconds ? 0 : seconds - *winnerSeconds;
 
     lines << personHead[0] << personHead[1] << personHead[2]
           << element(QLatin1String("Family"), xmlEscaped(row.surname))
@@ -134,10 +148,14 @@ void appendPersonResult(QStringList &lines, const RankedRow &row, const ZoneDay 
     }
     // Only a result that stands (status OK) has a time, a time behind and a place: a time behind
     // of somebody who did not finish would be counted from nothing.
-    if (row.status == ResultStatus::OK)
-        lines << element(QLatin1String("Time"), QString::number(seconds))
-              << element(QLatin1String("TimeBehind"), QString::number(behind))
-              << element(QLatin1String("Position"), QString::number(position));
+    if (row.status == ResultStatus::OK) {
+        lines << element(QLatin1String("Time"), QString::number(seconds));
+        // A time edited on the Results Table page may be less than the leader's, or gone: such a
+        // result is level with the leader, never ahead.
+        if (leader)
+            lines << element(QLatin1String("TimeBehind"), QString::number(std::max(0, seconds - *leader)));
+        lines << element(QLatin1String("Position"), QString::number(row.position));
+    }
     lines << statusLine(row.status) << resultEnd << personEnd;
 }
 
@@ -243,14 +261,10 @@ QStringList BuildEventorXml(const RankedResults &results, const EventorXmlContex
               << QStringLiteral("</Class>") << QStringLiteral("<Course>") << id << name
               << element(QLatin1String("Length"), QString::number(length)) << QStringLiteral("</Course>");
 
-        // Time behind is counted from the class's first winner, wherever it stands in the class;
-        // a class without a winner has nobody behind.
-        std::optional<int> winnerSeconds;
-        for (qsizetype person = first; person < end && !winnerSeconds; ++person)
-            if (entrants[person].row->position == 1)
-                winnerSeconds = secondsOf(standingTime(*entrants[person].row));
+        // Nobody in a score event is behind in time: the leader has the most points.
+        const std::optional<int> leader = results.scoreEvent ? std::nullopt : leaderSeconds(entrants, first, end);
         for (qsizetype person = first; person < end; ++person)
-            appendPersonResult(lines, *entrants[person].row, day, nextDay, winnerSeconds);
+            appendPersonResult(lines, *entrants[person].row, day, nextDay, leader);
         lines << QStringLiteral("</ClassResult>");
         first = end;
     }

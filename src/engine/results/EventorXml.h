@@ -39,7 +39,8 @@ std::optional<QTime> timeOfDay(const QString &text);
 // The organisation name from a club cell: its first two characters and the rest apart.
 QString OrganisationName(const QString &clName, const QString &city);
 
-// The document's lines. Participants of consecutive courses of one name form one class.
+// The document's lines. Participants of consecutive courses of one name form one class. A time
+// behind is counted from the best-placed result that stands, and a score event has none.
 QStringList BuildEventorXml(const RankedResults &results, const EventorXmlContext &context);
 
 // Lines in ISO-8859-1, as the document declares, each ending with CR LF; characters beyond it

@@ -61,6 +61,8 @@ struct RankedResults
 {
     QList<HeaderField> eventHeader;
     QList<RankedCourse> courses;
+    // A score event ranks by points, highest first, so its results are no times to be behind.
+    bool scoreEvent = false;
     // The longest first name and surname together over every row of the results table, course
     // headings and courses not in the list included, so the report's names line up as before.
     int longestName = 0;
