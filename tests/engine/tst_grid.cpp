@@ -4,6 +4,7 @@
 #include <QDataStream>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -111,7 +112,12 @@ QByteArray streamedRow(const RowPlan &plan)
     return bytes;
 }
 
+// Something done to a table of Cedar (row 1) and Ash (row 2); gives where Ash's row is now.
+using RowChange = std::function<int(Grid &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(RowChange)
 
 class TestGrid : public QObject
 {
@@ -136,6 +142,8 @@ private slots:
     void headerOnlyTable();
     void rowBytesKeepTheirLayout_data();
     void rowBytesKeepTheirLayout();
+    void aRowKeepsItsIdentity_data();
+    void aRowKeepsItsIdentity();
 };
 
 void TestGrid::emptyTableHasOneBlankRow()
@@ -417,6 +425,62 @@ void TestGrid::rowBytesKeepTheirLayout()
     QCOMPARE(back->rowCells(1), grid.rowCells(1));
     QCOMPARE(back->rowCells(1)[1].isNull(), grid.rowCells(1)[1].isNull());
     QCOMPARE(back->rowBytes(1), grid.rowBytes(1));
+}
+
+void TestGrid::aRowKeepsItsIdentity_data()
+{
+    QTest::addColumn<RowChange>("change");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("a cell edited") << RowChange([](Grid &g) {
+        g.setCell(1, 2, QStringLiteral("9"));
+        return 2;
+    }) << true;
+    QTest::newRow("controls and colours") << RowChange([](Grid &g) {
+        g.setButton(1, 2, {QStringLiteral("START")});
+        g.setRowColour(2, StateColour::BeingStarted);
+        return 2;
+    }) << true;
+    QTest::newRow("sorted to another place") << RowChange([](Grid &g) {
+        g.sortByColumn(0);
+        return 1;
+    }) << true;
+    QTest::newRow("the row before it deleted") << RowChange([](Grid &g) {
+        g.removeRow(1);
+        return 1;
+    }) << true;
+    QTest::newRow("the table copied") << RowChange([](Grid &g) {
+        g = Grid(g);
+        return 2;
+    }) << true;
+    QTest::newRow("cleared as the only row: a new row") << RowChange([](Grid &g) {
+        g.removeRow(1);
+        g.removeRow(1);
+        return 1;
+    }) << false;
+    QTest::newRow("the rows taken anew") << RowChange([](Grid &g) {
+        g.setRows({g.rowCells(0), g.rowCells(1), g.rowCells(2)});
+        return 2;
+    }) << false;
+    QTest::newRow("read back from bytes") << RowChange([](Grid &g) {
+        g = *Grid::fromBytes(g.settingsBytes(), {g.rowBytes(0), g.rowBytes(1), g.rowBytes(2)});
+        return 2;
+    }) << false;
+}
+
+void TestGrid::aRowKeepsItsIdentity()
+{
+    QFETCH(RowChange, change);
+    QFETCH(bool, kept);
+    Grid grid = smallTable();
+    addRow(grid, {QStringLiteral("Cedar")});
+    addRow(grid, {QStringLiteral("Ash")});
+    const quint64 ash = grid.rowId(2);
+    QVERIFY(ash != 0);
+    QVERIFY(grid.rowId(1) != ash);
+
+    const int row = change(grid);
+    QCOMPARE(grid.rowId(row) == ash, kept);
 }
 
 QTEST_APPLESS_MAIN(TestGrid)

@@ -34,19 +34,60 @@ struct Entered
         return values;
     }
 
-    // Ticks the first entry of that name, as a click in the list does.
-    void tick(const QString &entry)
+    // Ticks entries of the group panel's list by their place in it, as clicks in the list do.
+    void tick(const QList<int> &entries)
     {
-        for (GroupChoice &choice : event.groupChoices) {
-            if (choice.entry == entry) {
-                choice.ticked = true;
-                return;
-            }
-        }
+        for (int entry : entries)
+            event.groupChoices.at(size_t(entry)).ticked = true;
     }
 };
 
+// What becomes of the Entered table while the group panel is open.
+enum class TableChange {
+    EntrantAddedInFront,
+    OtherOfTheNameStarted,
+    TickedOfTheNameStarted,
+    EveryRowStarted,
+    TickedRowCourseCorrected,
+    TickedRowNameCorrected,
+    TickedRowJoinedAGroup,
+};
+
+void applyChange(Grid &entered, TableChange change)
+{
+    switch (change) {
+    case TableChange::EntrantAddedInFront: {
+        const int row = entered.addRow();
+        entered.setCell(EntrantColumn::Surname, row, QStringLiteral("Adams"));
+        entered.setCell(EntrantColumn::FirstName, row, QStringLiteral("Zoe"));
+        sortParticipants(entered, EntrantColumn::Surname);
+        break;
+    }
+    case TableChange::OtherOfTheNameStarted:
+        entered.removeRow(1);
+        break;
+    case TableChange::TickedOfTheNameStarted:
+        entered.removeRow(2);
+        break;
+    case TableChange::EveryRowStarted:
+        while (!entered.isEmpty())
+            entered.removeRow(1);
+        break;
+    case TableChange::TickedRowCourseCorrected:
+        entered.setCell(EntrantColumn::Course, 2, QStringLiteral("Short"));
+        break;
+    case TableChange::TickedRowNameCorrected:
+        entered.setCell(EntrantColumn::FirstName, 2, QStringLiteral("Anne"));
+        break;
+    case TableChange::TickedRowJoinedAGroup:
+        entered.setCell(EntrantColumn::GrpNo, 2, QStringLiteral("7(1)"));
+        break;
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TableChange)
 
 class TestGroups : public QObject
 {
@@ -54,8 +95,11 @@ class TestGroups : public QObject
 
 private slots:
     void selectionListsEveryRowAlphabetically();
+    void setAsGroupNumbersTheTickedRows_data();
     void setAsGroupNumbersTheTickedRows();
     void setAsGroupCancelled();
+    void ticksStayWithTheirRows_data();
+    void ticksStayWithTheirRows();
     void addSelectedToGroup_data();
     void addSelectedToGroup();
     void addSelectedWithoutGroups();
@@ -82,30 +126,38 @@ void TestGroups::selectionListsEveryRowAlphabetically()
     QCOMPARE(selectable, (QList<bool>{true, false, true}));
 }
 
+// The list reads Brown|Ann (row 3), Brown|Ann (row 5), Brown|Tom, Lee|Kim (in group 1), Smith|Joe.
+void TestGroups::setAsGroupNumbersTheTickedRows_data()
+{
+    QTest::addColumn<QList<int>>("ticked"); // places in the list
+    QTest::addColumn<QStringList>("grpNos");
+
+    QTest::newRow("numbered in the list's alphabetical order")
+        << QList<int>{0, 2} << QStringList{"", "3(2)", "3(1)", "1(1)", ""};
+    QTest::newRow("the second of two of one name: only its row")
+        << QList<int>{1} << QStringList{"", "", "", "1(1)", "3(1)"};
+    QTest::newRow("both of one name") << QList<int>{0, 1, 2} << QStringList{"", "3(3)", "3(1)", "1(1)", "3(2)"};
+    QTest::newRow("a row already in a group cannot join another")
+        << QList<int>{3, 4} << QStringList{"3(1)", "", "", "1(1)", ""};
+    QTest::newRow("nothing ticked still uses up a number") << QList<int>{} << QStringList{"", "", "", "1(1)", ""};
+}
+
 void TestGroups::setAsGroupNumbersTheTickedRows()
 {
+    QFETCH(QList<int>, ticked);
+    QFETCH(QStringList, grpNos);
     Entered t({{"Smith", "Joe"}, {"Brown", "Tom"}, {"Brown", "Ann"}, {"Lee", "Kim", "1(1)"}, {"Brown", "Ann"}}, 2);
     t.prompter.answerMsgDialog(u'G');
     QVERIFY(SetasGroup1Click(t.event, t.prompter));
     QVERIFY(t.event.groupPanelShown);
     QCOMPARE(t.prompter.messages().back().caption, QStringLiteral("Define a Group"));
     QCOMPARE(t.prompter.messages().back().buttons, QStringLiteral("Go Cancel"));
-    t.tick(QStringLiteral("Brown|Tom"));
-    t.tick(QStringLiteral("Brown|Ann"));
-    t.tick(QStringLiteral("Lee|Kim")); // already in a group: cannot join another
+    t.tick(ticked);
 
     GOKBtnClick(t.event);
     QCOMPARE(t.event.counters.gps, 3);
     QVERIFY(!t.event.groupPanelShown);
-    // Members are numbered in the list's alphabetical order; both rows named Brown|Ann join.
-    QCOMPARE(t.column(EntrantColumn::GrpNo), (QStringList{"", "3(3)", "3(1)", "1(1)", "3(2)"}));
-
-    // Nothing ticked still uses up a number.
-    t.prompter.answerMsgDialog(u'G');
-    SetasGroup1Click(t.event, t.prompter);
-    GOKBtnClick(t.event);
-    QCOMPARE(t.event.counters.gps, 4);
-    QCOMPARE(t.column(EntrantColumn::GrpNo), (QStringList{"", "3(3)", "3(1)", "1(1)", "3(2)"}));
+    QCOMPARE(t.column(EntrantColumn::GrpNo), grpNos);
 }
 
 void TestGroups::setAsGroupCancelled()
@@ -115,6 +167,42 @@ void TestGroups::setAsGroupCancelled()
     QVERIFY(!SetasGroup1Click(t.event, t.prompter));
     QVERIFY(!t.event.groupPanelShown);
     QCOMPARE(t.event.counters.gps, 2);
+}
+
+// The list reads Brown|Ann (row 1), Brown|Ann (row 2), Smith|Joe; the second Brown|Ann and Smith|Joe
+// are ticked when the table changes under the open panel.
+void TestGroups::ticksStayWithTheirRows_data()
+{
+    QTest::addColumn<TableChange>("change");
+    QTest::addColumn<QStringList>("grpNos");
+
+    QTest::newRow("an entrant added in front")
+        << TableChange::EntrantAddedInFront << QStringList{"", "", "1(1)", "1(2)"};
+    QTest::newRow("the other of the name started") << TableChange::OtherOfTheNameStarted << QStringList{"1(1)", "1(2)"};
+    QTest::newRow("the ticked one of the name started: its tick leaves with it")
+        << TableChange::TickedOfTheNameStarted << QStringList{"", "1(1)"};
+    QTest::newRow("every row started: the blank row is not ticked") << TableChange::EveryRowStarted << QStringList{""};
+    QTest::newRow("the ticked row's course corrected")
+        << TableChange::TickedRowCourseCorrected << QStringList{"", "1(1)", "1(2)"};
+    QTest::newRow("the ticked row's name corrected")
+        << TableChange::TickedRowNameCorrected << QStringList{"", "1(1)", "1(2)"};
+    QTest::newRow("the ticked row joined a group: it cannot be ticked")
+        << TableChange::TickedRowJoinedAGroup << QStringList{"", "7(1)", "1(1)"};
+}
+
+void TestGroups::ticksStayWithTheirRows()
+{
+    QFETCH(TableChange, change);
+    QFETCH(QStringList, grpNos);
+    Entered t({{"Brown", "Ann"}, {"Brown", "Ann"}, {"Smith", "Joe"}});
+    t.prompter.answerMsgDialog(u'G');
+    SetasGroup1Click(t.event, t.prompter);
+    t.tick({1, 2});
+
+    applyChange(t.event.EntList, change);
+    refreshGroupSelection(t.event);
+    GOKBtnClick(t.event);
+    QCOMPARE(t.column(EntrantColumn::GrpNo), grpNos);
 }
 
 void TestGroups::addSelectedToGroup_data()

@@ -212,16 +212,22 @@ void TestJournal::theGroupListIsKeptWhileThePanelIsOpen()
     ProgramDir dir;
     JournaledEvent run(dir);
     run.runTo(60); // pre-entries loaded: the group list holds every entrant
+    // A second entrant of the name of row 1, and the line of that second one ticked.
+    Grid &entered = run.event.EntList;
+    const quint64 namesake =
+        entered.rowId(addCopiedRow(entered, entered, 1, {EntrantColumn::Surname, EntrantColumn::FirstName}));
+    sortParticipants(entered, EntrantColumn::Surname);
     UpdateGroupSelection(run.event);
     QVERIFY(run.event.groupChoices.size() > 10);
-    run.event.groupChoices[3].ticked = true;
+    for (GroupChoice &choice : run.event.groupChoices)
+        choice.ticked = choice.rowId == namesake;
     run.event.groupPanelShown = panelOpen;
     run.record();
     const QString image = dir.filePath(QStringLiteral("crash.qfj"));
     copyCrashImage(run.journal.path(), image);
 
     FakeTime time;
-    const EventData recovered = recoveredFrom(image, dir, time);
+    EventData recovered = recoveredFrom(image, dir, time);
     QCOMPARE(recovered.groupPanelShown, panelOpen);
     if (!panelOpen) {
         QVERIFY(recovered.groupChoices.empty());
@@ -233,6 +239,22 @@ void TestJournal::theGroupListIsKeptWhileThePanelIsOpen()
         QCOMPARE(recovered.groupChoices[i].selectable, run.event.groupChoices[i].selectable);
         QCOMPARE(recovered.groupChoices[i].ticked, run.event.groupChoices[i].ticked);
     }
+
+    // The tick comes back on its own row, not on the other of the same name.
+    const auto grpNos = [](const EventData &event) {
+        QStringList values;
+        for (int row = 1; row < event.EntList.rowCount(); ++row)
+            values << event.EntList.cell(EntrantColumn::GrpNo, row);
+        return values;
+    };
+    QStringList expected = grpNos(run.event);
+    for (int row = 1; row < entered.rowCount(); ++row)
+        if (entered.rowId(row) == namesake)
+            expected[row - 1] = QStringLiteral("%1(1)").arg(run.event.counters.gps + 1);
+    GOKBtnClick(run.event);
+    GOKBtnClick(recovered);
+    QCOMPARE(grpNos(run.event), expected);
+    QCOMPARE(grpNos(recovered), expected);
 }
 
 void TestJournal::theJournalIsNamedAfterTheEvent()

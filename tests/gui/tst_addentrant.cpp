@@ -69,6 +69,14 @@ struct RunningEvent
         window->LoadBtnClick();
     }
 
+    QStringList column(int column) const
+    {
+        QStringList values;
+        for (int row = 1; row < window->event().EntList.rowCount(); ++row)
+            values << cell(column, row);
+        return values;
+    }
+
     int rowOf(const QString &surname) const
     {
         const Grid &entered = window->event().EntList;
@@ -171,7 +179,8 @@ void TestAddEntrant::memberNonMemberAndGroup()
 }
 
 // The group panel is open while the Entered table changes under it: its list shows the table as
-// it is now, and the ticks name the people the operator ticked.
+// it is now, and each tick stays with the row the operator ticked, even beside another of the
+// same name.
 void TestAddEntrant::groupPanelFollowsTheEnteredTable()
 {
     RunningEvent e;
@@ -181,21 +190,25 @@ void TestAddEntrant::groupPanelFollowsTheEnteredTable()
     auto *list = control<CheckedDropDown>(e.window.get(), "GrpSelList");
     QCOMPARE(itemTexts(list), (QStringList{"Young|Ann", "Zeal|Bob"}));
 
-    e.loadNames({QStringLiteral("Abbot|Cy"), QStringLiteral("Baker|Di"), QStringLiteral("Young|Ann")});
-    QCOMPARE(itemTexts(list), (QStringList{"Abbot|Cy", "Baker|Di", "Young|Ann"}));
+    e.loadNames({QStringLiteral("Abbot|Cy"), QStringLiteral("Aston|Eve"), QStringLiteral("Baker|Di"),
+                 QStringLiteral("Young|Ann"), QStringLiteral("Young|Ann")});
+    QCOMPARE(itemTexts(list), (QStringList{"Abbot|Cy", "Aston|Eve", "Baker|Di", "Young|Ann", "Young|Ann"}));
     list->setTicked(itemTexts(list).indexOf(QStringLiteral("Baker|Di")), true);
 
     // A name typed over in the table: the list follows, and the tick stays with its person.
     auto *view = control<GridView>(e.window.get(), "EntList");
     QVERIFY(view->model()->setData(view->gridModel()->indexOfCell(EntrantColumn::Surname, e.rowOf("Abbot")),
                                    QStringLiteral("Abbott"), Qt::EditRole));
-    QCOMPARE(itemTexts(list), (QStringList{"Abbott|Cy", "Baker|Di", "Young|Ann"}));
-    list->setTicked(itemTexts(list).indexOf(QStringLiteral("Young|Ann")), true);
+    QCOMPARE(itemTexts(list), (QStringList{"Abbott|Cy", "Aston|Eve", "Baker|Di", "Young|Ann", "Young|Ann"}));
+    list->setTicked(itemTexts(list).lastIndexOf(QStringLiteral("Young|Ann")), true);
+
+    // A row started ahead of the ticked ones: the ticks stay on their rows.
+    QTest::mouseClick(control<QPushButton>(e.window.get(), "TimerON"), Qt::LeftButton);
+    e.window->EntListButtonClick(EntrantColumn::StFin, e.rowOf("Aston"));
+    QTRY_COMPARE(itemTexts(list), (QStringList{"Abbott|Cy", "Baker|Di", "Young|Ann", "Young|Ann"}));
 
     QTest::mouseClick(control<QPushButton>(e.window.get(), "GOKBtn"), Qt::LeftButton);
-    QCOMPARE(e.cell(EntrantColumn::GrpNo, e.rowOf("Baker")), QStringLiteral("1(1)"));
-    QCOMPARE(e.cell(EntrantColumn::GrpNo, e.rowOf("Young")), QStringLiteral("1(2)"));
-    QCOMPARE(e.cell(EntrantColumn::GrpNo, e.rowOf("Abbott")), QString());
+    QCOMPARE(e.column(EntrantColumn::GrpNo), (QStringList{"", "1(1)", "", "1(2)"}));
 }
 
 QTEST_MAIN(TestAddEntrant)

@@ -77,12 +77,14 @@ struct PickLists
 };
 
 // One line of the group panel's list: a row of the Entered table as Surname|First Name. Rows
-// already in a group are shown but cannot be ticked.
+// already in a group are shown but cannot be ticked. A tick belongs to the row, not to its name:
+// two entrants of one name are two lines, ticked apart.
 struct GroupChoice
 {
     QString entry;
     bool selectable = true;
     bool ticked = false;
+    quint64 rowId = 0; // the row's Grid::rowId; 0 while the line is tied to no row
 };
 
 // The open-file dialog that reading pre-entries and restoring share: it opens where and with the

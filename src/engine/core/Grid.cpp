@@ -60,6 +60,11 @@ quint64 Grid::rowStamp(int row) const
     return row >= 0 && row < rowCount() ? m_rows[size_t(row)].stamp : 0;
 }
 
+quint64 Grid::rowId(int row) const
+{
+    return row >= 0 && row < rowCount() ? m_rows[size_t(row)].id : 0;
+}
+
 Grid::Grid(const QStringList &headers, BlankRow blankRow) : Grid(int(headers.size()), 1, true)
 {
     m_keepsBlankRow = blankRow == BlankRow::Kept;
@@ -80,11 +85,19 @@ int Grid::minimumRows() const
     return m_hasHeader ? (m_keepsBlankRow ? 2 : 1) : 0;
 }
 
+Grid::Row Grid::newRow()
+{
+    // A row is known by the stamp it was made with: the one counter keeps every row apart.
+    Row row;
+    row.stamp = nextStamp();
+    row.id = row.stamp;
+    return row;
+}
+
 Grid::Row Grid::blankRow() const
 {
-    Row row;
+    Row row = newRow();
     row.cells = QStringList(m_columns); // sized at once: growing an empty list costs several times more
-    row.stamp = nextStamp();
     return row;
 }
 
@@ -106,11 +119,10 @@ void Grid::setRows(QList<QStringList> rows)
     m_rows.clear();
     m_rows.reserve(size_t(qMax(qsizetype(minimumRows()), rows.size())));
     for (QStringList &cells : rows) {
-        Row row;
+        Row row = newRow();
         row.cells = std::move(cells);
         if (row.cells.size() != m_columns)
             row.cells.resize(m_columns);
-        row.stamp = nextStamp();
         m_rows.push_back(std::move(row));
     }
     if (rowCount() < minimumRows())

@@ -58,6 +58,10 @@ public:
     // so the journal looks only at the tables and rows whose stamps moved.
     quint64 stamp() const { return m_stamp; }
     quint64 rowStamp(int row) const;
+    // Which row a row is, where its stamp tells what it holds: given when the row is made, and
+    // kept through edits of its cells, sorts, the removal of other rows and copies of the table.
+    // A row cleared under the one-blank-row rule is a new row. Never 0 for a row of the table.
+    quint64 rowId(int row) const;
 
     // A row (texts, row colour, cell controls and colours) and the rest of the table (its shape
     // and column settings) as bytes, and a table built back from them; nothing when the bytes
@@ -136,6 +140,7 @@ private:
         std::optional<Colour> colour;
         std::vector<Decoration> decorations; // a few cells per row at most
         quint64 stamp = 0;
+        quint64 id = 0;
     };
     struct Column
     {
@@ -144,6 +149,7 @@ private:
     };
 
     Grid(int columns, int rows, bool hasHeader);
+    static Row newRow();
     Row blankRow() const;
     int minimumRows() const;
     bool validCell(int column, int row) const;

@@ -162,8 +162,7 @@ std::optional<Grid> Grid::fromBytes(const QByteArray &settings, const QList<QByt
     grid.m_rows.reserve(size_t(rows.size()));
     for (const QByteArray &bytes : rows) {
         Reader rowIn(bytes);
-        Row row;
-        row.stamp = nextStamp();
+        Row row = newRow();
         quint32 decorations = 0;
         rowIn >> row.cells;
         if (row.cells.size() != columns || !readColour(rowIn, row.colour))

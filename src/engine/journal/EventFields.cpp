@@ -45,7 +45,8 @@ struct Writer
     // The group panel's list counts only while the panel is open: it is made afresh each time the
     // panel opens. A closed panel's list is written empty, so that after a pre-entry load has
     // filled it with thousands of names the fields stay small and cheap to compare at every
-    // wake-up of the window.
+    // wake-up of the window. A line is written without its row's identity, which the tables do
+    // not keep when they are read back: the lines are tied to their rows again after recovery.
     void groupChoicesOf(const EventData &e)
     {
         const std::vector<GroupChoice> none;

@@ -4,6 +4,7 @@
 #include "JournalFiles.h"
 #include "SqliteDatabase.h"
 #include "core/EventData.h"
+#include "registration/Groups.h"
 #include "timing/Starting.h"
 
 #include <QFileInfo>
@@ -217,6 +218,9 @@ RaceClock::Resumption takeJournalImage(EventData &event, JournalImage &&image)
     const auto tables = journalTables(event);
     for (int slot = 0; slot < JournalTableCount; ++slot)
         *tables[size_t(slot)] = std::move(image.tables[size_t(slot)]);
+    // The journal records the group panel's list by name alone: each line is tied again to its
+    // row of the Entered table recorded with it.
+    tieGroupSelectionToRows(event);
     AbandonPendingStart(event);
     return resumption;
 }

@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -16,19 +17,59 @@ QString nameEntry(const Grid &entered, int row)
     return entered.cell(EntrantColumn::Surname, row) + QLatin1Char('|') + entered.cell(EntrantColumn::FirstName, row);
 }
 
+std::vector<GroupChoice> choicesOf(const Grid &entered)
+{
+    std::vector<GroupChoice> choices;
+    choices.reserve(size_t(entered.rowCount()));
+    for (int row = 1; row < entered.rowCount(); ++row)
+        choices.push_back(
+            {nameEntry(entered, row), entered.cell(EntrantColumn::GrpNo, row).isEmpty(), false, entered.rowId(row)});
+    // Stable, so that the lines of one name keep the order of their rows.
+    std::stable_sort(choices.begin(), choices.end(), [](const GroupChoice &a, const GroupChoice &b) {
+        return a.entry.compare(b.entry, Qt::CaseInsensitive) < 0;
+    });
+    return choices;
+}
+
+QHash<quint64, int> rowsById(const Grid &entered)
+{
+    QHash<quint64, int> rows;
+    rows.reserve(entered.rowCount());
+    for (int row = 1; row < entered.rowCount(); ++row)
+        rows.insert(entered.rowId(row), row);
+    return rows;
+}
+
 } // namespace
 
 void UpdateGroupSelection(EventData &event)
 {
+    event.groupChoices = choicesOf(event.EntList);
+}
+
+void refreshGroupSelection(EventData &event)
+{
+    QSet<quint64> ticked;
+    for (const GroupChoice &choice : event.groupChoices)
+        if (choice.ticked)
+            ticked.insert(choice.rowId);
+    event.groupChoices = choicesOf(event.EntList);
+    for (GroupChoice &choice : event.groupChoices)
+        choice.ticked = choice.selectable && ticked.contains(choice.rowId);
+}
+
+void tieGroupSelectionToRows(EventData &event)
+{
     const Grid &entered = event.EntList;
-    std::vector<GroupChoice> choices;
-    choices.reserve(size_t(entered.rowCount()));
+    QHash<QString, std::vector<quint64>> rowsByName;
     for (int row = 1; row < entered.rowCount(); ++row)
-        choices.push_back({nameEntry(entered, row), entered.cell(EntrantColumn::GrpNo, row).isEmpty(), false});
-    std::stable_sort(choices.begin(), choices.end(), [](const GroupChoice &a, const GroupChoice &b) {
-        return a.entry.compare(b.entry, Qt::CaseInsensitive) < 0;
-    });
-    event.groupChoices = std::move(choices);
+        rowsByName[nameEntry(entered, row)].push_back(entered.rowId(row));
+    QHash<QString, size_t> linesSeen;
+    for (GroupChoice &choice : event.groupChoices) {
+        const size_t nth = linesSeen[choice.entry]++;
+        const auto rows = rowsByName.constFind(choice.entry);
+        choice.rowId = rows != rowsByName.cend() && nth < rows->size() ? (*rows)[nth] : 0;
+    }
 }
 
 bool SetasGroup1Click(EventData &event, Prompter &prompter)
@@ -47,17 +88,14 @@ void GOKBtnClick(EventData &event)
 {
     const int group = ++event.counters.gps;
     Grid &entered = event.EntList;
-    // Rows by name, so that a long list ticked whole stays one pass over the table.
-    QHash<QString, std::vector<int>> rowsByName;
-    for (int row = 1; row < entered.rowCount(); ++row)
-        rowsByName[nameEntry(entered, row)].push_back(row);
-
+    // Rows by identity, so that a long list ticked whole stays one pass over the table.
+    const QHash<quint64, int> rows = rowsById(entered);
     int member = 1;
     for (const GroupChoice &choice : event.groupChoices) {
-        if (!choice.ticked || !choice.selectable)
+        const auto row = rows.constFind(choice.rowId);
+        if (!choice.ticked || !choice.selectable || row == rows.cend())
             continue;
-        for (int row : rowsByName.value(choice.entry))
-            entered.setCell(EntrantColumn::GrpNo, row, QStringLiteral("%1(%2)").arg(group).arg(member++));
+        entered.setCell(EntrantColumn::GrpNo, *row, QStringLiteral("%1(%2)").arg(group).arg(member++));
     }
     event.groupPanelShown = false;
 }

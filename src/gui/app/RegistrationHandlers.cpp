@@ -49,8 +49,8 @@ void TDezi5Frm::refreshGroupPanel()
     if (!m_event.groupPanelShown || m_event.EntList.stamp() == m_groupPanelStamp)
         return;
     m_groupPanelStamp = m_event.EntList.stamp();
-    UpdateGroupSelection(m_event);
     m_groupPanel->list()->readTicks(m_event.groupChoices);
+    refreshGroupSelection(m_event);
     m_groupPanel->list()->setChoices(m_event.groupChoices);
 }
 

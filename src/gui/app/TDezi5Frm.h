@@ -126,7 +126,7 @@ private:
     void buildFinishedMenu();
     QPushButton *pageButton(const QString &objectName, const QString &caption);
     void connectDetailsEditing();
-    // The open group panel follows every change of the Entered table, its ticks kept by name.
+    // The open group panel follows every change of the Entered table, each tick kept on its row.
     void refreshGroupPanel();
     QAction *menuEntry(TableMenu *menu, const QString &objectName, const QString &caption);
     void addTimerStatusEntry(TableMenu *menu);

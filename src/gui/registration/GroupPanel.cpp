@@ -11,6 +11,13 @@
 #include <QSet>
 #include <QStandardItemModel>
 
+namespace {
+
+// Each line carries the identity of its Entered row, so that lines of one name stay apart.
+constexpr int RowIdRole = Qt::UserRole;
+
+} // namespace
+
 CheckedDropDown::CheckedDropDown(QWidget *parent) : QComboBox(parent), m_model(new QStandardItemModel(this))
 {
     setModel(m_model);
@@ -36,18 +43,19 @@ void CheckedDropDown::setChoices(const std::vector<GroupChoice> &choices)
         auto *item = new QStandardItem(choice.entry);
         item->setFlags(choice.selectable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
         item->setCheckState(choice.ticked ? Qt::Checked : Qt::Unchecked);
+        item->setData(choice.rowId, RowIdRole);
         m_model->appendRow(item);
     }
 }
 
 void CheckedDropDown::readTicks(std::vector<GroupChoice> &choices) const
 {
-    QSet<QString> ticked;
+    QSet<quint64> ticked;
     for (int row = 0; row < m_model->rowCount(); ++row)
         if (m_model->item(row)->checkState() == Qt::Checked)
-            ticked.insert(m_model->item(row)->text());
+            ticked.insert(m_model->item(row)->data(RowIdRole).toULongLong());
     for (GroupChoice &choice : choices)
-        choice.ticked = choice.selectable && ticked.contains(choice.entry);
+        choice.ticked = choice.selectable && ticked.contains(choice.rowId);
 }
 
 void CheckedDropDown::setTicked(int index, bool ticked)

@@ -18,8 +18,8 @@ public:
     explicit CheckedDropDown(QWidget *parent = nullptr);
 
     void setChoices(const std::vector<GroupChoice> &choices);
-    // The ticks written back into the choices by name: a choice that can be ticked is ticked
-    // when the list shows its entry ticked. The list may be older than the choices.
+    // The ticks written back into the choices by row: a choice that can be ticked is ticked when
+    // the list shows its row ticked. The list may be older than the choices.
     void readTicks(std::vector<GroupChoice> &choices) const;
     void setTicked(int index, bool ticked);
 
