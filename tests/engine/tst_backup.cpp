@@ -12,6 +12,7 @@
 #include "event/EventSetup.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -357,6 +358,12 @@ void TestBackup::eventDetailsFile()
     QVERIFY(BackUpBtnClick(e.event, SetKind::Backup, e.prompter, QDateTime(QDate(2014, 11, 28), QTime(19, 5, 7))));
     const QString fn = e.backupFile(QStringLiteral("Rivers20142811_EDs.BAK"));
     QCOMPARE(e.event.fn, fn);
+    // After the comments, the digest of every table file written with it.
+    const auto vouching = [&e](const char *marker) {
+        const QByteArray table = readBytes(e.backupFile(QStringLiteral("Rivers20142811_%1.BAK").arg(marker)));
+        return QStringLiteral("BLAKE2b-256 %1 ").arg(marker) +
+               QString::fromLatin1(QCryptographicHash::hash(table, QCryptographicHash::Blake2b_256).toHex());
+    };
     QCOMPARE(readBytes(fn), textLines({"Version5",
                                        "     124",
                                        "19:05:07",
@@ -380,7 +387,11 @@ void TestBackup::eventDetailsFile()
                                        "Yarrowmere Orienteering Club",
                                        "2",
                                        "1",
-                                       "Parking at the north gate"}));
+                                       "Parking at the north gate",
+                                       vouching("CT"),
+                                       vouching("EN"),
+                                       vouching("ST"),
+                                       vouching("FN")}));
 }
 
 void TestBackup::commentLines_data()

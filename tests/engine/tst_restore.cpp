@@ -15,10 +15,12 @@
 #include "timing/Starting.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -99,6 +101,14 @@ const QString notABackup =
 const QString setupLoaded =
     QStringLiteral("Setup details Loaded|I|Do NOT forget to Start the Timer;before any entrant is started!!|OK");
 const QString unchanged = QStringLiteral("Nothing was restored: the event is unchanged");
+
+// The refusal of a set whose files were not written together, naming them.
+QString notWrittenTogether(const QString &folder, const QStringList &names)
+{
+    return QStringLiteral("Error!|!|These files in %1 were not written together:;%2;Writing the set was cut short, "
+                          "or a file was changed after it was written;%3|OK")
+        .arg(QDir::toNativeSeparators(folder), names.join(u';'), unchanged);
+}
 
 // A program directory with its backup folder, and an event in it.
 struct Program
@@ -215,6 +225,18 @@ struct Program
         time.advance(1000);
     }
 
+    // The race grown to 300 participants, its first course made longer and its finishers
+    // confirmed: every table differs from the race's own.
+    void fillLargerRace()
+    {
+        fillRace();
+        event.courseTable.setCell(CourseColumn::Length, 1, QStringLiteral("6.1"));
+        for (int i = 1; event.counters.np < 300; ++i)
+            enter(QStringLiteral("Entrant%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Sam"),
+                  QStringLiteral("Orange"));
+        MoveFinishers(event);
+    }
+
     QStringList backupNames(SetKind kind) const { return setFileNames(event.fnroot, kind); }
 
     bool backUp(SetKind kind)
@@ -236,7 +258,32 @@ struct RaceSet
     QMap<QString, QByteArray> backup;
     QMap<QString, QByteArray> setup;
     QStringList reference; // the event as the restore of the whole backup set leaves it
+    // Both sets as they were written earlier, when the race had 300 participants, by name.
+    QMap<QString, QByteArray> earlier;
 };
+
+// The table file of a set replaced, and the digest the set's event-details file holds for it, as
+// though the program had written the set so.
+void writeVouchedTable(const QString &tablePath, const QString &detailsPath, const QString &marker,
+                       const QByteArray &bytes)
+{
+    writeBytes(tablePath, bytes);
+    QStringList details = textLines(readBytes(detailsPath));
+    const QString vouching = QStringLiteral("BLAKE2b-256 %1 ").arg(marker);
+    const auto line = std::find_if(details.begin(), details.end(),
+                                   [&vouching](const QString &text) { return text.startsWith(vouching); });
+    QVERIFY(line != details.end());
+    *line = vouching + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256).toHex());
+    writeBytes(detailsPath, joinLines(details));
+}
+
+// The event-details file as programs wrote it before it vouched for its tables: the lines up to
+// the last comment.
+QByteArray withoutTableDigests(const QByteArray &details)
+{
+    const QStringList list = textLines(details);
+    return joinLines(list.mid(0, 23 + list.value(22).toInt()));
+}
 
 } // namespace
 
@@ -257,6 +304,8 @@ private slots:
     void eventTypeLine_data();
     void eventTypeLine();
     void oldLayout();
+    void tableDigestLines_data();
+    void tableDigestLines();
     void detailsFileRefused_data();
     void detailsFileRefused();
     void detailsInWindows1252();
@@ -282,6 +331,9 @@ private slots:
     void controlCharacterInEveryCellRoundTrips();
     void brokenSetChangesNothing_data();
     void brokenSetChangesNothing();
+    void interruptedWritingRefused_data();
+    void interruptedWritingRefused();
+    void tableNotVouchedForRefused();
     void countersNeverBelowZero();
     void restoreIntoRunningEvent();
 
@@ -300,6 +352,14 @@ void TestRestore::initTestCase()
     for (SetKind kind : {SetKind::Backup, SetKind::Setup})
         for (const QString &name : p.backupNames(kind))
             (kind == SetKind::Backup ? m_race.backup : m_race.setup).insert(name, readBytes(p.backupFile(name)));
+
+    Program larger;
+    larger.fillLargerRace();
+    QVERIFY(larger.backUp(SetKind::Backup));
+    QVERIFY(larger.backUp(SetKind::Setup));
+    for (SetKind kind : {SetKind::Backup, SetKind::Setup})
+        for (const QString &name : larger.backupNames(kind))
+            m_race.earlier.insert(name, readBytes(larger.backupFile(name)));
 
     Program fresh;
     install(fresh, SetKind::Backup);
@@ -504,6 +564,8 @@ void TestRestore::oldLayout()
     written.club = QStringLiteral("YOC");
     written.numberOfCourses = 3;
     written.comments = QStringList{QStringLiteral("one"), QStringLiteral("two")};
+    written.tableDigests = {{QStringLiteral("CT"), tableFileDigest("course")},
+                            {QStringLiteral("EN"), tableFileDigest("entered")}};
 
     const QStringList current = textLines(eventDetailsBytes(written));
     EventDetailsRecord read;
@@ -520,6 +582,54 @@ void TestRestore::oldLayout()
     QVERIFY(ParseEventDetails(current.mid(1), old, error));
     QVERIFY(!old.currentVersion);
     QCOMPARE(eventDetailsBytes(old), eventDetailsBytes(written));
+}
+
+void TestRestore::tableDigestLines_data()
+{
+    // comments: the comment lines; after: the lines after them; digests: the table digests read,
+    // each as marker and digest.
+    QTest::addColumn<QStringList>("comments");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("digests");
+
+    const QString course = QString::fromLatin1(tableFileDigest("course"));
+    const QString entered = QString::fromLatin1(tableFileDigest("entered"));
+    const QString vouchCourse = QStringLiteral("BLAKE2b-256 CT ") + course;
+    QTest::newRow("as written") << QStringList{"one"}
+                                << QStringList{vouchCourse, QStringLiteral("BLAKE2b-256 EN ") + entered}
+                                << QStringList{"CT " + course, "EN " + entered};
+    QTest::newRow("none: a file of an older program") << QStringList{"one"} << QStringList{} << QStringList{};
+    QTest::newRow("a comment that reads like one stays a comment")
+        << QStringList{vouchCourse} << QStringList{} << QStringList{};
+    QTest::newRow("lines of another form passed over") << QStringList{}
+                                                       << QStringList{QStringLiteral("SHA-256 CT ") + course,
+                                                                      vouchCourse.toUpper(),
+                                                                      vouchCourse.chopped(1),
+                                                                      QStringLiteral("BLAKE2b-256  CT ") + course,
+                                                                      vouchCourse + QStringLiteral(" x"),
+                                                                      QString(),
+                                                                      QStringLiteral("BLAKE2b-256 EN ") + entered}
+                                                       << QStringList{"EN " + entered};
+}
+
+// The lines after the comments vouch for the table files; only lines of their exact form count.
+void TestRestore::tableDigestLines()
+{
+    QFETCH(QStringList, comments);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, digests);
+
+    EventDetailsRecord written;
+    written.comments = comments;
+    const QStringList fileLines = textLines(eventDetailsBytes(written)) + after;
+    EventDetailsRecord read;
+    QString error;
+    QVERIFY2(ParseEventDetails(fileLines, read, error), qPrintable(error));
+    QCOMPARE(read.comments, comments);
+    QStringList got;
+    for (const TableDigest &table : read.tableDigests)
+        got << table.marker + u' ' + QString::fromLatin1(table.digest);
+    QCOMPARE(got, digests);
 }
 
 void TestRestore::detailsFileRefused_data()
@@ -888,8 +998,9 @@ void TestRestore::courseNumbers()
 
     Program p;
     install(p, SetKind::Setup);
-    writeBytes(p.backupFile(QStringLiteral("Rivers20142811_CT.SET")),
-               lines({"\xEF\xBB\xBFNo.,Course Name,Length km.,No. of Controls,Climb m.", line}));
+    writeVouchedTable(p.backupFile(QStringLiteral("Rivers20142811_CT.SET")),
+                      p.backupFile(QStringLiteral("Rivers20142811_EDs.SET")), QStringLiteral("CT"),
+                      lines({"\xEF\xBB\xBFNo.,Course Name,Length km.,No. of Controls,Climb m.", line}));
     QVERIFY(p.restore(SetKind::Setup, QStringLiteral("Rivers20142811_CT.SET")).complete);
     QCOMPARE(p.event.courseTable.rowCount(), 2);
     QCOMPARE(p.event.courseTable.cell(CourseColumn::Number, 1), number);
@@ -1124,6 +1235,112 @@ void TestRestore::brokenSetChangesNothing()
     else
         QCOMPARE(parts[1], reason);
     QCOMPARE(parts[2], unchanged);
+}
+
+void TestRestore::interruptedWritingRefused_data()
+{
+    // renamed: how many files of the second set were renamed into place, in the order they are
+    // written, when the program was killed; refused: the markers of the files the refusal names,
+    // none when the set restores.
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("renamed");
+    QTest::addColumn<bool>("olderProgram");
+    QTest::addColumn<QStringList>("refused");
+
+    const int backup = int(SetKind::Backup);
+    const int setup = int(SetKind::Setup);
+    QTest::newRow("backup killed before its first rename: the earlier set") << backup << 0 << false << QStringList{};
+    QTest::newRow("backup killed after the course file") << backup << 1 << false << QStringList{"EDs", "CT"};
+    QTest::newRow("backup killed after the entry file") << backup << 2 << false << QStringList{"EDs", "CT", "EN"};
+    QTest::newRow("backup killed after the start file") << backup << 3 << false << QStringList{"EDs", "CT", "EN", "ST"};
+    QTest::newRow("backup killed after the finish file")
+        << backup << 4 << false << QStringList{"EDs", "CT", "EN", "ST", "FN"};
+    QTest::newRow("backup written whole: the later set") << backup << 5 << false << QStringList{};
+    QTest::newRow("backup of an older program") << backup << 5 << true << QStringList{};
+    QTest::newRow("setup killed before its first rename: the earlier set") << setup << 0 << false << QStringList{};
+    QTest::newRow("setup killed after the course file") << setup << 1 << false << QStringList{"EDs", "CT"};
+    QTest::newRow("setup killed after the entry file") << setup << 2 << false << QStringList{"EDs", "CT", "EN"};
+    QTest::newRow("setup written whole: the later set") << setup << 3 << false << QStringList{};
+    QTest::newRow("setup of an older program") << setup << 3 << true << QStringList{};
+}
+
+// The race of 300 participants written as a set, then the race of nine over it, the program
+// killed between two renames: the folder holds files of both sets. A restore refuses what does
+// not belong together and changes nothing; a whole set, of this program or an older one,
+// restores as it always did.
+void TestRestore::interruptedWritingRefused()
+{
+    QFETCH(int, kind);
+    QFETCH(int, renamed);
+    QFETCH(bool, olderProgram);
+    QFETCH(QStringList, refused);
+
+    const SetKind setKind = SetKind(kind);
+    const QMap<QString, QByteArray> &later = setKind == SetKind::Backup ? m_race.backup : m_race.setup;
+    const QStringList names = setFileNames(QStringLiteral("Rivers20142811"), setKind);
+    const auto bytesOf = [olderProgram](const QMap<QString, QByteArray> &set, const QString &name) {
+        const QByteArray bytes = set.value(name);
+        return olderProgram && name.contains(QLatin1String("_EDs.")) ? withoutTableDigests(bytes) : bytes;
+    };
+    // A running event with an entrant of its own.
+    const auto runningEvent = [](Program &p) {
+        p.event.clock.switchOn();
+        p.enter(QStringLiteral("Own"), QStringLiteral("Entrant"), QStringLiteral("Red"));
+    };
+
+    // The folder as the kill left it: every file of the later set written under a temporary
+    // name, every file of the earlier set kept under a second name, and the first files renamed.
+    Program p;
+    const bool cut = renamed < int(names.size());
+    for (int i = 0; i < int(names.size()); ++i) {
+        const QString &name = names[i];
+        writeBytes(p.backupFile(name), bytesOf(i < renamed ? later : m_race.earlier, name));
+        if (cut)
+            writeBytes(p.backupFile(name + QStringLiteral(".old")), bytesOf(m_race.earlier, name));
+        if (cut && i >= renamed)
+            writeBytes(p.backupFile(name + QStringLiteral(".new")), bytesOf(later, name));
+    }
+    runningEvent(p);
+    const QStringList before = describe(p.event);
+    const RestoreResult result = p.restore(setKind, names.front());
+
+    if (!refused.isEmpty()) {
+        QVERIFY(!result.changed);
+        QCOMPARE(describe(p.event), before);
+        QStringList named;
+        for (const QString &marker : refused)
+            named << QStringLiteral("Rivers20142811_%1.%2").arg(marker, setExtension(setKind));
+        QCOMPARE(p.prompter.messageTexts(), QStringList{notWrittenTogether(p.event.backuppath, named)});
+        return;
+    }
+
+    // A whole set restores exactly as it does alone in its folder.
+    Program alone;
+    for (const QString &name : names)
+        writeBytes(alone.backupFile(name), bytesOf(cut ? m_race.earlier : later, name));
+    runningEvent(alone);
+    QVERIFY(alone.restore(setKind, names.front()).complete);
+    QVERIFY(result.complete);
+    QCOMPARE(describe(p.event), describe(alone.event));
+    QCOMPARE(shown(p.prompter), shown(alone.prompter));
+}
+
+// A details file that vouches for its tables vouches for each of them: one it holds no digest for
+// was not written with it.
+void TestRestore::tableNotVouchedForRefused()
+{
+    Program p;
+    install(p, SetKind::Backup);
+    const QString details = p.backupFile(QStringLiteral("Rivers20142811_EDs.BAK"));
+    QStringList file = textLines(readBytes(details));
+    QCOMPARE(file.removeIf([](const QString &line) { return line.startsWith(QLatin1String("BLAKE2b-256 ST ")); }), 1);
+    writeBytes(details, joinLines(file));
+    const QStringList before = describe(p.event);
+
+    QVERIFY(!p.restore(SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK")).changed);
+    QCOMPARE(describe(p.event), before);
+    QCOMPARE(p.prompter.messageTexts(),
+             QStringList{notWrittenTogether(p.event.backuppath, {"Rivers20142811_EDs.BAK", "Rivers20142811_ST.BAK"})});
 }
 
 void TestRestore::countersNeverBelowZero()

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "FindControl.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
@@ -18,6 +19,7 @@ class TestBackupWindow : public QObject
 
 private slots:
     void backUpAndRestoreThroughTheButtons();
+    void interruptedBackupRefusedThroughTheButton();
 };
 
 // "Backup Tables" on the Finished page writes the set; "Restore Backup" in a fresh program takes
@@ -60,6 +62,50 @@ void TestBackupWindow::backUpAndRestoreThroughTheButtons()
     QCOMPARE(control<QComboBox>(window.get(), "ELoc")->currentText(), QStringLiteral("Winter Parks Series"));
     QCOMPARE(control<QPlainTextEdit>(window.get(), "Comment")->toPlainText(), QStringLiteral("Wet\nCold"));
     QVERIFY(control<QPushButton>(window.get(), "TimerON")->isEnabled());
+}
+
+// A backup of two entrants written over one of one, cut off before its event-details file was
+// renamed into place: "Restore Backup" names the files and the window shows nothing of them.
+void TestBackupWindow::interruptedBackupRefusedThroughTheButton()
+{
+    ProgramDir dir;
+    QStringList names;
+    QString folder;
+    {
+        ScriptedPrompter prompter;
+        const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
+        EventData &event = window->event();
+        event.details.eventName = QStringLiteral("Winter Parks Series");
+        event.fnroot = QStringLiteral("Rivers20261212");
+        folder = event.backuppath;
+        names = setFileNames(event.fnroot, SetKind::Backup);
+        QByteArray firstDetails;
+        for (const char *surname : {"O'Neill", "Young"}) {
+            const int row = event.EntList.addRow();
+            event.EntList.setCell(EntrantColumn::Surname, row, QString::fromUtf8(surname));
+            setEnteredControls(event.EntList, row);
+            event.counters.np = event.counters.nns = row;
+            QTest::mouseClick(control<QPushButton>(window.get(), "AdvGlowButton3"), Qt::LeftButton);
+            if (firstDetails.isEmpty())
+                firstDetails = readBytes(QDir(folder).filePath(names.back()));
+        }
+        writeBytes(QDir(folder).filePath(names.back()), firstDetails);
+    }
+
+    ScriptedPrompter prompter;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
+    const bool timerSwitch = control<QPushButton>(window.get(), "TimerON")->isEnabled();
+    prompter.answerOpenFile(QDir(folder).filePath(names.front()));
+    QTest::mouseClick(control<QPushButton>(window.get(), "RestoreBtn"), Qt::LeftButton);
+    QVERIFY(prompter.allAnswered());
+    QCOMPARE(prompter.messages().size(), 1);
+    const ScriptedPrompter::Message &refusal = prompter.messages().front();
+    QCOMPARE(refusal.caption, QStringLiteral("Error!"));
+    QCOMPARE(refusal.message.split(u';').mid(1, 2), (QStringList{names.back(), names.at(1)}));
+    QVERIFY(prompter.notices().isEmpty());
+    QVERIFY(window->event().EntList.isEmpty());
+    QCOMPARE(control<QComboBox>(window.get(), "ELoc")->currentText(), QString());
+    QCOMPARE(control<QPushButton>(window.get(), "TimerON")->isEnabled(), timerSwitch);
 }
 
 QTEST_MAIN(TestBackupWindow)

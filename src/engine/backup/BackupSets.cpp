@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -30,6 +31,30 @@ const QString entryMarker = QStringLiteral("_EN.");
 const QString startMarker = QStringLiteral("_ST.");
 const QString finishMarker = QStringLiteral("_FN.");
 const QString detailsMarker = QStringLiteral("_EDs.");
+
+// A table of a set and the marker of its file.
+struct SetTable
+{
+    QString marker;
+    Grid EventData::*grid;
+};
+
+// The tables of a set in the order their files are written.
+std::vector<SetTable> setTables(SetKind kind)
+{
+    std::vector<SetTable> tables{{courseMarker, &EventData::courseTable}, {entryMarker, &EventData::EntList}};
+    if (kind == SetKind::Backup) {
+        tables.push_back({startMarker, &EventData::StartList});
+        tables.push_back({finishMarker, &EventData::FinList});
+    }
+    return tables;
+}
+
+// How the event-details file names a table it vouches for: its marker without "_" and ".".
+QString digestMarker(const QString &fileMarker)
+{
+    return fileMarker.mid(1, fileMarker.size() - 2);
+}
 
 constexpr int PadNameColumn = 1;
 
@@ -136,24 +161,51 @@ bool identifySet(const QString &chosen, const QString &extension, FoundSet &set)
     return true;
 }
 
-bool readTable(const QString &path, int columns, QList<QStringList> &rows, QString &error)
+// Reads a table file of a set, and the digest of its bytes.
+bool readTable(const QString &path, int columns, QList<QStringList> &rows, QByteArray &digest, QString &error)
 {
     if (!QFileInfo::exists(path)) {
         error = QStringLiteral("The file is missing");
         return false;
     }
-    QFile file(path);
-    return ReadTableFile(file, columns, rows, error);
+    QByteArray bytes;
+    if (!readWholeFile(path, bytes, error) || !parseTableFile(bytes, columns, rows, error))
+        return false;
+    digest = tableFileDigest(bytes);
+    return true;
+}
+
+// Whether the table file was written with the event-details file. Every file of a set is renamed
+// into place one after another, so a program killed between two renames leaves new files beside
+// old ones, each of them sound. The details file, renamed last, holds the digest of each table
+// written with it: a table of another writing has other bytes. A details file that vouches for no
+// table comes from an older program, which wrote none; its set is taken as it is.
+bool writtenWith(const EventDetailsRecord &details, const QString &fileMarker, const QByteArray &digest)
+{
+    if (details.tableDigests.isEmpty())
+        return true;
+    const QString marker = digestMarker(fileMarker);
+    return std::any_of(details.tableDigests.cbegin(), details.tableDigests.cend(),
+                       [&](const TableDigest &table) { return table.marker == marker && table.digest == digest; });
+}
+
+void reportMixedSet(Prompter &prompter, const QDir &dir, const QStringList &names, const QString &consequence)
+{
+    prompter.msgDialog(
+        QStringLiteral("Error!"), QStringLiteral("!"),
+        QStringLiteral("These files in %1 were not written together:;").arg(QDir::toNativeSeparators(dir.path())) +
+            names.join(QLatin1Char(';')) +
+            QStringLiteral(";Writing the set was cut short, or a file was changed after it was "
+                           "written;") +
+            consequence,
+        QStringLiteral("OK"));
 }
 
 // Everything a restore takes in, read and checked before any of it replaces the event's data.
 struct ReadSet
 {
     EventDetailsRecord details;
-    QList<QStringList> courses;
-    QList<QStringList> entered;
-    QList<QStringList> started;
-    QList<QStringList> finished;
+    std::vector<QList<QStringList>> tables; // in the order of the tables read
 };
 
 void takeDetails(EventData &event, const EventDetailsRecord &r)
@@ -260,9 +312,9 @@ QString setExtension(SetKind kind)
 QStringList setFileNames(const QString &fnroot, SetKind kind)
 {
     const QString extension = setExtension(kind);
-    QStringList names{fnroot + courseMarker + extension, fnroot + entryMarker + extension};
-    if (kind == SetKind::Backup)
-        names << fnroot + startMarker + extension << fnroot + finishMarker + extension;
+    QStringList names;
+    for (const SetTable &table : setTables(kind))
+        names << fnroot + table.marker + extension;
     names << fnroot + detailsMarker + extension;
     return names;
 }
@@ -286,13 +338,14 @@ bool BackUpBtnClick(EventData &event, SetKind kind, Prompter &prompter, const QD
     }
 
     const QString fn = dir.filePath(names.back());
-    QList<SetFile> files{{dir.filePath(names[0]), tableFileBytes(event.courseTable)},
-                         {dir.filePath(names[1]), tableFileBytes(event.EntList)}};
-    if (kind == SetKind::Backup) {
-        files.append({dir.filePath(names[2]), tableFileBytes(event.StartList)});
-        files.append({dir.filePath(names[3]), tableFileBytes(event.FinList)});
+    EventDetailsRecord details = detailsRecord(event, SWatBackup, backuptime, fn);
+    QList<SetFile> files;
+    for (const SetTable &table : setTables(kind)) {
+        QByteArray bytes = tableFileBytes(event.*table.grid);
+        details.tableDigests.append({digestMarker(table.marker), tableFileDigest(bytes)});
+        files.append({dir.filePath(names[files.size()]), std::move(bytes)});
     }
-    files.append({fn, eventDetailsBytes(detailsRecord(event, SWatBackup, backuptime, fn))});
+    files.append({fn, eventDetailsBytes(details)});
 
     QString failedPath;
     QString error;
@@ -366,25 +419,24 @@ RestoreResult RestoreBtnClick(EventData &event, SetKind kind, Prompter &prompter
         return {};
     }
 
-    struct TableRead
-    {
-        QString marker;
-        int columns;
-        QList<QStringList> *rows;
-    };
-    std::vector<TableRead> tables{{courseMarker, event.courseTable.columnCount(), &read.courses},
-                                  {entryMarker, event.EntList.columnCount(), &read.entered}};
-    const bool wholeSet = VerOK && kind == SetKind::Backup;
-    if (wholeSet) {
-        tables.push_back({startMarker, event.StartList.columnCount(), &read.started});
-        tables.push_back({finishMarker, event.FinList.columnCount(), &read.finished});
-    }
-    for (const TableRead &table : tables) {
+    // A file of an old version brings in the course and Entered tables only, as a setup does.
+    const std::vector<SetTable> tables = setTables(VerOK ? kind : SetKind::Setup);
+    QStringList notWrittenWith;
+    for (const SetTable &table : tables) {
         const QString path = set.path(table.marker);
-        if (!readTable(path, table.columns, *table.rows, error)) {
+        QByteArray digest;
+        read.tables.emplace_back();
+        if (!readTable(path, (event.*table.grid).columnCount(), read.tables.back(), digest, error)) {
             reportError(prompter, path, error, unchanged);
             return {};
         }
+        if (!writtenWith(read.details, table.marker, digest))
+            notWrittenWith << QFileInfo(path).fileName();
+    }
+    if (!notWrittenWith.isEmpty()) {
+        notWrittenWith.prepend(QFileInfo(detailsPath).fileName());
+        reportMixedSet(prompter, set.dir, notWrittenWith, unchanged);
+        return {};
     }
 
     // Every file is read and sound: from here on the event takes the set.
@@ -396,8 +448,8 @@ RestoreResult RestoreBtnClick(EventData &event, SetKind kind, Prompter &prompter
                            QStringLiteral(";Timer at Backup: ") + read.details.SWatBackup +
                            QStringLiteral(";Backup Time: ") + read.details.backuptime,
                        QStringLiteral("OK"));
-    event.courseTable.setRows(std::move(read.courses));
-    event.EntList.setRows(std::move(read.entered));
+    for (size_t i = 0; i < tables.size(); ++i)
+        (event.*tables[i].grid).setRows(std::move(read.tables[i]));
 
     if (!VerOK) {
         // The entrants of an old file can still be started: their rows get their controls, and
@@ -407,11 +459,8 @@ RestoreResult RestoreBtnClick(EventData &event, SetKind kind, Prompter &prompter
         return {true, false};
     }
 
-    if (kind == SetKind::Backup) {
-        event.StartList.setRows(std::move(read.started));
-        event.FinList.setRows(std::move(read.finished));
+    if (kind == SetKind::Backup)
         prompter.notice(QStringLiteral("Backup Restored"));
-    }
     RebuildRowControls(event);
     if (kind == SetKind::Setup)
         prompter.msgDialog(QStringLiteral("Setup details Loaded"), QStringLiteral("I"),

@@ -25,8 +25,9 @@ QStringList setFileNames(const QString &fnroot, SetKind kind);
 // page). Writes the set into backuppath, replacing the files of the same names as a whole: every
 // file goes to a temporary first, and only when all are written are they renamed into place, so
 // that a failure leaves the previous set as it was, never a mixture. A failure names the file
-// and the reason and shows no confirmation. Sets SWatBackup, backuptime and fn when the set was
-// written; nothing else of the event changes. Returns true when the set was written.
+// and the reason and shows no confirmation. The event-details file, renamed into place last,
+// holds the digest of every table file written with it. Sets SWatBackup, backuptime and fn when
+// the set was written; nothing else of the event changes. Returns true when the set was written.
 bool BackUpBtnClick(EventData &event, SetKind kind, Prompter &prompter,
                     const QDateTime &now = QDateTime::currentDateTime());
 
@@ -44,8 +45,11 @@ struct RestoreResult
 // through the shared open-file dialog, finds the others beside it without regard to letter
 // case, reads and checks every one of them, and only then replaces the event's details,
 // counters and tables: a missing, unreadable or malformed file is reported with its name and
-// what is wrong, and the event stays as it was. Ends with the row controls rebuilt, the course
-// names of the restored event type and the timer switch enabled.
+// what is wrong, and the event stays as it was. So is a set whose files were not written together
+// (the writing was cut off between two renames, or a table was changed since): every table file
+// the event-details file holds no matching digest for is named beside it. A details file of an
+// older program holds no digests, and its set is taken as it is. Ends with the row controls
+// rebuilt, the course names of the restored event type and the timer switch enabled.
 RestoreResult RestoreBtnClick(EventData &event, SetKind kind, Prompter &prompter,
                               const QDateTime &now = QDateTime::currentDateTime());
 

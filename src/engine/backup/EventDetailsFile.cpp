@@ -4,7 +4,11 @@
 #include "core/TextFile.h"
 #include "core/TextHelpers.h"
 
+#include <QCryptographicHash>
 #include <QIODevice>
+
+#include <algorithm>
+#include <optional>
 
 const QString EventDetailsRecord::versionMark = QStringLiteral("Version5");
 
@@ -12,6 +16,27 @@ namespace {
 
 // Lines 2 to 23 of the current layout, before the comments.
 constexpr int valueLines = 22;
+
+const QString digestName = QStringLiteral("BLAKE2b-256");
+constexpr QCryptographicHash::Algorithm digestAlgorithm = QCryptographicHash::Blake2b_256;
+constexpr int digestHexLength = 64;
+
+// Lower-case hex, as tableFileDigest gives it.
+bool isHexDigest(const QString &text)
+{
+    return text.size() == digestHexLength && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+               return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+           });
+}
+
+// The digest on a line after the comments, or nothing for a line of another form.
+std::optional<TableDigest> digestOfLine(const QString &line)
+{
+    const QStringList parts = line.split(u' ');
+    if (parts.size() != 3 || parts[0] != digestName || parts[1].isEmpty() || !isHexDigest(parts[2]))
+        return std::nullopt;
+    return TableDigest{parts[1], parts[2].toLatin1()};
+}
 
 // A value on its line: line breaks become blanks, and no character the reader refuses is written.
 QString oneLine(const QString &text)
@@ -24,6 +49,11 @@ QString oneLine(const QString &text)
 }
 
 } // namespace
+
+QByteArray tableFileDigest(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, digestAlgorithm).toHex();
+}
 
 QString clockReadingText(qint64 elapsedMs)
 {
@@ -63,6 +93,8 @@ QByteArray eventDetailsBytes(const EventDetailsRecord &r)
         text += oneLine(value) + QLatin1String("\r\n");
     for (const QString &comment : r.comments)
         text += oneLine(comment) + QLatin1String("\r\n");
+    for (const TableDigest &table : r.tableDigests)
+        text += digestName + u' ' + oneLine(table.marker) + u' ' + QLatin1String(table.digest) + QLatin1String("\r\n");
     return text.toUtf8();
 }
 
@@ -157,6 +189,9 @@ bool ParseEventDetails(const QStringList &lines, EventDetailsRecord &record, QSt
         return false;
     }
     r.comments = lines.mid(needed, comments);
+    for (qsizetype i = needed + comments; i < lines.size(); ++i)
+        if (const std::optional<TableDigest> table = digestOfLine(lines[i]))
+            r.tableDigests.append(*table);
     record = std::move(r);
     return true;
 }
