@@ -90,6 +90,9 @@ void TestBackupWindow::interruptedBackupRefusedThroughTheButton()
                 firstDetails = readBytes(QDir(folder).filePath(names.back()));
         }
         writeBytes(QDir(folder).filePath(names.back()), firstDetails);
+        prompter.answerMsgDialog(u'Q'); // the results are not saved: quit all the same
+        prompter.answerMsgDialog(u'Q');
+        QVERIFY(window->close());
     }
 
     ScriptedPrompter prompter;
