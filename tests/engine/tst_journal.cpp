@@ -1,5 +1,7 @@
 #include "EventState.h"
 #include "FileBytes.h"
+#include "FolderClosedToNewFiles.h"
+#include "FullDiskVfs.h"
 #include "ProgramDir.h"
 #include "ScriptedEvent.h"
 #include "ScriptedPrompter.h"
@@ -15,7 +17,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 
@@ -123,6 +127,16 @@ private slots:
     void startAfreshKeepsTheJournalAside();
     void nothingIsOfferedAfterQuit();
     void aJournalThatCannotBeReadIsRefused();
+    void aFullDiskIsOutlivedInTheSameFile_data();
+    void aFullDiskIsOutlivedInTheSameFile();
+    void theDatabaseFileAloneHoldsEveryAction();
+    void aLogOfAnotherJournalIsRefused();
+    void aRecoveredClockIgnoresAChangedTimeOfDay_data();
+    void aRecoveredClockIgnoresAChangedTimeOfDay();
+    void aJournalOfANewerVersionIsLeftAlone();
+    void aJournalThatCannotBePutAsideIsToldOfOnce();
+    void whatKeepsTheJournalFromItsFolder_data();
+    void whatKeepsTheJournalFromItsFolder();
 
 private:
     // An event journaled through 400 actions, shared by the damage cases, and what its files held.
@@ -491,6 +505,232 @@ void TestJournal::aJournalThatCannotBeReadIsRefused()
     QCOMPARE(eventStateBytes(event), fresh);
     QCOMPARE(readBytes(path.chopped(4) + QStringLiteral(" (damaged 2026-12-13 07.00.00).qfjold")),
              QByteArray(10000, 'x'));
+}
+
+void TestJournal::aFullDiskIsOutlivedInTheSameFile_data()
+{
+    QTest::addColumn<int>("fullAfter"); // actions recorded before the disk filled
+    QTest::addColumn<int>("fullFor");   // actions done while it was full
+    QTest::newRow("full at start-up") << 0 << 40;
+    QTest::newRow("full during the event") << 150 << 40;
+    QTest::newRow("full for a single action") << 150 << 1;
+}
+
+// A journal that could not be set up, or could not write, is set up again in the same file once
+// there is space: one file in the folder, and the event whole in it.
+void TestJournal::aFullDiskIsOutlivedInTheSameFile()
+{
+    QFETCH(int, fullAfter);
+    QFETCH(int, fullFor);
+    FullDiskVfs disk;
+    ProgramDir dir;
+    EventData event = placedEvent(dir);
+    ScriptedEvent script(event, dir.path());
+    EventJournal journal(event.backuppath, script.time().wall, QStringLiteral("fresh"));
+    journal.setDurability(EventJournal::Durability::SurvivesCrash);
+    QString error;
+    for (int n = 0; n <= fullAfter; ++n)
+        QVERIFY2((n == 0 || script.next()) && journal.record(event, script.time().wall, error), qPrintable(error));
+
+    disk.setFull(true);
+    for (int n = 0; n < fullFor; ++n) {
+        QVERIFY(script.next());
+        QVERIFY(!journal.record(event, script.time().wall, error));
+        QCOMPARE(error, QStringLiteral("The disk is full"));
+    }
+    disk.setFull(false);
+    QVERIFY(script.next());
+    QVERIFY2(journal.record(event, script.time().wall, error), qPrintable(error));
+
+    QCOMPARE(QDir(event.backuppath).entryList({QStringLiteral("*.qfj")}), {QFileInfo(journal.path()).fileName()});
+    FakeTime time = script.time();
+    const EventData recovered = recoveredFrom(journal.path(), dir, time);
+    QCOMPARE(eventStateBytes(recovered), eventStateBytes(event));
+}
+
+// A journal copied without its log, as a program leaves it between two actions, is the event as
+// it stood after the last of them.
+void TestJournal::theDatabaseFileAloneHoldsEveryAction()
+{
+    ProgramDir dir;
+    JournaledEvent run(dir);
+    run.runTo(300);
+    const QString alone = dir.filePath(QStringLiteral("alone.qfj"));
+    QVERIFY(QFile::copy(run.journal.path(), alone));
+    FakeTime time = run.script.time();
+    const EventData recovered = recoveredFrom(alone, dir, time);
+    QCOMPARE(eventStateBytes(recovered), eventStateBytes(run.event));
+}
+
+// The log of another journal, copied in beside this one, brings actions of another run: the
+// journal is refused rather than read as a mixture.
+void TestJournal::aLogOfAnotherJournalIsRefused()
+{
+    ProgramDir dir;
+    JournaledEvent other(dir);
+    other.runTo(100);
+    QByteArray otherLog;
+    {
+        HeldJournal held(other.journal.path());
+        other.runTo(150);
+        otherLog = readBytes(other.journal.path() + QStringLiteral("-wal"));
+    }
+    QVERIFY(!otherLog.isEmpty());
+    const QString image = dir.filePath(QStringLiteral("mixed.qfj"));
+    writeBytes(image, m_journalBytes);
+    writeBytes(image + QStringLiteral("-wal"), otherLog);
+    const JournalImage read = readJournal(image);
+    QCOMPARE(read.status, JournalImage::Status::Damaged);
+}
+
+void TestJournal::aRecoveredClockIgnoresAChangedTimeOfDay_data()
+{
+    QTest::addColumn<bool>("restarted");
+    QTest::addColumn<qint64>("shiftMs"); // the computer's time of day changed during the event
+    QTest::addColumn<QString>("told");   // what the operator is told of the clock
+
+    const qint64 hour = 3600000;
+    QTest::newRow("same boot, put back an hour") << false << -hour << QString();
+    QTest::newRow("same boot, set right by 5 min") << false << qint64(300000) << QString();
+    QTest::newRow("restarted, put back an hour")
+        << true << -hour
+        << "Race Clock|!|The computer was restarted since the last recorded action;The race clock runs on by the "
+           "computer's time of day, which was changed by 60 min 00 s while the race clock ran;Check the race clock "
+           "against a watch before taking more times|OK";
+    QTest::newRow("restarted, nothing changed") << true << qint64(0) << QString();
+}
+
+// A clock put back or set right while the race clock runs, then a kill: in the same boot the
+// recovered clock runs on exactly; after a restart the operator is told when it cannot.
+void TestJournal::aRecoveredClockIgnoresAChangedTimeOfDay()
+{
+    QFETCH(bool, restarted);
+    QFETCH(qint64, shiftMs);
+    QFETCH(QString, told);
+    ProgramDir dir;
+    JournaledEvent run(dir);
+    run.runTo(250);
+    QVERIFY(run.event.clock.isRunning());
+    run.script.time().wall = run.script.time().wall.addMSecs(shiftMs);
+    run.runTo(300);
+    ProgramDir next;
+    EventData event;
+    next.placeEvent(event);
+    copyCrashImage(run.journal.path(), QDir(event.backuppath).filePath(QFileInfo(run.journal.path()).fileName()));
+
+    FakeTime time = run.script.time();
+    time.advance(90000);
+    if (restarted)
+        time.restart(QStringLiteral("second boot"));
+    event.clock = time.clock();
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'R');
+    QVERIFY(OfferRecovery(event, prompter, time.wall));
+    QCOMPARE(event.clock.elapsedMs(), run.event.clock.elapsedMs() + 90000);
+    QStringList clockMessages = prompter.messageTexts().filter(QStringLiteral("Race Clock|"));
+    QCOMPARE(clockMessages, told.isEmpty() ? QStringList() : QStringList{told});
+}
+
+// A journal that a newer version of the program wrote is not this version's to read or put
+// aside: the operator hears of it once, and it stays as it is for that version.
+void TestJournal::aJournalOfANewerVersionIsLeftAlone()
+{
+    ProgramDir dir;
+    EventData event;
+    dir.placeEvent(event);
+    const QString path =
+        QDir(event.backuppath).filePath(QStringLiteral("Rivers20301212 journal 2030-12-12 18.00.00.qfj"));
+    {
+        SqliteDatabase newer;
+        QVERIFY(newer.open(path, SqliteDatabase::Mode::ReadWriteCreate));
+        QVERIFY(newer.exec("CREATE TABLE journal(key TEXT PRIMARY KEY, value);"
+                           "INSERT INTO journal VALUES('format', 'Quillfen event journal');"
+                           "INSERT INTO journal VALUES('version', 3);"));
+    }
+    const QByteArray bytes = readBytes(path);
+    const QByteArray fresh = eventStateBytes(event);
+    for (int start = 0; start < 2; ++start) {
+        ScriptedPrompter prompter;
+        QVERIFY(!OfferRecovery(event, prompter));
+        QCOMPARE(prompter.messageTexts(),
+                 start == 0 ? QStringList{QStringLiteral(
+                                  "Recover Event|!|The journal Rivers20301212 journal 2030-12-12 18.00.00.qfj was "
+                                  "written by a newer version of the program;It is left as it is, for that version to "
+                                  "recover|OK")}
+                            : QStringList());
+    }
+    QCOMPARE(readBytes(path), bytes);
+    QCOMPARE(eventStateBytes(event), fresh);
+}
+
+// A journal that cannot be renamed (an immutable file) after its event was recovered is told of
+// once; the next start does not offer the same event again.
+void TestJournal::aJournalThatCannotBePutAsideIsToldOfOnce()
+{
+    ProgramDir dir;
+    JournaledEvent run(dir);
+    run.runTo(100);
+    ProgramDir next;
+    EventData event;
+    next.placeEvent(event);
+    const QString image = QDir(event.backuppath).filePath(QFileInfo(run.journal.path()).fileName());
+    copyCrashImage(run.journal.path(), image);
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), image}) != 0)
+        QSKIP("a file cannot be made immutable here");
+    const auto mutableAgain = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), image});
+    });
+
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'R');
+    QVERIFY(OfferRecovery(event, prompter));
+    QVERIFY(prompter.messageTexts().filter(QStringLiteral(";The journal cannot be put aside;")).size() == 1);
+    QVERIFY(prompter.messageTexts().filter(QStringLiteral("It stays where it is and is not offered again")).size() ==
+            1);
+
+    EventData again;
+    next.placeEvent(again);
+    ScriptedPrompter nextStart;
+    QVERIFY(!OfferRecovery(again, nextStart));
+    QVERIFY(nextStart.messages().isEmpty());
+}
+
+void TestJournal::whatKeepsTheJournalFromItsFolder_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a file in the folder's place") << "file"
+                                                  << "A file of that name is in the way";
+    QTest::newRow("a folder closed to new files") << "closed"
+                                                  << "There is no permission to write in it";
+    QTest::newRow("a parent closed to new folders") << "closed parent"
+                                                    << "There is no permission to make it in %1";
+}
+
+// The journal's message says what is wrong with its folder, in the operator's words.
+void TestJournal::whatKeepsTheJournalFromItsFolder()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, told);
+    ProgramDir dir;
+    const QString parent = dir.filePath(QStringLiteral("Event"));
+    const QString folder = QDir(parent).filePath(QStringLiteral("Backup Files"));
+    QVERIFY(QDir().mkpath(obstacle == QLatin1String("file") ? parent : folder));
+    if (obstacle == QLatin1String("file"))
+        writeBytes(folder, "not a folder");
+    std::unique_ptr<FolderClosedToNewFiles> closed;
+    if (obstacle != QLatin1String("file")) {
+        if (obstacle == QLatin1String("closed parent"))
+            QVERIFY(QDir(folder).removeRecursively());
+        closed = std::make_unique<FolderClosedToNewFiles>(obstacle == QLatin1String("closed") ? folder : parent);
+        if (!closed->isClosed())
+            QSKIP("a folder cannot be closed to new files here");
+    }
+    EventData event;
+    EventJournal journal(folder, QDateTime(QDate(2026, 12, 12), QTime(18, 0)), QStringLiteral("fresh"));
+    QString error;
+    QVERIFY(!journal.record(event, QDateTime(QDate(2026, 12, 12), QTime(18, 0)), error));
+    QCOMPARE(error, told.arg(QDir::toNativeSeparators(parent)));
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

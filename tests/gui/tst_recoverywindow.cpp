@@ -4,6 +4,7 @@
 #include "FakeTime.h"
 #include "FileBytes.h"
 #include "FindControl.h"
+#include "FullDiskVfs.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
 #include "app/CreateProgram.h"
@@ -11,6 +12,7 @@
 #include "core/ParticipantTables.h"
 #include "journal/EventJournal.h"
 #include "journal/JournalFiles.h"
+#include "journal/JournalReader.h"
 #include "registration/EntryForm.h"
 
 #include <QDir>
@@ -95,6 +97,7 @@ private slots:
     void aRunEndedThroughQuitIsNotOffered();
     void theOperatorHearsOnceOfASleep();
     void aSecondCopyOnTheFolderTouchesNothing();
+    void aFullDiskIsToldOnceAndSoIsItsEnd();
     void onlyQuitEndsTheJournal_data();
     void onlyQuitEndsTheJournal();
 };
@@ -275,6 +278,42 @@ void TestRecoveryWindow::onlyQuitEndsTheJournal()
     QCOMPARE(prompter.messages().front().caption, QStringLiteral("Recover Event"));
     QCOMPARE(window->event().counters.np, 3);
     QCOMPARE(window->event().EntList.cell(EntrantColumn::Surname, 2), QStringLiteral("Birch"));
+}
+
+// A disk full from the start-up on: the operator hears once that the event is not protected,
+// timing goes on, and once space is free the journal is set up in its one file and says so.
+void TestRecoveryWindow::aFullDiskIsToldOnceAndSoIsItsEnd()
+{
+    FullDiskVfs disk;
+    disk.setFull(true);
+    ProgramDir dir;
+    ScriptedPrompter prompter;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
+    setUpAndEnter(*window);
+    for (int wakeUp = 0; wakeUp < 5; ++wakeUp) {
+        window->event().details.comments.append(QStringLiteral("Wet"));
+        waitForTheOperator();
+    }
+    const QString folder = QDir::toNativeSeparators(dir.filePath(QStringLiteral("Backup Files")));
+    const QString failing = QStringLiteral("Journal|!|The journal cannot be written in;%1;The disk is full;Until it "
+                                           "can, the event is not protected against a crash: the program tries again "
+                                           "after every change|OK")
+                                .arg(folder);
+    QCOMPARE(prompter.messageTexts().filter(QStringLiteral("Journal|")), QStringList{failing});
+
+    disk.setFull(false);
+    window->event().details.comments.append(QStringLiteral("Dry"));
+    waitForTheOperator();
+    waitForTheOperator();
+    QCOMPARE(prompter.messageTexts().filter(QStringLiteral("Journal|")),
+             QStringList({failing, QStringLiteral("Journal|I|The journal is written again in;%1;The event is "
+                                                  "protected against a crash again|OK")
+                                       .arg(folder)}));
+    const QStringList journals = JournalFiles::journalsIn(dir.filePath(QStringLiteral("Backup Files")));
+    QCOMPARE(journals.size(), 1);
+    const JournalImage image = readJournal(journals.front());
+    QCOMPARE(image.status, JournalImage::Status::Complete);
+    QCOMPARE(image.summary.entered, 3);
 }
 
 QTEST_MAIN(TestRecoveryWindow)

@@ -8,6 +8,7 @@
 #include "ui/GridView.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDir>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -62,15 +63,25 @@ void TDezi5Frm::recordInJournal()
         return;
     m_recording = true;
     QString error;
-    if (m_journal->record(m_event, QDateTime::currentDateTime(), error)) {
-        m_journalFailing = false;
-    } else if (!m_journalFailing) {
-        m_journalFailing = true;
-        m_prompter->msgDialog(QStringLiteral("Journal"), QStringLiteral("!"),
-                              QStringLiteral("The journal cannot be written;") + error +
-                                  QStringLiteral(";Until it can, a crash loses what is recorded: make a backup"),
-                              QStringLiteral("OK"));
+    const bool recorded = m_journal->record(m_event, QDateTime::currentDateTime(), error);
+    // The operator hears once that the event is unprotected, and once that it is protected again.
+    if (recorded != m_journalFailing) {
+        m_recording = false;
+        return;
     }
+    m_journalFailing = !recorded;
+    const QString folder = QDir::toNativeSeparators(m_event.backuppath);
+    if (recorded)
+        m_prompter->msgDialog(QStringLiteral("Journal"), QStringLiteral("I"),
+                              QStringLiteral("The journal is written again in;") + folder +
+                                  QStringLiteral(";The event is protected against a crash again"),
+                              QStringLiteral("OK"));
+    else
+        m_prompter->msgDialog(QStringLiteral("Journal"), QStringLiteral("!"),
+                              QStringLiteral("The journal cannot be written in;") + folder + u';' + error +
+                                  QStringLiteral(";Until it can, the event is not protected against a crash: "
+                                                 "the program tries again after every change"),
+                              QStringLiteral("OK"));
     m_recording = false;
 }
 
