@@ -133,6 +133,7 @@ private slots:
     void aLogOfAnotherJournalIsRefused();
     void aRecoveredClockIgnoresAChangedTimeOfDay_data();
     void aRecoveredClockIgnoresAChangedTimeOfDay();
+    void aJournalOfTheEarlierLayoutIsRead();
     void aJournalOfANewerVersionIsLeftAlone();
     void aJournalThatCannotBePutAsideIsToldOfOnce();
     void whatKeepsTheJournalFromItsFolder_data();
@@ -629,6 +630,34 @@ void TestJournal::aRecoveredClockIgnoresAChangedTimeOfDay()
     QCOMPARE(event.clock.elapsedMs(), run.event.clock.elapsedMs() + 90000);
     QStringList clockMessages = prompter.messageTexts().filter(QStringLiteral("Race Clock|"));
     QCOMPARE(clockMessages, told.isEmpty() ? QStringList() : QStringList{told});
+}
+
+// A journal of the layout before actions carried the clock's boot and identity, as a crashed run
+// of the earlier version left it, is recovered whole, its clock run on by the time of day.
+void TestJournal::aJournalOfTheEarlierLayoutIsRead()
+{
+    ProgramDir dir;
+    JournaledEvent run(dir);
+    run.runTo(200);
+    const QString earlier = dir.filePath(QStringLiteral("earlier.qfj"));
+    copyCrashImage(run.journal.path(), earlier);
+    {
+        SqliteDatabase db;
+        QVERIFY(db.open(earlier, SqliteDatabase::Mode::ReadWriteCreate));
+        QVERIFY2(db.exec("ALTER TABLE action DROP COLUMN monotonic; ALTER TABLE action DROP COLUMN boot;"
+                         "ALTER TABLE action DROP COLUMN journal; DELETE FROM journal WHERE key = 'identity';"
+                         "UPDATE journal SET value = 1 WHERE key = 'version';"),
+                 qPrintable(db.error()));
+    }
+    FakeTime time = run.script.time();
+    time.advance(60000);
+    EventData event = placedEvent(dir);
+    event.clock = time.clock();
+    JournalImage image = readJournal(earlier);
+    QCOMPARE(image.status, JournalImage::Status::Complete);
+    QVERIFY(!takeJournalImage(event, std::move(image)).exact);
+    QCOMPARE(event.clock.elapsedMs(), run.event.clock.elapsedMs() + 60000);
+    QCOMPARE(eventStateBytes(event), eventStateBytes(run.event));
 }
 
 // A journal that a newer version of the program wrote is not this version's to read or put

@@ -27,9 +27,11 @@ qint64 awakeMs()
 
 QString suspendCountingOrigin()
 {
-    // The kernel makes a new identity at every boot; the boot-time clock starts from zero then.
-    QFile boot(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-    if (!boot.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(boot.readAll().trimmed());
+    // The kernel makes a new identity at every boot, when the boot-time clock starts from zero;
+    // a running program is in one boot, so it reads it once.
+    static const QString identity = [] {
+        QFile boot(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        return boot.open(QIODevice::ReadOnly) ? QString::fromLatin1(boot.readAll().trimmed()) : QString();
+    }();
+    return identity;
 }

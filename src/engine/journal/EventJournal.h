@@ -18,7 +18,8 @@ struct EventData;
 // compares the event with what the journal holds and writes, in one transaction, only what
 // differs: the rows whose stamps moved (a row is kept once under its stamp, each table as the
 // list of its rows' stamps), and the plain fields whole when they changed. A crash at any moment
-// leaves the journal at the end of an action, never inside one.
+// leaves the journal at the end of an action, never inside one; after each action the log is
+// moved into the database file, which therefore holds every action by itself.
 class EventJournal
 {
 public:
@@ -28,8 +29,8 @@ public:
 
     // Brings the journal up to the event: creates the file at the first call, writes what
     // changed, and moves the file to the event's name once it has a file-name root. False, with
-    // the reason in error, when the journal could not be written; the next record tries again
-    // with everything not yet written.
+    // the reason in the operator's words in error, when the journal could not be written; the
+    // next record sets the journal up again in the same file and writes the event whole.
     bool record(const EventData &event, const QDateTime &now, QString &error);
 
     // The end of the run through Quit: the journal is marked as ended and closed, and a start-up
