@@ -160,7 +160,8 @@ bool EventJournal::follow(const QString &fnroot, QString &error)
     // A journal that cannot be renamed goes on under its first name. One that cannot be opened
     // again is set up again, in the same file, at the next record.
     QString renameError;
-    return open(JournalFiles::move(current, wanted, renameError) ? wanted : current, error);
+    m_path = JournalFiles::move(current, wanted, renameError) ? wanted : current;
+    return open(m_path, error);
 }
 
 bool EventJournal::record(const EventData &event, const QDateTime &now, QString &error)
