@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-scripts/build.sh
+# The program alone: the tests and benchmarks are built by scripts/test.sh.
+scripts/build.sh quillfen
 
 for sample in resources/sample/*; do
     [ -e "$sample" ] || continue

@@ -23,7 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -59,6 +61,9 @@ private slots:
     void setUpAndStartTheEvent();
     void eventTypeChoosesCourseNames();
     void helpOpensAtEventSetUp();
+    void theWindowFitsTheScreen();
+    void everyControlIsReachableOnALaptopScreen_data();
+    void everyControlIsReachableOnALaptopScreen();
     void closeBoxCancelledKeepsEverything();
     void quitWritesTheListsAndCloses();
     void tableMenus_data();
@@ -246,6 +251,54 @@ void TestMainWindow::helpOpensAtEventSetUp()
     QVERIFY(help);
     QVERIFY(help->isVisible());
     QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Setting up the event")));
+}
+
+// The first size leaves room for the title bar on the screen the window opens on (this platform's
+// screen is smaller than the size the pages were laid out for).
+void TestMainWindow::theWindowFitsTheScreen()
+{
+    ProgramDir dir;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    const QRect available = window->screen()->availableGeometry();
+    QVERIFY2(available.width() < 1200 || available.height() < 760, "the test screen has room for the designed size");
+    const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    QVERIFY(window->width() <= available.width());
+    QVERIFY(window->height() + titleBar <= available.height());
+}
+
+void TestMainWindow::everyControlIsReachableOnALaptopScreen_data()
+{
+    QTest::addColumn<QSize>("room"); // what a screen leaves the window below its panel and title bar
+    QTest::newRow("1280x720") << QSize(1280, 720 - 32 - 30);
+    QTest::newRow("1366x768") << QSize(1366, 768 - 32 - 30);
+}
+
+// Every named control of every page lies inside the window at a laptop screen's size.
+void TestMainWindow::everyControlIsReachableOnALaptopScreen()
+{
+    QFETCH(QSize, room);
+    ProgramDir dir;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    QVERIFY(window->minimumSizeHint().width() <= room.width());
+    QVERIFY(window->minimumSizeHint().height() <= room.height());
+    window->resize(room);
+    window->show();
+    QTabWidget *pages = window->pages();
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setTabVisible(page, true);
+        pages->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (const QWidget *control : pages->widget(page)->findChildren<QWidget *>()) {
+            if (control->objectName().isEmpty() || !control->isVisible() || control->objectName().startsWith("qt_"))
+                continue;
+            const QRect where(control->mapTo(window.get(), QPoint(0, 0)), control->size());
+            QVERIFY2(window->rect().contains(where),
+                     qPrintable(QStringLiteral("%1 on page %2 lies outside the window at %3x%4")
+                                    .arg(control->objectName(), pages->tabText(page))
+                                    .arg(room.width())
+                                    .arg(room.height())));
+        }
+    }
 }
 
 void TestMainWindow::closeBoxCancelledKeepsEverything()

@@ -20,6 +20,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 
 TDezi5Frm::TDezi5Frm(const QString &programDir, Prompter *prompter, QWidget *parent) : QMainWindow(parent)
@@ -43,7 +45,7 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, Prompter *prompter, QWidget *par
     m_pages->addTab(buildStartedPage(), m_event.captions.started);
     m_pages->addTab(buildFinishedPage(), m_event.captions.finished);
     setCentralWidget(m_pages);
-    resize(1200, 760);
+    resize(firstSize());
 
     // Nothing of the folder is touched before it is this run's own.
     m_folderLock = lockProgramFolder(programDir, *m_prompter);
@@ -67,6 +69,19 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, Prompter *prompter, QWidget *par
     if (recovered)
         showRecovered();
     startJournal(recovered);
+}
+
+QSize TDezi5Frm::firstSize() const
+{
+    // The size the pages were laid out for, on a screen that has room for it; on a laptop's
+    // screen, whatever its desktop panel and the window's title bar leave of it.
+    const QSize designed(1200, 760);
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return designed;
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize room = screen->availableGeometry().size() - QSize(0, titleBar);
+    return designed.boundedTo(room).expandedTo(minimumSizeHint());
 }
 
 TDezi5Frm::~TDezi5Frm()

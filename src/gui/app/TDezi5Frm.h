@@ -115,6 +115,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The window's first size: as designed where the screen has room, else the screen's room.
+    QSize firstSize() const;
     QWidget *buildEventDetailsPage();
     QWidget *buildEnteredPage();
     QWidget *buildPreEntryPage();
