@@ -30,6 +30,7 @@ public:
     bool printText(const PrintRequest &) override { return false; }
     QString clipboardText() override { return {}; }
     void setClipboardText(const QString &) override {}
+    void openLocation(const QString &) override {}
 
     QString path;
 };

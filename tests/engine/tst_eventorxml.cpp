@@ -647,6 +647,7 @@ void TestEventorXml::realisticEventValidates()
     const QString path = dir.filePath(QStringLiteral("results.xml"));
     QString shown = state.xml.join(u'\n');
     prompter.answerSaveFile(path);
+    prompter.answerMsgDialog(u'O');
     QVERIFY(SxmlBtnClick(state, shown, prompter));
     validateAgainstIofSchema(path);
 
@@ -690,6 +691,7 @@ void TestEventorXml::saveXml()
     shown.replace(QLatin1String("</ResultList>"), QLatin1String("<!-- checked --> \t\n</ResultList>"));
     const QString path = dir.filePath(QStringLiteral("chosen"));
     prompter.answerSaveFile(path);
+    prompter.answerMsgDialog(u'O');
     QVERIFY(SxmlBtnClick(state, shown, prompter));
 
     const FileDialogRequest &request = prompter.fileRequests().constLast();
@@ -708,7 +710,7 @@ void TestEventorXml::saveXml()
     QCOMPARE(prompter.messages()[0].caption, QStringLiteral("File Operation"));
     QCOMPARE(prompter.messages()[0].kind, QStringLiteral("I"));
     QCOMPARE(prompter.messages()[0].message.section(u';', 1), QDir::toNativeSeparators(path + QStringLiteral(".XML")));
-    QCOMPARE(prompter.messages()[0].buttons, QStringLiteral("OK"));
+    QCOMPARE(prompter.messages()[0].buttons, QStringLiteral("OK Show_Folder"));
     QVERIFY(!state.saved.text);
     QVERIFY(!state.saved.si);
 

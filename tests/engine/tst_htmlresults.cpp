@@ -392,10 +392,11 @@ void TestHtmlResults::save_data()
 
     QTest::newRow("saved") << "web.html"
                            << "web.html"
-                           << "File Operation|I|Results HTML Page has been saved as;%1|OK";
-    QTest::newRow("without extension") << "web"
-                                       << "web.HTML"
-                                       << "File Operation|I|Results HTML Page has been saved as;%1|OK";
+                           << "File Operation|I|Results HTML Page has been saved as;%1|OK Show_Folder View_Page";
+    QTest::newRow("without extension")
+        << "web"
+        << "web.HTML"
+        << "File Operation|I|Results HTML Page has been saved as;%1|OK Show_Folder View_Page";
     QTest::newRow("cancelled") << ""
                                << ""
                                << "";
@@ -416,6 +417,8 @@ void TestHtmlResults::save()
     BuildOutputs(state, prompter);
     const QString path = answer.isEmpty() ? QString() : dir.filePath(answer);
     prompter.answerSaveFile(path);
+    if (!written.isEmpty())
+        prompter.answerMsgDialog(u'O');
     QCOMPARE(SaveHtmlBtnClick(state, prompter), !written.isEmpty());
 
     const FileDialogRequest &request = prompter.fileRequests().constLast();
@@ -453,6 +456,7 @@ void TestHtmlResults::proposalFollowsSave()
     BuildOutputs(state, prompter);
     const QString chosen = dir.filePath(QStringLiteral("club site.html"));
     prompter.answerSaveFile(chosen);
+    prompter.answerMsgDialog(u'O');
     QVERIFY(SaveHtmlBtnClick(state, prompter));
     prompter.answerSaveFile(QString());
     QVERIFY(!SaveHtmlBtnClick(state, prompter));

@@ -256,6 +256,7 @@ void TestSiResults::saveSi()
     writeBytes(path, "an older file");
     built.state.SIOut.setCell(SiColumn::Chip, 1, QStringLiteral("2045871"));
     built.prompter.answerSaveFile(path);
+    built.prompter.answerMsgDialog(u'O');
     QVERIFY(SveSIBtnClick(built.state, built.prompter));
 
     const FileDialogRequest &request = built.prompter.fileRequests().constLast();
@@ -281,6 +282,7 @@ void TestSiResults::saveSi()
     // The chosen path is not kept: the next save proposes the SI file name again, and a name
     // without extension gets ".CSV".
     built.prompter.answerSaveFile(built.dir.filePath(QStringLiteral("again")));
+    built.prompter.answerMsgDialog(u'O');
     QVERIFY(SveSIBtnClick(built.state, built.prompter));
     QCOMPARE(QDir::fromNativeSeparators(built.prompter.fileRequests().constLast().fileName),
              built.dir.filePath("Rivers20142811SIFMT.CSV"));

@@ -92,6 +92,8 @@ private slots:
     void participantLine();
     void wholeReport();
     void save();
+    void theSavedMessageOpensWhatIsAskedFor_data();
+    void theSavedMessageOpensWhatIsAskedFor();
     void saveCancelled();
     void saveWithoutExtension();
     void saveFails();
@@ -295,6 +297,7 @@ void TestTextReport::save()
     writeBytes(path, "an older report");
     const QString edited = built.text() + QStringLiteral("\nChecked by Ann Lee");
     built.prompter.answerSaveFile(path);
+    built.prompter.answerMsgDialog(u'O');
     QVERIFY(SaveBtnClick(built.state, edited, built.prompter));
 
     const FileDialogRequest &request = built.prompter.fileRequests().constLast();
@@ -310,7 +313,7 @@ void TestTextReport::save()
     QCOMPARE(built.prompter.messages()[0].kind, QStringLiteral("I"));
     QCOMPARE(built.prompter.messages()[0].message,
              QStringLiteral("Result Text File has been saved as;") + QDir::toNativeSeparators(path));
-    QCOMPARE(built.prompter.messages()[0].buttons, QStringLiteral("OK"));
+    QCOMPARE(built.prompter.messages()[0].buttons, QStringLiteral("OK Show_Folder"));
     QVERIFY(built.state.saved.text);
     QVERIFY(!built.state.saved.si);
 
@@ -323,6 +326,52 @@ void TestTextReport::save()
     SaveBtnClick(built.state, edited, built.prompter);
     QCOMPARE(QDir::fromNativeSeparators(built.prompter.fileRequests().constLast().fileName),
              built.dir.filePath("Rivers20142811TEXTRESULTS.TXT"));
+}
+
+void TestTextReport::theSavedMessageOpensWhatIsAskedFor_data()
+{
+    QTest::addColumn<QString>("file"); // "text" or "page"
+    QTest::addColumn<QChar>("answer");
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<QString>("opened"); // "", "folder" or "file"
+
+    QTest::newRow("text, OK") << "text" << QChar(u'O') << "OK Show_Folder"
+                              << "";
+    QTest::newRow("text, Show Folder") << "text" << QChar(u'S') << "OK Show_Folder"
+                                       << "folder";
+    QTest::newRow("text, closed") << "text" << QChar(u' ') << "OK Show_Folder"
+                                  << "";
+    QTest::newRow("web page, OK") << "page" << QChar(u'O') << "OK Show_Folder View_Page"
+                                  << "";
+    QTest::newRow("web page, Show Folder") << "page" << QChar(u'S') << "OK Show_Folder View_Page"
+                                           << "folder";
+    QTest::newRow("web page, View Page") << "page" << QChar(u'V') << "OK Show_Folder View_Page"
+                                         << "file";
+}
+
+// Once a results file is saved, the operator may open its folder, and the web page in the
+// browser, from the message that says so.
+void TestTextReport::theSavedMessageOpensWhatIsAskedFor()
+{
+    QFETCH(QString, file);
+    QFETCH(QChar, answer);
+    QFETCH(QString, buttons);
+    QFETCH(QString, opened);
+    BuiltReport built;
+    const QString folder = built.dir.filePath(QStringLiteral("Club site"));
+    QVERIFY(QDir().mkpath(folder));
+    const bool page = file == QLatin1String("page");
+    const QString path = QDir(folder).filePath(page ? QStringLiteral("results.html") : QStringLiteral("results.txt"));
+    built.prompter.answerSaveFile(path);
+    built.prompter.answerMsgDialog(answer);
+    QVERIFY(page ? SaveHtmlBtnClick(built.state, built.prompter)
+                 : SaveBtnClick(built.state, built.text(), built.prompter));
+    QVERIFY(built.prompter.allAnswered());
+    QCOMPARE(built.prompter.messages().constLast().buttons, buttons);
+    const QStringList expected = opened.isEmpty()                    ? QStringList()
+                                 : opened == QLatin1String("folder") ? QStringList{folder}
+                                                                     : QStringList{path};
+    QCOMPARE(built.prompter.openedLocations(), expected);
 }
 
 void TestTextReport::saveCancelled()
@@ -339,6 +388,7 @@ void TestTextReport::saveWithoutExtension()
 {
     BuiltReport built;
     built.prompter.answerSaveFile(built.dir.filePath(QStringLiteral("results")));
+    built.prompter.answerMsgDialog(u'O');
     QVERIFY(SaveBtnClick(built.state, built.text(), built.prompter));
     QCOMPARE(QDir(built.dir.path()).entryList(QDir::Files), QStringList{"results.TXT"});
 }

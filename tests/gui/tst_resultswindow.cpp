@@ -209,6 +209,7 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         // Saving the three files through the save dialogs.
         pages->setCurrentIndex(TResv5Frm::TextPage);
         prompter.answerSaveFile(e.resultFile(QStringLiteral("report.txt")));
+        prompter.answerMsgDialog(u'O');
         click(&window, "SaveBtn");
         QCOMPARE(prompter.fileRequests().constLast().selectedFilter, 0);
         QCOMPARE(QDir::fromNativeSeparators(prompter.fileRequests().constLast().fileName),
@@ -220,6 +221,7 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         pages->setCurrentIndex(TResv5Frm::SiPage);
         si->gridModel()->setData(si->gridModel()->index(0, SiColumn::Chip), QStringLiteral("2045871"), Qt::EditRole);
         prompter.answerSaveFile(e.resultFile(QStringLiteral("results.csv")));
+        prompter.answerMsgDialog(u'O');
         click(&window, "SveSIBtn");
         const QByteArray csv = readBytes(e.resultFile(QStringLiteral("results.csv")));
         QVERIFY(csv.startsWith("\xEF\xBB\xBFStno,Chip,Database Id,"));
@@ -230,6 +232,7 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         pages->setCurrentIndex(TResv5Frm::XmlPage);
         xml->setPlainText(xml->toPlainText().replace(QLatin1String("<Event>"), QLatin1String("<Event>   ")));
         prompter.answerSaveFile(e.resultFile(QStringLiteral("results.xml")));
+        prompter.answerMsgDialog(u'O');
         click(&window, "SxmlBtn");
         QVERIFY(!xml->toPlainText().contains(QLatin1String("<Event> ")));
         QCOMPARE(readBytes(e.resultFile(QStringLiteral("results.xml"))), crlfLines(xml->toPlainText(), true));
@@ -326,7 +329,7 @@ void TestResultsWindow::saveHtmlPage_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("saved") << "web page.html"
-                           << "File Operation|I|Results HTML Page has been saved as;%1|OK";
+                           << "File Operation|I|Results HTML Page has been saved as;%1|OK Show_Folder View_Page";
     QTest::newRow("cancelled") << ""
                                << "";
     QTest::newRow("cannot be written") << "missing folder/web page.html"
@@ -360,6 +363,8 @@ void TestResultsWindow::saveHtmlPage()
         }
 
         prompter.answerSaveFile(path);
+        if (message.startsWith(QLatin1String("File")))
+            prompter.answerMsgDialog(u'O');
         click(&window, "SaveHtmlBtn");
         QCOMPARE(prompter.fileRequests().size(), 1);
         QCOMPARE(prompter.fileRequests()[0].selectedFilter, 3);

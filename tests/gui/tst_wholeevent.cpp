@@ -417,6 +417,7 @@ void TestWholeEvent::anEventFromSetUpToResults()
         for (int i = 0; i < saves.size(); ++i) {
             pages->setCurrentIndex(saves[i].first);
             prompter.answerSaveFile(paths[i]);
+            prompter.answerMsgDialog(u'O');
             QTest::mouseClick(control<QPushButton>(dialog, saves[i].second), Qt::LeftButton);
             QVERIFY(prompter.allAnswered());
         }

@@ -52,6 +52,7 @@ public:
     bool printText(const PrintRequest &) override { return false; }
     QString clipboardText() override { return {}; }
     void setClipboardText(const QString &) override {}
+    void openLocation(const QString &) override {}
 };
 
 namespace {

@@ -54,6 +54,9 @@ public:
     bool printText(const PrintRequest &request) override;
     QString clipboardText() override { return m_clipboard; }
     void setClipboardText(const QString &text) override { m_clipboard = text; }
+    void openLocation(const QString &path) override { m_openedLocations.append(path); }
+    // Every folder or file the operator chose to open.
+    const QStringList &openedLocations() const { return m_openedLocations; }
 
 private:
     enum class Kind { Message, Input, OpenFile, SaveFile, Print };
@@ -74,4 +77,5 @@ private:
     QList<FileDialogRequest> m_fileRequests;
     QList<PrintRequest> m_printRequests;
     QString m_clipboard;
+    QStringList m_openedLocations;
 };

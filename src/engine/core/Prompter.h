@@ -53,6 +53,10 @@ public:
 
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString &text) = 0;
+
+    // Opens a folder in the file manager, or a file in the program the desktop gives it (a web
+    // page in the browser).
+    virtual void openLocation(const QString &path) = 0;
 };
 
 // The letter a MsgDialog returns for a button caption: the one after "&" where there is one,

@@ -10,15 +10,25 @@
 #include "core/TextHelpers.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QIODevice>
 
 namespace {
 
-void tellSaved(const QString &what, const QString &path, Prompter &prompter)
+// What the operator may open from the message that a results file was saved.
+enum class Openable { Folder, FolderAndPage };
+
+void tellSaved(const QString &what, const QString &path, Prompter &prompter, Openable openable = Openable::Folder)
 {
-    prompter.msgDialog(QStringLiteral("File Operation"), QStringLiteral("I"),
-                       what + QStringLiteral(" has been saved as;") + QDir::toNativeSeparators(path),
-                       QStringLiteral("OK"));
+    const bool page = openable == Openable::FolderAndPage;
+    const QChar answer =
+        prompter.msgDialog(QStringLiteral("File Operation"), QStringLiteral("I"),
+                           what + QStringLiteral(" has been saved as;") + QDir::toNativeSeparators(path),
+                           page ? QStringLiteral("OK Show_Folder View_Page") : QStringLiteral("OK Show_Folder"));
+    if (answer == u'S')
+        prompter.openLocation(QFileInfo(path).absolutePath());
+    else if (page && answer == u'V')
+        prompter.openLocation(path);
 }
 
 } // namespace
@@ -116,6 +126,6 @@ bool SaveHtmlBtnClick(ResultsState &state, Prompter &prompter)
     if (!saveResultFile(
             path, [&page](QIODevice &device) { return writeHtmlPage(page, device); }, prompter))
         return false;
-    tellSaved(QStringLiteral("Results HTML Page"), path, prompter);
+    tellSaved(QStringLiteral("Results HTML Page"), path, prompter, Openable::FolderAndPage);
     return true;
 }

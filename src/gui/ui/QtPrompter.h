@@ -19,6 +19,7 @@ public:
     bool printText(const PrintRequest &request) override;
     QString clipboardText() override;
     void setClipboardText(const QString &text) override;
+    void openLocation(const QString &path) override;
 
 private:
     QWidget *m_parent;
