@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -60,7 +61,8 @@ private slots:
     void secondaryWindowsAreBuiltOnFirstUse();
     void setUpAndStartTheEvent();
     void eventTypeChoosesCourseNames();
-    void helpOpensAtEventSetUp();
+    void f1OpensTheHelpAtItsIntroduction_data();
+    void f1OpensTheHelpAtItsIntroduction();
     void theWindowFitsTheScreen();
     void everyControlIsReachableOnALaptopScreen_data();
     void everyControlIsReachableOnALaptopScreen();
@@ -241,16 +243,71 @@ void TestMainWindow::eventTypeChoosesCourseNames()
     QVERIFY(control<QCheckBox>(window.get(), "ScoreIndik")->isChecked());
 }
 
-void TestMainWindow::helpOpensAtEventSetUp()
+void TestMainWindow::f1OpensTheHelpAtItsIntroduction_data()
 {
+    QTest::addColumn<QString>("where");
+    QTest::newRow("the help button") << "button";
+    QTest::newRow("F1 on the Event Details page") << "details";
+    QTest::newRow("F1 on the Started page") << "started";
+    QTest::newRow("F1 in a message box") << "message box";
+    QTest::newRow("F1 in the Add Entrant dialog") << "add entrant";
+}
+
+// The help opens at its introduction from every page and dialog; over a modal dialog it is modal
+// itself, so that it can be read before the dialog is answered.
+void TestMainWindow::f1OpensTheHelpAtItsIntroduction()
+{
+    QFETCH(QString, where);
     ProgramDir dir;
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
     window->show();
-    QTest::mouseClick(control<QToolButton>(window.get(), "HelpBtn"), Qt::LeftButton);
+    auto *button = control<QToolButton>(window.get(), "HelpBtn");
+    QCOMPARE(button->toolTip(), QStringLiteral("Help (F1)"));
+    QCOMPARE(button->accessibleName(), QStringLiteral("Help"));
+
+    // The help was read before, and left scrolled down.
+    QTest::mouseClick(button, Qt::LeftButton);
     auto *help = window->findChild<HelpWindow *>();
     QVERIFY(help);
-    QVERIFY(help->isVisible());
-    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Setting up the event")));
+    QScrollBar *scroll = help->browser()->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    QVERIFY(scroll->value() > 0);
+    help->hide();
+
+    bool modal = false;
+    const auto pressF1 = [&](QWidget *target) {
+        QTest::keyClick(target, Qt::Key_F1);
+        QVERIFY(help->isVisible());
+        QCOMPARE(scroll->value(), 0);
+        modal = help->isModal();
+        help->close();
+    };
+    if (where == QLatin1String("button")) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(help->isVisible());
+        QCOMPARE(scroll->value(), 0);
+    } else if (where == QLatin1String("details") || where == QLatin1String("started")) {
+        const int page = where == QLatin1String("details") ? TDezi5Frm::EventDetailsPage : TDezi5Frm::StartedPage;
+        window->pages()->setTabVisible(page, true);
+        window->pages()->setCurrentIndex(page);
+        pressF1(window->pages()->currentWidget());
+        QVERIFY(!modal);
+    } else if (where == QLatin1String("message box")) {
+        ModalAnswers::whenShown([&](QWidget *dialog) {
+            pressF1(dialog);
+            dialog->close();
+        });
+        window->prompter().msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), QStringLiteral("A question"),
+                                     QStringLiteral("OK"));
+        QVERIFY(modal);
+    } else {
+        window->event().participantPagesShown = true;
+        ModalAnswers::clickAndWork<TEntryv5Frm>(control<QPushButton>(window.get(), "AddBtn"), [&](TEntryv5Frm *dialog) {
+            pressF1(dialog);
+            dialog->reject();
+        });
+        QVERIFY(modal);
+    }
 }
 
 // The first size leaves room for the title bar on the screen the window opens on (this platform's

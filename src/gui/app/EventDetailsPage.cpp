@@ -151,6 +151,8 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
     help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     help->setIconSize(QSize(32, 32));
     help->setAutoRaise(true);
+    help->setToolTip(QStringLiteral("Help (F1)"));
+    help->setAccessibleName(QStringLiteral("Help"));
     connect(help, &QToolButton::clicked, this, &TDezi5Frm::HelpBtnClick);
 
     auto *buttons = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "HelpWindow.h"
 
+#include <QApplication>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -16,9 +18,16 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_browser
     resize(760, 640);
 }
 
-void HelpWindow::showContext(int context)
+void HelpWindow::showIntroduction()
 {
-    m_browser->scrollToAnchor(QStringLiteral("context-%1").arg(context));
+    const QWidget *dialog = QApplication::activeModalWidget();
+    const Qt::WindowModality modality = dialog && dialog != this ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() != modality) {
+        hide();
+        setWindowModality(modality);
+    }
+    // The introduction opens the document.
+    m_browser->verticalScrollBar()->setValue(0);
     show();
     raise();
     activateWindow();

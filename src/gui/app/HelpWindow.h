@@ -12,8 +12,9 @@ class HelpWindow : public QWidget
 public:
     explicit HelpWindow(QWidget *parent = nullptr);
 
-    // Shows the window at a help context; context 1 is setting up the event.
-    void showContext(int context);
+    // Shows the window at the help's introduction. Asked for from a modal dialog, the help is
+    // modal in its turn, so that it can be read and scrolled before the dialog is answered.
+    void showIntroduction();
 
     QTextBrowser *browser() const { return m_browser; }
 

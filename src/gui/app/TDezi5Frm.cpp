@@ -1,6 +1,7 @@
 #include "TDezi5Frm.h"
 #include "core/ParticipantTables.h"
 
+#include "HelpKey.h"
 #include "HelpWindow.h"
 #include "SecondaryWindows.h"
 #include "SplashPanel.h"
@@ -33,6 +34,7 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, Prompter *prompter, QWidget *par
         prompter = m_ownPrompter.get();
     }
     m_prompter = prompter;
+    new HelpKey([this] { HelpBtnClick(); }, this);
     m_windows = std::make_unique<SecondaryWindows>(this, programDir, *m_prompter);
     m_startSignal = std::make_unique<TonePlayer>();
     m_finishBeep = std::make_unique<TonePlayer>();
@@ -171,7 +173,7 @@ void TDezi5Frm::HelpBtnClick()
 {
     if (!m_help)
         m_help = new HelpWindow(this);
-    m_help->showContext(1);
+    m_help->showIntroduction();
 }
 
 void TDezi5Frm::DismissBtnClick()
