@@ -100,6 +100,10 @@ int main(int argc, char *argv[])
     window->StartBtnClick();
     window->pages()->setCurrentIndex(TDezi5Frm::EventDetailsPage);
     save(window.get(), pictures, "02-event-details");
+    // On a 1366x768 laptop screen, below a desktop panel and the window's title bar.
+    window->resize(1366, 768 - 32 - 30);
+    save(window.get(), pictures, "15-event-details-laptop");
+    window->resize(1280, 760);
 
     enter(event, "Ashworth", "Priya", "Long", "BRK");
     enter(event, "Calder", "Hamish", "Long", "YOC");

@@ -116,8 +116,8 @@ SplashPanel::SplashPanel(QWidget *parent) : QFrame(parent)
     layout->addWidget(textLabel(QStringLiteral("<p><b>In this release</b></p><ul>"
                                                "<li>Runs on Linux desktops with Qt 6.</li>"
                                                "<li>Tables of several thousand participants stay quick.</li>"
-                                               "<li>The help is built into the program: press the help "
-                                               "button.</li></ul>"),
+                                               "<li>The help is built into the program: press F1, or the "
+                                               "help button.</li></ul>"),
                                 this));
     m_version = new QLabel(this);
     m_version->setObjectName(QStringLiteral("VersionLbl"));
