@@ -25,24 +25,29 @@ th, td { padding: 0.3rem 0.45rem; text-align: left; vertical-align: top; border-
 th { background: #d6e3f2; font-weight: 600; }
 tr.course th { background: none; font-weight: 700; font-size: 1.1rem; padding: 0.35rem 0; border-bottom: none; }
 .pos, .time { text-align: right; white-space: nowrap; }
+.pos { width: 2.5rem; }
+.club { width: 4.5rem; }
+.time { width: 4rem; }
+.speed { width: 10.5rem; }
 td.name span { white-space: nowrap; }
 td.speed { white-space: nowrap; }
 tr.unplaced td { color: #666; }
 td.none { color: #666; font-style: italic; }
 @media (max-width: 32rem) {
-  body { padding: 0.5rem; }
+  body { padding: 0.5rem 0.4rem; }
   table, thead, tbody, tr.course, tr.course th { display: block; }
-  tr { display: grid; grid-template-columns: 1.6rem 1fr 3.4rem 5.6rem; column-gap: 0.4rem;
+  tr { display: grid; grid-template-columns: 2rem 1fr 3.2rem 5rem; column-gap: 0.3rem;
     padding: 0.3rem 0.2rem; border-bottom: 1px solid #d8d8d8; }
   tr.course { padding: 0; border-bottom: none; }
   thead tr:last-child { background: #d6e3f2; }
   th, td { padding: 0; border-bottom: none; background: none; }
+  .pos, .club, .time, .speed { width: auto; }
   .pos { grid-column: 1; }
   .name { grid-column: 2; }
   th.club { display: none; }
   td.club { grid-column: 2; grid-row: 2; font-size: 0.9em; color: #555; }
   .time { grid-column: 3; }
-  .speed { grid-column: 4; text-align: right; }
+  .speed { grid-column: 4; text-align: right; font-size: 0.9em; }
   .speed span:first-child { display: none; }
   td.none { grid-column: 1 / -1; }
 }
