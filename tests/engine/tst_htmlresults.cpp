@@ -52,13 +52,24 @@ QStringList texts(const QJsonValue &array)
     return list;
 }
 
-// A table's rows, each as its cell texts joined by " | ".
-QStringList rowTexts(const QJsonValue &table)
+// A table's rows of its body, or of its head, each as its cell texts joined by " | ".
+QStringList rowTexts(const QJsonValue &table, QLatin1String part = QLatin1String("rows"))
 {
     QStringList rows;
-    for (const QJsonValue &row : table[QLatin1String("rows")].toArray())
+    for (const QJsonValue &row : table[part].toArray())
         rows << texts(row).join(QStringLiteral(" | "));
     return rows;
+}
+
+// The value a page's style sheet gives a property for a selector, under the given media (empty:
+// for every medium); empty when no rule gives it.
+QString styleValue(const QJsonObject &page, const QString &media, const QString &selector, const QString &property)
+{
+    QString value;
+    for (const QJsonValue &rule : page.value(QLatin1String("rules")).toArray())
+        if (rule[QLatin1String("media")].toString() == media && rule[QLatin1String("selector")].toString() == selector)
+            value = rule[QLatin1String("declarations")][property].toString(value);
+    return value;
 }
 
 EventDetails sampleDetails()
@@ -129,6 +140,8 @@ private slots:
     void initTestCase();
     void pageProperties_data();
     void pageProperties();
+    void styleRules_data();
+    void styleRules();
     void description_data();
     void description();
     void courseTables_data();
@@ -194,6 +207,48 @@ void TestHtmlResults::pageProperties()
     QCOMPARE(m_sample.value(key), expected.array().at(0));
 }
 
+void TestHtmlResults::styleRules_data()
+{
+    QTest::addColumn<QString>("media"); // empty: for every medium
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value"); // empty: not given
+
+    QTest::newRow("first name and surname each kept whole") << ""
+                                                            << "td.name span"
+                                                            << "white-space"
+                                                            << "nowrap";
+    QTest::newRow("names not broken anywhere") << ""
+                                               << "td.name"
+                                               << "overflow-wrap"
+                                               << "";
+    QTest::newRow("speed on one line on a wide screen") << ""
+                                                        << "td.speed"
+                                                        << "white-space"
+                                                        << "nowrap";
+    QTest::newRow("club under the name on a narrow screen") << "(max-width: 32rem)"
+                                                            << "td.club"
+                                                            << "grid-row"
+                                                            << "2";
+    QTest::newRow("no club heading on a narrow screen") << "(max-width: 32rem)"
+                                                        << "th.club"
+                                                        << "display"
+                                                        << "none";
+    QTest::newRow("only min/km on a narrow screen") << "(max-width: 32rem)"
+                                                    << ".speed span:first-child"
+                                                    << "display"
+                                                    << "none";
+}
+
+void TestHtmlResults::styleRules()
+{
+    QFETCH(QString, media);
+    QFETCH(QString, selector);
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    QCOMPARE(styleValue(m_sample, media, selector, property), value);
+}
+
 void TestHtmlResults::description_data()
 {
     QTest::addColumn<int>("item");
@@ -226,35 +281,36 @@ void TestHtmlResults::description()
 void TestHtmlResults::courseTables_data()
 {
     QTest::addColumn<int>("table");
-    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("heading");
     QTest::addColumn<QStringList>("rows");
 
+    // Times in minutes and seconds, as a reader expects them on a web page.
     QTest::newRow("ties, missing punch, did not finish")
         << 0 << "Long,5.5km,18 controls, 120 climb"
-        << QStringList{"1 | Ann Jones | BOK | 30.10 | 10.9 km/h 5.5 min/km",
-                       "2 | John Smith | R&B | 31.05 | 10.6 km/h 5.7 min/km",
-                       "2 | Zoë O'Neil | XXTT | 31.05 | 10.6 km/h 5.7 min/km",
-                       "3 | Zażółć Wójcik-Łukasiewicz | ŁKO | 32.00 | 10.3 km/h 5.8 min/km",
-                       "4 | \"Jo\" Black & <White> | - - | 33.40 | 9.8 km/h 6.1 min/km",
+        << QStringList{"1 | Ann Jones | BOK | 30:10 | 10.9 km/h 5.5 min/km",
+                       "2 | John Smith | R&B | 31:05 | 10.6 km/h 5.7 min/km",
+                       "2 | Zoë O'Neil | XXTT | 31:05 | 10.6 km/h 5.7 min/km",
+                       "3 | Zażółć Wójcik-Łukasiewicz | ŁKO | 32:00 | 10.3 km/h 5.8 min/km",
+                       "4 | \"Jo\" Black & <White> | - - | 33:40 | 9.8 km/h 6.1 min/km",
                        " | Cy Grey | TT | mp | ",
                        " | 太郎 山田 | 東京 | dnf | "};
     QTest::newRow("course without anyone") << 1 << "Medium,4.0km,14 controls" << QStringList{"No results"};
     QTest::newRow("course without a length")
-        << 2 << "Short,0.0km,10 controls"
-        << QStringList{"1 | Al Ng | - - | 20.00 | ", "2 | Mei Nakamura |  | 22.15 | "};
+        << 2 << "Short,10 controls" << QStringList{"1 | Al Ng | - - | 20:00 | ", "2 | Mei Nakamura |  | 22:15 | "};
 }
 
 void TestHtmlResults::courseTables()
 {
     QFETCH(int, table);
-    QFETCH(QString, caption);
+    QFETCH(QString, heading);
     QFETCH(QStringList, rows);
-    // One table per listed course, in the course list's order; the unlisted Sprint has none.
+    // One table per listed course, in the course list's order; the unlisted Sprint has none. The
+    // course's heading is a row of the table's head, so a printed page that continues the course
+    // repeats it above the column headings.
     const QJsonArray tables = m_sample.value(QLatin1String("tables")).toArray();
     QCOMPARE(tables.size(), 3);
     const QJsonValue shown = tables.at(table);
-    QCOMPARE(shown[QLatin1String("caption")].toString(), caption);
-    QCOMPARE(texts(shown[QLatin1String("head")]), (QStringList{"Pos", "Name", "Club", "Time", "Speed"}));
+    QCOMPARE(rowTexts(shown, QLatin1String("head")), (QStringList{heading, "Pos | Name | Club | Time | Speed"}));
     QCOMPARE(rowTexts(shown), rows);
 }
 
@@ -272,7 +328,7 @@ void TestHtmlResults::sameRanksAsTextReport()
     for (const QString &line : std::as_const(state.report)) {
         const QStringList fields = line.split(u'\t');
         if (fields.size() == 4)
-            fromReport << fields[0] + u'|' + fields[1].trimmed() + u'|' + fields[3];
+            fromReport << fields[0] + u'|' + fields[1].trimmed() + u'|' + QString(fields[3]).replace(u'.', u':');
     }
     QStringList fromPage;
     for (const QJsonValue &table : page.value(QLatin1String("tables")).toArray())
@@ -318,8 +374,8 @@ void TestHtmlResults::escaping()
     QCOMPARE(page.value(QLatin1String("unbalanced")).toArray(), QJsonArray());
     QCOMPARE(page.value(QLatin1String("scripts")).toInt(), 0);
     const QJsonValue table = page.value(QLatin1String("tables")).toArray().at(0);
-    QCOMPARE(table[QLatin1String("caption")].toString(), shown + QStringLiteral(",5.5km,18 controls"));
-    QCOMPARE(rowTexts(table), QStringList{QStringLiteral("1 | Ann %1 | %1 | 31.05 | 10.6 km/h 5.7 min/km").arg(shown)});
+    QCOMPARE(rowTexts(table, QLatin1String("head")).value(0), shown + QStringLiteral(",5.5km,18 controls"));
+    QCOMPARE(rowTexts(table), QStringList{QStringLiteral("1 | Ann %1 | %1 | 31:05 | 10.6 km/h 5.7 min/km").arg(shown)});
 }
 
 void TestHtmlResults::finisherSpeed_data()

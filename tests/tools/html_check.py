@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Reads an HTML page with Python's own parser and prints what a reader gets from it as JSON:
 the declared character set and viewport, the title, the event's description, every table with
-its caption, column headings and the cell texts of its rows, the scripts and event handlers,
-every reference to another file, the media of the style sheet, and the elements that were left
-open or closed without being open. A page that is not UTF-8 is reported as such, not read."""
+its caption, the cell texts of the rows of its head and of its body, the scripts and event
+handlers, every reference to another file, the media of the style sheet and its rules, and the
+elements that were left open or closed without being open. A page that is not UTF-8 is reported
+as such, not read."""
 
 import json
 import re
@@ -102,6 +103,39 @@ class PageReader(HTMLParser):
             self.collecting.append(data)
 
 
+def style_rules(style):
+    """Every rule of a style sheet as its media (empty outside an @media block), one selector and
+    its declarations, property to value."""
+    style = re.sub(r"/\*.*?\*/", "", style, flags=re.S)
+    rules, media, prelude, i = [], [], "", 0
+    while i < len(style):
+        c = style[i]
+        if c == "{":
+            head = " ".join(prelude.split())
+            prelude = ""
+            if head.startswith("@media"):
+                media.append(head[len("@media"):].strip())
+            else:
+                end = style.index("}", i)
+                declarations = {}
+                for item in style[i + 1:end].split(";"):
+                    if ":" in item:
+                        name, value = item.split(":", 1)
+                        declarations[name.strip()] = " ".join(value.split())
+                for selector in head.split(","):
+                    rules.append({"media": media[-1] if media else "", "selector": " ".join(selector.split()),
+                                  "declarations": declarations})
+                i = end
+        elif c == "}":
+            if media:
+                media.pop()
+            prelude = ""
+        else:
+            prelude += c
+        i += 1
+    return rules
+
+
 def summary(raw):
     try:
         page = raw.decode("utf-8")
@@ -119,13 +153,14 @@ def summary(raw):
         "title": reader.title,
         "h1": reader.h1,
         "description": reader.description,
-        "tables": [{"caption": t["caption"], "head": t["head"][0] if t["head"] else [], "rows": t["rows"]}
+        "tables": [{"caption": t["caption"], "head": t["head"], "rows": t["rows"]}
                    for t in reader.tables],
         "scripts": reader.scripts,
         "handlers": reader.handlers,
         "references": reader.references + ["style " + m for m in re.findall(r"(?:url\(|@import)[^;]*", style)],
         "styleElements": len(reader.styles),
         "media": [" ".join(m.split()) for m in re.findall(r"@media([^{]*)\{", style)],
+        "rules": style_rules(style),
         "unbalanced": reader.unbalanced + ["<%s> left open" % tag for tag in reader.open],
     }
 

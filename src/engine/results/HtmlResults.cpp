@@ -7,8 +7,10 @@
 
 namespace {
 
-// Narrow screens get the speed on two lines; paper gets black on white with the column headings
-// repeated on every page.
+// A name breaks between first name and surname, never inside either. A narrow screen puts the
+// club under the name and shows one speed figure; a wide one keeps the speed on one line. Paper
+// gets black on white, with the course's heading and the column headings repeated on every page
+// that continues a course.
 const char pageStyle[] = R"css(
 :root { color-scheme: light; }
 body { margin: 0 auto; max-width: 48rem; padding: 0.75rem; color: #111; background: #fff;
@@ -19,27 +21,44 @@ dl.event { display: grid; grid-template-columns: max-content 1fr; gap: 0.15rem 0
 dl.event dt { font-weight: 600; color: #444; }
 dl.event dd { margin: 0; }
 table { width: 100%; border-collapse: collapse; margin: 0 0 1.5rem; font-variant-numeric: tabular-nums; }
-caption { text-align: left; font-weight: 700; font-size: 1.1rem; padding: 0.35rem 0; }
 th, td { padding: 0.3rem 0.45rem; text-align: left; vertical-align: top; border-bottom: 1px solid #d8d8d8; }
 th { background: #d6e3f2; font-weight: 600; }
+tr.course th { background: none; font-weight: 700; font-size: 1.1rem; padding: 0.35rem 0; border-bottom: none; }
 .pos, .time { text-align: right; white-space: nowrap; }
-td.name { overflow-wrap: anywhere; }
-.speed span { white-space: nowrap; }
+.pos { width: 2.5rem; }
+.club { width: 4.5rem; }
+.time { width: 4rem; }
+.speed { width: 10.5rem; }
+td.name span { white-space: nowrap; }
+td.speed { white-space: nowrap; }
 tr.unplaced td { color: #666; }
 td.none { color: #666; font-style: italic; }
 @media (max-width: 32rem) {
-  body { padding: 0.5rem; }
-  th, td { padding: 0.25rem 0.3rem; }
-  .speed span { display: block; }
+  body { padding: 0.5rem 0.4rem; }
+  table, thead, tbody, tr.course, tr.course th { display: block; }
+  tr { display: grid; grid-template-columns: 2rem 1fr 3.2rem 5rem; column-gap: 0.3rem;
+    padding: 0.3rem 0.2rem; border-bottom: 1px solid #d8d8d8; }
+  tr.course { padding: 0; border-bottom: none; }
+  thead tr:last-child { background: #d6e3f2; }
+  th, td { padding: 0; border-bottom: none; background: none; }
+  .pos, .club, .time, .speed { width: auto; }
+  .pos { grid-column: 1; }
+  .name { grid-column: 2; }
+  th.club { display: none; }
+  td.club { grid-column: 2; grid-row: 2; font-size: 0.9em; color: #555; }
+  .time { grid-column: 3; }
+  .speed { grid-column: 4; text-align: right; font-size: 0.9em; }
+  .speed span:first-child { display: none; }
+  td.none { grid-column: 1 / -1; }
 }
 @media print {
   @page { margin: 12mm; }
   body { max-width: none; padding: 0; font-size: 10pt; color: #000; }
   th { background: none; border-bottom: 1.5pt solid #000; }
+  tr.course th { border-bottom: none; }
   td { border-bottom: 0.5pt solid #999; }
-  tr.unplaced td, td.none, dl.event dt { color: #000; }
+  tr.unplaced td, td.none, td.club, dl.event dt { color: #000; }
   thead { display: table-header-group; }
-  caption { break-after: avoid; }
   tr { break-inside: avoid; }
 }
 )css";
@@ -78,30 +97,47 @@ QString description(const QList<HeaderField> &fields)
     return lines.join(u'\n');
 }
 
+// The first name and the surname each kept whole, so that a narrow column breaks a name only
+// between them.
+QString nameCell(const RankedRow &row)
+{
+    QStringList parts;
+    for (const QString &part : {row.firstName.trimmed(), row.surname.trimmed()})
+        if (!part.isEmpty())
+            parts << element("span", xmlEscaped(part));
+    return element("td", parts.join(u' '), "name");
+}
+
 QString participantRow(const RankedRow &row, const CourseEntry &course)
 {
     const QString time = ReportedTime(row.time);
     const bool placed = !isUnplacedTime(time);
-    const QString name = row.firstName.trimmed() + u' ' + row.surname.trimmed();
     const QString position = placed ? QString::number(row.position) : QString();
     QString speed;
     if (const std::optional<Speed> finisher = FinisherSpeed(course, time))
         speed = element("span", QString::asprintf("%.1f km/h", finisher->kmPerHour)) + u' ' +
                 element("span", QString::asprintf("%.1f min/km", finisher->minutesPerKm));
     return (placed ? QStringLiteral("<tr>") : QStringLiteral("<tr class=\"unplaced\">")) +
-           element("td", position, "pos") + element("td", xmlEscaped(name.trimmed()), "name") +
-           element("td", xmlEscaped(row.club.trimmed()), "club") + element("td", xmlEscaped(time), "time") +
-           element("td", speed, "speed") + QStringLiteral("</tr>");
+           element("td", position, "pos") + nameCell(row) + element("td", xmlEscaped(row.club.trimmed()), "club") +
+           element("td", xmlEscaped(colonTime(time)), "time") + element("td", speed, "speed") + QStringLiteral("</tr>");
 }
 
 QString courseTable(const RankedCourse &ranked)
 {
     const CourseEntry &course = ranked.course;
-    QStringList lines{QStringLiteral("<table>"), element("caption", xmlEscaped(CourseHeadingLine(course))),
-                      QStringLiteral("<thead><tr><th class=\"pos\" scope=\"col\">Pos</th><th scope=\"col\">Name</th>"
-                                     "<th scope=\"col\">Club</th><th class=\"time\" scope=\"col\">Time</th>"
-                                     "<th class=\"speed\" scope=\"col\">Speed</th></tr></thead>"),
-                      QStringLiteral("<tbody>")};
+    // The heading is a row of the table's head, not a caption, so that a printed page continuing
+    // the course repeats it.
+    const QString heading = QStringLiteral("<tr class=\"course\"><th colspan=\"5\" scope=\"colgroup\">%1</th></tr>")
+                                .arg(xmlEscaped(CourseHeadingLine(course, MissingLength::LeftOut)));
+    QStringList lines{
+        QStringLiteral("<table>"),
+        QStringLiteral("<thead>"),
+        heading,
+        QStringLiteral("<tr><th class=\"pos\" scope=\"col\">Pos</th><th class=\"name\" scope=\"col\">Name</th>"
+                       "<th class=\"club\" scope=\"col\">Club</th><th class=\"time\" scope=\"col\">Time</th>"
+                       "<th class=\"speed\" scope=\"col\">Speed</th></tr>"),
+        QStringLiteral("</thead>"),
+        QStringLiteral("<tbody>")};
     for (const RankedRow &row : ranked.rows)
         lines << participantRow(row, course);
     if (ranked.rows.isEmpty())

@@ -10,9 +10,10 @@
 class QIODevice;
 
 // The results as one web page, to be read on a phone or printed: the event's description, then
-// for each course of the course list a table of its participants, ranked and timed as the text
-// report ranks and times them, with each finisher's speed. The page carries everything it
-// needs: no script, and no font, picture or style sheet fetched from anywhere else.
+// for each course of the course list a table of its participants, ranked as the text report ranks
+// them, with each finisher's time in minutes and seconds (76:13 where the report prints 76.13)
+// and speed. The page carries everything it needs: no script, and no font, picture or style
+// sheet fetched from anywhere else.
 
 // A finisher's speed over the course, from its length and a results-table time as the report
 // shows it (31.05 is 31 minutes 5 seconds). None for "dnf" and "mp", and where the length or the

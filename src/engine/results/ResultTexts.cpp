@@ -41,10 +41,13 @@ QString LongDate(const QDate &date)
         .arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
-QString CourseHeadingLine(const CourseEntry &course)
+QString CourseHeadingLine(const CourseEntry &course, MissingLength missing)
 {
-    QString line = course.name.trimmed() +
-                   QString::asprintf(",%3.1fkm,%d controls", NumberValue(course.length), IntOfText(course.controls));
+    const double length = NumberValue(course.length);
+    QString line = course.name.trimmed();
+    if (length > 0 || missing == MissingLength::AsZero)
+        line += QString::asprintf(",%3.1fkm", length);
+    line += QString::asprintf(",%d controls", IntOfText(course.controls));
     // A climb cell of blanks is as good as empty.
     if (!course.climb.trimmed().isEmpty())
         line += QString::asprintf(", %d climb", IntOfText(course.climb));

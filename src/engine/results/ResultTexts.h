@@ -10,8 +10,12 @@
 // The date in words: 28/11/2014 gives "Friday, November 28th, 2014".
 QString LongDate(const QDate &date);
 
+// How a course heading shows a length that is no positive number: the text report prints it as
+// "0.0km", the web page leaves it out ("Short,10 controls").
+enum class MissingLength { AsZero, LeftOut };
+
 // "Long,5.5km,18 controls" and, when the climb is given, ", 120 climb".
-QString CourseHeadingLine(const CourseEntry &course);
+QString CourseHeadingLine(const CourseEntry &course, MissingLength missing = MissingLength::AsZero);
 
 // A time that takes no position: "dnf" (did not finish) or "mp" (missing punch), exact texts.
 bool isUnplacedTime(const QString &time);
