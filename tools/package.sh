@@ -15,8 +15,8 @@ check() { # check <description> <command...>
     shift
     if "$@"; then echo "  ok    $what"; else echo "  FAIL  $what"; failures=$((failures + 1)); fi
 }
-not_found() { # not_found <pattern> [file]: true when no line matches
-    ! grep -q -E "$@"
+not_found() { # not_found <pattern>: true when no line of the standard input matches
+    ! grep -q -E "$1"
 }
 
 # lintian checks the package, hardening-check (from devscripts) the installed program.
@@ -43,13 +43,12 @@ echo "$deb: $(du -h "$deb" | cut -f1)"
 dpkg-deb --field "$deb" Package Version Architecture Maintainer Installed-Size Depends
 
 echo "== Checking the package with lintian"
-lintian_log=$(mktemp)
-lintian --pedantic --display-info --fail-on none "$deb" | tee "$lintian_log" | sed 's/^/  /'
-check "lintian reports no error and no warning" not_found '^[EW]: ' "$lintian_log"
+lintian_report=$(lintian --pedantic --display-info --fail-on none "$deb")
+[ -z "$lintian_report" ] || sed 's/^/  /' <<<"$lintian_report"
+check "lintian reports no error and no warning" not_found '^[EW]: ' <<<"$lintian_report"
 version=$(dpkg-deb --field "$deb" Version)
 check "the changelog's latest entry is this version, $version" \
     test "$(dpkg-parsechangelog -l resources/debian/changelog -S Version)" = "$version"
-rm -f "$lintian_log"
 
 echo "== Installing it"
 "${sudo_cmd[@]}" apt-get install -y --reinstall "$PWD/$deb" >/dev/null
