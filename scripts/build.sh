@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=()
 [ $# -eq 0 ] || targets=(--target "$@")
-cmake --build build --parallel "${targets[@]}"
+cmake --build build --parallel "$(nproc)" "${targets[@]}"

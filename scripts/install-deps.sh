@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program, its tests, its benchmarks and its package need;
-# skips the package manager altogether when everything is already there.
+# Installs the Debian packages the program, its tests, its benchmarks and its package need, and
+# any more named as arguments; skips the package manager altogether when everything is already
+# there.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
     python3 libxml2-utils xvfb x11-apps imagemagick poppler-utils sox
     clang libclang-rt-14-dev
     dpkg-dev desktop-file-utils
+    "$@"
 )
 
 missing=()

@@ -10,7 +10,7 @@ scripts/build.sh
 (cd build && ctest --output-on-failure --timeout 300)
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLFEN_SANITIZE=ON >/dev/null
-cmake --build build-sanitize --parallel
+cmake --build build-sanitize --parallel "$(nproc)"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure --timeout 300)
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine, checks what it installed, and starts the
-# installed program once as a new user would: offscreen, with a fresh home folder. It must make
-# and seed its data folder there, and wait at its window until it is stopped.
+# Builds the Debian package with Debian's hardening flags, checks it with lintian, installs it on
+# this machine, checks what it installed and how the program was built, and starts the installed
+# program once as a new user would: offscreen, with a fresh home folder. It must make and seed its
+# data folder there, and wait at its window until it is stopped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,19 +15,40 @@ check() { # check <description> <command...>
     shift
     if "$@"; then echo "  ok    $what"; else echo "  FAIL  $what"; failures=$((failures + 1)); fi
 }
+not_found() { # not_found <pattern>: true when no line of the standard input matches
+    ! grep -q -E "$1"
+}
 
-scripts/install-deps.sh
+# lintian checks the package, hardening-check (from devscripts) the installed program.
+scripts/install-deps.sh lintian devscripts
 
 echo "== Building the package"
-# Only the program: the package holds nothing else, so installing need not build the tests.
+# Debian's hardening flags: stack protector, fortified libc calls, read-only relocations bound at
+# start-up; the program is a PIE through CMake.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+echo "  CXXFLAGS: $cxxflags"
+echo "  LDFLAGS:  $ldflags"
+# Only the program and its documents: the package holds nothing else, so installing need not
+# build the tests.
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-cmake --build build-package --parallel --target quillfen
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+cmake --build build-package --parallel "$(nproc)" --target quillfen quillfen_docs
 rm -f build-package/quillfen_*.deb
 (cd build-package && cpack -G DEB >/dev/null)
 deb=$(ls build-package/quillfen_*.deb)
 echo "$deb: $(du -h "$deb" | cut -f1)"
-dpkg-deb --field "$deb" Package Version Architecture Installed-Size Depends
+dpkg-deb --field "$deb" Package Version Architecture Maintainer Installed-Size Depends
+
+echo "== Checking the package with lintian"
+lintian_report=$(lintian --pedantic --display-info --fail-on none "$deb")
+[ -z "$lintian_report" ] || sed 's/^/  /' <<<"$lintian_report"
+check "lintian reports no error and no warning" not_found '^[EW]: ' <<<"$lintian_report"
+version=$(dpkg-deb --field "$deb" Version)
+check "the changelog's latest entry is this version, $version" \
+    test "$(dpkg-parsechangelog -l resources/debian/changelog -S Version)" = "$version"
 
 echo "== Installing it"
 "${sudo_cmd[@]}" apt-get install -y --reinstall "$PWD/$deb" >/dev/null
@@ -39,6 +61,13 @@ menu_command=$(sed -n 's/^Exec=//p' $share/applications/quillfen.desktop)
 check "the menu entry's command \"$menu_command\" is the installed program" \
     test "$(command -v "$menu_command")" = /usr/bin/quillfen
 check "the program is executable" test -x /usr/bin/quillfen
+# hardening-check fails on any protection it answers "no" for. Control flow protection is left
+# out: Debian 12's C library start-up files are built without it, so no program linked on
+# Debian 12 has it (/usr/bin/ls is told "no" too), and hardening=+all does not ask for it there.
+hardening=$(hardening-check --nocfprotection /usr/bin/quillfen) && hardening_status=0 || hardening_status=$?
+sed 's/^/  /' <<<"$hardening"
+check "hardening-check finds every protection in the program (exit status $hardening_status)" \
+    test $hardening_status -eq 0
 check "the menu entry" test -f $share/applications/quillfen.desktop
 check "the menu entry passes desktop-file-validate" desktop-file-validate $share/applications/quillfen.desktop
 check "the scalable icon" test -s $share/icons/hicolor/scalable/apps/quillfen.svg
