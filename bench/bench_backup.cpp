@@ -136,7 +136,7 @@ int main(int argc, char *argv[])
     event.inifilename = iniPath;
     fillEvent(event, backups);
     SilentPrompter prompter;
-    if (!BackUpBtnClick(event, SetKind::Backup, prompter)) {
+    if (!writeSet(event, SetKind::Backup, prompter)) {
         std::fprintf(stderr, "the backup failed\n");
         return 1;
     }
@@ -155,7 +155,7 @@ int main(int argc, char *argv[])
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(11, '-').c_str(), std::string(8, '-').c_str(), std::string(8, '-').c_str());
 
-    const double backupMs = medianMs([] {}, [&] { BackUpBtnClick(event, SetKind::Backup, prompter); });
+    const double backupMs = medianMs([] {}, [&] { writeSet(event, SetKind::Backup, prompter); });
     // Raw: the same bytes into as many files, with no temporaries or renames.
     const double rawWriteMs = medianMs([] {},
                                        [&] {
@@ -185,7 +185,7 @@ int main(int argc, char *argv[])
             restored.inifilename = iniPath;
         },
         [&] {
-            if (!RestoreBtnClick(restored, SetKind::Backup, prompter).complete)
+            if (!restoreSet(restored, SetKind::Backup, prompter).complete)
                 std::fprintf(stderr, "the restore failed\n");
         });
     qint64 readBack = 0;

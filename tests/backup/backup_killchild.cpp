@@ -53,7 +53,7 @@ bool writeSet(int participants, const QString &dir, SetKind kind)
     placeEventIn(event, dir);
     fillEvent(event, participants);
     ScriptedPrompter prompter;
-    return BackUpBtnClick(event, kind, prompter);
+    return writeSet(event, kind, prompter);
 }
 
 } // namespace

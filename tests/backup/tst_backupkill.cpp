@@ -71,7 +71,7 @@ void TestBackupKill::restoreAfterKillBetweenRenames()
     ScriptedPrompter prompter;
     const QStringList names = setFileNames(QStringLiteral("Rivers20142811"), setKind);
     prompter.answerOpenFile(QDir(event.backuppath).filePath(names.front()));
-    const RestoreResult result = RestoreBtnClick(event, setKind, prompter);
+    const RestoreResult result = restoreSet(event, setKind, prompter);
 
     if (refused.isEmpty()) {
         QVERIFY(result.complete);

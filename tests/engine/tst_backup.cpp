@@ -355,7 +355,7 @@ void TestBackup::eventDetailsFile()
     e.event.clock.switchOn();
     e.time.advance(12350);
 
-    QVERIFY(BackUpBtnClick(e.event, SetKind::Backup, e.prompter, QDateTime(QDate(2014, 11, 28), QTime(19, 5, 7))));
+    QVERIFY(writeSet(e.event, SetKind::Backup, e.prompter, QDateTime(QDate(2014, 11, 28), QTime(19, 5, 7))));
     const QString fn = e.backupFile(QStringLiteral("Rivers20142811_EDs.BAK"));
     QCOMPARE(e.event.fn, fn);
     // After the comments, the digest of every table file written with it.
@@ -462,7 +462,7 @@ void TestBackup::setNames()
 
     BackupEvent e;
     e.event.fnroot = fnroot;
-    QVERIFY(BackUpBtnClick(e.event, SetKind(kind), e.prompter));
+    QVERIFY(writeSet(e.event, SetKind(kind), e.prompter));
     QCOMPARE(e.backupFolder(), files);
     QCOMPARE(e.prompter.messages().size(), 1);
     const ScriptedPrompter::Message &shown = e.prompter.messages().front();
@@ -486,7 +486,7 @@ void TestBackup::backupWritesTheEvent()
     e.event.StartList.setCell(EntrantColumn::Surname, 1, QStringLiteral("Runner"));
     setRunningControls(e.event.StartList, 1);
 
-    QVERIFY(BackUpBtnClick(e.event, SetKind::Backup, e.prompter));
+    QVERIFY(writeSet(e.event, SetKind::Backup, e.prompter));
     QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_CT.BAK"))), ::tableFileBytes(e.event.courseTable));
     QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_EN.BAK"))), ::tableFileBytes(e.event.EntList));
     QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_ST.BAK"))), ::tableFileBytes(e.event.StartList));
@@ -501,7 +501,7 @@ void TestBackup::backupWritesTheEvent()
 void TestBackup::backupBeforeTheClockRan()
 {
     BackupEvent e;
-    QVERIFY(BackUpBtnClick(e.event, SetKind::Setup, e.prompter, QDateTime(QDate(2014, 11, 28), QTime(17, 30))));
+    QVERIFY(writeSet(e.event, SetKind::Setup, e.prompter, QDateTime(QDate(2014, 11, 28), QTime(17, 30))));
     const QStringList lines = fileLines(e.backupFile(QStringLiteral("Rivers20142811_EDs.SET")));
     QCOMPARE(lines[1], QStringLiteral("       0"));
     QCOMPARE(lines[2], QStringLiteral("17:30:00"));
@@ -515,10 +515,10 @@ void TestBackup::secondBackupReplacesTheFirst()
     BackupEvent e;
     e.event.clock.switchOn();
     e.time.advance(10000);
-    QVERIFY(BackUpBtnClick(e.event, SetKind::Backup, e.prompter, e.time.wall));
+    QVERIFY(writeSet(e.event, SetKind::Backup, e.prompter, e.time.wall));
     e.time.advance(95000);
     e.enter({"Young", "Zoe", "Long", "F", "2001", "BRK"});
-    QVERIFY(BackUpBtnClick(e.event, SetKind::Backup, e.prompter, e.time.wall));
+    QVERIFY(writeSet(e.event, SetKind::Backup, e.prompter, e.time.wall));
 
     // One set, the second, and nothing left of the writing beside it.
     QCOMPARE(e.backupFolder().size(), 5);
@@ -536,8 +536,8 @@ void TestBackup::backupChangesNothingElse()
     e.event.clock.switchOn();
     e.time.advance(5000);
     const QStringList before = describe(e.event);
-    QVERIFY(BackUpBtnClick(e.event, SetKind::Backup, e.prompter));
-    QVERIFY(BackUpBtnClick(e.event, SetKind::Setup, e.prompter));
+    QVERIFY(writeSet(e.event, SetKind::Backup, e.prompter));
+    QVERIFY(writeSet(e.event, SetKind::Setup, e.prompter));
     QCOMPARE(describe(e.event), before);
     QVERIFY(e.event.clock.isRunning());
 }
@@ -546,7 +546,7 @@ void TestBackup::removedFolderIsMadeAgain()
 {
     BackupEvent e;
     QVERIFY(QDir(e.event.backuppath).removeRecursively());
-    QVERIFY(BackUpBtnClick(e.event, SetKind::Setup, e.prompter));
+    QVERIFY(writeSet(e.event, SetKind::Setup, e.prompter));
     QCOMPARE(e.backupFolder().size(), 3);
 }
 
@@ -580,7 +580,7 @@ void TestBackup::failedBackupLeavesPreviousSet()
     BackupEvent e;
     e.event.clock.switchOn();
     e.time.advance(30000);
-    QVERIFY(BackUpBtnClick(e.event, SetKind::Backup, e.prompter));
+    QVERIFY(writeSet(e.event, SetKind::Backup, e.prompter));
     const QString blocked = e.backupFile(inTheWay);
     QFile::remove(blocked);
     QVERIFY(QDir().mkpath(QDir(blocked).filePath(QStringLiteral("inside"))));
@@ -593,7 +593,7 @@ void TestBackup::failedBackupLeavesPreviousSet()
     e.event.details.comments = QStringList{QStringLiteral("changed")};
     const QStringList before = describe(e.event);
     const int shown = int(e.prompter.messages().size());
-    QVERIFY(!BackUpBtnClick(e.event, SetKind::Backup, e.prompter, e.time.wall));
+    QVERIFY(!writeSet(e.event, SetKind::Backup, e.prompter, e.time.wall));
 
     QCOMPARE(e.backupBytes(), previous);
     QCOMPARE(e.prompter.messages().size(), shown + 1);
@@ -622,7 +622,7 @@ void TestBackup::folderThatCannotBeMade()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
-    QVERIFY(!BackUpBtnClick(e.event, SetKind::Backup, e.prompter));
+    QVERIFY(!writeSet(e.event, SetKind::Backup, e.prompter));
     QCOMPARE(e.prompter.messages().size(), 1);
     QCOMPARE(e.prompter.messages().front().message,
              QDir::toNativeSeparators(e.event.backuppath) +

@@ -148,13 +148,13 @@ void TestEventSetup::courseNamesFollowTheEventType()
     QFETCH(QStringList, courseNames);
     QFETCH(bool, score);
     StartedUp s;
-    EvTypSelExit(s.event, eventType);
+    takeEventType(s.event, eventType);
     QCOMPARE(s.event.courseTable.columnItems(CourseColumn::Name), courseNames);
     QCOMPARE(s.event.details.scoreEvent, score);
     QCOMPARE(s.event.courseTable.cell(CourseColumn::Name, 1), QStringLiteral("long course"));
 
     // Choosing another type afterwards never unticks the score box.
-    EvTypSelExit(s.event, 1);
+    takeEventType(s.event, 1);
     QCOMPARE(s.event.details.scoreEvent, score);
 }
 

@@ -193,7 +193,7 @@ struct Program
         d.club = QStringLiteral("Yarrowmere Orienteering Club");
         d.comments = QStringList{QStringLiteral("Parking at the north gate"), QStringLiteral("Bring a whistle")};
         event.counters.comkount = 2;
-        EvTypSelExit(event, 2);
+        takeEventType(event, 2);
         NumCsChange(event, 2);
         const QStringList courses[] = {{"Red", "5.2", "14", ""}, {"Orange", "2.5", "8", "45"}};
         for (int c = 0; c < 2; ++c)
@@ -242,13 +242,13 @@ struct Program
     bool backUp(SetKind kind)
     {
         ScriptedPrompter quiet;
-        return BackUpBtnClick(event, kind, quiet, time.wall);
+        return writeSet(event, kind, quiet, time.wall);
     }
 
     RestoreResult restore(SetKind kind, const QString &name)
     {
         prompter.answerOpenFile(backupFile(name));
-        return RestoreBtnClick(event, kind, prompter, time.wall);
+        return restoreSet(event, kind, prompter, time.wall);
     }
 };
 
@@ -704,7 +704,7 @@ void TestRestore::dialogPrepared()
     p.event.openDialog.selectedFilter = 0;
     const QStringList before = describe(p.event);
     p.prompter.answerOpenFile(QString());
-    const RestoreResult result = RestoreBtnClick(p.event, SetKind(kind), p.prompter);
+    const RestoreResult result = restoreSet(p.event, SetKind(kind), p.prompter);
 
     QVERIFY(!result.changed);
     QCOMPARE(describe(p.event), before);
@@ -1031,7 +1031,7 @@ void TestRestore::oldVersion()
 
     p.prompter.answerOpenFile(p.backupFile(QStringLiteral("Rivers20142811_CT.BAK")));
     p.prompter.answerMsgDialog(answer);
-    const RestoreResult result = RestoreBtnClick(p.event, SetKind::Backup, p.prompter, p.time.wall);
+    const RestoreResult result = restoreSet(p.event, SetKind::Backup, p.prompter, p.time.wall);
     QVERIFY(p.prompter.allAnswered());
     const QString question = QStringLiteral("Old Version|!|Backup version too old|Cancel Proceed");
     QVERIFY(!p.event.VerOK);

@@ -44,7 +44,7 @@ Outcome outcomeOf(EventData &event, const QDateTime &now)
 {
     ScriptedPrompter prompter;
     Outcome outcome;
-    if (!BackUpBtnClick(event, SetKind::Backup, prompter, now))
+    if (!writeSet(event, SetKind::Backup, prompter, now))
         return outcome;
     for (const QString &name : setFileNames(event.fnroot, SetKind::Backup))
         outcome.backup.append(readBytes(QDir(event.backuppath).filePath(name)));

@@ -319,7 +319,7 @@ QStringList setFileNames(const QString &fnroot, SetKind kind)
     return names;
 }
 
-bool BackUpBtnClick(EventData &event, SetKind kind, Prompter &prompter, const QDateTime &now)
+bool writeSet(EventData &event, SetKind kind, Prompter &prompter, const QDateTime &now)
 {
     const QString SWatBackup = clockReadingText(event.clock.elapsedMs());
     const QString backuptime = now.time().toString(longTimeFormat);
@@ -366,7 +366,7 @@ bool BackUpBtnClick(EventData &event, SetKind kind, Prompter &prompter, const QD
     return true;
 }
 
-RestoreResult RestoreBtnClick(EventData &event, SetKind kind, Prompter &prompter, const QDateTime &now)
+RestoreResult restoreSet(EventData &event, SetKind kind, Prompter &prompter, const QDateTime &now)
 {
     const QString extension = setExtension(kind);
     const QString restoretime = now.time().toString(longTimeFormat);
@@ -455,7 +455,7 @@ RestoreResult RestoreBtnClick(EventData &event, SetKind kind, Prompter &prompter
         // The entrants of an old file can still be started: their rows get their controls, and
         // the course names follow the restored type.
         rebuildEnteredControls(event.EntList);
-        EvTypSelExit(event, event.details.eventType);
+        takeEventType(event, event.details.eventType);
         return {true, false};
     }
 
@@ -474,7 +474,7 @@ void RebuildRowControls(EventData &event)
 {
     rebuildStartedControls(event);
     rebuildEnteredControls(event.EntList);
-    EvTypSelExit(event, event.details.eventType);
+    takeEventType(event, event.details.eventType);
 }
 
 bool writeFilesTogether(const QList<SetFile> &files, QString &failedPath, QString &error)

@@ -28,8 +28,7 @@ QStringList setFileNames(const QString &fnroot, SetKind kind);
 // and the reason and shows no confirmation. The event-details file, renamed into place last,
 // holds the digest of every table file written with it. Sets SWatBackup, backuptime and fn when
 // the set was written; nothing else of the event changes. Returns true when the set was written.
-bool BackUpBtnClick(EventData &event, SetKind kind, Prompter &prompter,
-                    const QDateTime &now = QDateTime::currentDateTime());
+bool writeSet(EventData &event, SetKind kind, Prompter &prompter, const QDateTime &now = QDateTime::currentDateTime());
 
 // What a restore did, for the window to show.
 struct RestoreResult
@@ -50,8 +49,8 @@ struct RestoreResult
 // the event-details file holds no matching digest for is named beside it. A details file of an
 // older program holds no digests, and its set is taken as it is. Ends with the row controls
 // rebuilt, the course names of the restored event type and the timer switch enabled.
-RestoreResult RestoreBtnClick(EventData &event, SetKind kind, Prompter &prompter,
-                              const QDateTime &now = QDateTime::currentDateTime());
+RestoreResult restoreSet(EventData &event, SetKind kind, Prompter &prompter,
+                         const QDateTime &now = QDateTime::currentDateTime());
 
 // Puts the cell controls back on tables that were read from files: FINISH or FINAL buttons and
 // the DNF check box on the Started rows (running rows also back on the scratch pad's list),

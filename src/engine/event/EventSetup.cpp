@@ -32,7 +32,7 @@ void reportMissing(Prompter &prompter, const QString &message)
 
 } // namespace
 
-void EvTypSelExit(EventData &event, int eventType)
+void takeEventType(EventData &event, int eventType)
 {
     event.details.eventType = eventType;
     if (eventType == 4)

@@ -10,7 +10,7 @@ class Prompter;
 
 // Refills the course-name drop-down of the course table from the section of the event type, in
 // file order; "Score Event" also ticks the score box. Course names already typed stay.
-void EvTypSelExit(EventData &event, int eventType);
+void takeEventType(EventData &event, int eventType);
 
 // Sizes the course table to n courses, numbered "  1", "  2", ...
 void NumCsChange(EventData &event, int courses);

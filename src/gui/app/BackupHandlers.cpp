@@ -5,22 +5,22 @@
 
 void TDezi5Frm::BackUpBtnClick()
 {
-    ::BackUpBtnClick(m_event, SetKind::Backup, *m_prompter);
+    ::writeSet(m_event, SetKind::Backup, *m_prompter);
 }
 
 void TDezi5Frm::SaveSupBtnClick()
 {
-    ::BackUpBtnClick(m_event, SetKind::Setup, *m_prompter);
+    ::writeSet(m_event, SetKind::Setup, *m_prompter);
 }
 
 void TDezi5Frm::RestoreBtnClick()
 {
-    showRestored(::RestoreBtnClick(m_event, SetKind::Backup, *m_prompter).changed);
+    showRestored(::restoreSet(m_event, SetKind::Backup, *m_prompter).changed);
 }
 
 void TDezi5Frm::LoadSupBtnClick()
 {
-    showRestored(::RestoreBtnClick(m_event, SetKind::Setup, *m_prompter).changed);
+    showRestored(::restoreSet(m_event, SetKind::Setup, *m_prompter).changed);
 }
 
 void TDezi5Frm::showRestored(bool changed)

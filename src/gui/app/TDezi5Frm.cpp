@@ -125,7 +125,7 @@ void TDezi5Frm::StartBtnClick()
 
 void TDezi5Frm::EvTypSelExit()
 {
-    ::EvTypSelExit(m_event, m_eventType->currentIndex());
+    ::takeEventType(m_event, m_eventType->currentIndex());
     showDetails();
 }
 
