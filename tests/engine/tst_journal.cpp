@@ -1,3 +1,4 @@
+#include "CrashImage.h"
 #include "EventState.h"
 #include "FileBytes.h"
 #include "FolderClosedToNewFiles.h"
@@ -28,16 +29,6 @@ namespace {
 QByteArray digest(const EventData &event)
 {
     return QCryptographicHash::hash(eventStateBytes(event), QCryptographicHash::Sha1);
-}
-
-// What the files of an open journal hold at this moment: what a killed program leaves behind.
-void copyCrashImage(const QString &journal, const QString &to)
-{
-    for (const char *suffix : {"", "-wal"}) {
-        QFile::remove(to + QLatin1String(suffix));
-        if (QFileInfo::exists(journal + QLatin1String(suffix)))
-            QVERIFY(QFile::copy(journal + QLatin1String(suffix), to + QLatin1String(suffix)));
-    }
 }
 
 // A reader of a journal in the middle of its read, which keeps the journal's actions in its log.

@@ -1,6 +1,7 @@
 // The journal in the program itself: a crashed run offered for recovery at the next start-up, a
 // run ended through Quit not, and a sleep of the computer told to the operator.
 
+#include "CrashImage.h"
 #include "FakeTime.h"
 #include "FileBytes.h"
 #include "FindControl.h"
@@ -79,11 +80,9 @@ void leaveACrashedRunIn(const ProgramDir &dir)
     setUpAndEnter(*window);
     waitForTheOperator();
     const QString journal = window->journal()->path();
-    const QString copy = QDir(dir.filePath(QStringLiteral("Backup Files"))).filePath(QFileInfo(journal).fileName());
-    QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
-    for (const char *suffix : {"", "-wal"})
-        if (QFileInfo::exists(journal + QLatin1String(suffix)))
-            QVERIFY(QFile::copy(journal + QLatin1String(suffix), copy + QLatin1String(suffix)));
+    const QString backups = dir.filePath(QStringLiteral("Backup Files"));
+    QVERIFY(QDir().mkpath(backups));
+    copyCrashImage(journal, QDir(backups).filePath(QFileInfo(journal).fileName()));
 }
 
 } // namespace
@@ -116,11 +115,8 @@ void TestRecoveryWindow::aCrashedRunIsOfferedAtTheNextStartUp()
         QVERIFY2(QFileInfo(journal).fileName().startsWith(window->event().fnroot + QStringLiteral(" journal ")),
                  qPrintable(journal));
         QVERIFY(QDir().mkpath(next.filePath(QStringLiteral("Backup Files"))));
-        // What a killed program leaves: the journal and its log as they are at this moment.
-        for (const char *suffix : {"", "-wal"})
-            QVERIFY(QFile::copy(journal + QLatin1String(suffix),
-                                QDir(next.filePath(QStringLiteral("Backup Files")))
-                                    .filePath(QFileInfo(journal).fileName() + QLatin1String(suffix))));
+        copyCrashImage(journal,
+                       QDir(next.filePath(QStringLiteral("Backup Files"))).filePath(QFileInfo(journal).fileName()));
     }
 
     ScriptedPrompter prompter;

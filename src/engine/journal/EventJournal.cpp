@@ -73,6 +73,13 @@ public:
         m_open = !m_db.exec("COMMIT");
         return !m_open;
     }
+    // Rolls back at once, while the connection is still open.
+    void rollBack()
+    {
+        if (m_open)
+            m_db.exec("ROLLBACK");
+        m_open = false;
+    }
 
 private:
     SqliteDatabase &m_db;
@@ -251,6 +258,7 @@ bool EventJournal::write(const EventData &event, const QDateTime &now, QString &
         if (!ok || !transaction.commit()) {
             error = JournalFiles::problem(m_folder, m_db);
             // A connection that failed half-way is set up again, in the same file, at the next record.
+            transaction.rollBack();
             m_db.close();
             return false;
         }
