@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+# What bench_tone compares the program's own sound with.
+scripts/install-deps.sh qt6-multimedia-dev libasound2-dev libasound2-plugins
 scripts/build.sh
 
 export QT_QPA_PLATFORM=offscreen

@@ -1,9 +1,9 @@
+#include "PrivateSoundServer.h"
 #include "timing/StartSignal.h"
 #include "ui/TonePlayer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMediaDevices>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -69,6 +69,52 @@ private:
     std::shared_ptr<Outcome> m_outcome = std::make_shared<Outcome>();
 };
 
+// How a scripted output behaves with each tone handed to it.
+enum class Output {
+    PlaysInTime,  // reports the samples heard as time passes
+    Stalls,       // never reports anything heard
+    FailsAtOnce,  // starts, then gives up before anything is heard
+    WillNotStart, // refuses the samples
+    None,         // there is no output to make a stream on
+};
+
+// What the player handed to the scripted output.
+struct Handed
+{
+    int streams = 0;
+    QList<qsizetype> sampleBytes;
+};
+
+class ScriptedStream : public ToneStream
+{
+public:
+    ScriptedStream(Output output, Handed &handed) : m_output(output), m_handed(handed) {}
+
+    bool start(QByteArray samples) override
+    {
+        m_handed.sampleBytes.append(samples.size());
+        m_clock.start();
+        return m_output != Output::WillNotStart;
+    }
+    qint64 playedUSecs() const override { return m_output == Output::PlaysInTime ? m_clock.nsecsElapsed() / 1000 : 0; }
+    bool failed() const override { return m_output == Output::FailsAtOnce; }
+
+private:
+    Output m_output;
+    Handed &m_handed;
+    QElapsedTimer m_clock;
+};
+
+ToneStreamFactory scriptedOutput(Output output, Handed &handed)
+{
+    return [output, &handed]() -> std::unique_ptr<ToneStream> {
+        ++handed.streams;
+        if (output == Output::None)
+            return nullptr;
+        return std::make_unique<ScriptedStream>(output, handed);
+    };
+}
+
 // A 16-bit mono WAV file as renderWav writes it.
 struct Wav
 {
@@ -124,21 +170,24 @@ private slots:
     void finishedMayStartTheNextSignal();
     void destroyedWhilePlayingNeverFinishes();
     void defaultDeviceStillFinishes();
+    void streamOutcomes_data();
+    void streamOutcomes();
+    void heardThroughASoundServer();
 
     void wavFile_data();
     void wavFile();
     void soxReadsTheTone_data();
     void soxReadsTheTone();
-    void renderToneInOtherFormats_data();
-    void renderToneInOtherFormats();
+    void renderToneAtOtherRates_data();
+    void renderToneAtOtherRates();
     void wavIntoAMissingFolderFails();
 };
 
 void TestTonePlayer::initTestCase()
 {
-    qInfo() << "default audio output:"
-            << (QMediaDevices::defaultAudioOutput().isNull() ? QStringLiteral("none, tones are timed silently")
-                                                             : QMediaDevices::defaultAudioOutput().description());
+    qInfo() << "sound server:"
+            << (qEnvironmentVariableIsSet("PULSE_SERVER") ? qEnvironmentVariable("PULSE_SERVER")
+                                                          : QStringLiteral("the user's own, if any"));
 }
 
 void TestTonePlayer::silentSequence_data()
@@ -278,6 +327,79 @@ void TestTonePlayer::defaultDeviceStillFinishes()
     QVERIFY(recorder.outcome().consistent);
 }
 
+void TestTonePlayer::streamOutcomes_data()
+{
+    QTest::addColumn<Output>("output");
+    QTest::addColumn<int>("streams");       // streams the player asks for over the signal
+    QTest::addColumn<int>("lateMsPerTone"); // how long after its length each tone ends at the least
+
+    // Two tones; once an output fails, the rest of the signal is timed without asking it again.
+    QTest::newRow("plays in time") << Output::PlaysInTime << 2 << 0;
+    QTest::newRow("stalls, each tone given up after the margin") << Output::Stalls << 2 << TonePlayer::LateMarginMs;
+    QTest::newRow("fails while sounding") << Output::FailsAtOnce << 1 << 0;
+    QTest::newRow("will not start") << Output::WillNotStart << 1 << 0;
+    QTest::newRow("no output at all") << Output::None << 1 << 0;
+}
+
+void TestTonePlayer::streamOutcomes()
+{
+    QFETCH(Output, output);
+    QFETCH(int, streams);
+    QFETCH(int, lateMsPerTone);
+    const QList<ToneStep> steps{makeStep(0, 600, 60), makeStep(30, 890, 80)};
+    const int lengthMs = signalLengthMs(steps);
+
+    Handed handed;
+    TonePlayer player(scriptedOutput(output, handed));
+    Recorder recorder(player);
+    recorder.play(steps);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.calls(), 1, lengthMs + 2 * TonePlayer::LateMarginMs + 5000);
+    QVERIFY(recorder.outcome().consistent);
+    const qint64 earliestMs = lengthMs + 2 * lateMsPerTone;
+    QVERIFY2(recorder.outcome().finishedAfterMs >= earliestMs,
+             qPrintable(QStringLiteral("finished after %1 ms").arg(recorder.outcome().finishedAfterMs)));
+    QCOMPARE(handed.streams, streams);
+
+    // Each tone is handed over whole, followed by its tail of silence.
+    const QList<qsizetype> expectedBytes{TonePlayer::renderTone(TonePlayer::SampleRate, 600, 60, 100).size(),
+                                         TonePlayer::renderTone(TonePlayer::SampleRate, 890, 80, 100).size()};
+    const qsizetype handedTones = output == Output::None ? 0 : streams;
+    QCOMPARE(handed.sampleBytes, expectedBytes.mid(0, handedTones));
+}
+
+void TestTonePlayer::heardThroughASoundServer()
+{
+    PrivateSoundServer server;
+    if (!server.isRunning())
+        QSKIP(qPrintable(QStringLiteral("no sound server of the test's own: ") + server.problem()));
+    OutputListener listener;
+    QVERIFY(listener.isListening());
+
+    const QList<ToneStep> steps{makeStep(0, 600, 300)};
+    TonePlayer player;
+    Recorder recorder(player);
+    recorder.play(steps);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.calls(), 1, 300 + TonePlayer::LateMarginMs + 5000);
+    QVERIFY(recorder.outcome().finishedAfterMs >= 300);
+    QTRY_VERIFY(listener.firstHeardNs() >= 0);
+    QTest::qWait(100);
+
+    // What was heard is the tone: 600 rises through zero a second, for about its length.
+    const QByteArray heard = listener.stop();
+    const auto *samples = reinterpret_cast<const qint16 *>(heard.constData());
+    int rises = 0;
+    qsizetype lastRise = 0;
+    for (qsizetype i = 1; i < heard.size() / qsizetype(sizeof(qint16)); ++i) {
+        if (samples[i - 1] < 0 && samples[i] >= 0) {
+            ++rises;
+            lastRise = i;
+        }
+    }
+    const double seconds = double(lastRise) / OutputListener::SampleRate;
+    QVERIFY2(std::abs(seconds - 0.3) < 0.02, qPrintable(QString::number(seconds)));
+    QVERIFY2(std::abs(rises / seconds - 600) < 12, qPrintable(QString::number(rises / seconds)));
+}
+
 void TestTonePlayer::wavFile_data()
 {
     QTest::addColumn<ToneStep>("step");
@@ -398,68 +520,51 @@ void TestTonePlayer::soxReadsTheTone()
     QVERIFY2(std::abs(hertz - step.frequencyHz) <= step.frequencyHz * 0.02, qPrintable(report));
 }
 
-void TestTonePlayer::renderToneInOtherFormats_data()
+void TestTonePlayer::renderToneAtOtherRates_data()
 {
     QTest::addColumn<int>("sampleRate");
-    QTest::addColumn<int>("channels");
-    QTest::addColumn<QAudioFormat::SampleFormat>("sampleFormat");
     QTest::addColumn<int>("frequencyHz");
+    QTest::addColumn<bool>("audible");
 
-    QTest::newRow("16-bit mono") << 44100 << 1 << QAudioFormat::Int16 << 600;
-    QTest::newRow("16-bit stereo 48 kHz") << 48000 << 2 << QAudioFormat::Int16 << 890;
-    QTest::newRow("float stereo") << 48000 << 2 << QAudioFormat::Float << 600;
-    QTest::newRow("32-bit mono") << 22050 << 1 << QAudioFormat::Int32 << 890;
-    QTest::newRow("8-bit mono") << 8000 << 1 << QAudioFormat::UInt8 << 600;
+    QTest::newRow("44.1 kHz") << 44100 << 600 << true;
+    QTest::newRow("48 kHz") << 48000 << 890 << true;
+    QTest::newRow("8 kHz") << 8000 << 600 << true;
+    QTest::newRow("above what the rate carries") << 8000 << 4000 << false;
 }
 
-void TestTonePlayer::renderToneInOtherFormats()
+void TestTonePlayer::renderToneAtOtherRates()
 {
     QFETCH(int, sampleRate);
-    QFETCH(int, channels);
-    QFETCH(QAudioFormat::SampleFormat, sampleFormat);
     QFETCH(int, frequencyHz);
-
-    QAudioFormat format;
-    format.setSampleRate(sampleRate);
-    format.setChannelCount(channels);
-    format.setSampleFormat(sampleFormat);
+    QFETCH(bool, audible);
     const int durationMs = 100;
     const int tailMs = 20;
 
-    const QByteArray pcm = TonePlayer::renderTone(format, frequencyHz, durationMs, tailMs);
+    const QByteArray pcm = TonePlayer::renderTone(sampleRate, frequencyHz, durationMs, tailMs);
     const qsizetype frames = qsizetype(durationMs + tailMs) * sampleRate / 1000;
-    QCOMPARE(pcm.size(), frames * format.bytesPerFrame());
+    QCOMPARE(pcm.size(), frames * qsizetype(sizeof(qint16)));
 
-    // Every channel carries the same tone; the tail is silence; the tone reaches about half scale.
-    const double silence = sampleFormat == QAudioFormat::UInt8 ? 128.0 : 0.0;
-    const double fullScale = sampleFormat == QAudioFormat::UInt8   ? 127.0
-                             : sampleFormat == QAudioFormat::Int16 ? 32767.0
-                             : sampleFormat == QAudioFormat::Int32 ? 2147483647.0
-                                                                   : 1.0;
-    auto sampleAt = [&](qsizetype frame, int channel) {
-        const char *at = pcm.constData() + frame * format.bytesPerFrame() + channel * format.bytesPerSample();
-        switch (sampleFormat) {
-        case QAudioFormat::UInt8:
-            return double(*reinterpret_cast<const quint8 *>(at));
-        case QAudioFormat::Int16:
-            return double(qFromUnaligned<qint16>(at));
-        case QAudioFormat::Int32:
-            return double(qFromUnaligned<qint32>(at));
-        default:
-            return double(qFromUnaligned<float>(at));
-        }
-    };
+    // The tail is silence; the tone reaches about half scale, with as many crossings of zero as
+    // its frequency makes.
     const qsizetype toneFrames = qsizetype(durationMs) * sampleRate / 1000;
     double peak = 0;
+    int rises = 0;
+    qint16 previous = 0;
     for (qsizetype f = 0; f < frames; ++f) {
-        const double first = sampleAt(f, 0);
-        for (int c = 1; c < channels; ++c)
-            QCOMPARE(sampleAt(f, c), first);
+        const qint16 sample = qFromUnaligned<qint16>(pcm.constData() + f * qsizetype(sizeof(qint16)));
         if (f >= toneFrames)
-            QCOMPARE(first, silence);
-        peak = qMax(peak, std::abs(first - silence) / fullScale);
+            QCOMPARE(sample, qint16(0));
+        peak = qMax(peak, std::abs(sample) / 32767.0);
+        if (previous < 0 && sample >= 0)
+            ++rises;
+        previous = sample;
+    }
+    if (!audible) {
+        QCOMPARE(peak, 0.0);
+        return;
     }
     QVERIFY2(peak > 0.4 && peak < 0.6, qPrintable(QString::number(peak)));
+    QVERIFY2(std::abs(rises - frequencyHz * durationMs / 1000) <= 1, qPrintable(QString::number(rises)));
 }
 
 void TestTonePlayer::wavIntoAMissingFolderFails()

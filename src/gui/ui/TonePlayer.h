@@ -1,27 +1,24 @@
 #pragma once
 
 #include "timing/StartSignal.h"
+#include "ui/ToneStream.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QBuffer>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
-class QAudioSink;
+#include <memory>
 
-// Sounds the start signal through the default audio output without blocking the window.
+// Sounds the start signal through the system's sound output without blocking the window.
 //
-// Each step is a pause (a timer), then a tone: a sine wave with short fades at both ends, written
-// through a QAudioSink. A tone has ended once the sink reports that its whole length has been
-// played (processedUSecs(), polled every few milliseconds); the sink going idle only means the
-// data was handed over. A tone never ends before its length has passed on the player's own clock
-// either. Should the device stall, the tone counts as ended anyway LateMarginMs after its length,
-// so a signal can never hang. Every tone gets a sink of its own, stopped once the tone has ended.
-// Without an output device, or when the sink will not start or fails while sounding, the player
-// waits out the tone's length with a timer instead: the signal takes the same time, silently.
+// Each step is a pause (a timer), then a tone: a sine wave with short fades at both ends, handed
+// to a ToneStream of its own. A tone has ended once the stream reports that its whole length has
+// been heard (polled every few milliseconds), and never before its length has passed on the
+// player's own clock either. Should the output stall, the tone counts as ended anyway
+// LateMarginMs after its length, so a signal can never hang. Without a sound output, or when a
+// stream will not start or fails while sounding, the player waits out the tone's length with a
+// timer instead, and so for the rest of that signal: the signal takes the same time, silently.
 //
 // Make the player on the window thread: its timers, and so the finished callback, run there.
 // play() never calls finished itself; even for no steps it runs from the event loop (a zero
@@ -34,18 +31,20 @@ class TonePlayer : public QObject, public ToneOutput
 
 public:
     enum class Mode {
-        DefaultDevice, // sound through the system's default output when there is one
+        DefaultDevice, // sound through the system's output when there is one
         Silent,        // always wait with timers: same timing, no sound
     };
 
-    // Sample rate of the tones (mono, 16-bit) wherever the device accepts it, and of renderWav.
+    // Sample rate of the tones (mono, 16-bit), and of renderWav.
     static constexpr int SampleRate = 44100;
     // Length of the fade in and out at each end of a tone.
     static constexpr int FadeMs = 5;
-    // How long after its length a tone still sounding through a device counts as ended.
+    // How long after its length a tone still sounding counts as ended.
     static constexpr int LateMarginMs = 500;
 
     explicit TonePlayer(Mode mode = Mode::DefaultDevice, QObject *parent = nullptr);
+    // Sounds each tone through a stream that makeStream gives.
+    explicit TonePlayer(ToneStreamFactory makeStream, QObject *parent = nullptr);
     ~TonePlayer() override;
 
     void play(const QList<ToneStep> &steps, std::function<void()> finished) override;
@@ -56,9 +55,9 @@ public:
     // sets error.
     static bool renderWav(const ToneStep &step, const QString &path, QString &error);
 
-    // The samples of a tone of durationMs in the given format (interleaved over its channels),
-    // followed by tailMs of silence. Frequencies that the format cannot carry give silence.
-    static QByteArray renderTone(const QAudioFormat &format, int frequencyHz, int durationMs, int tailMs = 0);
+    // The 16-bit mono samples, in the machine's byte order, of a tone of durationMs at
+    // sampleRate, followed by tailMs of silence. A frequency the rate cannot carry gives silence.
+    static QByteArray renderTone(int sampleRate, int frequencyHz, int durationMs, int tailMs = 0);
 
     // Whether a frequency can sound at all at the given sample rate.
     static bool isAudible(int frequencyHz, int sampleRate);
@@ -72,16 +71,17 @@ private:
     void poll();
     void startStep();
     void startTone();
-    bool startSink(const ToneStep &step);
-    void stopSink();
+    bool startStream(const ToneStep &step);
     void finish();
 
-    Mode m_mode;
+    ToneStreamFactory m_makeStream;
     bool m_playing = false;
     Phase m_phase = Phase::Idle;
     QList<ToneStep> m_steps;
     int m_index = -1;
     std::function<void()> m_finished;
+    // Set once the output failed during a signal: its other tones are timed, not sounded.
+    bool m_silenced = false;
 
     // The phase now running and its length; waits re-arm until the whole length has passed.
     QElapsedTimer m_phaseClock;
@@ -89,8 +89,5 @@ private:
     QTimer m_waitTimer;
     QTimer m_pollTimer;
 
-    QAudioDevice m_device;
-    QAudioFormat m_format;
-    QAudioSink *m_sink = nullptr; // only while a tone sounds through the device
-    QBuffer m_pcm;                // the sounding tone's samples, read by m_sink
+    std::unique_ptr<ToneStream> m_stream; // only while a tone sounds
 };
