@@ -42,7 +42,7 @@ inline double medianMs(const std::function<void()> &prepare, const std::function
 
 // A Prompter for benchmarks: every box is answered with the same letter, every file dialog with
 // the same path.
-class SilentPrompter : public Prompter
+class SilentPrompter : public core::Prompter
 {
 public:
     QString path;
@@ -51,9 +51,9 @@ public:
     QChar msgDialog(const QString &, const QString &, const QString &, const QString &) override { return answer; }
     bool inputDialog(const QString &, const QString &, const QString &, QString &) override { return false; }
     void notice(const QString &) override {}
-    QString openFile(const FileDialogRequest &) override { return path; }
-    QString saveFile(const FileDialogRequest &) override { return path; }
-    bool printText(const PrintRequest &) override { return false; }
+    QString openFile(const core::FileDialogRequest &) override { return path; }
+    QString saveFile(const core::FileDialogRequest &) override { return path; }
+    bool printText(const core::PrintRequest &) override { return false; }
     QString clipboardText() override { return {}; }
     void setClipboardText(const QString &) override {}
     void openLocation(const QString &) override {}

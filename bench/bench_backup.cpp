@@ -35,67 +35,68 @@ QString timeOfDay(int second)
         .arg(second % 60, 2, 10, QLatin1Char('0'));
 }
 
-void fillRow(Grid &table, int row, int i)
+void fillRow(core::Grid &table, int row, int i)
 {
     // A few names need quotes, as real ones do.
     const QString surname = i % 97 == 0 ? QStringLiteral("O'Neil, Jr %1").arg(i) : QStringLiteral("Surname%1").arg(i);
-    table.setCell(EntrantColumn::Surname, row, surname);
-    table.setCell(EntrantColumn::FirstName, row, i % 89 == 0 ? QStringLiteral("Ann \"Nan\"") : QStringLiteral("First"));
-    table.setCell(EntrantColumn::Course, row, QStringLiteral("Course %1").arg(i % Courses + 1));
-    table.setCell(EntrantColumn::Gender, row, i % 2 ? QStringLiteral("M") : QStringLiteral("F"));
-    table.setCell(EntrantColumn::DobYr, row, QString::number(1950 + i % 60));
-    table.setCell(EntrantColumn::Club, row, QStringLiteral("NON"));
-    table.setCell(EntrantColumn::GrpNo, row, i % 50 == 0 ? QStringLiteral("%1(1)").arg(i / 50) : QString());
+    table.setCell(core::EntrantColumn::Surname, row, surname);
+    table.setCell(core::EntrantColumn::FirstName, row,
+                  i % 89 == 0 ? QStringLiteral("Ann \"Nan\"") : QStringLiteral("First"));
+    table.setCell(core::EntrantColumn::Course, row, QStringLiteral("Course %1").arg(i % Courses + 1));
+    table.setCell(core::EntrantColumn::Gender, row, i % 2 ? QStringLiteral("M") : QStringLiteral("F"));
+    table.setCell(core::EntrantColumn::DobYr, row, QString::number(1950 + i % 60));
+    table.setCell(core::EntrantColumn::Club, row, QStringLiteral("NON"));
+    table.setCell(core::EntrantColumn::GrpNo, row, i % 50 == 0 ? QStringLiteral("%1(1)").arg(i / 50) : QString());
 }
 
 // A quarter entered, a quarter out on the courses (some finished, some marked out), half
 // confirmed finished.
-void fillEvent(EventData &event, const QString &backupDir)
+void fillEvent(core::EventData &event, const QString &backupDir)
 {
     event.backuppath = backupDir;
     event.fnroot = QStringLiteral("Rivers20142811");
     event.details.map = QStringLiteral("Riverside Park");
     event.details.eventName = QStringLiteral("Autumn MidWeek Series");
     event.details.comments = QStringList{QStringLiteral("Parking at the north gate")};
-    NumCsChange(event, Courses);
+    event::setCourseCount(event, Courses);
     for (int c = 1; c <= Courses; ++c) {
-        event.courseTable.setCell(CourseColumn::Name, c, QStringLiteral("Course %1").arg(c));
-        event.courseTable.setCell(CourseColumn::Length, c, QStringLiteral("%1.5").arg(c + 1));
-        event.courseTable.setCell(CourseColumn::Controls, c, QString::number(8 + c));
+        event.courseTable.setCell(core::CourseColumn::Name, c, QStringLiteral("Course %1").arg(c));
+        event.courseTable.setCell(core::CourseColumn::Length, c, QStringLiteral("%1.5").arg(c + 1));
+        event.courseTable.setCell(core::CourseColumn::Controls, c, QString::number(8 + c));
     }
     for (int i = 0; i < Participants; ++i) {
         const int start = 18 * 3600 + (i * 37) % 7200;
         if (i % 4 == 0) {
             const int row = event.EntList.addRow();
             fillRow(event.EntList, row, i);
-            setEnteredControls(event.EntList, row);
+            core::setEnteredControls(event.EntList, row);
             ++event.counters.nns;
         } else if (i % 4 == 1) {
-            Grid &started = event.StartList;
+            core::Grid &started = event.StartList;
             const int row = started.addRow();
             fillRow(started, row, i);
-            started.setCell(EntrantColumn::Start, row, timeOfDay(start));
-            setRunningControls(started, row);
+            started.setCell(core::EntrantColumn::Start, row, timeOfDay(start));
+            core::setRunningControls(started, row);
             if (i % 20 == 1) {
-                started.setCell(EntrantColumn::StFin, row, RowStatus::Finished);
-                started.setCell(EntrantColumn::Finish, row, timeOfDay(start + 2400));
-                started.setCell(EntrantColumn::Time, row, QStringLiteral("40:00"));
-                started.setButtonCaption(EntrantColumn::StFin, row, RowStatus::Confirmed);
-                started.setRowColour(row, StateColour::AwaitingConfirmation);
+                started.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Finished);
+                started.setCell(core::EntrantColumn::Finish, row, timeOfDay(start + 2400));
+                started.setCell(core::EntrantColumn::Time, row, QStringLiteral("40:00"));
+                started.setButtonCaption(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
+                started.setRowColour(row, core::StateColour::AwaitingConfirmation);
             } else {
-                started.setCell(EntrantColumn::StFin, row, RowStatus::Started);
+                started.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Started);
             }
             ++event.counters.ns;
         } else {
-            Grid &finished = event.FinList;
+            core::Grid &finished = event.FinList;
             const int row = finished.addRow();
             fillRow(finished, row, i);
-            finished.setCell(EntrantColumn::StFin, row, RowStatus::Confirmed);
-            finished.setCell(EntrantColumn::Start, row, timeOfDay(start));
-            finished.setCell(EntrantColumn::Finish, row, timeOfDay(start + 1800 + i % 1800));
-            finished.setCell(EntrantColumn::Time, row,
+            finished.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
+            finished.setCell(core::EntrantColumn::Start, row, timeOfDay(start));
+            finished.setCell(core::EntrantColumn::Finish, row, timeOfDay(start + 1800 + i % 1800));
+            finished.setCell(core::EntrantColumn::Time, row,
                              QStringLiteral("%1:%2").arg(30 + i % 30).arg(i % 60, 2, 10, QLatin1Char('0')));
-            finished.setCell(EntrantColumn::Extra, row, QStringLiteral(" 7.5|| 8.0"));
+            finished.setCell(core::EntrantColumn::Extra, row, QStringLiteral(" 7.5|| 8.0"));
             ++event.counters.ns;
             ++event.counters.nf;
         }
@@ -132,11 +133,11 @@ int main(int argc, char *argv[])
 
     // No configuration file: the course-name list of the restored type stays empty.
     const QString iniPath = dir.filePath(QStringLiteral("Quillfen.ini"));
-    EventData event;
+    core::EventData event;
     event.inifilename = iniPath;
     fillEvent(event, backups);
     SilentPrompter prompter;
-    if (!writeSet(event, SetKind::Backup, prompter)) {
+    if (!backup::writeSet(event, backup::SetKind::Backup, prompter)) {
         std::fprintf(stderr, "the backup failed\n");
         return 1;
     }
@@ -144,7 +145,7 @@ int main(int argc, char *argv[])
     // The bytes of the set, to be written and read raw under other names in the same run.
     std::vector<std::pair<QString, QByteArray>> set;
     qint64 total = 0;
-    for (const QString &name : setFileNames(event.fnroot, SetKind::Backup)) {
+    for (const QString &name : backup::setFileNames(event.fnroot, backup::SetKind::Backup)) {
         set.emplace_back(name, fileBytes(QDir(backups).filePath(name)));
         total += set.back().second.size();
     }
@@ -155,7 +156,7 @@ int main(int argc, char *argv[])
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(11, '-').c_str(), std::string(8, '-').c_str(), std::string(8, '-').c_str());
 
-    const double backupMs = medianMs([] {}, [&] { writeSet(event, SetKind::Backup, prompter); });
+    const double backupMs = medianMs([] {}, [&] { backup::writeSet(event, backup::SetKind::Backup, prompter); });
     // Raw: the same bytes into as many files, with no temporaries or renames.
     const double rawWriteMs = medianMs([] {},
                                        [&] {
@@ -178,14 +179,14 @@ int main(int argc, char *argv[])
                                       });
 
     prompter.path = QDir(backups).filePath(set.front().first);
-    EventData restored;
+    core::EventData restored;
     const double restoreMs = medianMs(
         [&] {
-            restored = EventData();
+            restored = core::EventData();
             restored.inifilename = iniPath;
         },
         [&] {
-            if (!restoreSet(restored, SetKind::Backup, prompter).complete)
+            if (!backup::restoreSet(restored, backup::SetKind::Backup, prompter).complete)
                 std::fprintf(stderr, "the restore failed\n");
         });
     qint64 readBack = 0;

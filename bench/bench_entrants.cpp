@@ -16,63 +16,63 @@ namespace {
 
 // An Entered table of n participants with their controls, sorted by Surname as the program
 // keeps it.
-Grid enteredTable(int participants)
+core::Grid enteredTable(int participants)
 {
-    Grid table = makeEnteredTable();
+    core::Grid table = core::makeEnteredTable();
     for (int i = 0; i < participants; ++i) {
         const int row = table.addRow();
-        table.setCell(EntrantColumn::Surname, row,
+        table.setCell(core::EntrantColumn::Surname, row,
                       QStringLiteral("Surname%1").arg((i * 7919) % participants, 5, 10, QLatin1Char('0')));
-        table.setCell(EntrantColumn::FirstName, row, QStringLiteral("First"));
-        table.setCell(EntrantColumn::Course, row, QStringLiteral("Course %1").arg(i % 10));
-        table.setCell(EntrantColumn::Gender, row, i % 2 ? QStringLiteral("F") : QStringLiteral("M"));
-        table.setCell(EntrantColumn::DobYr, row, QString::number(1950 + i % 60));
-        table.setCell(EntrantColumn::Club, row, i % 5 == 0 ? QStringLiteral("NON") : QStringLiteral("TT"));
-        setEnteredControls(table, row);
+        table.setCell(core::EntrantColumn::FirstName, row, QStringLiteral("First"));
+        table.setCell(core::EntrantColumn::Course, row, QStringLiteral("Course %1").arg(i % 10));
+        table.setCell(core::EntrantColumn::Gender, row, i % 2 ? QStringLiteral("F") : QStringLiteral("M"));
+        table.setCell(core::EntrantColumn::DobYr, row, QString::number(1950 + i % 60));
+        table.setCell(core::EntrantColumn::Club, row, i % 5 == 0 ? QStringLiteral("NON") : QStringLiteral("TT"));
+        core::setEnteredControls(table, row);
     }
-    sortParticipants(table, EntrantColumn::Surname);
+    core::sortParticipants(table, core::EntrantColumn::Surname);
     return table;
 }
 
 // The dialog closed with OK on one entrant, whose surname sorts into the middle of the table.
-EntryForm singleEntrant()
+registration::EntryForm singleEntrant()
 {
-    EntryForm form;
+    registration::EntryForm form;
     form.surname = QStringLiteral("surname05000x");
     form.firstName = QStringLiteral("ann");
     form.course = QStringLiteral("course 3");
     form.gender = QStringLiteral("F");
     form.club = QStringLiteral("TT");
     form.entrantYOB = QStringLiteral("1984");
-    form.result = EntryForm::Result::Ok;
+    form.result = registration::EntryForm::Result::Ok;
     return form;
 }
 
 // The dialog closed with OK on a group of three.
-EntryForm groupOfThree()
+registration::EntryForm groupOfThree()
 {
-    EntryForm form;
+    registration::EntryForm form;
     form.groupEntry = true;
     form.groupSize = 3;
     form.groupGrid.setRowCount(form.groupSize + 1);
     const char *const surnames[] = {"Surname00050x", "Surname05000x", "Surname09950x"};
     for (int member = 1; member <= form.groupSize; ++member) {
-        form.groupGrid.setCell(GroupColumn::Surname, member, QString::fromLatin1(surnames[member - 1]));
-        form.groupGrid.setCell(GroupColumn::FirstName, member, QStringLiteral("Member%1").arg(member));
-        form.groupGrid.setCell(GroupColumn::Course, member, QStringLiteral("Course 2"));
-        form.groupGrid.setCell(GroupColumn::Club, member, QStringLiteral("NON"));
+        form.groupGrid.setCell(registration::GroupColumn::Surname, member, QString::fromLatin1(surnames[member - 1]));
+        form.groupGrid.setCell(registration::GroupColumn::FirstName, member, QStringLiteral("Member%1").arg(member));
+        form.groupGrid.setCell(registration::GroupColumn::Course, member, QStringLiteral("Course 2"));
+        form.groupGrid.setCell(registration::GroupColumn::Club, member, QStringLiteral("NON"));
     }
-    form.result = EntryForm::Result::Ok;
+    form.result = registration::EntryForm::Result::Ok;
     return form;
 }
 
-double addEntrantMs(const Grid &before, const EntryForm &form)
+double addEntrantMs(const core::Grid &before, const registration::EntryForm &form)
 {
-    EventData event;
+    core::EventData event;
     const double ms = medianMs([&] { event.EntList = before; },
                                [&] {
-                                   AppendEntrants(event, form);
-                                   sortParticipants(event.EntList, EntrantColumn::Surname);
+                                   registration::AppendEntrants(event, form);
+                                   core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
                                });
     if (event.EntList.rowCount() != before.rowCount() + form.groupSize)
         std::fprintf(stderr, "Add Entrant did not add %d rows\n", form.groupSize);
@@ -84,16 +84,16 @@ double addEntrantMs(const Grid &before, const EntryForm &form)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const Grid tables[] = {enteredTable(100), enteredTable(1000), enteredTable(10000)};
-    const EntryForm single = singleEntrant();
-    const EntryForm group = groupOfThree();
+    const core::Grid tables[] = {enteredTable(100), enteredTable(1000), enteredTable(10000)};
+    const registration::EntryForm single = singleEntrant();
+    const registration::EntryForm group = groupOfThree();
 
     std::printf("Add Entrant (append and sort by Surname) into an Entered table of n participants, median of "
                 "%d runs\n\n",
                 BenchRuns);
     std::printf("| %-24s | %9s | %9s | %9s | %7s |\n", "operation", "100", "1,000", "10,000", "aim ms");
     std::printf("|--------------------------|-----------|-----------|-----------|---------|\n");
-    const auto row = [&](const char *what, const EntryForm &form) {
+    const auto row = [&](const char *what, const registration::EntryForm &form) {
         std::printf("| %-24s | %9.2f | %9.2f | %9.2f | %7d |\n", what, addEntrantMs(tables[0], form),
                     addEntrantMs(tables[1], form), addEntrantMs(tables[2], form), 16);
     };

@@ -47,21 +47,21 @@ std::vector<ParticipantTexts> participantTexts()
 
 // Fills an Entered table as loading names does: the texts are already there, the table makes
 // the rows and their controls.
-Grid filledEnteredTable(const std::vector<ParticipantTexts> &texts)
+core::Grid filledEnteredTable(const std::vector<ParticipantTexts> &texts)
 {
-    Grid table = makeEnteredTable();
+    core::Grid table = core::makeEnteredTable();
     for (const ParticipantTexts &participant : texts) {
         const int row = table.addRow();
-        table.setCell(EntrantColumn::Surname, row, participant.surname);
-        table.setCell(EntrantColumn::FirstName, row, QStringLiteral("First"));
-        table.setCell(EntrantColumn::Start, row, participant.start);
-        table.setCell(EntrantColumn::Course, row, participant.course);
-        table.setCell(EntrantColumn::Club, row, QStringLiteral("NON"));
-        table.setCell(EntrantColumn::GrpNo, row, participant.group);
-        table.setButton(EntrantColumn::StFin, row, {QStringLiteral("START"), 60, 24});
-        table.setCellColour(EntrantColumn::StFin, row, StateColour::StartButton);
-        table.setCheckBox(EntrantColumn::Dnf, row);
-        table.setCheckBox(EntrantColumn::Extra, row);
+        table.setCell(core::EntrantColumn::Surname, row, participant.surname);
+        table.setCell(core::EntrantColumn::FirstName, row, QStringLiteral("First"));
+        table.setCell(core::EntrantColumn::Start, row, participant.start);
+        table.setCell(core::EntrantColumn::Course, row, participant.course);
+        table.setCell(core::EntrantColumn::Club, row, QStringLiteral("NON"));
+        table.setCell(core::EntrantColumn::GrpNo, row, participant.group);
+        table.setButton(core::EntrantColumn::StFin, row, {QStringLiteral("START"), 60, 24});
+        table.setCellColour(core::EntrantColumn::StFin, row, core::StateColour::StartButton);
+        table.setCheckBox(core::EntrantColumn::Dnf, row);
+        table.setCheckBox(core::EntrantColumn::Extra, row);
     }
     return table;
 }
@@ -84,25 +84,25 @@ int main(int argc, char *argv[])
     // The table's work alone; the second figure also times formatting the texts and freeing the
     // table filled before, as this benchmark once did.
     const std::vector<ParticipantTexts> texts = participantTexts();
-    Grid table = makeEnteredTable();
+    core::Grid table = core::makeEnteredTable();
     report("fill 10,000 rows with controls",
-           timedRuns([&] { table = makeEnteredTable(); }, [&] { table = filledEnteredTable(texts); }), 16);
+           timedRuns([&] { table = core::makeEnteredTable(); }, [&] { table = filledEnteredTable(texts); }), 16);
     report("the same, texts formatted and old table freed",
            timedRuns([] {}, [&] { table = filledEnteredTable(participantTexts()); }), 16);
 
-    Grid sorted = table;
-    report("sort by Surname", timedRuns([&] { sorted = table; }, [&] { sortParticipants(sorted, 0); }), 16);
+    core::Grid sorted = table;
+    report("sort by Surname", timedRuns([&] { sorted = table; }, [&] { core::sortParticipants(sorted, 0); }), 16);
     report("sort by Start (text column)",
-           timedRuns([&] { sorted = table; }, [&] { sortParticipants(sorted, EntrantColumn::Start); }), 16);
+           timedRuns([&] { sorted = table; }, [&] { core::sortParticipants(sorted, core::EntrantColumn::Start); }), 16);
 
     // Moving rows: a group's worth leaves the table in one pass and lands in another.
-    Grid entered = table;
-    Grid started = makeStartedTable();
+    core::Grid entered = table;
+    core::Grid started = core::makeStartedTable();
     report("move 200 rows to another table",
            timedRuns(
                [&] {
                    entered = table;
-                   started = makeStartedTable();
+                   started = core::makeStartedTable();
                },
                [&] {
                    entered.removeRowsWhere([&](int row) {
@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
            16);
     report("delete one row near the top", timedRuns([&] { entered = table; }, [&] { entered.removeRow(2); }), 16);
 
-    Grid shown = table;
+    core::Grid shown = table;
     std::unique_ptr<GridView> view;
     report("create a view over the table and show it",
            timedRuns([&] { view.reset(); },

@@ -25,36 +25,36 @@ namespace {
 
 constexpr int Runs = 9;
 
-using Work = std::function<void(EventData &)>;
+using Work = std::function<void(core::EventData &)>;
 
-EntryForm entrant(int n)
+registration::EntryForm entrant(int n)
 {
-    EntryForm form;
+    registration::EntryForm form;
     form.surname = QStringLiteral("surname%1x").arg(n % 10000, 5, 10, QLatin1Char('0'));
     form.firstName = QStringLiteral("ann");
     form.course = QStringLiteral("course %1").arg(n % 10);
-    form.result = EntryForm::Result::Ok;
+    form.result = registration::EntryForm::Result::Ok;
     return form;
 }
 
 // The median milliseconds of work on an event of n participants, with the journal's record after
 // it when a durability is given; the journal has recorded the event before, untimed.
-double timed(int participants, const Work &work, const EventJournal::Durability *durability)
+double timed(int participants, const Work &work, const journal::EventJournal::Durability *durability)
 {
-    std::unique_ptr<EventData> event;
+    std::unique_ptr<core::EventData> event;
     std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<EventJournal> journal;
+    std::unique_ptr<journal::EventJournal> journal;
     QString error;
     return medianMs(
         [&] {
             journal.reset();
-            event = std::make_unique<EventData>();
+            event = std::make_unique<core::EventData>();
             fillEvent(*event, participants);
             if (!durability)
                 return;
             folder = std::make_unique<QTemporaryDir>();
-            journal =
-                std::make_unique<EventJournal>(folder->path(), QDateTime::currentDateTime(), QStringLiteral("fresh"));
+            journal = std::make_unique<journal::EventJournal>(folder->path(), QDateTime::currentDateTime(),
+                                                              QStringLiteral("fresh"));
             journal->setDurability(*durability);
             journal->record(*event, QDateTime::currentDateTime(), error);
         },
@@ -76,29 +76,29 @@ qint64 journalBytes(const QString &path)
 void recoveryAfterManyActions()
 {
     QTemporaryDir folder;
-    EventData event;
+    core::EventData event;
     addTenCourses(event);
     event.clock.switchOn();
-    EventJournal journal(folder.path(), QDateTime::currentDateTime(), QStringLiteral("fresh"));
-    journal.setDurability(EventJournal::Durability::SurvivesCrash); // the building is not measured
+    journal::EventJournal journal(folder.path(), QDateTime::currentDateTime(), QStringLiteral("fresh"));
+    journal.setDurability(journal::EventJournal::Durability::SurvivesCrash); // the building is not measured
     SilentPrompter prompter;
-    InstantToneOutput tones;
+    timing::InstantToneOutput tones;
     QString error;
     const auto record = [&] { journal.record(event, QDateTime::currentDateTime(), error); };
     record();
     for (int n = 0; n < 10000; ++n) {
-        AppendEntrants(event, entrant(n * 7919));
-        sortParticipants(event.EntList, EntrantColumn::Surname);
+        registration::AppendEntrants(event, entrant(n * 7919));
+        core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
         record();
     }
     for (int n = 0; n < 6000; ++n) {
-        EntListButtonClick(event, 1 + n * 31 % (event.EntList.rowCount() - 1), prompter, tones, {});
+        timing::recordStart(event, 1 + n * 31 % (event.EntList.rowCount() - 1), prompter, tones, {});
         record();
     }
     for (int n = 0; n < 4000; ++n) {
         for (int row = 1 + n * 17 % (event.StartList.rowCount() - 1); row < event.StartList.rowCount(); ++row)
-            if (event.StartList.cell(EntrantColumn::StFin, row) == RowStatus::Started) {
-                StartListButtonClick(event, row, prompter, tones);
+            if (event.StartList.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Started) {
+                timing::recordFinish(event, row, prompter, tones);
                 break;
             }
         record();
@@ -106,11 +106,11 @@ void recoveryAfterManyActions()
 
     const double recoveryMs = medianMs([] {},
                                        [&] {
-                                           EventData recovered;
-                                           JournalImage image = readJournal(journal.path());
-                                           if (image.status != JournalImage::Status::Complete)
+                                           core::EventData recovered;
+                                           journal::JournalImage image = journal::readJournal(journal.path());
+                                           if (image.status != journal::JournalImage::Status::Complete)
                                                std::fprintf(stderr, "recovery: %s\n", qPrintable(image.problem));
-                                           takeJournalImage(recovered, std::move(image));
+                                           journal::takeJournalImage(recovered, std::move(image));
                                        },
                                        5);
     std::printf("| %-52s | %8.1f | %7d |\n", "recover 10,000 participants after 20,000 actions", recoveryMs, 1000);
@@ -124,10 +124,10 @@ void recoveryAfterManyActions()
 void wakeUpWithNothingChanged()
 {
     QTemporaryDir folder;
-    EventData event;
+    core::EventData event;
     fillEvent(event, 10000);
-    UpdateGroupSelection(event);
-    EventJournal journal(folder.path(), QDateTime::currentDateTime(), QStringLiteral("fresh"));
+    registration::UpdateGroupSelection(event);
+    journal::EventJournal journal(folder.path(), QDateTime::currentDateTime(), QStringLiteral("fresh"));
     QString error;
     journal.record(event, QDateTime::currentDateTime(), error);
     constexpr int WakeUps = 1000;
@@ -145,9 +145,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     SilentPrompter prompter;
-    InstantToneOutput tones;
-    const EventJournal::Durability powerCut = EventJournal::Durability::SurvivesPowerCut;
-    const EventJournal::Durability crash = EventJournal::Durability::SurvivesCrash;
+    timing::InstantToneOutput tones;
+    const journal::EventJournal::Durability powerCut = journal::EventJournal::Durability::SurvivesPowerCut;
+    const journal::EventJournal::Durability crash = journal::EventJournal::Durability::SurvivesCrash;
 
     std::printf("Operator actions with and without the journal, ms, median of %d runs\n", Runs);
     std::printf("(journal: each action on the disk before it returns; crash-safe: left to the system)\n\n");
@@ -155,16 +155,16 @@ int main(int argc, char *argv[])
                 "crash-safe", "ratio", "aim ms");
     std::printf("|--------------------|--------|----------|----------|--------|------------|--------|--------|\n");
     const std::pair<const char *, Work> actions[] = {
-        {"START", [&](EventData &e) { EntListButtonClick(e, e.EntList.rowCount() / 2, prompter, tones, {}); }},
+        {"START", [&](core::EventData &e) { timing::recordStart(e, e.EntList.rowCount() / 2, prompter, tones, {}); }},
         {"FINISH",
-         [&](EventData &e) {
-             StartListButtonClick(e, FindSurname(e.StartList, QStringLiteral("Surname")), prompter, tones);
+         [&](core::EventData &e) {
+             timing::recordFinish(e, timing::findSurname(e.StartList, QStringLiteral("Surname")), prompter, tones);
          }},
-        {"Confirm Finishers", [](EventData &e) { MoveFinishers(e); }},
+        {"Confirm Finishers", [](core::EventData &e) { timing::MoveFinishers(e); }},
         {"Add Entrant",
-         [](EventData &e) {
-             AppendEntrants(e, entrant(5000));
-             sortParticipants(e.EntList, EntrantColumn::Surname);
+         [](core::EventData &e) {
+             registration::AppendEntrants(e, entrant(5000));
+             core::sortParticipants(e.EntList, core::EntrantColumn::Surname);
          }},
     };
     for (const auto &[name, work] : actions) {

@@ -68,8 +68,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString listPath = QDir(dir.path()).filePath(MemberList::fileName);
-    const QString capturePath = QDir(dir.path()).filePath(MemberList::captureFileName);
+    const QString listPath = QDir(dir.path()).filePath(registration::MemberList::fileName);
+    const QString capturePath = QDir(dir.path()).filePath(registration::MemberList::captureFileName);
     const QByteArray original = memberListBytes();
     writeFile(listPath, original);
     SilentPrompter prompter;
@@ -80,19 +80,21 @@ int main(int argc, char *argv[])
     std::printf("|%s|%s|%s|\n", std::string(48, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(9, '-').c_str());
 
-    std::unique_ptr<MemberList> list;
+    std::unique_ptr<registration::MemberList> list;
     report("load the list",
-           medianMs([&] { list = std::make_unique<MemberList>(dir.path()); }, [&] { list->LoadMemberList(prompter); }),
+           medianMs([&] { list = std::make_unique<registration::MemberList>(dir.path()); },
+                    [&] { list->LoadMemberList(prompter); }),
            100);
 
-    const NewIdentity identity{QStringLiteral("Mcdonald"), QStringLiteral("Ann"),  QStringLiteral("NON"),
-                               QStringLiteral("F"),        QStringLiteral("1984"), QStringLiteral("AB1 2CD")};
+    const registration::NewIdentity identity{QStringLiteral("Mcdonald"), QStringLiteral("Ann"),
+                                             QStringLiteral("NON"),      QStringLiteral("F"),
+                                             QStringLiteral("1984"),     QStringLiteral("AB1 2CD")};
     report("add a new identity, save and reload",
            medianMs(
                [&] {
                    writeFile(listPath, original);
                    QFile::remove(capturePath);
-                   list = std::make_unique<MemberList>(dir.path());
+                   list = std::make_unique<registration::MemberList>(dir.path());
                    list->LoadMemberList(prompter);
                },
                [&] { list->SaveNewIdentity(identity, prompter); }),

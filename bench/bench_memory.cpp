@@ -32,59 +32,59 @@ double peakResidentMb()
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-void addCourses(EventData &event)
+void addCourses(core::EventData &event)
 {
     event.courseTable.setRowCount(Courses + 1);
     for (int c = 0; c < Courses; ++c) {
-        event.courseTable.setCell(CourseColumn::Name, c + 1, QStringLiteral("Course %1").arg(c));
-        event.courseTable.setCell(CourseColumn::Length, c + 1, QStringLiteral("%1.5").arg(c + 2));
+        event.courseTable.setCell(core::CourseColumn::Name, c + 1, QStringLiteral("Course %1").arg(c));
+        event.courseTable.setCell(core::CourseColumn::Length, c + 1, QStringLiteral("%1.5").arg(c + 2));
     }
 }
 
-void fillRow(Grid &table, int row, int i)
+void fillRow(core::Grid &table, int row, int i)
 {
-    table.setCell(EntrantColumn::Surname, row,
+    table.setCell(core::EntrantColumn::Surname, row,
                   QStringLiteral("Surname%1").arg((i * 7919) % Participants, 5, 10, QLatin1Char('0')));
-    table.setCell(EntrantColumn::FirstName, row, QStringLiteral("First%1").arg(i % 97));
-    table.setCell(EntrantColumn::Course, row, QStringLiteral("Course %1").arg(i % Courses));
-    table.setCell(EntrantColumn::Gender, row, i % 2 ? QStringLiteral("F") : QStringLiteral("M"));
-    table.setCell(EntrantColumn::DobYr, row, QString::number(1950 + i % 60));
-    table.setCell(EntrantColumn::PCode, row, QStringLiteral("AB%1 %2CD").arg(i % 90 + 10).arg(i % 9));
-    table.setCell(EntrantColumn::Club, row, i % 5 == 0 ? QStringLiteral("NON") : QStringLiteral("TT"));
-    table.setCell(EntrantColumn::GrpNo, row, i % 50 == 0 ? QStringLiteral("%1(1)").arg(i / 50) : QString());
+    table.setCell(core::EntrantColumn::FirstName, row, QStringLiteral("First%1").arg(i % 97));
+    table.setCell(core::EntrantColumn::Course, row, QStringLiteral("Course %1").arg(i % Courses));
+    table.setCell(core::EntrantColumn::Gender, row, i % 2 ? QStringLiteral("F") : QStringLiteral("M"));
+    table.setCell(core::EntrantColumn::DobYr, row, QString::number(1950 + i % 60));
+    table.setCell(core::EntrantColumn::PCode, row, QStringLiteral("AB%1 %2CD").arg(i % 90 + 10).arg(i % 9));
+    table.setCell(core::EntrantColumn::Club, row, i % 5 == 0 ? QStringLiteral("NON") : QStringLiteral("TT"));
+    table.setCell(core::EntrantColumn::GrpNo, row, i % 50 == 0 ? QStringLiteral("%1(1)").arg(i / 50) : QString());
 }
 
 // A third of the participants entered, a third running, a third confirmed as finished.
-void fillEvent(EventData &event)
+void fillEvent(core::EventData &event)
 {
     addCourses(event);
     for (int i = 0; i < Participants; ++i) {
         if (i % 3 == 0) {
             const int row = event.EntList.addRow();
             fillRow(event.EntList, row, i);
-            setEnteredControls(event.EntList, row);
+            core::setEnteredControls(event.EntList, row);
         } else if (i % 3 == 1) {
             const int row = event.StartList.addRow();
             fillRow(event.StartList, row, i);
-            event.StartList.setCell(EntrantColumn::StFin, row, RowStatus::Started);
-            event.StartList.setCell(EntrantColumn::Start, row,
+            event.StartList.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Started);
+            event.StartList.setCell(core::EntrantColumn::Start, row,
                                     QStringLiteral("18:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')));
-            setRunningControls(event.StartList, row);
+            core::setRunningControls(event.StartList, row);
         } else {
             const int row = event.FinList.addRow();
             fillRow(event.FinList, row, i);
-            event.FinList.setCell(EntrantColumn::StFin, row, RowStatus::Confirmed);
-            event.FinList.setCell(EntrantColumn::Start, row,
+            event.FinList.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
+            event.FinList.setCell(core::EntrantColumn::Start, row,
                                   QStringLiteral("18:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')));
-            event.FinList.setCell(EntrantColumn::Finish, row,
+            event.FinList.setCell(core::EntrantColumn::Finish, row,
                                   QStringLiteral("19:%1:30").arg(i % 60, 2, 10, QLatin1Char('0')));
-            event.FinList.setCell(EntrantColumn::Time, row, QStringLiteral("60:30"));
-            event.FinList.setCell(EntrantColumn::Extra, row, QStringLiteral("8.26"));
+            event.FinList.setCell(core::EntrantColumn::Time, row, QStringLiteral("60:30"));
+            event.FinList.setCell(core::EntrantColumn::Extra, row, QStringLiteral("8.26"));
         }
     }
-    sortParticipants(event.EntList, EntrantColumn::Surname);
-    sortParticipants(event.StartList, EntrantColumn::Surname);
-    sortParticipants(event.FinList, EntrantColumn::Surname);
+    core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
+    core::sortParticipants(event.StartList, core::EntrantColumn::Surname);
+    core::sortParticipants(event.FinList, core::EntrantColumn::Surname);
 }
 
 bool writeMemberList(const QString &path)
@@ -108,22 +108,23 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid() || !writeMemberList(QDir(dir.path()).filePath(MemberList::fileName))) {
+    if (!dir.isValid() || !writeMemberList(QDir(dir.path()).filePath(registration::MemberList::fileName))) {
         std::fputs("cannot write the member name list\n", stderr);
         return 1;
     }
     const double atStart = peakResidentMb();
 
     SilentPrompter prompter;
-    MemberList members(dir.path());
-    if (members.LoadMemberList(prompter) != MemberList::LoadOutcome::Loaded || members.items().size() != Names) {
+    registration::MemberList members(dir.path());
+    if (members.LoadMemberList(prompter) != registration::MemberList::LoadOutcome::Loaded ||
+        members.items().size() != Names) {
         std::fputs("the member name list was not loaded\n", stderr);
         return 1;
     }
-    EventData event;
+    core::EventData event;
     fillEvent(event);
     int rows = 0;
-    for (const Grid *table : {&event.EntList, &event.StartList, &event.FinList})
+    for (const core::Grid *table : {&event.EntList, &event.StartList, &event.FinList})
         for (int row = table->firstDataRow(); row < table->rowCount(); ++row)
             rows += table->isBlankRow(row) ? 0 : 1;
 

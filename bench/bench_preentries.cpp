@@ -81,22 +81,22 @@ Figures measure(const QString &path)
                             [&] {
                                 QFile file(path);
                                 QString error;
-                                ReadDelimitedText(file, rows, error);
+                                registration::readDelimitedText(file, rows, error);
                             });
 
-    EventData event;
+    core::EventData event;
     event.clublist = clubList();
-    figures.readButton = medianMs([] {}, [&] { PreBtnClick(event, prompter); });
+    figures.readButton = medianMs([] {}, [&] { registration::readPreEntries(event, prompter); });
 
-    const Grid asRead = event.PrentTbl;
-    figures.initials = medianMs([&] { event.PrentTbl = asRead; }, [&] { InitBtnClick(event); });
+    const core::Grid asRead = event.PrentTbl;
+    figures.initials = medianMs([&] { event.PrentTbl = asRead; }, [&] { registration::showClubInitials(event); });
 
     figures.load = medianMs(
         [&] {
-            event.EntList = makeEnteredTable();
-            event.courseTable = makeCourseTable();
+            event.EntList = core::makeEnteredTable();
+            event.courseTable = core::makeCourseTable();
         },
-        [&] { LoadBtnClick(event, prompter); });
+        [&] { registration::loadNamesToStartList(event, prompter); });
     return figures;
 }
 
@@ -134,9 +134,9 @@ int main(int argc, char *argv[])
     std::printf("| %-36s | %9s | %9s | %6s | %7s |\n", "operation", "500 ms", "5,000 ms", "ratio", "aim ms");
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(38, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(11, '-').c_str(), std::string(8, '-').c_str(), std::string(9, '-').c_str());
-    report("read the file (ReadDelimitedText)", small.read, large.read, 100);
-    report("Read Pre-Entries (PreBtnClick)", small.readButton, large.readButton, 100);
-    report("Show Club Initials (InitBtnClick)", small.initials, large.initials, 100);
+    report("read the file (readDelimitedText)", small.read, large.read, 100);
+    report("Read Pre-Entries (readPreEntries)", small.readButton, large.readButton, 100);
+    report("Show Club Initials (showClubInitials)", small.initials, large.initials, 100);
     report("Load Names to Start List", small.load, large.load, 100);
     return 0;
 }

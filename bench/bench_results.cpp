@@ -34,9 +34,9 @@ QString clockText(int seconds)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-EventData eventOf(int finishers)
+core::EventData eventOf(int finishers)
 {
-    EventData event;
+    core::EventData event;
     event.fnroot = QStringLiteral("Rivers20142811");
     event.datapath = QStringLiteral("Result Files");
     event.details.eventName = QStringLiteral("Autumn MidWeek Series");
@@ -47,29 +47,31 @@ EventData eventOf(int finishers)
     event.counters.ncs = Courses;
     event.courseTable.setRowCount(1 + Courses);
     for (int k = 1; k <= Courses; ++k) {
-        event.courseTable.setCell(CourseColumn::Name, k, QStringLiteral("Course %1").arg(k));
-        event.courseTable.setCell(CourseColumn::Length, k, QString::number(2.0 + k * 0.5));
-        event.courseTable.setCell(CourseColumn::Controls, k, QString::number(8 + k));
-        event.courseTable.setCell(CourseColumn::Climb, k, QString::number(40 + 10 * k));
+        event.courseTable.setCell(core::CourseColumn::Name, k, QStringLiteral("Course %1").arg(k));
+        event.courseTable.setCell(core::CourseColumn::Length, k, QString::number(2.0 + k * 0.5));
+        event.courseTable.setCell(core::CourseColumn::Controls, k, QString::number(8 + k));
+        event.courseTable.setCell(core::CourseColumn::Climb, k, QString::number(40 + 10 * k));
     }
     for (int i = 0; i < finishers; ++i) {
         const int row = event.FinList.addRow();
         const int start = 18 * 3600 + (i * 37) % 7200;
         // Times in a scrambled order, with ties and the odd participant who did not finish.
         const int taken = 900 + (i * 7919) % 3600;
-        event.FinList.setCell(EntrantColumn::Surname, row, QStringLiteral("Surname%1").arg(i, 5, 10, QLatin1Char('0')));
-        event.FinList.setCell(EntrantColumn::FirstName, row, QStringLiteral("First"));
-        event.FinList.setCell(EntrantColumn::StFin, row, RowStatus::Confirmed);
-        event.FinList.setCell(EntrantColumn::Start, row, clockText(start));
-        event.FinList.setCell(EntrantColumn::Finish, row, clockText(start + taken));
-        event.FinList.setCell(EntrantColumn::Time, row,
+        event.FinList.setCell(core::EntrantColumn::Surname, row,
+                              QStringLiteral("Surname%1").arg(i, 5, 10, QLatin1Char('0')));
+        event.FinList.setCell(core::EntrantColumn::FirstName, row, QStringLiteral("First"));
+        event.FinList.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
+        event.FinList.setCell(core::EntrantColumn::Start, row, clockText(start));
+        event.FinList.setCell(core::EntrantColumn::Finish, row, clockText(start + taken));
+        event.FinList.setCell(core::EntrantColumn::Time, row,
                               i % 97 == 0
                                   ? QStringLiteral("9999")
                                   : QStringLiteral("%1:%2").arg(taken / 60).arg(taken % 60, 2, 10, QLatin1Char('0')));
-        event.FinList.setCell(EntrantColumn::Course, row, QStringLiteral("Course %1").arg(1 + i % Courses));
-        event.FinList.setCell(EntrantColumn::Gender, row, i % 2 ? QStringLiteral("F") : QStringLiteral("M"));
-        event.FinList.setCell(EntrantColumn::DobYr, row, QString::number(1950 + i % 60));
-        event.FinList.setCell(EntrantColumn::Club, row, i % 5 == 0 ? QStringLiteral("NON") : QStringLiteral("TT"));
+        event.FinList.setCell(core::EntrantColumn::Course, row, QStringLiteral("Course %1").arg(1 + i % Courses));
+        event.FinList.setCell(core::EntrantColumn::Gender, row, i % 2 ? QStringLiteral("F") : QStringLiteral("M"));
+        event.FinList.setCell(core::EntrantColumn::DobYr, row, QString::number(1950 + i % 60));
+        event.FinList.setCell(core::EntrantColumn::Club, row,
+                              i % 5 == 0 ? QStringLiteral("NON") : QStringLiteral("TT"));
     }
     return event;
 }
@@ -91,17 +93,17 @@ int main(int argc, char *argv[])
 
     SilentPrompter prompter;
     for (int finishers : {100, 1000, 10000}) {
-        const EventData event = eventOf(finishers);
+        const core::EventData event = eventOf(finishers);
         const QString size = QLocale(QLocale::English).toString(finishers);
 
-        ResultsHandOver handOver;
+        results::ResultsHandOver handOver;
         report(QStringLiteral("Produce Results, %1 finishers").arg(size),
-               medianMs([] {}, [&] { handOver = TakeHandOver(event); }), 100);
+               medianMs([] {}, [&] { handOver = results::takeHandOver(event); }), 100);
 
-        ResultsState state;
+        results::ResultsState state;
         state.zone = QTimeZone(11 * 3600);
         report(QStringLiteral("build the three outputs, %1 finishers").arg(size),
-               medianMs([&] { state.take(handOver); }, [&] { BuildOutputs(state, prompter); }), 100);
+               medianMs([&] { state.take(handOver); }, [&] { results::BuildOutputs(state, prompter); }), 100);
 
         QBuffer text;
         QBuffer csv;
@@ -116,9 +118,9 @@ int main(int argc, char *argv[])
                        }
                    },
                    [&] {
-                       writeTextLines(state.report, text);
-                       writeSiCsv(state.SIOut, csv);
-                       writeEventorXml(state.xml, xml);
+                       results::writeTextLines(state.report, text);
+                       results::writeSiCsv(state.SIOut, csv);
+                       results::writeEventorXml(state.xml, xml);
                    }),
                100);
     }

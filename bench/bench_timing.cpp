@@ -20,12 +20,12 @@ namespace {
 constexpr int Runs = 9;
 
 // The median milliseconds of work on a freshly filled event of that many participants.
-double timedMs(int participants, const std::function<void(EventData &)> &work)
+double timedMs(int participants, const std::function<void(core::EventData &)> &work)
 {
-    EventData event;
+    core::EventData event;
     return medianMs(
         [&] {
-            event = EventData();
+            event = core::EventData();
             fillEvent(event, participants);
         },
         [&] { work(event); }, Runs);
@@ -37,18 +37,18 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     SilentPrompter prompter;
-    InstantToneOutput tones;
+    timing::InstantToneOutput tones;
     std::printf("Timing operations without their tones, median of %d runs\n\n", Runs);
     std::printf("| %-24s | %9s | %9s | %9s | %7s |\n", "operation", "100", "1,000", "10,000", "aim ms");
     std::printf("|--------------------------|-----------|-----------|-----------|---------|\n");
-    const auto row = [](const char *what, const std::function<void(EventData &)> &work) {
+    const auto row = [](const char *what, const std::function<void(core::EventData &)> &work) {
         std::printf("| %-24s | %9.2f | %9.2f | %9.2f | %7d |\n", what, timedMs(100, work), timedMs(1000, work),
                     timedMs(10000, work), 16);
     };
-    row("START", [&](EventData &e) { EntListButtonClick(e, e.EntList.rowCount() / 2, prompter, tones, {}); });
-    row("FINISH", [&](EventData &e) {
-        StartListButtonClick(e, FindSurname(e.StartList, QStringLiteral("Surname")), prompter, tones);
+    row("START", [&](core::EventData &e) { timing::recordStart(e, e.EntList.rowCount() / 2, prompter, tones, {}); });
+    row("FINISH", [&](core::EventData &e) {
+        timing::recordFinish(e, timing::findSurname(e.StartList, QStringLiteral("Surname")), prompter, tones);
     });
-    row("Confirm Finishers", [](EventData &e) { MoveFinishers(e); });
+    row("Confirm Finishers", [](core::EventData &e) { timing::MoveFinishers(e); });
     return 0;
 }

@@ -166,7 +166,7 @@ int measureOneWay(const QString &way)
             return 1;
         bool finished = false;
         const qint64 playedAt = steadyNowNs();
-        player.play({BleeperTone(600, ToneMs)}, [&finished] { finished = true; });
+        player.play({timing::BleeperTone(600, ToneMs)}, [&finished] { finished = true; });
         if (!QTest::qWaitFor([&finished] { return finished; }, 5000) ||
             !QTest::qWaitFor([&listener] { return listener.firstHeardNs() >= 0; }, 1000))
             return 2;

@@ -16,18 +16,18 @@ inline QByteArray inputBytes(const uint8_t *data, size_t size)
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
 }
 
-class AnsweringPrompter : public Prompter
+class AnsweringPrompter : public core::Prompter
 {
 public:
     QChar msgDialog(const QString &, const QString &, const QString &, const QString &buttons) override
     {
-        return buttonLetter(buttonCaptions(buttons).value(0));
+        return core::buttonLetter(core::buttonCaptions(buttons).value(0));
     }
     bool inputDialog(const QString &, const QString &, const QString &, QString &) override { return false; }
     void notice(const QString &) override {}
-    QString openFile(const FileDialogRequest &) override { return path; }
-    QString saveFile(const FileDialogRequest &) override { return {}; }
-    bool printText(const PrintRequest &) override { return false; }
+    QString openFile(const core::FileDialogRequest &) override { return path; }
+    QString saveFile(const core::FileDialogRequest &) override { return {}; }
+    bool printText(const core::PrintRequest &) override { return false; }
     QString clipboardText() override { return {}; }
     void setClipboardText(const QString &) override {}
     void openLocation(const QString &) override {}

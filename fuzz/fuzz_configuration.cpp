@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     file.write(inputBytes(data, size));
     file.close();
-    const IniFile ini(path);
+    const core::IniFile ini(path);
     for (const char *section : {"OQCategory", "EventMapName", "Setters", "ClubFullNames"}) {
-        ini.values(QLatin1String(section), IniFile::Order::Sorted);
-        ini.values(QLatin1String(section), IniFile::Order::FileOrder);
+        ini.values(QLatin1String(section), core::IniFile::Order::Sorted);
+        ini.values(QLatin1String(section), core::IniFile::Order::FileOrder);
     }
     QString error;
     ini.replaceSections({{QStringLiteral("Setters"), {{QStringLiteral("Sett1"), QStringLiteral("A=B")}}},

@@ -6,9 +6,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QStringList lines;
     QString error;
-    if (!splitEventDetailsLines(inputBytes(data, size), lines, error))
+    if (!backup::splitEventDetailsLines(inputBytes(data, size), lines, error))
         return 0;
-    EventDetailsRecord record;
-    ParseEventDetails(lines, record, error);
+    backup::EventDetailsRecord record;
+    backup::parseEventDetails(lines, record, error);
     return 0;
 }

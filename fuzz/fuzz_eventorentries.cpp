@@ -4,8 +4,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    EventorEntries entries;
+    registration::EventorEntries entries;
     QString error;
-    ReadEventorEntries(inputBytes(data, size), entries, error);
+    registration::readEventorEntries(inputBytes(data, size), entries, error);
     return 0;
 }

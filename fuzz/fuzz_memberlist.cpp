@@ -9,16 +9,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QTemporaryDir dir;
-    QFile file(dir.filePath(MemberList::fileName));
+    QFile file(dir.filePath(registration::MemberList::fileName));
     if (!file.open(QIODevice::WriteOnly))
         return 0;
     file.write(inputBytes(data, size));
     file.close();
     AnsweringPrompter prompter;
-    MemberList list(dir.path());
+    registration::MemberList list(dir.path());
     list.LoadMemberList(prompter);
     for (const QString &entry : list.items())
-        SplitMemberEntry(entry, prompter);
+        registration::splitMemberEntry(entry, prompter);
     list.SaveNewIdentity({QStringLiteral("Ash"), QStringLiteral("Tom"), QStringLiteral("NON"), {}, {}, {}}, prompter);
     return 0;
 }

@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QBuffer buffer(&bytes);
     QList<QStringList> rows;
     QString error;
-    ReadDelimitedText(buffer, rows, error);
+    registration::readDelimitedText(buffer, rows, error);
     return 0;
 }

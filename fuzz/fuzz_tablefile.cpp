@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int columns : {5, 13, 14}) {
         QList<QStringList> rows;
         QString error;
-        parseTableFile(bytes, columns, rows, error);
+        backup::parseTableFile(bytes, columns, rows, error);
     }
     return 0;
 }

@@ -9,18 +9,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(inputBytes(data, size));
     const QString first = text.section(u'\n', 0, 0);
     const QString second = text.section(u'\n', 1);
-    TimeTaken(first, second);
-    ReadClockSeconds(text);
-    NumberValue(text);
-    NumberValue(text, u',');
-    IntegerValue(text);
-    IntOfText(text);
-    ProperCase(text);
-    TextBetween(first, second, text);
-    if (const std::optional<int> time = ReadStandardTime(first)) {
-        ConvertToOTime(*time, ReadStandardTime(second).value_or(0));
-        TimeDifference(*time, ReadStandardTime(second).value_or(0));
+    core::TimeTaken(first, second);
+    core::readClockSeconds(text);
+    core::NumberValue(text);
+    core::NumberValue(text, u',');
+    core::IntegerValue(text);
+    core::IntOfText(text);
+    core::ProperCase(text);
+    core::TextBetween(first, second, text);
+    if (const std::optional<int> time = tools::readStandardTime(first)) {
+        tools::convertToOTime(*time, tools::readStandardTime(second).value_or(0));
+        tools::timeDifference(*time, tools::readStandardTime(second).value_or(0));
     }
-    DifferenceToOTime(text);
+    tools::differenceToOTime(text);
     return 0;
 }

@@ -30,9 +30,9 @@ bool displayAvailable()
 QString programDirectory()
 {
     const QString executableDir = QApplication::applicationDirPath();
-    const ProgramDirectory directory =
-        chooseProgramDirectory(executableDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-                               QDir(executableDir).absoluteFilePath(QStringLiteral(QUILLFEN_SAMPLE_FROM_BINDIR)));
+    const event::ProgramDirectory directory = event::chooseProgramDirectory(
+        executableDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        QDir(executableDir).absoluteFilePath(QStringLiteral(QUILLFEN_SAMPLE_FROM_BINDIR)));
     for (const QString &problem : directory.problems)
         qWarning("%s", qUtf8Printable(problem));
     return directory.path;

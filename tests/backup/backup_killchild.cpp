@@ -29,17 +29,17 @@ int renamed = 0;
 
 // An event of the given number of entrants, a tenth of them out on the courses and a tenth
 // finished, named so that every table differs from one of another size.
-void fillEvent(EventData &event, int participants)
+void fillEvent(core::EventData &event, int participants)
 {
     event.fnroot = QStringLiteral("Rivers20142811");
-    NumCsChange(event, 2);
-    event.courseTable.setCell(CourseColumn::Name, 1, QStringLiteral("Long"));
-    event.courseTable.setCell(CourseColumn::Name, 2, QStringLiteral("Short %1").arg(participants));
+    event::setCourseCount(event, 2);
+    event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("Long"));
+    event.courseTable.setCell(core::CourseColumn::Name, 2, QStringLiteral("Short %1").arg(participants));
     for (int i = 0; i < participants; ++i) {
-        Grid &table = i % 10 == 0 ? event.StartList : i % 10 == 1 ? event.FinList : event.EntList;
+        core::Grid &table = i % 10 == 0 ? event.StartList : i % 10 == 1 ? event.FinList : event.EntList;
         const int row = table.addRow();
-        table.setCell(EntrantColumn::Surname, row, QStringLiteral("Entrant%1").arg(i, 3, 10, QLatin1Char('0')));
-        table.setCell(EntrantColumn::Course, row, i % 2 ? QStringLiteral("Long") : QStringLiteral("Short"));
+        table.setCell(core::EntrantColumn::Surname, row, QStringLiteral("Entrant%1").arg(i, 3, 10, QLatin1Char('0')));
+        table.setCell(core::EntrantColumn::Course, row, i % 2 ? QStringLiteral("Long") : QStringLiteral("Short"));
     }
     event.counters.np = participants;
     event.counters.nns = event.EntList.rowCount() - 1;
@@ -47,13 +47,13 @@ void fillEvent(EventData &event, int participants)
     event.counters.nf = event.FinList.rowCount() - 1;
 }
 
-bool writeSet(int participants, const QString &dir, SetKind kind)
+bool writeSet(int participants, const QString &dir, backup::SetKind kind)
 {
-    EventData event;
+    core::EventData event;
     placeEventIn(event, dir);
     fillEvent(event, participants);
     ScriptedPrompter prompter;
-    return writeSet(event, kind, prompter);
+    return backup::writeSet(event, kind, prompter);
 }
 
 } // namespace
@@ -82,12 +82,12 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    const SetKind kind = QByteArray(argv[2]) == "SET" ? SetKind::Setup : SetKind::Backup;
+    const backup::SetKind kind = QByteArray(argv[2]) == "SET" ? backup::SetKind::Setup : backup::SetKind::Backup;
     if (!writeSet(300, dir, kind))
         return 1;
-    EventData placed;
+    core::EventData placed;
     placeEventIn(placed, dir);
-    for (const QString &name : setFileNames(QStringLiteral("Rivers20142811"), kind))
+    for (const QString &name : backup::setFileNames(QStringLiteral("Rivers20142811"), kind))
         watchedFiles.insert(QFile::encodeName(QDir(placed.backuppath).filePath(name)).toStdString());
     renamesAllowed = QByteArray(argv[3]).toInt();
     if (!writeSet(226, dir, kind))

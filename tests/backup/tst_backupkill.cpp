@@ -32,8 +32,8 @@ void TestBackupKill::restoreAfterKillBetweenRenames_data()
     QTest::addColumn<int>("renamed");
     QTest::addColumn<QStringList>("refused");
 
-    const int backup = int(SetKind::Backup);
-    const int setup = int(SetKind::Setup);
+    const int backup = int(backup::SetKind::Backup);
+    const int setup = int(backup::SetKind::Setup);
     QTest::newRow("backup killed before its first rename") << backup << 0 << QStringList{};
     QTest::newRow("backup killed after the course file") << backup << 1 << QStringList{"EDs", "CT"};
     QTest::newRow("backup killed after the entry file") << backup << 2 << QStringList{"EDs", "CT", "EN"};
@@ -50,10 +50,11 @@ void TestBackupKill::restoreAfterKillBetweenRenames()
     QFETCH(int, renamed);
     QFETCH(QStringList, refused);
 
-    const SetKind setKind = SetKind(kind);
+    const backup::SetKind setKind = backup::SetKind(kind);
     ProgramDir dir;
     QProcess child;
-    child.start(QStringLiteral(BACKUP_KILLCHILD), {dir.path(), setExtension(setKind), QString::number(renamed)});
+    child.start(QStringLiteral(BACKUP_KILLCHILD),
+                {dir.path(), backup::setExtension(setKind), QString::number(renamed)});
     QVERIFY(child.waitForStarted());
     const QByteArray cut = "cut " + QByteArray::number(renamed) + '\n';
     QByteArray output;
@@ -66,12 +67,12 @@ void TestBackupKill::restoreAfterKillBetweenRenames()
     QVERIFY(child.waitForFinished());
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
-    EventData event;
+    core::EventData event;
     dir.placeEvent(event);
     ScriptedPrompter prompter;
-    const QStringList names = setFileNames(QStringLiteral("Rivers20142811"), setKind);
+    const QStringList names = backup::setFileNames(QStringLiteral("Rivers20142811"), setKind);
     prompter.answerOpenFile(QDir(event.backuppath).filePath(names.front()));
-    const RestoreResult result = restoreSet(event, setKind, prompter);
+    const backup::RestoreResult result = backup::restoreSet(event, setKind, prompter);
 
     if (refused.isEmpty()) {
         QVERIFY(result.complete);
@@ -80,14 +81,14 @@ void TestBackupKill::restoreAfterKillBetweenRenames()
     }
     QVERIFY(!result.changed);
     // The event is a program's fresh one, but for the open-file dialog prepared for the set.
-    EventData fresh;
+    core::EventData fresh;
     dir.placeEvent(fresh);
     fresh.openDialog = event.openDialog;
     QCOMPARE(eventStateBytes(event), eventStateBytes(fresh));
     QCOMPARE(prompter.messages().size(), 1);
     QStringList named;
     for (const QString &marker : refused)
-        named << QStringLiteral("Rivers20142811_%1.%2").arg(marker, setExtension(setKind));
+        named << QStringLiteral("Rivers20142811_%1.%2").arg(marker, backup::setExtension(setKind));
     const QStringList lines = prompter.messages().front().message.split(u';');
     QCOMPARE(lines.mid(1, named.size()), named);
 }

@@ -48,22 +48,22 @@ const QByteArray
     finishedHeader("Surname,First Name,St/Fin,Start,Finish,Time,DNF,Course,Gender,DOB Yr,P Code,Club,GrpNo,kph||mpk");
 const QByteArray courseHeader("No.,Course Name,Length km.,No. of Controls,Climb m.");
 
-Grid emptyTable(const QString &kind)
+core::Grid emptyTable(const QString &kind)
 {
     if (kind == QLatin1String("course"))
-        return makeCourseTable();
+        return core::makeCourseTable();
     if (kind == QLatin1String("started"))
-        return makeStartedTable();
+        return core::makeStartedTable();
     if (kind == QLatin1String("finished"))
-        return makeFinishedTable();
-    return makeEnteredTable();
+        return core::makeFinishedTable();
+    return core::makeEnteredTable();
 }
 
 // A table of the kind with the data rows given: a cell "[ ]" is an empty cell with an unticked
 // check box, "[x]" one with a ticked box; any other text is the cell's text.
-Grid tableOf(const QString &kind, const Rows &rows)
+core::Grid tableOf(const QString &kind, const Rows &rows)
 {
-    Grid table = emptyTable(kind);
+    core::Grid table = emptyTable(kind);
     for (const QStringList &cells : rows) {
         const int row = table.addRow();
         for (int column = 0; column < int(cells.size()); ++column) {
@@ -85,10 +85,10 @@ QStringList fileLines(const QString &path)
 }
 
 // Everything of an event that a backup may not change.
-QStringList describe(const EventData &e)
+QStringList describe(const core::EventData &e)
 {
-    const EventDetails &d = e.details;
-    const Counters &c = e.counters;
+    const core::EventDetails &d = e.details;
+    const core::Counters &c = e.counters;
     return {describeTable(e.courseTable),
             describeTable(e.EntList),
             describeTable(e.StartList),
@@ -117,7 +117,7 @@ struct BackupEvent
 {
     ProgramDir programDir;
     FakeTime time;
-    EventData event;
+    core::EventData event;
     ScriptedPrompter prompter;
 
     BackupEvent()
@@ -125,21 +125,21 @@ struct BackupEvent
         programDir.placeEvent(event);
         event.clock = time.clock();
 
-        EventDetails &d = event.details;
+        core::EventDetails &d = event.details;
         d.eventName = QStringLiteral("Autumn MidWeek Series");
         d.map = QStringLiteral("Riverside Park");
         d.date = QDate(2014, 11, 28);
         d.organiser = QStringLiteral("Derek Pennington");
         d.setter = QStringLiteral("Bob Hart");
         d.club = QStringLiteral("Yarrowmere Orienteering Club");
-        NumCsChange(event, 2);
-        event.courseTable.setCell(CourseColumn::Name, 1, QStringLiteral("Long"));
-        event.courseTable.setCell(CourseColumn::Length, 1, QStringLiteral("5.2"));
-        event.courseTable.setCell(CourseColumn::Controls, 1, QStringLiteral("14"));
-        event.courseTable.setCell(CourseColumn::Name, 2, QStringLiteral("Short"));
-        event.courseTable.setCell(CourseColumn::Length, 2, QStringLiteral("2.5"));
-        event.courseTable.setCell(CourseColumn::Controls, 2, QStringLiteral("8"));
-        event.courseTable.setCell(CourseColumn::Climb, 2, QStringLiteral("45"));
+        event::setCourseCount(event, 2);
+        event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("Long"));
+        event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("5.2"));
+        event.courseTable.setCell(core::CourseColumn::Controls, 1, QStringLiteral("14"));
+        event.courseTable.setCell(core::CourseColumn::Name, 2, QStringLiteral("Short"));
+        event.courseTable.setCell(core::CourseColumn::Length, 2, QStringLiteral("2.5"));
+        event.courseTable.setCell(core::CourseColumn::Controls, 2, QStringLiteral("8"));
+        event.courseTable.setCell(core::CourseColumn::Climb, 2, QStringLiteral("45"));
         event.fnroot = QStringLiteral("Rivers20142811");
 
         enter({"Smith", "John", "Long", "M", "1970", "ABC"});
@@ -148,13 +148,14 @@ struct BackupEvent
 
     void enter(const QStringList &values)
     {
-        Grid &entered = event.EntList;
+        core::Grid &entered = event.EntList;
         const int row = entered.addRow();
-        const int columns[] = {EntrantColumn::Surname, EntrantColumn::FirstName, EntrantColumn::Course,
-                               EntrantColumn::Gender,  EntrantColumn::DobYr,     EntrantColumn::Club};
+        const int columns[] = {core::EntrantColumn::Surname, core::EntrantColumn::FirstName,
+                               core::EntrantColumn::Course,  core::EntrantColumn::Gender,
+                               core::EntrantColumn::DobYr,   core::EntrantColumn::Club};
         for (int i = 0; i < int(values.size()); ++i)
             entered.setCell(columns[i], row, values[i]);
-        setEnteredControls(entered, row);
+        core::setEnteredControls(entered, row);
         ++event.counters.np;
         ++event.counters.nns;
     }
@@ -259,30 +260,31 @@ void TestBackup::tableFileBytes()
     QFETCH(Rows, rows);
     QFETCH(QByteArray, bytes);
 
-    QCOMPARE(::tableFileBytes(tableOf(kind, rows)), bytes);
+    QCOMPARE(backup::tableFileBytes(tableOf(kind, rows)), bytes);
 }
 
 void TestBackup::tableFileToDevice()
 {
-    const Grid table = tableOf(QStringLiteral("entered"),
-                               {{"Smith", "John", "", "", "", "", "[ ]", "Blue", "M", "1970", "", "ABC", "", "[ ]"}});
+    const core::Grid table =
+        tableOf(QStringLiteral("entered"),
+                {{"Smith", "John", "", "", "", "", "[ ]", "Blue", "M", "1970", "", "ABC", "", "[ ]"}});
     QByteArray written;
     QBuffer buffer(&written);
     QVERIFY(buffer.open(QIODevice::WriteOnly));
     QString error;
-    QVERIFY(WriteTableFile(table, buffer, error));
-    QCOMPARE(written, ::tableFileBytes(table));
+    QVERIFY(backup::writeTableFile(table, buffer, error));
+    QCOMPARE(written, backup::tableFileBytes(table));
 
-    EventDetailsRecord record;
+    backup::EventDetailsRecord record;
     record.eventName = QStringLiteral("Autumn");
     written.clear();
     buffer.seek(0);
-    QVERIFY(WriteEventDetailsFile(record, buffer, error));
-    QCOMPARE(written, eventDetailsBytes(record));
+    QVERIFY(backup::writeEventDetailsFile(record, buffer, error));
+    QCOMPARE(written, backup::eventDetailsBytes(record));
 
     QBuffer readOnly(&written);
     QVERIFY(readOnly.open(QIODevice::ReadOnly));
-    QVERIFY(!WriteTableFile(table, readOnly, error));
+    QVERIFY(!backup::writeTableFile(table, readOnly, error));
     QCOMPARE(error, QStringLiteral("The file cannot be written"));
 }
 
@@ -306,16 +308,16 @@ void TestBackup::deviceFailingPartWay()
     QFETCH(int, failAfter);
 
     BackupEvent e;
-    EventDetailsRecord record;
+    backup::EventDetailsRecord record;
     record.eventName = e.event.details.eventName;
-    const QByteArray whole = detailsFile ? eventDetailsBytes(record) : ::tableFileBytes(e.event.EntList);
+    const QByteArray whole = detailsFile ? backup::eventDetailsBytes(record) : backup::tableFileBytes(e.event.EntList);
     const qint64 limit = failAfter < 0 ? whole.size() - 1 : failAfter;
 
     FailingWriteDevice device(limit);
     QVERIFY(device.open(QIODevice::WriteOnly));
     QString error;
-    const bool written =
-        detailsFile ? WriteEventDetailsFile(record, device, error) : WriteTableFile(e.event.EntList, device, error);
+    const bool written = detailsFile ? backup::writeEventDetailsFile(record, device, error)
+                                     : backup::writeTableFile(e.event.EntList, device, error);
     QVERIFY(!written);
     QCOMPARE(error, QStringLiteral("No space left on device"));
     QCOMPARE(device.taken, whole.left(limit));
@@ -339,7 +341,7 @@ void TestBackup::clockReading()
 {
     QFETCH(qint64, elapsedMs);
     QFETCH(QString, text);
-    QCOMPARE(clockReadingText(elapsedMs), text);
+    QCOMPARE(backup::clockReadingText(elapsedMs), text);
 }
 
 void TestBackup::eventDetailsFile()
@@ -355,7 +357,8 @@ void TestBackup::eventDetailsFile()
     e.event.clock.switchOn();
     e.time.advance(12350);
 
-    QVERIFY(writeSet(e.event, SetKind::Backup, e.prompter, QDateTime(QDate(2014, 11, 28), QTime(19, 5, 7))));
+    QVERIFY(backup::writeSet(e.event, backup::SetKind::Backup, e.prompter,
+                             QDateTime(QDate(2014, 11, 28), QTime(19, 5, 7))));
     const QString fn = e.backupFile(QStringLiteral("Rivers20142811_EDs.BAK"));
     QCOMPARE(e.event.fn, fn);
     // After the comments, the digest of every table file written with it.
@@ -405,9 +408,9 @@ void TestBackup::commentLines_data()
 void TestBackup::commentLines()
 {
     QFETCH(QStringList, comments);
-    EventDetailsRecord record;
+    backup::EventDetailsRecord record;
     record.comments = comments;
-    QStringList lines = QString::fromUtf8(eventDetailsBytes(record)).split(QStringLiteral("\r\n"));
+    QStringList lines = QString::fromUtf8(backup::eventDetailsBytes(record)).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.takeLast(), QString()); // every line ends with CR LF, the last included
     QCOMPARE(lines.size(), 23 + comments.size());
     QCOMPARE(lines[22], QString::number(comments.size()));
@@ -417,10 +420,10 @@ void TestBackup::commentLines()
 void TestBackup::textsKeptToOneLine()
 {
     // The file has no quoting: a line break typed into a text would shift every later line.
-    EventDetailsRecord record;
+    backup::EventDetailsRecord record;
     record.eventName = QStringLiteral("Two\nlines");
     record.comments = QStringList{QStringLiteral("a\r\nb")};
-    const QStringList lines = QString::fromUtf8(eventDetailsBytes(record)).split(QStringLiteral("\r\n"));
+    const QStringList lines = QString::fromUtf8(backup::eventDetailsBytes(record)).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 25);
     QCOMPARE(lines[14], QStringLiteral("Two lines"));
     QCOMPARE(lines[23], QStringLiteral("a  b"));
@@ -434,8 +437,8 @@ void TestBackup::setNames_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("message");
 
-    const int setup = int(SetKind::Setup);
-    const int backup = int(SetKind::Backup);
+    const int setup = int(backup::SetKind::Setup);
+    const int backup = int(backup::SetKind::Backup);
     QTest::newRow("Save this Setup before Start Event")
         << setup << "" << QStringList{"_CT.SET", "_EDs.SET", "_EN.SET"} << "Event Setup Details"
         << "Entry Table and Event Details have been saved";
@@ -462,7 +465,7 @@ void TestBackup::setNames()
 
     BackupEvent e;
     e.event.fnroot = fnroot;
-    QVERIFY(writeSet(e.event, SetKind(kind), e.prompter));
+    QVERIFY(backup::writeSet(e.event, backup::SetKind(kind), e.prompter));
     QCOMPARE(e.backupFolder(), files);
     QCOMPARE(e.prompter.messages().size(), 1);
     const ScriptedPrompter::Message &shown = e.prompter.messages().front();
@@ -471,8 +474,8 @@ void TestBackup::setNames()
     QCOMPARE(shown.message, message);
     QCOMPARE(shown.buttons, QStringLiteral("OK"));
 
-    QStringList ordered = setFileNames(fnroot, SetKind(kind));
-    QCOMPARE(ordered.back(), fnroot + QStringLiteral("_EDs.") + setExtension(SetKind(kind)));
+    QStringList ordered = backup::setFileNames(fnroot, backup::SetKind(kind));
+    QCOMPARE(ordered.back(), fnroot + QStringLiteral("_EDs.") + backup::setExtension(backup::SetKind(kind)));
     ordered.sort();
     QCOMPARE(ordered, files);
 }
@@ -483,14 +486,16 @@ void TestBackup::backupWritesTheEvent()
     e.event.clock.switchOn();
     e.time.advance(60000);
     e.event.StartList.addRow();
-    e.event.StartList.setCell(EntrantColumn::Surname, 1, QStringLiteral("Runner"));
-    setRunningControls(e.event.StartList, 1);
+    e.event.StartList.setCell(core::EntrantColumn::Surname, 1, QStringLiteral("Runner"));
+    core::setRunningControls(e.event.StartList, 1);
 
-    QVERIFY(writeSet(e.event, SetKind::Backup, e.prompter));
-    QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_CT.BAK"))), ::tableFileBytes(e.event.courseTable));
-    QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_EN.BAK"))), ::tableFileBytes(e.event.EntList));
-    QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_ST.BAK"))), ::tableFileBytes(e.event.StartList));
-    QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_FN.BAK"))), ::tableFileBytes(e.event.FinList));
+    QVERIFY(backup::writeSet(e.event, backup::SetKind::Backup, e.prompter));
+    QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_CT.BAK"))),
+             backup::tableFileBytes(e.event.courseTable));
+    QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_EN.BAK"))), backup::tableFileBytes(e.event.EntList));
+    QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_ST.BAK"))),
+             backup::tableFileBytes(e.event.StartList));
+    QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_FN.BAK"))), backup::tableFileBytes(e.event.FinList));
     // All 14 columns of the Entered table, those hidden on screen included.
     QCOMPARE(fileLines(e.backupFile(QStringLiteral("Rivers20142811_EN.BAK")))[2],
              QStringLiteral("\"O'Neil, Jr\",Pat,\"\",\"\",\"\",\"\",N,Short,M,1988,\"\",NON,\"\",N"));
@@ -501,7 +506,8 @@ void TestBackup::backupWritesTheEvent()
 void TestBackup::backupBeforeTheClockRan()
 {
     BackupEvent e;
-    QVERIFY(writeSet(e.event, SetKind::Setup, e.prompter, QDateTime(QDate(2014, 11, 28), QTime(17, 30))));
+    QVERIFY(
+        backup::writeSet(e.event, backup::SetKind::Setup, e.prompter, QDateTime(QDate(2014, 11, 28), QTime(17, 30))));
     const QStringList lines = fileLines(e.backupFile(QStringLiteral("Rivers20142811_EDs.SET")));
     QCOMPARE(lines[1], QStringLiteral("       0"));
     QCOMPARE(lines[2], QStringLiteral("17:30:00"));
@@ -515,10 +521,10 @@ void TestBackup::secondBackupReplacesTheFirst()
     BackupEvent e;
     e.event.clock.switchOn();
     e.time.advance(10000);
-    QVERIFY(writeSet(e.event, SetKind::Backup, e.prompter, e.time.wall));
+    QVERIFY(backup::writeSet(e.event, backup::SetKind::Backup, e.prompter, e.time.wall));
     e.time.advance(95000);
     e.enter({"Young", "Zoe", "Long", "F", "2001", "BRK"});
-    QVERIFY(writeSet(e.event, SetKind::Backup, e.prompter, e.time.wall));
+    QVERIFY(backup::writeSet(e.event, backup::SetKind::Backup, e.prompter, e.time.wall));
 
     // One set, the second, and nothing left of the writing beside it.
     QCOMPARE(e.backupFolder().size(), 5);
@@ -526,7 +532,7 @@ void TestBackup::secondBackupReplacesTheFirst()
     QCOMPARE(lines[1], QStringLiteral("    1050"));
     QCOMPARE(lines[2], QStringLiteral("18:01:45"));
     QCOMPARE(lines[8], QStringLiteral("3"));
-    QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_EN.BAK"))), ::tableFileBytes(e.event.EntList));
+    QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_EN.BAK"))), backup::tableFileBytes(e.event.EntList));
     QCOMPARE(e.event.backuptime, QStringLiteral("18:01:45"));
 }
 
@@ -536,8 +542,8 @@ void TestBackup::backupChangesNothingElse()
     e.event.clock.switchOn();
     e.time.advance(5000);
     const QStringList before = describe(e.event);
-    QVERIFY(writeSet(e.event, SetKind::Backup, e.prompter));
-    QVERIFY(writeSet(e.event, SetKind::Setup, e.prompter));
+    QVERIFY(backup::writeSet(e.event, backup::SetKind::Backup, e.prompter));
+    QVERIFY(backup::writeSet(e.event, backup::SetKind::Setup, e.prompter));
     QCOMPARE(describe(e.event), before);
     QVERIFY(e.event.clock.isRunning());
 }
@@ -546,7 +552,7 @@ void TestBackup::removedFolderIsMadeAgain()
 {
     BackupEvent e;
     QVERIFY(QDir(e.event.backuppath).removeRecursively());
-    QVERIFY(writeSet(e.event, SetKind::Setup, e.prompter));
+    QVERIFY(backup::writeSet(e.event, backup::SetKind::Setup, e.prompter));
     QCOMPARE(e.backupFolder().size(), 3);
 }
 
@@ -580,7 +586,7 @@ void TestBackup::failedBackupLeavesPreviousSet()
     BackupEvent e;
     e.event.clock.switchOn();
     e.time.advance(30000);
-    QVERIFY(writeSet(e.event, SetKind::Backup, e.prompter));
+    QVERIFY(backup::writeSet(e.event, backup::SetKind::Backup, e.prompter));
     const QString blocked = e.backupFile(inTheWay);
     QFile::remove(blocked);
     QVERIFY(QDir().mkpath(QDir(blocked).filePath(QStringLiteral("inside"))));
@@ -593,7 +599,7 @@ void TestBackup::failedBackupLeavesPreviousSet()
     e.event.details.comments = QStringList{QStringLiteral("changed")};
     const QStringList before = describe(e.event);
     const int shown = int(e.prompter.messages().size());
-    QVERIFY(!writeSet(e.event, SetKind::Backup, e.prompter, e.time.wall));
+    QVERIFY(!backup::writeSet(e.event, backup::SetKind::Backup, e.prompter, e.time.wall));
 
     QCOMPARE(e.backupBytes(), previous);
     QCOMPARE(e.prompter.messages().size(), shown + 1);
@@ -622,7 +628,7 @@ void TestBackup::folderThatCannotBeMade()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
-    QVERIFY(!writeSet(e.event, SetKind::Backup, e.prompter));
+    QVERIFY(!backup::writeSet(e.event, backup::SetKind::Backup, e.prompter));
     QCOMPARE(e.prompter.messages().size(), 1);
     QCOMPARE(e.prompter.messages().front().message,
              QDir::toNativeSeparators(e.event.backuppath) +

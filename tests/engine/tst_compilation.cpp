@@ -24,28 +24,29 @@ struct Finisher
     QString firstName = QStringLiteral("Kim");
 };
 
-void addFinisher(Grid &finished, const Finisher &f, int index)
+void addFinisher(core::Grid &finished, const Finisher &f, int index)
 {
     const int row = finished.addRow();
-    finished.setCell(EntrantColumn::Surname, row, f.surname);
-    finished.setCell(EntrantColumn::FirstName, row, f.firstName);
-    finished.setCell(EntrantColumn::StFin, row, RowStatus::Confirmed);
-    finished.setCell(EntrantColumn::Start, row, QStringLiteral("18:%1:00").arg(index, 2, 10, QLatin1Char('0')));
-    finished.setCell(EntrantColumn::Finish, row, QStringLiteral("18:59:%1").arg(index, 2, 10, QLatin1Char('0')));
-    finished.setCell(EntrantColumn::Time, row, f.time);
-    finished.setCell(EntrantColumn::Dnf, row, f.time == QLatin1String("9999") ? QStringLiteral("dnf") : QString());
-    finished.setCell(EntrantColumn::Course, row, f.course);
-    finished.setCell(EntrantColumn::Gender, row, QStringLiteral("F"));
-    finished.setCell(EntrantColumn::DobYr, row, QStringLiteral("1980"));
-    finished.setCell(EntrantColumn::PCode, row, QStringLiteral("2600"));
-    finished.setCell(EntrantColumn::Club, row, f.club);
-    finished.setCell(EntrantColumn::GrpNo, row, QString());
-    finished.setCell(EntrantColumn::Extra, row, QStringLiteral(" 9.0|| 6.7"));
+    finished.setCell(core::EntrantColumn::Surname, row, f.surname);
+    finished.setCell(core::EntrantColumn::FirstName, row, f.firstName);
+    finished.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
+    finished.setCell(core::EntrantColumn::Start, row, QStringLiteral("18:%1:00").arg(index, 2, 10, QLatin1Char('0')));
+    finished.setCell(core::EntrantColumn::Finish, row, QStringLiteral("18:59:%1").arg(index, 2, 10, QLatin1Char('0')));
+    finished.setCell(core::EntrantColumn::Time, row, f.time);
+    finished.setCell(core::EntrantColumn::Dnf, row,
+                     f.time == QLatin1String("9999") ? QStringLiteral("dnf") : QString());
+    finished.setCell(core::EntrantColumn::Course, row, f.course);
+    finished.setCell(core::EntrantColumn::Gender, row, QStringLiteral("F"));
+    finished.setCell(core::EntrantColumn::DobYr, row, QStringLiteral("1980"));
+    finished.setCell(core::EntrantColumn::PCode, row, QStringLiteral("2600"));
+    finished.setCell(core::EntrantColumn::Club, row, f.club);
+    finished.setCell(core::EntrantColumn::GrpNo, row, QString());
+    finished.setCell(core::EntrantColumn::Extra, row, QStringLiteral(" 9.0|| 6.7"));
 }
 
-Grid finishedTable(const QList<Finisher> &finishers)
+core::Grid finishedTable(const QList<Finisher> &finishers)
 {
-    Grid finished = makeFinishedTable();
+    core::Grid finished = core::makeFinishedTable();
     for (int i = 0; i < finishers.size(); ++i)
         addFinisher(finished, finishers[i], i);
     return finished;
@@ -61,7 +62,7 @@ QList<Finisher> finishersWithTimes(const QString &times)
     return finishers;
 }
 
-QStringList column(const Grid &grid, int column, int firstRow = 1)
+QStringList column(const core::Grid &grid, int column, int firstRow = 1)
 {
     QStringList cells;
     for (int row = firstRow; row < grid.rowCount(); ++row)
@@ -69,9 +70,9 @@ QStringList column(const Grid &grid, int column, int firstRow = 1)
     return cells;
 }
 
-QList<CourseEntry> courses(const QStringList &names)
+QList<results::CourseEntry> courses(const QStringList &names)
 {
-    QList<CourseEntry> list;
+    QList<results::CourseEntry> list;
     for (const QString &name : names)
         list.append({name, QStringLiteral("5.5"), QStringLiteral("18"), QStringLiteral("120")});
     return list;
@@ -81,7 +82,7 @@ QList<CourseEntry> courses(const QStringList &names)
 struct ResultsEvent
 {
     ProgramDir dir;
-    EventData event;
+    core::EventData event;
     ScriptedPrompter prompter;
 
     ResultsEvent()
@@ -103,35 +104,35 @@ struct ResultsEvent
                     {QStringLiteral("Short"), QStringLiteral("3.3"), QStringLiteral("10"), QString()}});
     }
 
-    void setCourses(const QList<CourseEntry> &list)
+    void setCourses(const QList<results::CourseEntry> &list)
     {
         event.counters.ncs = int(list.size());
         event.details.numberOfCourses = int(list.size());
         event.courseTable.setRowCount(1 + int(list.size()));
         for (int k = 1; k <= list.size(); ++k) {
-            const CourseEntry &c = list[k - 1];
-            event.courseTable.setCell(CourseColumn::Number, k, QStringLiteral("  %1").arg(k));
-            event.courseTable.setCell(CourseColumn::Name, k, c.name);
-            event.courseTable.setCell(CourseColumn::Length, k, c.length);
-            event.courseTable.setCell(CourseColumn::Controls, k, c.controls);
-            event.courseTable.setCell(CourseColumn::Climb, k, c.climb);
+            const results::CourseEntry &c = list[k - 1];
+            event.courseTable.setCell(core::CourseColumn::Number, k, QStringLiteral("  %1").arg(k));
+            event.courseTable.setCell(core::CourseColumn::Name, k, c.name);
+            event.courseTable.setCell(core::CourseColumn::Length, k, c.length);
+            event.courseTable.setCell(core::CourseColumn::Controls, k, c.controls);
+            event.courseTable.setCell(core::CourseColumn::Climb, k, c.climb);
         }
     }
 
     // The results window as it stands after its first build.
-    ResultsState built()
+    results::ResultsState built()
     {
-        ResultsState state;
-        state.take(TakeHandOver(event));
-        BuildOutputs(state, prompter);
+        results::ResultsState state;
+        state.take(results::takeHandOver(event));
+        results::BuildOutputs(state, prompter);
         return state;
     }
 };
 
 // The participant lines of the text report, between the header and the end.
-QStringList bodyLines(const ResultsState &state)
+QStringList bodyLines(const results::ResultsState &state)
 {
-    return state.report.mid(WriteReportHeader(state.handOver.eventHeader).report.size());
+    return state.report.mid(results::WriteReportHeader(state.handOver.eventHeader).report.size());
 }
 
 } // namespace
@@ -193,30 +194,30 @@ void TestCompilation::compiledTime()
 {
     QFETCH(QString, finished);
     QFETCH(QString, compiled);
-    QCOMPARE(CompiledTime(finished), compiled);
+    QCOMPARE(results::compiledTime(finished), compiled);
 }
 
 void TestCompilation::compilationCopiesTheFinishedColumns()
 {
-    Grid finished = makeFinishedTable();
+    core::Grid finished = core::makeFinishedTable();
     const int row = finished.addRow();
     const QStringList cells{"Smith", "John", "FINAL", "18:00:00", "18:31:05", "31:05", "",
                             "Long",  "M",    "1975",  "2615",     "TT",       "3(1)",  "10.6||5.7"};
     for (int c = 0; c < cells.size(); ++c)
         finished.setCell(c, row, cells[c]);
 
-    const Grid compiled = CompileResults(finished);
+    const core::Grid compiled = results::compileResults(finished);
     QCOMPARE(compiled.rowCells(0), (QStringList{"Pos", "Surname", "First Name", "Time", "Course", "Gender", "DOB Yr",
                                                 "P Code", "Club", "GrpNo", "Start", "Finish"}));
     QCOMPARE(compiled.rowCount(), 2);
     QCOMPARE(compiled.rowCells(1), (QStringList{"", "Smith", "John", "31.05", "Long", "M", "1975", "2615", "TT", "3(1)",
                                                 "18:00:00", "18:31:05"}));
 
-    const Grid grouped = SortResults(compiled, false);
+    const core::Grid grouped = results::SortResults(compiled, false);
     QCOMPARE(grouped.rowCells(0), (QStringList{"Pos", "Surname", "First Name", "Time", "Gender", "DOB Yr", "P Code",
                                                "Club", "GrpNo", "Start", "Finish"}));
     QCOMPARE(grouped.rowCells(1), (QStringList{"", "LongCount:  1", "", "", "", "", "", "", "", "", ""}));
-    QCOMPARE(grouped.rowColour(1), std::optional<Colour>(CourseHeadingColour));
+    QCOMPARE(grouped.rowColour(1), std::optional<core::Colour>(results::CourseHeadingColour));
     QCOMPARE(grouped.rowCells(2),
              (QStringList{"", "Smith", "John", "31.05", "M", "1975", "2615", "TT", "3(1)", "18:00:00", "18:31:05"}));
     QVERIFY(!grouped.rowColour(2));
@@ -246,7 +247,7 @@ void TestCompilation::nonMembers()
     QFETCH(QString, shown);
     Finisher f{QStringLiteral("Smith"), QStringLiteral("31:05")};
     f.club = club;
-    QCOMPARE(CompileResults(finishedTable({f})).cell(CompiledColumn::Club, 1), shown);
+    QCOMPARE(results::compileResults(finishedTable({f})).cell(results::CompiledColumn::Club, 1), shown);
 }
 
 void TestCompilation::courseOrderAndPositions_data()
@@ -290,12 +291,13 @@ void TestCompilation::courseOrderAndPositions()
     ResultsEvent e;
     e.event.details.scoreEvent = scoreEvent;
     e.event.FinList = finishedTable(finishersWithTimes(times));
-    ResultsState state = e.built();
+    results::ResultsState state = e.built();
 
-    const Grid &results = state.handOver.StList;
-    QCOMPARE(results.cell(ResultColumn::Surname, 1), CourseHeadingText(QStringLiteral("Long"), int(positions.size())));
-    QCOMPARE(column(results, ResultColumn::Time, 2), orderedTimes);
-    QCOMPARE(column(results, ResultColumn::Pos, 2), positions);
+    const core::Grid &results = state.handOver.StList;
+    QCOMPARE(results.cell(results::ResultColumn::Surname, 1),
+             results::courseHeadingText(QStringLiteral("Long"), int(positions.size())));
+    QCOMPARE(column(results, results::ResultColumn::Time, 2), orderedTimes);
+    QCOMPARE(column(results, results::ResultColumn::Pos, 2), positions);
 
     const QStringList body = bodyLines(state);
     QCOMPARE(body.size(), 1 + positions.size() + 1 + 2);
@@ -305,7 +307,7 @@ void TestCompilation::courseOrderAndPositions()
         QCOMPARE(fields[0], positions[i].trimmed());
         QCOMPARE(fields[3], reportTimes[i]);
     }
-    QCOMPARE(column(state.SIOut, SiColumn::Pl), positions);
+    QCOMPARE(column(state.SIOut, results::SiColumn::Pl), positions);
     // Ranked by points, a score event's result list counts nobody behind in time.
     QCOMPARE(state.xml.join(u'\n').contains(QLatin1String("<TimeBehind>")), !scoreEvent);
 }
@@ -314,32 +316,32 @@ void TestCompilation::groupsFollowTheCourseTable()
 {
     QList<Finisher> finishers{{"Ash", "40:00", "Medium"}, {"Birch", "30:00", "Short"}, {"Cole", "50:00", "Long"},
                               {"Dale", "20:00", "Short"}, {"Eve", "45:00", "Long"},    {"Fox", "35:00", "Extra"}};
-    const Grid grouped =
-        SortResults(CompileResults(finishedTable(finishers)), false, courses({"Long", "Medium", "Short"}));
-    QCOMPARE(column(grouped, ResultColumn::Surname),
+    const core::Grid grouped = results::SortResults(results::compileResults(finishedTable(finishers)), false,
+                                                    courses({"Long", "Medium", "Short"}));
+    QCOMPARE(column(grouped, results::ResultColumn::Surname),
              (QStringList{"LongCount:  2", "Eve", "Cole", "MediumCount:  1", "Ash", "ShortCount:  2", "Dale", "Birch",
                           "ExtraCount:  1", "Fox"}));
-    QCOMPARE(CourseHeadingText(QStringLiteral("Long"), 7), QStringLiteral("LongCount:  7"));
-    QCOMPARE(CourseHeadingText(QStringLiteral("Long"), 12), QStringLiteral("LongCount: 12"));
+    QCOMPARE(results::courseHeadingText(QStringLiteral("Long"), 7), QStringLiteral("LongCount:  7"));
+    QCOMPARE(results::courseHeadingText(QStringLiteral("Long"), 12), QStringLiteral("LongCount: 12"));
 
-    const QList<CourseGroup> groups = courseGroups(grouped);
+    const QList<results::CourseGroup> groups = results::courseGroups(grouped);
     QCOMPARE(groups.size(), 4);
     QCOMPARE(groups[2].course, QStringLiteral("Short"));
     QCOMPARE(groups[2].headingRow, 6);
     QCOMPARE(groups[2].firstRow, 7);
     QCOMPARE(groups[2].rowCount, 2);
     // A course name with outer blanks in the course table still finds its group.
-    QCOMPARE(MatchingGroups(groups, {QStringLiteral(" Short "), {}, {}, {}}).size(), 1);
-    QCOMPARE(MatchingGroups(groups, {QStringLiteral("short"), {}, {}, {}}).size(), 0);
+    QCOMPARE(results::matchingGroups(groups, {QStringLiteral(" Short "), {}, {}, {}}).size(), 1);
+    QCOMPARE(results::matchingGroups(groups, {QStringLiteral("short"), {}, {}, {}}).size(), 0);
 }
 
 void TestCompilation::emptyFinishedTable()
 {
     ResultsEvent e;
-    const ResultsState state = e.built();
-    const Grid &results = state.handOver.StList;
+    const results::ResultsState state = e.built();
+    const core::Grid &results = state.handOver.StList;
     QCOMPARE(results.rowCount(), 3);
-    QCOMPARE(results.cell(ResultColumn::Surname, 1), QStringLiteral("Count:  1"));
+    QCOMPARE(results.cell(results::ResultColumn::Surname, 1), QStringLiteral("Count:  1"));
     QCOMPARE(results.rowCells(2), (QStringList{"", "", "", "0.00", "", "", "", "", "", "", ""}));
 
     QCOMPARE(bodyLines(state), (QStringList{"Long,5.5km,18 controls, 120 climb", " ", "Short,3.3km,10 controls", " "}));
@@ -352,16 +354,16 @@ void TestCompilation::courseMissingFromTheCourseTable()
 {
     ResultsEvent e;
     e.event.FinList = finishedTable({{"Ash", "40:00", "Long"}, {"Birch", "30:00", "Medium"}});
-    const ResultsState state = e.built();
+    const results::ResultsState state = e.built();
 
-    QVERIFY(column(state.handOver.StList, ResultColumn::Surname).contains(QStringLiteral("MediumCount:  1")));
-    QVERIFY(column(state.handOver.StList, ResultColumn::Surname).contains(QStringLiteral("Birch")));
+    QVERIFY(column(state.handOver.StList, results::ResultColumn::Surname).contains(QStringLiteral("MediumCount:  1")));
+    QVERIFY(column(state.handOver.StList, results::ResultColumn::Surname).contains(QStringLiteral("Birch")));
     QVERIFY(!state.report.join(u'\n').contains(QLatin1String("Birch")));
     QVERIFY(!state.report.join(u'\n').contains(QLatin1String("Medium")));
-    QCOMPARE(column(state.SIOut, SiColumn::Surname), QStringList{"Ash"});
+    QCOMPARE(column(state.SIOut, results::SiColumn::Surname), QStringList{"Ash"});
     QVERIFY(!state.xml.join(u'\n').contains(QLatin1String("Birch")));
     // Unplaced, as it belongs to no course of the results.
-    QCOMPARE(state.handOver.StList.cell(ResultColumn::Pos, 5), QString());
+    QCOMPARE(state.handOver.StList.cell(results::ResultColumn::Pos, 5), QString());
 }
 
 void TestCompilation::operatorEdits_data()
@@ -396,13 +398,13 @@ void TestCompilation::operatorEdits()
 
     ResultsEvent e;
     e.event.FinList = finishedTable({{"Ash", "30:00"}, {"Birch", "31:05"}, {"Cole", "33:00"}});
-    ResultsState state = e.built();
-    state.handOver.StList.setCell(ResultColumn::Time, 3, typedTime);
-    BuildOutputs(state, e.prompter);
+    results::ResultsState state = e.built();
+    state.handOver.StList.setCell(results::ResultColumn::Time, 3, typedTime);
+    results::BuildOutputs(state, e.prompter);
 
-    QCOMPARE(column(state.handOver.StList, ResultColumn::Pos, 2), positions);
+    QCOMPARE(column(state.handOver.StList, results::ResultColumn::Pos, 2), positions);
     QCOMPARE(bodyLines(state)[2], reportLine);
-    QCOMPARE(state.SIOut.cell(SiColumn::Classifier, 2), classifier);
+    QCOMPARE(state.SIOut.cell(results::SiColumn::Classifier, 2), classifier);
     QCOMPARE(e.prompter.notices().size(), 2);
 }
 
@@ -410,32 +412,32 @@ void TestCompilation::editedCountStaysInItsGroup()
 {
     ResultsEvent e;
     e.event.FinList = finishedTable({{"Ash", "30:00", "Long"}, {"Birch", "31:05", "Long"}, {"Cole", "20:00", "Short"}});
-    ResultsState state = e.built();
-    QCOMPARE(column(state.SIOut, SiColumn::Surname), (QStringList{"Ash", "Birch", "Cole"}));
+    results::ResultsState state = e.built();
+    QCOMPARE(column(state.SIOut, results::SiColumn::Surname), (QStringList{"Ash", "Birch", "Cole"}));
 
-    state.handOver.StList.setCell(ResultColumn::Surname, 1, QStringLiteral("LongCount: 9"));
-    BuildOutputs(state, e.prompter);
-    QCOMPARE(column(state.SIOut, SiColumn::Surname), (QStringList{"Ash", "Birch", "Cole"}));
+    state.handOver.StList.setCell(results::ResultColumn::Surname, 1, QStringLiteral("LongCount: 9"));
+    results::BuildOutputs(state, e.prompter);
+    QCOMPARE(column(state.SIOut, results::SiColumn::Surname), (QStringList{"Ash", "Birch", "Cole"}));
 
-    state.handOver.StList.setCell(ResultColumn::Surname, 1, QStringLiteral("LongCount:  1"));
-    BuildOutputs(state, e.prompter);
-    QCOMPARE(column(state.SIOut, SiColumn::Surname), (QStringList{"Ash", "Cole"}));
+    state.handOver.StList.setCell(results::ResultColumn::Surname, 1, QStringLiteral("LongCount:  1"));
+    results::BuildOutputs(state, e.prompter);
+    QCOMPARE(column(state.SIOut, results::SiColumn::Surname), (QStringList{"Ash", "Cole"}));
 }
 
 void TestCompilation::produceResultsTwice()
 {
     ResultsEvent e;
     e.event.FinList = finishedTable({{"Ash", "30:00"}, {"Birch", "31:05"}});
-    ResultsState state = e.built();
-    state.handOver.StList.setCell(ResultColumn::Time, 2, QStringLiteral("29.00"));
-    BuildOutputs(state, e.prompter);
-    QCOMPARE(column(state.handOver.StList, ResultColumn::Pos, 2), (QStringList{"  1", "  2"}));
+    results::ResultsState state = e.built();
+    state.handOver.StList.setCell(results::ResultColumn::Time, 2, QStringLiteral("29.00"));
+    results::BuildOutputs(state, e.prompter);
+    QCOMPARE(column(state.handOver.StList, results::ResultColumn::Pos, 2), (QStringList{"  1", "  2"}));
 
     // The second compilation starts again from the Finished table.
-    state.take(TakeHandOver(e.event));
-    QCOMPARE(column(state.handOver.StList, ResultColumn::Time, 2), (QStringList{"30.00", "31.05"}));
-    QCOMPARE(column(state.handOver.StList, ResultColumn::Pos, 2), (QStringList{"", ""}));
-    QCOMPARE(state.report, WriteReportHeader(state.handOver.eventHeader).report);
+    state.take(results::takeHandOver(e.event));
+    QCOMPARE(column(state.handOver.StList, results::ResultColumn::Time, 2), (QStringList{"30.00", "31.05"}));
+    QCOMPARE(column(state.handOver.StList, results::ResultColumn::Pos, 2), (QStringList{"", ""}));
+    QCOMPARE(state.report, results::WriteReportHeader(state.handOver.eventHeader).report);
     QCOMPARE(state.SIOut.rowCount(), 1);
     QVERIFY(state.xml.isEmpty());
 }
@@ -446,10 +448,10 @@ void TestCompilation::handOver()
     e.event.details.numberOfCourses = 3;
     e.event.counters.ncs = 2; // the course table's rows beyond ncs are not handed over
     e.event.courseTable.setRowCount(4);
-    e.event.courseTable.setCell(CourseColumn::Name, 3, QStringLiteral("Spare"));
-    e.event.courseTable.setCell(CourseColumn::Name, 1, QStringLiteral(" Long "));
+    e.event.courseTable.setCell(core::CourseColumn::Name, 3, QStringLiteral("Spare"));
+    e.event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral(" Long "));
 
-    const ResultsHandOver handOver = TakeHandOver(e.event);
+    const results::ResultsHandOver handOver = results::takeHandOver(e.event);
     QCOMPARE(handOver.fnroot, QStringLiteral("Rivers20142811"));
     QCOMPARE(handOver.datapath, e.event.datapath);
     QCOMPARE(handOver.eventDate, QDate(2014, 11, 28));
@@ -462,12 +464,12 @@ void TestCompilation::handOver()
     QCOMPARE(handOver.CourseList[0].climb, QStringLiteral("120"));
     QCOMPARE(handOver.CourseList[1].name, QStringLiteral("Short"));
     QCOMPARE(handOver.CourseList[1].climb, QString());
-    QCOMPARE(WriteReportHeader(handOver.eventHeader).report.first(),
+    QCOMPARE(results::WriteReportHeader(handOver.eventHeader).report.first(),
              QStringLiteral("Event Title:   Autumn MidWeek Series"));
 
-    ResultsState state;
+    results::ResultsState state;
     state.take(handOver);
-    BuildOutputs(state, e.prompter);
+    results::BuildOutputs(state, e.prompter);
     QCOMPARE(QDir::fromNativeSeparators(state.textFileName),
              QDir(e.event.datapath).filePath(QStringLiteral("Rivers20142811TEXTRESULTS.TXT")));
     QCOMPARE(QDir::fromNativeSeparators(state.siFileName),
@@ -485,11 +487,11 @@ void TestCompilation::resBtnClickWritesTheHeaderAndCopiesTheFlags()
     int shown = 0;
     QByteArray headerWhenShown;
     QString firstFinisher;
-    QVERIFY(ResBtnClick(e.event, e.prompter, [&](const ResultsHandOver &handOver) {
+    QVERIFY(results::produceResults(e.event, e.prompter, [&](const results::ResultsHandOver &handOver) {
         ++shown;
         headerWhenShown = readBytes(e.dir.filePath(QStringLiteral("x.txt")));
-        firstFinisher = handOver.StList.cell(ResultColumn::Surname, 2);
-        return SavedFlags{true, false};
+        firstFinisher = handOver.StList.cell(results::ResultColumn::Surname, 2);
+        return results::SavedFlags{true, false};
     }));
     QCOMPARE(shown, 1);
     // The header is on disk before the window opens.
@@ -506,9 +508,9 @@ void TestCompilation::resBtnClickStopsWhenTheHeaderCannotBeWritten()
     e.event.pathname = e.dir.filePath(QStringLiteral("gone"));
     e.event.sisaved = true;
     bool shown = false;
-    QVERIFY(!ResBtnClick(e.event, e.prompter, [&](const ResultsHandOver &) {
+    QVERIFY(!results::produceResults(e.event, e.prompter, [&](const results::ResultsHandOver &) {
         shown = true;
-        return SavedFlags{};
+        return results::SavedFlags{};
     }));
     QVERIFY(!shown);
     QVERIFY(e.event.sisaved);
@@ -523,11 +525,11 @@ void TestCompilation::resBtnClickStopsWhenTheHeaderCannotBeWritten()
 void TestCompilation::savedFlagsOutliveLaterProductions()
 {
     ResultsEvent e;
-    ResultsState state;
-    state.take(TakeHandOver(e.event));
+    results::ResultsState state;
+    state.take(results::takeHandOver(e.event));
     state.saved = {true, true};
-    state.take(TakeHandOver(e.event));
-    BuildOutputs(state, e.prompter);
+    state.take(results::takeHandOver(e.event));
+    results::BuildOutputs(state, e.prompter);
     QVERIFY(state.saved.text);
     QVERIFY(state.saved.si);
 }

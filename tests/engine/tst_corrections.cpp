@@ -25,27 +25,27 @@ enum class Command {
     DnfUnticked,
 };
 
-QString colourText(const std::optional<Colour> &colour)
+QString colourText(const std::optional<core::Colour> &colour)
 {
     return colour ? QStringLiteral("%1,%2,%3").arg(colour->red).arg(colour->green).arg(colour->blue)
                   : QStringLiteral("none");
 }
 
-QString buttonText(const Grid &table, int column, int row)
+QString buttonText(const core::Grid &table, int column, int row)
 {
-    const CellButton *button = table.button(column, row);
+    const core::CellButton *button = table.button(column, row);
     return button ? QStringLiteral("%1 %2x%3").arg(button->caption).arg(button->width).arg(button->height)
                   : QStringLiteral("none");
 }
 
-QString checkBoxText(const Grid &table, int column, int row)
+QString checkBoxText(const core::Grid &table, int column, int row)
 {
     const std::optional<bool> box = table.checkBox(column, row);
     return box ? (*box ? QStringLiteral("ticked") : QStringLiteral("unticked")) : QStringLiteral("none");
 }
 
 // Everything a table holds, row by row, so that "nothing changed" compares it all.
-QStringList dump(const Grid &table)
+QStringList dump(const core::Grid &table)
 {
     QStringList lines;
     for (int row = 0; row < table.rowCount(); ++row) {
@@ -59,32 +59,32 @@ QStringList dump(const Grid &table)
     return lines;
 }
 
-QStringList snapshot(const EventData &event)
+QStringList snapshot(const core::EventData &event)
 {
-    const Counters &c = event.counters;
+    const core::Counters &c = event.counters;
     QStringList all{QStringLiteral("np=%1 nns=%2 ns=%3 nf=%4").arg(c.np).arg(c.nns).arg(c.ns).arg(c.nf)};
     all << QStringLiteral("pad: ") + event.FinTble.columnItems(1).join(QLatin1Char(','));
     all << dump(event.EntList) << dump(event.StartList) << dump(event.FinList);
     return all;
 }
 
-int rowOf(const Grid &table, const QString &surname)
+int rowOf(const core::Grid &table, const QString &surname)
 {
     for (int row = 1; row < table.rowCount(); ++row)
-        if (table.cell(EntrantColumn::Surname, row) == surname)
+        if (table.cell(core::EntrantColumn::Surname, row) == surname)
             return row;
     return -1;
 }
 
-QStringList surnames(const Grid &table)
+QStringList surnames(const core::Grid &table)
 {
     QStringList names;
     for (int row = 1; row < table.rowCount(); ++row)
-        names << table.cell(EntrantColumn::Surname, row);
+        names << table.cell(core::EntrantColumn::Surname, row);
     return names;
 }
 
-QStringList sortedPad(const EventData &event)
+QStringList sortedPad(const core::EventData &event)
 {
     QStringList items = event.FinTble.columnItems(1);
     items.sort();
@@ -95,7 +95,7 @@ QStringList sortedPad(const EventData &event)
 struct Fixture
 {
     FakeTime time{QTime(18, 0, 0, 700)};
-    EventData event;
+    core::EventData event;
     ScriptedPrompter prompter;
 
     Fixture()
@@ -104,24 +104,24 @@ struct Fixture
         event.clock.switchOn();
     }
 
-    static void fillDetails(Grid &table, int row, const QString &surname, const QString &firstName,
+    static void fillDetails(core::Grid &table, int row, const QString &surname, const QString &firstName,
                             const QString &grpNo)
     {
-        table.setCell(EntrantColumn::Surname, row, surname);
-        table.setCell(EntrantColumn::FirstName, row, firstName);
-        table.setCell(EntrantColumn::Course, row, QStringLiteral("Long"));
-        table.setCell(EntrantColumn::Gender, row, QStringLiteral("F"));
-        table.setCell(EntrantColumn::DobYr, row, QStringLiteral("1984"));
-        table.setCell(EntrantColumn::Club, row, QStringLiteral("QOC"));
-        table.setCell(EntrantColumn::GrpNo, row, grpNo);
+        table.setCell(core::EntrantColumn::Surname, row, surname);
+        table.setCell(core::EntrantColumn::FirstName, row, firstName);
+        table.setCell(core::EntrantColumn::Course, row, QStringLiteral("Long"));
+        table.setCell(core::EntrantColumn::Gender, row, QStringLiteral("F"));
+        table.setCell(core::EntrantColumn::DobYr, row, QStringLiteral("1984"));
+        table.setCell(core::EntrantColumn::Club, row, QStringLiteral("QOC"));
+        table.setCell(core::EntrantColumn::GrpNo, row, grpNo);
     }
 
     int enter(const QString &surname, const QString &firstName, const QString &grpNo = {})
     {
-        Grid &entered = event.EntList;
+        core::Grid &entered = event.EntList;
         const int row = entered.addRow();
         fillDetails(entered, row, surname, firstName, grpNo);
-        setEnteredControls(entered, row);
+        core::setEnteredControls(entered, row);
         ++event.counters.np;
         ++event.counters.nns;
         return row;
@@ -130,13 +130,13 @@ struct Fixture
     int run(const QString &surname, const QString &firstName, const QString &grpNo = {},
             const QString &start = QStringLiteral("10:00:00"))
     {
-        Grid &started = event.StartList;
+        core::Grid &started = event.StartList;
         const int row = started.addRow();
         fillDetails(started, row, surname, firstName, grpNo);
-        started.setCell(EntrantColumn::Start, row, start);
-        started.setCell(EntrantColumn::StFin, row, RowStatus::Started);
-        setRunningControls(started, row);
-        event.FinTble.addColumnItem(1, padItem(surname, firstName));
+        started.setCell(core::EntrantColumn::Start, row, start);
+        started.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Started);
+        core::setRunningControls(started, row);
+        event.FinTble.addColumnItem(1, timing::padItem(surname, firstName));
         ++event.counters.np;
         ++event.counters.ns;
         return row;
@@ -144,39 +144,39 @@ struct Fixture
 
     void awaitConfirmation(int row, const QString &finish)
     {
-        Grid &started = event.StartList;
-        started.setCell(EntrantColumn::Finish, row, finish);
-        started.setCell(EntrantColumn::Time, row, QStringLiteral("41:32"));
-        started.setCell(EntrantColumn::StFin, row, RowStatus::Finished);
-        started.setButtonCaption(EntrantColumn::StFin, row, QStringLiteral("FINAL"));
-        started.setRowColour(row, StateColour::AwaitingConfirmation);
-        DropFinisherName(event, started, row);
+        core::Grid &started = event.StartList;
+        started.setCell(core::EntrantColumn::Finish, row, finish);
+        started.setCell(core::EntrantColumn::Time, row, QStringLiteral("41:32"));
+        started.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Finished);
+        started.setButtonCaption(core::EntrantColumn::StFin, row, QStringLiteral("FINAL"));
+        started.setRowColour(row, core::StateColour::AwaitingConfirmation);
+        timing::DropFinisherName(event, started, row);
     }
 
     void markNotFinished(int row, const QString &finish)
     {
-        Grid &started = event.StartList;
-        started.setCell(EntrantColumn::Finish, row, finish);
-        started.setCell(EntrantColumn::Time, row, QStringLiteral("9999"));
-        started.setCell(EntrantColumn::Dnf, row, QStringLiteral("dnf"));
-        started.setCell(EntrantColumn::StFin, row, RowStatus::Finished);
-        started.setChecked(EntrantColumn::Dnf, row, true);
-        started.setRowColour(row, StateColour::NotFinished);
-        DropFinisherName(event, started, row);
+        core::Grid &started = event.StartList;
+        started.setCell(core::EntrantColumn::Finish, row, finish);
+        started.setCell(core::EntrantColumn::Time, row, QStringLiteral("9999"));
+        started.setCell(core::EntrantColumn::Dnf, row, QStringLiteral("dnf"));
+        started.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Finished);
+        started.setChecked(core::EntrantColumn::Dnf, row, true);
+        started.setRowColour(row, core::StateColour::NotFinished);
+        timing::DropFinisherName(event, started, row);
     }
 
     int confirmed(const QString &surname, const QString &firstName, const QString &grpNo = {},
                   const QString &start = QStringLiteral("10:00:00"), const QString &finish = QStringLiteral("10:41:32"),
                   const QString &timeTaken = QStringLiteral("41:32"))
     {
-        Grid &finished = event.FinList;
+        core::Grid &finished = event.FinList;
         const int row = finished.addRow();
         fillDetails(finished, row, surname, firstName, grpNo);
-        finished.setCell(EntrantColumn::StFin, row, RowStatus::Confirmed);
-        finished.setCell(EntrantColumn::Start, row, start);
-        finished.setCell(EntrantColumn::Finish, row, finish);
-        finished.setCell(EntrantColumn::Time, row, timeTaken);
-        finished.setCell(EntrantColumn::Extra, row, QStringLiteral(" 7.5|| 8.0"));
+        finished.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
+        finished.setCell(core::EntrantColumn::Start, row, start);
+        finished.setCell(core::EntrantColumn::Finish, row, finish);
+        finished.setCell(core::EntrantColumn::Time, row, timeTaken);
+        finished.setCell(core::EntrantColumn::Extra, row, QStringLiteral(" 7.5|| 8.0"));
         ++event.counters.np;
         ++event.counters.ns;
         ++event.counters.nf;
@@ -188,8 +188,8 @@ struct Fixture
     void fillEachTable()
     {
         const int entrant = enter(QStringLiteral("Smith"), QStringLiteral("John"));
-        event.EntList.setCell(EntrantColumn::Extra, entrant, QStringLiteral("SST"));
-        event.EntList.removeControl(EntrantColumn::Extra, entrant);
+        event.EntList.setCell(core::EntrantColumn::Extra, entrant, QStringLiteral("SST"));
+        event.EntList.removeControl(core::EntrantColumn::Extra, entrant);
         markNotFinished(run(QStringLiteral("Brown"), QStringLiteral("Anne")), QStringLiteral("10:45:00"));
         confirmed(QStringLiteral("Green"), QStringLiteral("Tom"), {}, QStringLiteral("10:00:00"),
                   QStringLiteral("10:41:32"), QStringLiteral("40:00"));
@@ -200,40 +200,40 @@ struct Fixture
     {
         switch (command) {
         case Command::ResetToEntry:
-            ResettoEntrylevel1Click(event, row, prompter);
+            timing::resetToEntered(event, row, prompter);
             break;
         case Command::ResetToStartedStatus:
-            ResettoStartedlevel1Click(event, row, prompter);
+            timing::resetToRunning(event, row, prompter);
             break;
         case Command::ResetToStartedLevel:
-            ResetFinClick(event, row, prompter);
+            timing::resetToStarted(event, row, prompter);
             break;
         case Command::RecalculateStarted:
-            RecalculateTimetaken1Click(event.StartList, row, prompter);
+            timing::recalculateTimeTaken(event.StartList, row, prompter);
             break;
         case Command::RecalculateFinished:
-            RecalculateTimetaken1Click(event.FinList, row, prompter);
+            timing::recalculateTimeTaken(event.FinList, row, prompter);
             break;
         case Command::ResetSst:
-            ResetSSIstatus1Click(event, row, prompter);
+            timing::resetSstStatus(event, row, prompter);
             break;
         case Command::DeleteEntrant:
-            DeleteEntrant1Click(event, row, prompter);
+            timing::deleteEntrant(event, row, prompter);
             break;
         case Command::DeleteFinisher:
-            DeleteFinisherEntry1Click(event, row, prompter);
+            timing::deleteFinisher(event, row, prompter);
             break;
         case Command::PasteStarted:
-            PasteTimefromClipboard1Click(event.StartList, EntrantColumn::Finish, row, prompter);
+            timing::pasteTimeFromClipboard(event.StartList, core::EntrantColumn::Finish, row, prompter);
             break;
         case Command::PasteFinished:
-            PasteTimefromClipboard1Click(event.FinList, EntrantColumn::Finish, row, prompter);
+            timing::pasteTimeFromClipboard(event.FinList, core::EntrantColumn::Finish, row, prompter);
             break;
         case Command::DnfTicked:
-            DnfCheckBoxChange(event, row, true, prompter);
+            timing::setDidNotFinish(event, row, true, prompter);
             break;
         case Command::DnfUnticked:
-            DnfCheckBoxChange(event, row, false, prompter);
+            timing::setDidNotFinish(event, row, false, prompter);
             break;
         }
     }
@@ -390,7 +390,7 @@ void TestCorrections::rowWithoutParticipant()
     QFETCH(int, row);
 
     Fixture f;
-    f.event.counters = Counters{};
+    f.event.counters = core::Counters{};
     f.event.counters.np = 3;
     f.event.counters.nns = 1;
     f.event.counters.ns = 2;
@@ -464,8 +464,8 @@ void TestCorrections::groupMembership()
         QCOMPARE(rowOf(f.event.FinList, other) > 0, !together);
         break;
     default:
-        QCOMPARE(f.event.StartList.cell(EntrantColumn::StFin, rowOf(f.event.StartList, other)),
-                 together ? RowStatus::Started : RowStatus::Finished);
+        QCOMPARE(f.event.StartList.cell(core::EntrantColumn::StFin, rowOf(f.event.StartList, other)),
+                 together ? core::RowStatus::Started : core::RowStatus::Finished);
         break;
     }
 }
@@ -488,7 +488,7 @@ void TestCorrections::resetToEntryTakesTheGroupBack()
     QCOMPARE(f.event.counters.nns, 1);
 
     f.prompter.answerMsgDialog(u'R');
-    ResettoEntrylevel1Click(f.event, rowOf(f.event.StartList, QStringLiteral("Reed")), f.prompter);
+    timing::resetToEntered(f.event, rowOf(f.event.StartList, QStringLiteral("Reed")), f.prompter);
 
     QCOMPARE(f.event.counters.ns, 2);
     QCOMPARE(f.event.counters.nns, 4);
@@ -500,27 +500,27 @@ void TestCorrections::resetToEntryTakesTheGroupBack()
                                                      QStringLiteral("Lamb"), QStringLiteral("Reed")}));
     QCOMPARE(f.event.FinTble.columnItems(1), QStringList{QStringLiteral("Kerr|Eve")});
 
-    const Grid &entered = f.event.EntList;
+    const core::Grid &entered = f.event.EntList;
     const std::pair<QString, QString> moved[] = {{QStringLiteral("Fox"), QStringLiteral("10:01:00")},
                                                  {QStringLiteral("Hall"), QStringLiteral("10:02:00")},
                                                  {QStringLiteral("Reed"), QStringLiteral("10:03:00")}};
     for (const auto &[surname, start] : moved) {
         const int row = rowOf(entered, surname);
-        QCOMPARE(entered.cell(EntrantColumn::StFin, row), QString());
-        QCOMPARE(buttonText(entered, EntrantColumn::StFin, row), QStringLiteral("START 60x24"));
-        QCOMPARE(colourText(entered.cellColour(EntrantColumn::StFin, row)), QStringLiteral("25,155,37"));
-        QCOMPARE(checkBoxText(entered, EntrantColumn::Dnf, row), QStringLiteral("unticked"));
-        QCOMPARE(checkBoxText(entered, EntrantColumn::Extra, row), QStringLiteral("unticked"));
+        QCOMPARE(entered.cell(core::EntrantColumn::StFin, row), QString());
+        QCOMPARE(buttonText(entered, core::EntrantColumn::StFin, row), QStringLiteral("START 60x24"));
+        QCOMPARE(colourText(entered.cellColour(core::EntrantColumn::StFin, row)), QStringLiteral("25,155,37"));
+        QCOMPARE(checkBoxText(entered, core::EntrantColumn::Dnf, row), QStringLiteral("unticked"));
+        QCOMPARE(checkBoxText(entered, core::EntrantColumn::Extra, row), QStringLiteral("unticked"));
         QCOMPARE(colourText(entered.rowColour(row)), QStringLiteral("none"));
-        QCOMPARE(entered.cell(EntrantColumn::Start, row), start);
-        QCOMPARE(entered.cell(EntrantColumn::Finish, row), QString());
-        QCOMPARE(entered.cell(EntrantColumn::Time, row), QString());
-        QCOMPARE(entered.cell(EntrantColumn::Dnf, row), QString());
-        QCOMPARE(entered.cell(EntrantColumn::Extra, row), QString());
-        QCOMPARE(entered.cell(EntrantColumn::Course, row), QStringLiteral("Long"));
-        QCOMPARE(entered.cell(EntrantColumn::DobYr, row), QStringLiteral("1984"));
-        QCOMPARE(entered.cell(EntrantColumn::Club, row), QStringLiteral("QOC"));
-        QVERIFY(entered.cell(EntrantColumn::GrpNo, row).startsWith(QStringLiteral("3(")));
+        QCOMPARE(entered.cell(core::EntrantColumn::Start, row), start);
+        QCOMPARE(entered.cell(core::EntrantColumn::Finish, row), QString());
+        QCOMPARE(entered.cell(core::EntrantColumn::Time, row), QString());
+        QCOMPARE(entered.cell(core::EntrantColumn::Dnf, row), QString());
+        QCOMPARE(entered.cell(core::EntrantColumn::Extra, row), QString());
+        QCOMPARE(entered.cell(core::EntrantColumn::Course, row), QStringLiteral("Long"));
+        QCOMPARE(entered.cell(core::EntrantColumn::DobYr, row), QStringLiteral("1984"));
+        QCOMPARE(entered.cell(core::EntrantColumn::Club, row), QStringLiteral("QOC"));
+        QVERIFY(entered.cell(core::EntrantColumn::GrpNo, row).startsWith(QStringLiteral("3(")));
     }
 }
 
@@ -529,20 +529,20 @@ void TestCorrections::resetOfTheOnlyStartedRowLeavesABlankRow()
     Fixture f;
     f.run(QStringLiteral("Fox"), QStringLiteral("Amy"), QStringLiteral("2(1)"));
     f.prompter.answerMsgDialog(u'R');
-    ResettoEntrylevel1Click(f.event, 1, f.prompter);
+    timing::resetToEntered(f.event, 1, f.prompter);
 
-    const Grid &started = f.event.StartList;
+    const core::Grid &started = f.event.StartList;
     QCOMPARE(started.rowCount(), 2);
     QVERIFY(started.isEmpty());
     QVERIFY(started.isBlankRow(1));
-    QCOMPARE(started.cell(EntrantColumn::GrpNo, 1), QString());
-    QCOMPARE(buttonText(started, EntrantColumn::StFin, 1), QStringLiteral("none"));
-    QCOMPARE(colourText(started.cellColour(EntrantColumn::StFin, 1)), QStringLiteral("none"));
-    QCOMPARE(checkBoxText(started, EntrantColumn::Dnf, 1), QStringLiteral("none"));
+    QCOMPARE(started.cell(core::EntrantColumn::GrpNo, 1), QString());
+    QCOMPARE(buttonText(started, core::EntrantColumn::StFin, 1), QStringLiteral("none"));
+    QCOMPARE(colourText(started.cellColour(core::EntrantColumn::StFin, 1)), QStringLiteral("none"));
+    QCOMPARE(checkBoxText(started, core::EntrantColumn::Dnf, 1), QStringLiteral("none"));
 
     QCOMPARE(f.event.EntList.rowCount(), 2);
-    QCOMPARE(f.event.EntList.cell(EntrantColumn::Surname, 1), QStringLiteral("Fox"));
-    QCOMPARE(f.event.EntList.cell(EntrantColumn::GrpNo, 1), QStringLiteral("2(1)"));
+    QCOMPARE(f.event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Fox"));
+    QCOMPARE(f.event.EntList.cell(core::EntrantColumn::GrpNo, 1), QStringLiteral("2(1)"));
     QVERIFY(f.event.FinTble.columnItems(1).isEmpty());
     QCOMPARE(f.event.counters.ns, 0);
     QCOMPARE(f.event.counters.nns, 1);
@@ -557,11 +557,11 @@ void TestCorrections::resetToStartedLevelTakesTheGroupBack()
     f.confirmed(QStringLiteral("Pike"), QStringLiteral("Ed"), QStringLiteral("4(2)"), QStringLiteral("10:02:00"));
     const int moss = f.confirmed(QStringLiteral("Moss"), QStringLiteral("Dan"), QStringLiteral("4(1)"),
                                  QStringLiteral("10:01:00"), QStringLiteral("11:00:00"), QStringLiteral("9999"));
-    f.event.FinList.setCell(EntrantColumn::Dnf, moss, QStringLiteral("dnf"));
+    f.event.FinList.setCell(core::EntrantColumn::Dnf, moss, QStringLiteral("dnf"));
     QCOMPARE(f.event.counters.nf, 3);
 
     f.prompter.answerMsgDialog(u'R');
-    ResetFinClick(f.event, rowOf(f.event.FinList, QStringLiteral("Pike")), f.prompter);
+    timing::resetToStarted(f.event, rowOf(f.event.FinList, QStringLiteral("Pike")), f.prompter);
 
     QCOMPARE(f.event.counters.nf, 1);
     QCOMPARE(f.event.counters.ns, 5);
@@ -571,22 +571,22 @@ void TestCorrections::resetToStartedLevelTakesTheGroupBack()
     QCOMPARE(sortedPad(f.event), (QStringList{QStringLiteral("Kerr|Eve"), QStringLiteral("Moss|Dan"),
                                               QStringLiteral("Pike|Ed"), QStringLiteral("Zorn|Al")}));
 
-    const Grid &started = f.event.StartList;
+    const core::Grid &started = f.event.StartList;
     const std::pair<QString, QString> moved[] = {{QStringLiteral("Moss"), QStringLiteral("10:01:00")},
                                                  {QStringLiteral("Pike"), QStringLiteral("10:02:00")}};
     for (const auto &[surname, start] : moved) {
         const int row = rowOf(started, surname);
-        QCOMPARE(started.cell(EntrantColumn::StFin, row), RowStatus::Started);
-        QCOMPARE(buttonText(started, EntrantColumn::StFin, row), QStringLiteral("FINISH 70x24"));
-        QCOMPARE(colourText(started.cellColour(EntrantColumn::StFin, row)), QStringLiteral("255,99,99"));
-        QCOMPARE(checkBoxText(started, EntrantColumn::Dnf, row), QStringLiteral("unticked"));
+        QCOMPARE(started.cell(core::EntrantColumn::StFin, row), core::RowStatus::Started);
+        QCOMPARE(buttonText(started, core::EntrantColumn::StFin, row), QStringLiteral("FINISH 70x24"));
+        QCOMPARE(colourText(started.cellColour(core::EntrantColumn::StFin, row)), QStringLiteral("255,99,99"));
+        QCOMPARE(checkBoxText(started, core::EntrantColumn::Dnf, row), QStringLiteral("unticked"));
         QCOMPARE(colourText(started.rowColour(row)), QStringLiteral("none"));
-        QCOMPARE(started.cell(EntrantColumn::Start, row), start);
-        QCOMPARE(started.cell(EntrantColumn::Finish, row), QString());
-        QCOMPARE(started.cell(EntrantColumn::Time, row), QString());
-        QCOMPARE(started.cell(EntrantColumn::Dnf, row), QString());
-        QCOMPARE(started.cell(EntrantColumn::Course, row), QStringLiteral("Long"));
-        QVERIFY(started.cell(EntrantColumn::GrpNo, row).startsWith(QStringLiteral("4(")));
+        QCOMPARE(started.cell(core::EntrantColumn::Start, row), start);
+        QCOMPARE(started.cell(core::EntrantColumn::Finish, row), QString());
+        QCOMPARE(started.cell(core::EntrantColumn::Time, row), QString());
+        QCOMPARE(started.cell(core::EntrantColumn::Dnf, row), QString());
+        QCOMPARE(started.cell(core::EntrantColumn::Course, row), QStringLiteral("Long"));
+        QVERIFY(started.cell(core::EntrantColumn::GrpNo, row).startsWith(QStringLiteral("4(")));
     }
 }
 
@@ -616,19 +616,19 @@ void TestCorrections::resetToStartedStatus()
         f.awaitConfirmation(row, QStringLiteral("10:41:32"));
 
     f.prompter.answerMsgDialog(u'R');
-    ResettoStartedlevel1Click(f.event, row, f.prompter);
+    timing::resetToRunning(f.event, row, f.prompter);
 
-    const Grid &started = f.event.StartList;
+    const core::Grid &started = f.event.StartList;
     QCOMPARE(surnames(started), (QStringList{QStringLiteral("Brown"), QStringLiteral("Zorn")}));
-    QCOMPARE(started.cell(EntrantColumn::StFin, 1), RowStatus::Started);
-    QCOMPARE(buttonText(started, EntrantColumn::StFin, 1), QStringLiteral("FINISH 70x24"));
-    QCOMPARE(colourText(started.cellColour(EntrantColumn::StFin, 1)), QStringLiteral("255,99,99"));
+    QCOMPARE(started.cell(core::EntrantColumn::StFin, 1), core::RowStatus::Started);
+    QCOMPARE(buttonText(started, core::EntrantColumn::StFin, 1), QStringLiteral("FINISH 70x24"));
+    QCOMPARE(colourText(started.cellColour(core::EntrantColumn::StFin, 1)), QStringLiteral("255,99,99"));
     QCOMPARE(colourText(started.rowColour(1)), QStringLiteral("none"));
-    QCOMPARE(checkBoxText(started, EntrantColumn::Dnf, 1), QStringLiteral("unticked"));
-    QCOMPARE(started.cell(EntrantColumn::Start, 1), QStringLiteral("10:00:00"));
-    QCOMPARE(started.cell(EntrantColumn::Finish, 1), QString());
-    QCOMPARE(started.cell(EntrantColumn::Time, 1), QString());
-    QCOMPARE(started.cell(EntrantColumn::Dnf, 1), dnfText);
+    QCOMPARE(checkBoxText(started, core::EntrantColumn::Dnf, 1), QStringLiteral("unticked"));
+    QCOMPARE(started.cell(core::EntrantColumn::Start, 1), QStringLiteral("10:00:00"));
+    QCOMPARE(started.cell(core::EntrantColumn::Finish, 1), QString());
+    QCOMPARE(started.cell(core::EntrantColumn::Time, 1), QString());
+    QCOMPARE(started.cell(core::EntrantColumn::Dnf, 1), dnfText);
     QCOMPARE(sortedPad(f.event), (QStringList{QStringLiteral("Brown|Anne"), QStringLiteral("Zorn|Al")}));
     QCOMPARE(f.event.counters.ns, 2);
 }
@@ -663,33 +663,33 @@ void TestCorrections::dnfTicked()
     if (awaiting)
         f.awaitConfirmation(row, finishBefore);
     else
-        f.event.StartList.setCell(EntrantColumn::Finish, row, finishBefore);
+        f.event.StartList.setCell(core::EntrantColumn::Finish, row, finishBefore);
     f.time.advance(clockRunMs);
     const QStringList before = snapshot(f.event);
 
     // The box shows the tick before the handler hears of it.
-    f.event.StartList.setChecked(EntrantColumn::Dnf, row, true);
-    DnfCheckBoxChange(f.event, row, true, f.prompter);
+    f.event.StartList.setChecked(core::EntrantColumn::Dnf, row, true);
+    timing::setDidNotFinish(f.event, row, true, f.prompter);
 
-    const Grid &started = f.event.StartList;
+    const core::Grid &started = f.event.StartList;
     if (!marked) {
         QCOMPARE(f.prompter.messages().size(), 1);
         const ScriptedPrompter::Message &shown = f.prompter.messages().front();
         QCOMPARE(shown.caption, QStringLiteral("Error!"));
         QCOMPARE(shown.kind, QStringLiteral("!"));
-        QCOMPARE(shown.message, RaceClock::dayOverrunMessage());
+        QCOMPARE(shown.message, core::RaceClock::dayOverrunMessage());
         QCOMPARE(shown.buttons, QStringLiteral("OK"));
         QCOMPARE(snapshot(f.event), before);
         return;
     }
     QVERIFY(f.prompter.messages().isEmpty());
-    QCOMPARE(started.cell(EntrantColumn::Finish, row), finishAfter);
-    QCOMPARE(started.cell(EntrantColumn::Time, row), QStringLiteral("9999"));
-    QCOMPARE(started.cell(EntrantColumn::Dnf, row), QStringLiteral("dnf"));
-    QCOMPARE(started.cell(EntrantColumn::StFin, row), RowStatus::Finished);
+    QCOMPARE(started.cell(core::EntrantColumn::Finish, row), finishAfter);
+    QCOMPARE(started.cell(core::EntrantColumn::Time, row), QStringLiteral("9999"));
+    QCOMPARE(started.cell(core::EntrantColumn::Dnf, row), QStringLiteral("dnf"));
+    QCOMPARE(started.cell(core::EntrantColumn::StFin, row), core::RowStatus::Finished);
     QCOMPARE(colourText(started.rowColour(row)), QStringLiteral("237,156,157"));
-    QCOMPARE(checkBoxText(started, EntrantColumn::Dnf, row), QStringLiteral("ticked"));
-    QCOMPARE(buttonText(started, EntrantColumn::StFin, row),
+    QCOMPARE(checkBoxText(started, core::EntrantColumn::Dnf, row), QStringLiteral("ticked"));
+    QCOMPARE(buttonText(started, core::EntrantColumn::StFin, row),
              awaiting ? QStringLiteral("FINAL 70x24") : QStringLiteral("FINISH 70x24"));
     // Only runners are on the pad's list.
     QCOMPARE(f.event.FinTble.columnItems(1), QStringList{QStringLiteral("Zorn|Al")});
@@ -700,8 +700,8 @@ void TestCorrections::dnfUnticked()
     Fixture f;
     const int row = f.run(QStringLiteral("Brown"), QStringLiteral("Anne"));
     f.markNotFinished(row, QStringLiteral("10:45:00"));
-    f.event.StartList.setChecked(EntrantColumn::Dnf, row, false);
-    DnfCheckBoxChange(f.event, row, false, f.prompter);
+    f.event.StartList.setChecked(core::EntrantColumn::Dnf, row, false);
+    timing::setDidNotFinish(f.event, row, false, f.prompter);
 
     QCOMPARE(f.prompter.messages().size(), 1);
     const ScriptedPrompter::Message &shown = f.prompter.messages().front();
@@ -711,13 +711,13 @@ void TestCorrections::dnfUnticked()
                                            "time;2 Recalculate the time"));
     QCOMPARE(shown.buttons, QStringLiteral("OK"));
 
-    const Grid &started = f.event.StartList;
+    const core::Grid &started = f.event.StartList;
     QCOMPARE(colourText(started.rowColour(row)), QStringLiteral("none"));
-    QCOMPARE(checkBoxText(started, EntrantColumn::Dnf, row), QStringLiteral("unticked"));
-    QCOMPARE(started.cell(EntrantColumn::StFin, row), RowStatus::Finished);
-    QCOMPARE(started.cell(EntrantColumn::Finish, row), QStringLiteral("10:45:00"));
-    QCOMPARE(started.cell(EntrantColumn::Time, row), QStringLiteral("9999"));
-    QCOMPARE(started.cell(EntrantColumn::Dnf, row), QStringLiteral("dnf"));
+    QCOMPARE(checkBoxText(started, core::EntrantColumn::Dnf, row), QStringLiteral("unticked"));
+    QCOMPARE(started.cell(core::EntrantColumn::StFin, row), core::RowStatus::Finished);
+    QCOMPARE(started.cell(core::EntrantColumn::Finish, row), QStringLiteral("10:45:00"));
+    QCOMPARE(started.cell(core::EntrantColumn::Time, row), QStringLiteral("9999"));
+    QCOMPARE(started.cell(core::EntrantColumn::Dnf, row), QStringLiteral("dnf"));
     QVERIFY(f.event.FinTble.columnItems(1).isEmpty());
 }
 
@@ -746,16 +746,16 @@ void TestCorrections::recalculate()
     f.markNotFinished(f.run(QStringLiteral("Brown"), QStringLiteral("Anne")), QStringLiteral("10:50:00"));
     f.confirmed(QStringLiteral("Green"), QStringLiteral("Tom"), {}, QStringLiteral("10:00:00"),
                 QStringLiteral("10:50:00"), QStringLiteral("50:00"));
-    Grid &table = finishedTable ? f.event.FinList : f.event.StartList;
-    table.setCell(EntrantColumn::Finish, 1, finish);
+    core::Grid &table = finishedTable ? f.event.FinList : f.event.StartList;
+    table.setCell(core::EntrantColumn::Finish, 1, finish);
     QStringList expected = dump(table);
     expected[1].replace(finishedTable ? QStringLiteral("|50:00[") : QStringLiteral("|9999["),
                         QLatin1Char('|') + time + QLatin1Char('['));
 
     f.prompter.answerMsgDialog(u'R');
-    RecalculateTimetaken1Click(table, 1, f.prompter);
+    timing::recalculateTimeTaken(table, 1, f.prompter);
 
-    QCOMPARE(table.cell(EntrantColumn::Time, 1), time);
+    QCOMPARE(table.cell(core::EntrantColumn::Time, 1), time);
     // Nothing else: the speed text waits for the next Confirm Finishers.
     QCOMPARE(dump(table), expected);
 }
@@ -775,12 +775,12 @@ void TestCorrections::resetSst()
     Fixture f;
     const int row = f.enter(QStringLiteral("Smith"), QStringLiteral("John"));
     if (marked) {
-        f.event.EntList.setCell(EntrantColumn::Extra, row, QStringLiteral("SST"));
-        f.event.EntList.removeControl(EntrantColumn::Extra, row);
+        f.event.EntList.setCell(core::EntrantColumn::Extra, row, QStringLiteral("SST"));
+        f.event.EntList.removeControl(core::EntrantColumn::Extra, row);
         f.prompter.answerMsgDialog(u'R');
     }
     const QStringList before = snapshot(f.event);
-    ResetSSIstatus1Click(f.event, row, f.prompter);
+    timing::resetSstStatus(f.event, row, f.prompter);
 
     QVERIFY(f.prompter.allAnswered());
     if (!marked) {
@@ -790,8 +790,8 @@ void TestCorrections::resetSst()
         return;
     }
     QVERIFY(f.prompter.notices().isEmpty());
-    QCOMPARE(f.event.EntList.cell(EntrantColumn::Extra, row), QString());
-    QCOMPARE(checkBoxText(f.event.EntList, EntrantColumn::Extra, row), QStringLiteral("unticked"));
+    QCOMPARE(f.event.EntList.cell(core::EntrantColumn::Extra, row), QString());
+    QCOMPARE(checkBoxText(f.event.EntList, core::EntrantColumn::Extra, row), QStringLiteral("unticked"));
 }
 
 void TestCorrections::deletion_data()
@@ -823,15 +823,15 @@ void TestCorrections::deletion()
         else
             f.enter(names[i], QStringLiteral("Jo"));
     }
-    Counters &c = f.event.counters;
+    core::Counters &c = f.event.counters;
     c.np = c.nns = c.nf = counterBefore;
     f.prompter.answerMsgDialog(u'D');
     if (finisher)
-        DeleteFinisherEntry1Click(f.event, 1, f.prompter);
+        timing::deleteFinisher(f.event, 1, f.prompter);
     else
-        DeleteEntrant1Click(f.event, 1, f.prompter);
+        timing::deleteEntrant(f.event, 1, f.prompter);
 
-    const Grid &table = finisher ? f.event.FinList : f.event.EntList;
+    const core::Grid &table = finisher ? f.event.FinList : f.event.EntList;
     QCOMPARE(table.rowCount(), 2);
     if (rows == 1) {
         QVERIFY(table.isBlankRow(1));
@@ -885,17 +885,17 @@ void TestCorrections::paste()
     Fixture f;
     f.fillEachTable();
     f.prompter.setClipboardText(clipboard);
-    Grid &table = finishedTable ? f.event.FinList : f.event.StartList;
-    const Grid &other = finishedTable ? f.event.StartList : f.event.FinList;
+    core::Grid &table = finishedTable ? f.event.FinList : f.event.StartList;
+    const core::Grid &other = finishedTable ? f.event.StartList : f.event.FinList;
     const QStringList otherBefore = dump(other);
     const QStringList enteredBefore = dump(f.event.EntList);
     const QStringList cellsBefore = table.rowCells(1);
 
     f.prompter.answerMsgDialog(u'O');
-    PasteTimefromClipboard1Click(table, EntrantColumn::Finish, 1, f.prompter);
+    timing::pasteTimeFromClipboard(table, core::EntrantColumn::Finish, 1, f.prompter);
 
     QStringList expected = cellsBefore;
-    expected[EntrantColumn::Finish] = pasted;
+    expected[core::EntrantColumn::Finish] = pasted;
     QCOMPARE(table.rowCells(1), expected);
     QCOMPARE(dump(other), otherBefore);
     QCOMPARE(dump(f.event.EntList), enteredBefore);
@@ -906,8 +906,8 @@ void TestCorrections::pasteIntoAColumnOutsideTheTable()
     Fixture f;
     f.fillEachTable();
     const QStringList before = snapshot(f.event);
-    PasteTimefromClipboard1Click(f.event.StartList, f.event.StartList.columnCount(), 1, f.prompter);
-    PasteTimefromClipboard1Click(f.event.StartList, -1, 1, f.prompter);
+    timing::pasteTimeFromClipboard(f.event.StartList, f.event.StartList.columnCount(), 1, f.prompter);
+    timing::pasteTimeFromClipboard(f.event.StartList, -1, 1, f.prompter);
     QVERIFY(f.prompter.messages().isEmpty());
     QCOMPARE(snapshot(f.event), before);
 }

@@ -15,9 +15,9 @@ struct Registration
 {
     ProgramDir dir;
     ScriptedPrompter prompter;
-    MemberList members{dir.path()};
-    EntryForm form;
-    EventData event;
+    registration::MemberList members{dir.path()};
+    registration::EntryForm form;
+    core::EventData event;
 
     Registration()
     {
@@ -28,16 +28,16 @@ struct Registration
     void open()
     {
         form.groupSize = 1;
-        ClearEntryDialog(form);
-        FormActivate(form);
+        registration::ClearEntryDialog(form);
+        registration::prepareEntryForm(form);
     }
 
     // Adds what the form holds, as the main window does when the dialog closes with OK.
     void append()
     {
-        QCOMPARE(form.result, EntryForm::Result::Ok);
-        AppendEntrants(event, form);
-        sortParticipants(event.EntList, EntrantColumn::Surname);
+        QCOMPARE(form.result, registration::EntryForm::Result::Ok);
+        registration::AppendEntrants(event, form);
+        core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
         open();
     }
 
@@ -49,7 +49,7 @@ struct Registration
 
     QByteArray capture() const
     {
-        QFile file(dir.filePath(MemberList::captureFileName));
+        QFile file(dir.filePath(registration::MemberList::captureFileName));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
@@ -97,38 +97,39 @@ void TestEntryForm::memberTakenOver()
 {
     Registration r;
     r.form.searchText = QStringLiteral("O'neill|Mary|YOC|F|1984");
-    QVERIFY(SurNameExit(r.form, r.prompter));
+    QVERIFY(registration::takeSearchChoice(r.form, r.prompter));
     QCOMPARE(r.prompter.notices(), QStringList{QStringLiteral("found an apostrophe")});
     QCOMPARE(r.form.surname, QStringLiteral("O*Neill"));
     QCOMPARE(r.form.gender, QStringLiteral("F"));
     QVERIFY(r.form.searchText.isEmpty());
     r.form.course = QStringLiteral("long");
-    QVERIFY(OKBtnClick(r.form, r.members, r.prompter));
+    QVERIFY(registration::acceptEntry(r.form, r.members, r.prompter));
     r.append();
 
     QCOMPARE(r.row(1), enteredRow("O'Neill", "Mary", "Long", "F", "1984", "", "YOC"));
-    const Grid &entered = r.event.EntList;
-    QCOMPARE(entered.button(EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
-    QCOMPARE(entered.cellColour(EntrantColumn::StFin, 1), std::optional<Colour>(StateColour::StartButton));
-    QCOMPARE(entered.checkBox(EntrantColumn::Dnf, 1), std::optional<bool>(false));
-    QCOMPARE(entered.checkBox(EntrantColumn::Extra, 1), std::optional<bool>(false));
+    const core::Grid &entered = r.event.EntList;
+    QCOMPARE(entered.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
+    QCOMPARE(entered.cellColour(core::EntrantColumn::StFin, 1),
+             std::optional<core::Colour>(core::StateColour::StartButton));
+    QCOMPARE(entered.checkBox(core::EntrantColumn::Dnf, 1), std::optional<bool>(false));
+    QCOMPARE(entered.checkBox(core::EntrantColumn::Extra, 1), std::optional<bool>(false));
     QCOMPARE(r.event.captions.entered, QStringLiteral("Entered 1(1)"));
     QCOMPARE(r.members.items().size(), 4); // nothing new in the list
 
     // An apostrophe in the first name comes back as well.
     r.form.searchText = QStringLiteral("smith|o'hara|BRK|x");
-    QVERIFY(SurNameExit(r.form, r.prompter));
+    QVERIFY(registration::takeSearchChoice(r.form, r.prompter));
     QCOMPARE(r.form.gender, QString());
-    QVERIFY(OKBtnClick(r.form, r.members, r.prompter));
+    QVERIFY(registration::acceptEntry(r.form, r.members, r.prompter));
     r.append();
-    QCOMPARE(r.event.EntList.cell(EntrantColumn::FirstName, 2), QStringLiteral("O'Hara"));
+    QCOMPARE(r.event.EntList.cell(core::EntrantColumn::FirstName, 2), QStringLiteral("O'Hara"));
 }
 
 void TestEntryForm::nonMemberEnteredSingly()
 {
     Registration r;
     r.form.searchText = QStringLiteral("mcdonald");
-    NoBtnClick(r.form);
+    registration::startNewIdentity(r.form);
     QVERIFY(r.form.nonMember && r.form.nonMemberPanelShown);
     QCOMPARE(r.form.surname, QStringLiteral("mcdonald"));
     QCOMPARE(r.form.club, QStringLiteral("NON"));
@@ -136,7 +137,7 @@ void TestEntryForm::nonMemberEnteredSingly()
     r.form.yob = QStringLiteral("1990");
     r.form.postCode = QStringLiteral("4000");
     r.form.course = QStringLiteral("Short");
-    QVERIFY(OKBtnClick(r.form, r.members, r.prompter));
+    QVERIFY(registration::acceptEntry(r.form, r.members, r.prompter));
     QVERIFY(r.members.items().contains(QStringLiteral("Mcdonald|Ann-Marie|NON|")));
     QCOMPARE(r.capture(), QByteArray("Mcdonald|Ann-Marie|NON||1990|4000\r\n"));
     r.append();
@@ -148,12 +149,12 @@ void TestEntryForm::twoSinglesFillRowsOneAndTwo()
     Registration r;
     for (const char *entry : {"Smith|John|CRC|M|1970", "Brown|Ann|BRK|F|1975"}) {
         r.form.searchText = QLatin1String(entry);
-        SurNameExit(r.form, r.prompter);
-        OKBtnClick(r.form, r.members, r.prompter);
+        registration::takeSearchChoice(r.form, r.prompter);
+        registration::acceptEntry(r.form, r.members, r.prompter);
         r.append();
     }
     QCOMPARE(r.event.EntList.rowCount(), 3);
-    QCOMPARE(r.event.EntList.cell(EntrantColumn::Surname, 1), QStringLiteral("Brown"));
+    QCOMPARE(r.event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Brown"));
     QCOMPARE(r.event.captions.entered, QStringLiteral("Entered 2(2)"));
 }
 
@@ -171,32 +172,32 @@ void TestEntryForm::entrantWithoutSurnameIsNeverOverwritten()
     QFETCH(int, groupSize);
     Registration r;
     if (groupSize > 1) {
-        GrpCheckClick(r.form, true);
-        GrpMemNumChange(r.form, groupSize);
+        registration::setGroupEntry(r.form, true);
+        registration::setGroupSize(r.form, groupSize);
         for (int member = 0; member < groupSize; ++member) {
             r.form.firstName = QStringLiteral("kid %1").arg(member + 1);
             r.form.course = QStringLiteral("Short");
-            QVERIFY(NextMemBtnClick(r.form, r.members, r.prompter));
+            QVERIFY(registration::storeGroupMember(r.form, r.members, r.prompter));
         }
     } else {
         r.form.firstName = QStringLiteral("kim");
         r.form.course = QStringLiteral("Short");
-        QVERIFY(OKBtnClick(r.form, r.members, r.prompter));
+        QVERIFY(registration::acceptEntry(r.form, r.members, r.prompter));
     }
     r.append();
     r.form.searchText = QStringLiteral("Smith|John|CRC|M|1970");
-    SurNameExit(r.form, r.prompter);
-    QVERIFY(OKBtnClick(r.form, r.members, r.prompter));
+    registration::takeSearchChoice(r.form, r.prompter);
+    QVERIFY(registration::acceptEntry(r.form, r.members, r.prompter));
     r.append();
 
-    const Grid &entered = r.event.EntList;
+    const core::Grid &entered = r.event.EntList;
     QCOMPARE(entered.rowCount(), groupSize + 2);
     QCOMPARE(r.event.counters.np, groupSize + 1);
     QCOMPARE(r.event.counters.nns, groupSize + 1);
-    QCOMPARE(entered.cell(EntrantColumn::Surname, groupSize + 1), QStringLiteral("Smith"));
+    QCOMPARE(entered.cell(core::EntrantColumn::Surname, groupSize + 1), QStringLiteral("Smith"));
     for (int row = 1; row <= groupSize; ++row) {
-        QCOMPARE(entered.cell(EntrantColumn::Surname, row), QString());
-        QVERIFY(entered.cell(EntrantColumn::FirstName, row).startsWith(u'K'));
+        QCOMPARE(entered.cell(core::EntrantColumn::Surname, row), QString());
+        QVERIFY(entered.cell(core::EntrantColumn::FirstName, row).startsWith(u'K'));
     }
 }
 
@@ -204,32 +205,32 @@ void TestEntryForm::groupOfThree()
 {
     Registration r;
     r.event.counters.gps = 1;
-    GrpCheckClick(r.form, true);
+    registration::setGroupEntry(r.form, true);
     QVERIFY(!r.form.okEnabled);
-    GrpMemNumChange(r.form, 3);
+    registration::setGroupSize(r.form, 3);
     QCOMPARE(r.form.groupGrid.rowCount(), 4);
 
     r.form.searchText = QStringLiteral("Brown|Ann|BRK|F|1975");
-    SurNameExit(r.form, r.prompter);
+    registration::takeSearchChoice(r.form, r.prompter);
     r.form.course = QStringLiteral("Long");
-    QVERIFY(NextMemBtnClick(r.form, r.members, r.prompter));
+    QVERIFY(registration::storeGroupMember(r.form, r.members, r.prompter));
     // The next member inherits surname, club and course, but not the rest.
     QCOMPARE(r.form.surname, QStringLiteral("Brown"));
     QCOMPARE(r.form.club, QStringLiteral("BRK"));
     QCOMPARE(r.form.course, QStringLiteral("Long"));
     QVERIFY(r.form.firstName.isEmpty() && r.form.gender.isEmpty() && r.form.yob.isEmpty());
 
-    NoBtnClick(r.form);
+    registration::startNewIdentity(r.form);
     r.form.surname = QStringLiteral("brown");
     r.form.firstName = QStringLiteral("kit");
     r.form.yob = QStringLiteral("2015");
     r.form.postCode = QStringLiteral("4001");
-    QVERIFY(NextMemBtnClick(r.form, r.members, r.prompter));
+    QVERIFY(registration::storeGroupMember(r.form, r.members, r.prompter));
     QVERIFY(r.members.items().contains(QStringLiteral("brown|kit|NON|")));
 
     r.form.searchText = QStringLiteral("Brown|Tom|BRK|M|1972");
-    SurNameExit(r.form, r.prompter);
-    QVERIFY(NextMemBtnClick(r.form, r.members, r.prompter));
+    registration::takeSearchChoice(r.form, r.prompter);
+    QVERIFY(registration::storeGroupMember(r.form, r.members, r.prompter));
     QCOMPARE(r.prompter.notices(), QStringList{QStringLiteral("All Group members Complete - Click OK")});
     QVERIFY(r.form.okEnabled);
     r.append();
@@ -241,19 +242,19 @@ void TestEntryForm::groupOfThree()
     QCOMPARE(r.row(2), enteredRow("Brown", "Kit", "Long", "", "2015", "4001", "NON", "2(2)"));
     QCOMPARE(r.row(3), enteredRow("Brown", "Tom", "Long", "M", "1972", "", "BRK", "2(3)"));
     for (int row = 1; row <= 3; ++row)
-        QVERIFY(r.event.EntList.button(EntrantColumn::StFin, row));
+        QVERIFY(r.event.EntList.button(core::EntrantColumn::StFin, row));
 }
 
 void TestEntryForm::cancelInTheMiddleOfAGroup()
 {
     Registration r;
-    GrpCheckClick(r.form, true);
-    NoBtnClick(r.form);
+    registration::setGroupEntry(r.form, true);
+    registration::startNewIdentity(r.form);
     r.form.firstName = QStringLiteral("Lou");
     r.form.surname = QStringLiteral("Perry");
-    QVERIFY(NextMemBtnClick(r.form, r.members, r.prompter));
-    CancelBtnClick(r.form);
-    QCOMPARE(r.form.result, EntryForm::Result::Cancel);
+    QVERIFY(registration::storeGroupMember(r.form, r.members, r.prompter));
+    registration::cancelEntry(r.form);
+    QCOMPARE(r.form.result, registration::EntryForm::Result::Cancel);
     QCOMPARE(r.form.groupSize, 1);
     QVERIFY(r.event.EntList.isEmpty());
     QVERIFY(r.members.items().contains(QStringLiteral("Perry|Lou|NON|")));
@@ -262,12 +263,12 @@ void TestEntryForm::cancelInTheMiddleOfAGroup()
 void TestEntryForm::groupOfOneIsASingleEntrant()
 {
     Registration r;
-    GrpCheckClick(r.form, true);
-    GrpMemNumChange(r.form, 1);
+    registration::setGroupEntry(r.form, true);
+    registration::setGroupSize(r.form, 1);
     r.form.searchText = QStringLiteral("Smith|John|CRC|M|1970");
-    SurNameExit(r.form, r.prompter);
+    registration::takeSearchChoice(r.form, r.prompter);
     r.form.course = QStringLiteral("medium");
-    QVERIFY(NextMemBtnClick(r.form, r.members, r.prompter));
+    QVERIFY(registration::storeGroupMember(r.form, r.members, r.prompter));
     r.append();
     QCOMPARE(r.row(1), enteredRow("Smith", "John", "Medium", "M", "1970", "", "CRC"));
     QCOMPARE(r.event.counters.gps, 0);
@@ -276,15 +277,15 @@ void TestEntryForm::groupOfOneIsASingleEntrant()
 void TestEntryForm::tickingAgainRestartsTheGroup()
 {
     Registration r;
-    GrpCheckClick(r.form, true);
+    registration::setGroupEntry(r.form, true);
     r.form.surname = QStringLiteral("Ash");
     r.form.firstName = QStringLiteral("Tom");
-    QVERIFY(NextMemBtnClick(r.form, r.members, r.prompter));
+    QVERIFY(registration::storeGroupMember(r.form, r.members, r.prompter));
     QCOMPARE(r.form.memberRow, 2);
-    GrpCheckClick(r.form, false);
-    GrpCheckClick(r.form, true);
+    registration::setGroupEntry(r.form, false);
+    registration::setGroupEntry(r.form, true);
     QCOMPARE(r.form.memberRow, 1);
-    QCOMPARE(r.form.groupGrid.cell(GroupColumn::Surname, 1), QString());
+    QCOMPARE(r.form.groupGrid.cell(registration::GroupColumn::Surname, 1), QString());
 }
 
 void TestEntryForm::separatorInANameIsRefused_data()
@@ -302,20 +303,20 @@ void TestEntryForm::separatorInANameIsRefused()
     QFETCH(QString, surname);
     QFETCH(QString, club);
     Registration r;
-    NoBtnClick(r.form);
+    registration::startNewIdentity(r.form);
     r.form.surname = surname;
     r.form.club = club;
-    QVERIFY(!OKBtnClick(r.form, r.members, r.prompter));
-    QCOMPARE(r.form.result, EntryForm::Result::Open);
+    QVERIFY(!registration::acceptEntry(r.form, r.members, r.prompter));
+    QCOMPARE(r.form.result, registration::EntryForm::Result::Open);
     QCOMPARE(r.prompter.messages().back().caption, QStringLiteral("Invalid Entry"));
     QCOMPARE(r.members.items().size(), 4);
     QVERIFY(r.capture().isEmpty());
 
-    GrpCheckClick(r.form, true);
-    NoBtnClick(r.form);
+    registration::setGroupEntry(r.form, true);
+    registration::startNewIdentity(r.form);
     r.form.surname = surname;
     r.form.club = club;
-    QVERIFY(!NextMemBtnClick(r.form, r.members, r.prompter));
+    QVERIFY(!registration::storeGroupMember(r.form, r.members, r.prompter));
     QCOMPARE(r.form.memberRow, 1);
 }
 

@@ -18,8 +18,8 @@ private slots:
 
 void TestEventData::startValues()
 {
-    const EventData event;
-    const Counters &c = event.counters;
+    const core::EventData event;
+    const core::Counters &c = event.counters;
     QCOMPARE(c.gcount, 1);
     QCOMPARE(c.ncs, 1);
     for (int value : {c.np, c.nns, c.ns, c.nf, c.gps, c.FinRow, c.comkount, c.evt})
@@ -31,8 +31,8 @@ void TestEventData::startValues()
     QCOMPARE(event.details.date, QDate::currentDate());
     QCOMPARE(event.details.eventType, 0);
     QCOMPARE(event.details.startSignal, 1);
-    QCOMPARE(EventDetails::startSignals.at(event.details.startSignal), QStringLiteral("Single Beep"));
-    QCOMPARE(event.courseTable.cell(CourseColumn::Number, 1), QStringLiteral("1"));
+    QCOMPARE(core::EventDetails::startSignals.at(event.details.startSignal), QStringLiteral("Single Beep"));
+    QCOMPARE(event.courseTable.cell(core::CourseColumn::Number, 1), QStringLiteral("1"));
     QVERIFY(event.EntList.isEmpty() && event.StartList.isEmpty() && event.FinList.isEmpty());
     QVERIFY(!event.clock.isRunning());
     QCOMPARE(event.captions.entered, QStringLiteral("Entered"));
@@ -57,24 +57,24 @@ void TestEventData::tableLayouts()
     QFETCH(int, table);
     QFETCH(int, columns);
     QFETCH(QString, lastHeader);
-    const EventData event;
-    const Grid *grids[] = {&event.EntList, &event.StartList, &event.FinList, &event.courseTable};
-    const Grid &grid = *grids[table];
+    const core::EventData event;
+    const core::Grid *grids[] = {&event.EntList, &event.StartList, &event.FinList, &event.courseTable};
+    const core::Grid &grid = *grids[table];
     QCOMPARE(grid.columnCount(), columns);
     QCOMPARE(grid.rowCount(), 2);
     QCOMPARE(grid.cell(columns - 1, 0), lastHeader);
     if (table < 3) {
-        QCOMPARE(grid.cell(EntrantColumn::StFin, 0), QStringLiteral("St/Fin"));
-        QCOMPARE(grid.cell(EntrantColumn::GrpNo, 0), QStringLiteral("GrpNo"));
+        QCOMPARE(grid.cell(core::EntrantColumn::StFin, 0), QStringLiteral("St/Fin"));
+        QCOMPARE(grid.cell(core::EntrantColumn::GrpNo, 0), QStringLiteral("GrpNo"));
     }
 }
 
 // Three added, one started, that one confirmed: the captions count along.
 void TestEventData::captionsFollowAddStartConfirm()
 {
-    EventData event;
-    Counters &c = event.counters;
-    PageCaptions &captions = event.captions;
+    core::EventData event;
+    core::Counters &c = event.counters;
+    core::PageCaptions &captions = event.captions;
     for (int i = 0; i < 3; ++i) {
         ++c.np;
         ++c.nns;
@@ -115,10 +115,10 @@ void TestEventData::groupNumber()
 {
     QFETCH(QString, grpNo);
     QFETCH(QString, group);
-    Grid entered = makeEnteredTable();
+    core::Grid entered = core::makeEnteredTable();
     const int row = entered.addRow();
-    entered.setCell(EntrantColumn::GrpNo, row, grpNo);
-    QCOMPARE(::groupNumber(entered, row), group);
+    entered.setCell(core::EntrantColumn::GrpNo, row, grpNo);
+    QCOMPARE(core::groupNumber(entered, row), group);
 }
 
 QTEST_APPLESS_MAIN(TestEventData)

@@ -47,19 +47,19 @@ SiRow person(const QString &surname, const QString &time, const QString &classif
 }
 
 // The ranked results of the rows: consecutive rows of one course make one ranked course.
-RankedResults ranked(const QList<SiRow> &rows, bool scoreEvent = false)
+results::RankedResults ranked(const QList<SiRow> &rows, bool scoreEvent = false)
 {
-    RankedResults results;
+    results::RankedResults results;
     results.scoreEvent = scoreEvent;
     for (const SiRow &r : rows) {
         if (results.courses.isEmpty() || results.courses.constLast().course.name != r.course)
             results.courses.append({{r.course, r.km, {}, {}}, int(results.courses.size()) + 1, {}});
-        RankedRow row;
+        results::RankedRow row;
         row.position = r.pl.trimmed().toInt();
         row.surname = r.surname;
         row.firstName = r.firstName;
         row.time = r.time;
-        row.status = ResultStatus(r.classifier.toInt());
+        row.status = results::ResultStatus(r.classifier.toInt());
         row.club = r.clName + r.city;
         row.start = r.start;
         row.finish = r.finish;
@@ -68,7 +68,7 @@ RankedResults ranked(const QList<SiRow> &rows, bool scoreEvent = false)
     return results;
 }
 
-EventorXmlContext context(const QTimeZone &zone = plusEleven)
+results::EventorXmlContext context(const QTimeZone &zone = plusEleven)
 {
     return {QStringLiteral("Riverside Park - Autumn & Spring"), eventDate, QDateTime(eventDate, QTime(17, 45), zone),
             QDateTime(eventDate, QTime(21, 30, 15, 250), zone), zone};
@@ -78,7 +78,7 @@ QByteArray written(const QStringList &lines)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    writeEventorXml(lines, buffer);
+    results::writeEventorXml(lines, buffer);
     return buffer.data();
 }
 
@@ -164,13 +164,13 @@ void TestEventorXml::wholeDocument()
     oneil.start = QStringLiteral("18:10:00");
     oneil.finish = QStringLiteral("18:40:00");
 
-    const QStringList lines = BuildEventorXml(ranked({smith, brown, oneil}), context());
+    const QStringList lines = results::BuildEventorXml(ranked({smith, brown, oneil}), context());
     QCOMPARE(written(lines), readBytes(QStringLiteral(QUILLFEN_TEST_DATA "/results-eventor.xml")));
 }
 
 void TestEventorXml::noParticipants()
 {
-    const QStringList lines = BuildEventorXml(RankedResults(), context());
+    const QStringList lines = results::BuildEventorXml(results::RankedResults(), context());
     QCOMPARE(lines.size(), 17);
     QCOMPARE(lines.mid(9, 3),
              (QStringList{"<Event>", "<Name>Riverside Park - Autumn &amp; Spring</Name>", "<StartTime>"}));
@@ -205,7 +205,8 @@ void TestEventorXml::classLength()
     QFETCH(QString, length);
     SiRow row = person(QStringLiteral("Smith"), QStringLiteral("31:05"), QStringLiteral("0"), QStringLiteral("  1"));
     row.km = km;
-    QCOMPARE(elementTexts(BuildEventorXml(ranked({row}), context()), QStringLiteral("Length")), QStringList{length});
+    QCOMPARE(elementTexts(results::BuildEventorXml(ranked({row}), context()), QStringLiteral("Length")),
+             QStringList{length});
 }
 
 void TestEventorXml::classesInCourseOrder()
@@ -217,7 +218,7 @@ void TestEventorXml::classesInCourseOrder()
         person(QStringLiteral("Cole"), QStringLiteral("20:00"), QStringLiteral("0"), QStringLiteral("  1"))};
     rows[2].course = QStringLiteral("Short");
     rows[2].km = QStringLiteral("3.3");
-    const QStringList lines = BuildEventorXml(ranked(rows), context());
+    const QStringList lines = results::BuildEventorXml(ranked(rows), context());
     QCOMPARE(elementTexts(lines, QStringLiteral("Id"), QStringLiteral("Class")), (QStringList{"1", "2"}));
     QCOMPARE(elementTexts(lines, QStringLiteral("Id"), QStringLiteral("Course")), (QStringList{"1", "2"}));
     QCOMPARE(elementTexts(lines, QStringLiteral("Name"), QStringLiteral("Class")), (QStringList{"Long", "Short"}));
@@ -343,7 +344,7 @@ void TestEventorXml::personValues()
     const QStringList timeList = split(times);
     for (int i = 0; i < timeList.size(); ++i)
         rows.append(person(QStringLiteral("Runner%1").arg(i), timeList[i], split(classifiers)[i], split(places)[i]));
-    const QStringList lines = BuildEventorXml(ranked(rows, scoreEvent), context());
+    const QStringList lines = results::BuildEventorXml(ranked(rows, scoreEvent), context());
     // Results that do not stand leave these elements out: an empty list is no element at all.
     const auto present = [](const QString &list) { return list.isEmpty() ? QStringList() : split(list); };
     QCOMPARE(elementTexts(lines, QStringLiteral("Time"), QStringLiteral("Result")), present(seconds));
@@ -356,7 +357,7 @@ void TestEventorXml::personValues()
     const QString path = dir.filePath(QStringLiteral("results.xml"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(writeEventorXml(lines, file));
+    QVERIFY(results::writeEventorXml(lines, file));
     file.close();
     validateAgainstIofSchema(path);
 }
@@ -389,7 +390,7 @@ void TestEventorXml::organisationName()
 {
     QFETCH(QString, club);
     QFETCH(QString, name);
-    QCOMPARE(OrganisationName(club.left(2), club.mid(2)), name);
+    QCOMPARE(results::organisationName(club.left(2), club.mid(2)), name);
 }
 
 void TestEventorXml::zoneSuffix_data()
@@ -407,7 +408,7 @@ void TestEventorXml::zoneSuffix()
 {
     QFETCH(int, offset);
     QFETCH(QString, suffix);
-    QCOMPARE(::zoneSuffix(offset), suffix);
+    QCOMPARE(results::zoneSuffix(offset), suffix);
 }
 
 void TestEventorXml::personTimes_data()
@@ -459,7 +460,7 @@ void TestEventorXml::personTimes()
     SiRow row = person(QStringLiteral("Smith"), QStringLiteral("31:05"), QStringLiteral("0"), QStringLiteral("  1"));
     row.start = start;
     row.finish = finish;
-    const QStringList lines = BuildEventorXml(ranked({row}), context(QTimeZone(offset)));
+    const QStringList lines = results::BuildEventorXml(ranked({row}), context(QTimeZone(offset)));
     QCOMPARE(elementTexts(lines, QStringLiteral("StartTime"), QStringLiteral("Result")), startTimes);
     QCOMPARE(elementTexts(lines, QStringLiteral("FinishTime"), QStringLiteral("Result")), finishTimes);
 }
@@ -472,9 +473,9 @@ void TestEventorXml::summerTimeEndsDuringTheEvent()
     SiRow row = person(QStringLiteral("Owl"), QStringLiteral("570:00"), QStringLiteral("0"), QStringLiteral("  1"));
     row.start = QStringLiteral("00:30:00");
     row.finish = QStringLiteral("10:00:00");
-    EventorXmlContext night = context(london);
+    results::EventorXmlContext night = context(london);
     night.eventDate = QDate(2014, 10, 26);
-    const QStringList lines = BuildEventorXml(ranked({row}), night);
+    const QStringList lines = results::BuildEventorXml(ranked({row}), night);
     QCOMPARE(elementTexts(lines, QStringLiteral("StartTime"), QStringLiteral("Result")),
              QStringList{"2014-10-26T00:30:00+01:00"});
     QCOMPARE(elementTexts(lines, QStringLiteral("FinishTime"), QStringLiteral("Result")),
@@ -510,9 +511,9 @@ void TestEventorXml::eventStartTime()
         rows.append(person(QStringLiteral("Smith"), QStringLiteral("31:05")));
         rows.last().start = start;
     }
-    EventorXmlContext c = context();
+    results::EventorXmlContext c = context();
     c.COpen = COpen;
-    const QStringList lines = BuildEventorXml(ranked(rows), c);
+    const QStringList lines = results::BuildEventorXml(ranked(rows), c);
     QCOMPARE(elementTexts(lines, QStringLiteral("Time"), QStringLiteral("StartTime")), time);
     QCOMPARE(elementTexts(lines, QStringLiteral("Date"), QStringLiteral("StartTime")), QStringList{"2014-11-28"});
     QCOMPARE(lines[8], QStringLiteral("createTime=\"2014-11-28T21:30:15.250+11:00\">"));
@@ -546,7 +547,7 @@ void TestEventorXml::escaping()
 {
     QFETCH(QString, value);
     QFETCH(QString, escaped);
-    QCOMPARE(xmlEscaped(value), escaped);
+    QCOMPARE(results::xmlEscaped(value), escaped);
 
     // Whatever the value, the document reads back with it as escaped.
     SiRow row = person(value, QStringLiteral("31:05"), QStringLiteral("0"), QStringLiteral("  1"));
@@ -558,7 +559,7 @@ void TestEventorXml::escaping()
         .replace(QLatin1String("&quot;"), QLatin1String("\""))
         .replace(QLatin1String("&apos;"), QLatin1String("'"))
         .replace(QLatin1String("&amp;"), QLatin1String("&"));
-    const QStringList lines = BuildEventorXml(ranked({row}), context());
+    const QStringList lines = results::BuildEventorXml(ranked({row}), context());
     QCOMPARE(elementTexts(lines, QStringLiteral("Family")), QStringList{expected});
     QCOMPARE(elementTexts(lines, QStringLiteral("Name"), QStringLiteral("Class")), QStringList{expected});
 }
@@ -579,7 +580,7 @@ void TestEventorXml::encoding()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(latin1WithReferences(text), bytes);
+    QCOMPARE(results::latin1WithReferences(text), bytes);
 }
 
 void TestEventorXml::realisticEventValidates()
@@ -589,11 +590,11 @@ void TestEventorXml::realisticEventValidates()
     // an event west of UTC.
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    ResultsState state;
+    results::ResultsState state;
     state.zone = QTimeZone(-5 * 3600);
     state.now = [] { return QDateTime(QDate(2014, 11, 28), QTime(21, 0), QTimeZone(-5 * 3600)); };
 
-    ResultsHandOver handOver;
+    results::ResultsHandOver handOver;
     handOver.fnroot = QStringLiteral("Rivers20142811");
     handOver.datapath = dir.path();
     handOver.eventDate = QDate(2014, 11, 28);
@@ -623,32 +624,32 @@ void TestEventorXml::realisticEventValidates()
         {"Brown", "Al", "22.15", "Short", "UG", "18:11:00", "18:33:15"},
         {"Black", "Jo", "19.59", "Short", "XXRRB", "soon", "18:29:59"},
     };
-    Grid compiled = makeCompiledTable();
+    core::Grid compiled = results::makeCompiledTable();
     compiled.setRowCount(1 + int(std::size(finished)));
     for (int i = 0; i < int(std::size(finished)); ++i) {
         const Finished &f = finished[i];
-        compiled.setCell(CompiledColumn::Surname, 1 + i, QString::fromUtf8(f.surname));
-        compiled.setCell(CompiledColumn::FirstName, 1 + i, QString::fromUtf8(f.firstName));
-        compiled.setCell(CompiledColumn::Time, 1 + i, QString::fromUtf8(f.time));
-        compiled.setCell(CompiledColumn::Course, 1 + i, QString::fromUtf8(f.course));
-        compiled.setCell(CompiledColumn::Club, 1 + i, QString::fromUtf8(f.club));
-        compiled.setCell(CompiledColumn::Start, 1 + i, QString::fromUtf8(f.start));
-        compiled.setCell(CompiledColumn::Finish, 1 + i, QString::fromUtf8(f.finish));
+        compiled.setCell(results::CompiledColumn::Surname, 1 + i, QString::fromUtf8(f.surname));
+        compiled.setCell(results::CompiledColumn::FirstName, 1 + i, QString::fromUtf8(f.firstName));
+        compiled.setCell(results::CompiledColumn::Time, 1 + i, QString::fromUtf8(f.time));
+        compiled.setCell(results::CompiledColumn::Course, 1 + i, QString::fromUtf8(f.course));
+        compiled.setCell(results::CompiledColumn::Club, 1 + i, QString::fromUtf8(f.club));
+        compiled.setCell(results::CompiledColumn::Start, 1 + i, QString::fromUtf8(f.start));
+        compiled.setCell(results::CompiledColumn::Finish, 1 + i, QString::fromUtf8(f.finish));
     }
-    handOver.StList = SortResults(compiled, false, handOver.CourseList);
+    handOver.StList = results::SortResults(compiled, false, handOver.CourseList);
     state.take(handOver);
-    BuildOutputs(state, prompter);
+    results::BuildOutputs(state, prompter);
     // The operator marks Brown's missing punch on the Results Table page.
     for (int row = 1; row < state.handOver.StList.rowCount(); ++row)
-        if (state.handOver.StList.cell(ResultColumn::Surname, row) == QLatin1String("Brown"))
-            state.handOver.StList.setCell(ResultColumn::Time, row, QStringLiteral("mp"));
-    BuildOutputs(state, prompter);
+        if (state.handOver.StList.cell(results::ResultColumn::Surname, row) == QLatin1String("Brown"))
+            state.handOver.StList.setCell(results::ResultColumn::Time, row, QStringLiteral("mp"));
+    results::BuildOutputs(state, prompter);
 
     const QString path = dir.filePath(QStringLiteral("results.xml"));
     QString shown = state.xml.join(u'\n');
     prompter.answerSaveFile(path);
     prompter.answerMsgDialog(u'O');
-    QVERIFY(SxmlBtnClick(state, shown, prompter));
+    QVERIFY(results::saveEventorXml(state, shown, prompter));
     validateAgainstIofSchema(path);
 
     const QByteArray bytes = readBytes(path);
@@ -672,18 +673,18 @@ void TestEventorXml::realisticEventValidates()
              (QStringList{"OK", "OK", "OK", "OK", "MissingPunch", "OK", "OK", "MissingPunch"}));
     QCOMPARE(elementTexts(lines, QStringLiteral("Name"), QStringLiteral("Organisation")),
              (QStringList{"BOK", "TT", "no club", "no club", "TTQ", "MULLET", "RRBQ", "UG"}));
-    QCOMPARE(prompter.notices(), QStringList(2, XmlFinishedNotice));
+    QCOMPARE(prompter.notices(), QStringList(2, results::XmlFinishedNotice));
 }
 
 void TestEventorXml::saveXml()
 {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    ResultsState state;
+    results::ResultsState state;
     state.handOver.fnroot = QStringLiteral("Rivers20142811");
     state.handOver.datapath = dir.path();
     state.xmlFileName = dir.filePath(QStringLiteral("Rivers20142811XMLFMT.XML"));
-    state.xml = BuildEventorXml(RankedResults(), context());
+    state.xml = results::BuildEventorXml(results::RankedResults(), context());
 
     // The operator's edits in the memo are saved; blanks at line ends are taken off.
     QString shown = state.xml.join(u'\n');
@@ -692,13 +693,13 @@ void TestEventorXml::saveXml()
     const QString path = dir.filePath(QStringLiteral("chosen"));
     prompter.answerSaveFile(path);
     prompter.answerMsgDialog(u'O');
-    QVERIFY(SxmlBtnClick(state, shown, prompter));
+    QVERIFY(results::saveEventorXml(state, shown, prompter));
 
-    const FileDialogRequest &request = prompter.fileRequests().constLast();
+    const core::FileDialogRequest &request = prompter.fileRequests().constLast();
     QCOMPARE(request.title, QStringLiteral("Save Output"));
     QCOMPARE(request.directory, dir.path());
     QCOMPARE(request.fileName, dir.filePath(QStringLiteral("Rivers20142811XMLFMT.XML")));
-    QCOMPARE(request.filters, resultFileFilters());
+    QCOMPARE(request.filters, results::resultFileFilters());
     QCOMPARE(request.selectedFilter, 2);
 
     QVERIFY(!shown.contains(QLatin1String("<Event> ")));
@@ -716,7 +717,7 @@ void TestEventorXml::saveXml()
 
     // The chosen path is not kept.
     prompter.answerSaveFile(QString());
-    QVERIFY(!SxmlBtnClick(state, shown, prompter));
+    QVERIFY(!results::saveEventorXml(state, shown, prompter));
     QCOMPARE(prompter.fileRequests().constLast().fileName, dir.filePath(QStringLiteral("Rivers20142811XMLFMT.XML")));
 }
 
@@ -724,11 +725,11 @@ void TestEventorXml::saveXmlCancelled()
 {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    ResultsState state;
+    results::ResultsState state;
     state.handOver.datapath = dir.path();
     QString shown = QStringLiteral("<Event>   \n</Event>");
     prompter.answerSaveFile(QString());
-    QVERIFY(!SxmlBtnClick(state, shown, prompter));
+    QVERIFY(!results::saveEventorXml(state, shown, prompter));
     QCOMPARE(shown, QStringLiteral("<Event>   \n</Event>"));
     QVERIFY(prompter.messages().isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
@@ -750,7 +751,7 @@ void TestEventorXml::findText()
     QFETCH(bool, search);
     QFETCH(QStringList, notices);
     ScriptedPrompter prompter;
-    QCOMPARE(FndBtnClick(target, prompter), search);
+    QCOMPARE(results::checkFindTarget(target, prompter), search);
     QCOMPARE(prompter.notices(), notices);
 }
 

@@ -22,19 +22,19 @@ const QString important = QStringLiteral("Do NOT forget to start the TIMER;The s
 struct StartedUp
 {
     ProgramDir dir;
-    EventData event;
+    core::EventData event;
     ScriptedPrompter prompter;
 
     StartedUp()
     {
-        StartUp(event, dir.path(), prompter);
-        EventDetails &d = event.details;
+        event::startUp(event, dir.path(), prompter);
+        core::EventDetails &d = event.details;
         d.eventName = QStringLiteral("Autumn MidWeek Series");
         d.map = QStringLiteral("Riverside Park");
         d.date = QDate(2014, 11, 28);
         d.organiser = QStringLiteral("Alison Thwaite");
         d.club = QStringLiteral("Brackenholt Orienteers");
-        NumCsChange(event, 2);
+        event::setCourseCount(event, 2);
         setCourse(1, {QStringLiteral("long course"), QStringLiteral("4.5"), QStringLiteral("12")});
         setCourse(2, {QStringLiteral("MEDIUM-A"), QStringLiteral("3.2"), QStringLiteral("9")});
     }
@@ -42,7 +42,7 @@ struct StartedUp
     void setCourse(int row, const QStringList &cells)
     {
         for (int i = 0; i < cells.size(); ++i)
-            event.courseTable.setCell(CourseColumn::Name + i, row, cells[i]);
+            event.courseTable.setCell(core::CourseColumn::Name + i, row, cells[i]);
     }
 
     QStringList shownMessages() const
@@ -91,9 +91,9 @@ private slots:
 void TestEventSetup::missingConfigurationStopsTheProgram()
 {
     ProgramDir dir(false);
-    EventData event;
+    core::EventData event;
     ScriptedPrompter prompter;
-    QVERIFY(!StartUp(event, dir.path(), prompter));
+    QVERIFY(!event::startUp(event, dir.path(), prompter));
     QCOMPARE(prompter.messages().size(), 1);
     const ScriptedPrompter::Message &m = prompter.messages().front();
     QCOMPARE(m.caption, QStringLiteral("Error!"));
@@ -112,7 +112,7 @@ void TestEventSetup::missingConfigurationStopsTheProgram()
 void TestEventSetup::startUpFillsThePickLists()
 {
     StartedUp s;
-    const PickLists &lists = s.event.pickLists;
+    const core::PickLists &lists = s.event.pickLists;
     QCOMPARE(lists.eventNames, (QStringList{"Autumn MidWeek Series", "Winter Parks Series"}));
     QCOMPARE(lists.maps, (QStringList{"Riverside Park", "Tidewater Dunes", "Yarrowmere", "Millbrook Gardens",
                                       "Brackenholt Woods"}));
@@ -124,7 +124,7 @@ void TestEventSetup::startUpFillsThePickLists()
     QCOMPARE(s.event.counters.mapcnt, 5);
     QCOMPARE(s.event.counters.orgcnt, 2);
     QCOMPARE(s.event.counters.settcnt, 2);
-    QCOMPARE(s.event.courseTable.columnItems(CourseColumn::Name), (QStringList{"Long", "Medium", "Short"}));
+    QCOMPARE(s.event.courseTable.columnItems(core::CourseColumn::Name), (QStringList{"Long", "Medium", "Short"}));
     QCOMPARE(s.event.pathname, QDir(s.dir.path()).absolutePath());
     QCOMPARE(s.event.datapath, QDir(s.dir.path()).absoluteFilePath(QStringLiteral("Result Files")));
 }
@@ -148,35 +148,35 @@ void TestEventSetup::courseNamesFollowTheEventType()
     QFETCH(QStringList, courseNames);
     QFETCH(bool, score);
     StartedUp s;
-    takeEventType(s.event, eventType);
-    QCOMPARE(s.event.courseTable.columnItems(CourseColumn::Name), courseNames);
+    event::takeEventType(s.event, eventType);
+    QCOMPARE(s.event.courseTable.columnItems(core::CourseColumn::Name), courseNames);
     QCOMPARE(s.event.details.scoreEvent, score);
-    QCOMPARE(s.event.courseTable.cell(CourseColumn::Name, 1), QStringLiteral("long course"));
+    QCOMPARE(s.event.courseTable.cell(core::CourseColumn::Name, 1), QStringLiteral("long course"));
 
     // Choosing another type afterwards never unticks the score box.
-    takeEventType(s.event, 1);
+    event::takeEventType(s.event, 1);
     QCOMPARE(s.event.details.scoreEvent, score);
 }
 
 void TestEventSetup::numberOfCoursesSizesTheTable()
 {
     StartedUp s;
-    NumCsChange(s.event, 3);
+    event::setCourseCount(s.event, 3);
     s.setCourse(3, {QStringLiteral("Short"), QStringLiteral("2.0"), QStringLiteral("8")});
-    NumCsChange(s.event, 5);
-    const Grid &courses = s.event.courseTable;
+    event::setCourseCount(s.event, 5);
+    const core::Grid &courses = s.event.courseTable;
     QCOMPARE(courses.rowCount(), 6);
     QCOMPARE(s.event.counters.ncs, 5);
     for (int row = 1; row <= 5; ++row)
-        QCOMPARE(courses.cell(CourseColumn::Number, row), QStringLiteral("  %1").arg(row));
-    QCOMPARE(courses.cell(CourseColumn::Name, 3), QStringLiteral("Short"));
+        QCOMPARE(courses.cell(core::CourseColumn::Number, row), QStringLiteral("  %1").arg(row));
+    QCOMPARE(courses.cell(core::CourseColumn::Name, 3), QStringLiteral("Short"));
     for (int row : {4, 5})
-        for (int column = CourseColumn::Name; column <= CourseColumn::Climb; ++column)
+        for (int column = core::CourseColumn::Name; column <= core::CourseColumn::Climb; ++column)
             QCOMPARE(courses.cell(column, row), QString());
 
-    NumCsChange(s.event, 2);
+    event::setCourseCount(s.event, 2);
     QCOMPARE(courses.rowCount(), 3);
-    QCOMPARE(courses.cell(CourseColumn::Name, 2), QStringLiteral("MEDIUM-A"));
+    QCOMPARE(courses.cell(core::CourseColumn::Name, 2), QStringLiteral("MEDIUM-A"));
 }
 
 void TestEventSetup::fileNameRoot_data()
@@ -200,7 +200,7 @@ void TestEventSetup::fileNameRoot()
     StartedUp s;
     s.event.details.map = map;
     s.event.details.date = date;
-    ::StartBtnClick(s.event, s.prompter);
+    event::startEvent(s.event, s.prompter);
     QCOMPARE(s.event.fnroot, root);
     QCOMPARE(s.event.EvDateStr, date.toString(QStringLiteral("dd/MM/yyyy")));
     QCOMPARE(s.event.EvY, date.year());
@@ -238,7 +238,7 @@ void TestEventSetup::startEventReportsMissingDetails()
     QFETCH(QStringList, missing);
     QFETCH(QStringList, messages);
     StartedUp s;
-    EventDetails &d = s.event.details;
+    core::EventDetails &d = s.event.details;
     for (const QString &item : missing) {
         if (item == u"name")
             d.eventName.clear();
@@ -251,7 +251,7 @@ void TestEventSetup::startEventReportsMissingDetails()
         else
             d.numberOfCourses = 0;
     }
-    QVERIFY(!::StartBtnClick(s.event, s.prompter));
+    QVERIFY(!event::startEvent(s.event, s.prompter));
     QCOMPARE(s.shownMessages(), messages);
     QVERIFY(!s.event.participantPagesShown);
     QVERIFY(!s.event.timerSwitchEnabled);
@@ -263,9 +263,10 @@ void TestEventSetup::startEventReportsMissingCourseData_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("name") << int(CourseColumn::Name) << "Course Details:;Course name(s) missing - pls correct";
-    QTest::newRow("length") << int(CourseColumn::Length) << "Course Details:;Course length(s) missing - pls correct";
-    QTest::newRow("controls") << int(CourseColumn::Controls)
+    QTest::newRow("name") << int(core::CourseColumn::Name) << "Course Details:;Course name(s) missing - pls correct";
+    QTest::newRow("length") << int(core::CourseColumn::Length)
+                            << "Course Details:;Course length(s) missing - pls correct";
+    QTest::newRow("controls") << int(core::CourseColumn::Controls)
                               << "Course Details:;Control count(s) missing - pls correct";
 }
 
@@ -275,8 +276,8 @@ void TestEventSetup::startEventReportsMissingCourseData()
     QFETCH(QString, message);
     StartedUp s;
     s.event.courseTable.setCell(column, 2, QString());
-    s.event.courseTable.setCell(CourseColumn::Climb, 1, QString()); // the climb is never required
-    QVERIFY(!::StartBtnClick(s.event, s.prompter));
+    s.event.courseTable.setCell(core::CourseColumn::Climb, 1, QString()); // the climb is never required
+    QVERIFY(!event::startEvent(s.event, s.prompter));
     QCOMPARE(s.shownMessages(),
              (QStringList{QStringLiteral("Incomplete Entry|") + message, QStringLiteral("IMPORTANT|") + important}));
     QVERIFY(!s.event.participantPagesShown);
@@ -288,20 +289,20 @@ void TestEventSetup::startEventOpensThePages()
     StartedUp s;
     s.event.details.comments = QStringList{QStringLiteral("Wet underfoot"), QStringLiteral("Bring a torch")};
     const QDateTime pressed(QDate(2014, 11, 28), QTime(17, 45, 12));
-    QVERIFY(::StartBtnClick(s.event, s.prompter, pressed));
+    QVERIFY(event::startEvent(s.event, s.prompter, pressed));
     QCOMPARE(s.shownMessages(), QStringList{QStringLiteral("IMPORTANT|") + important});
     QCOMPARE(s.prompter.messages().front().kind, QStringLiteral("I"));
     QVERIFY(s.event.participantPagesShown);
     QVERIFY(s.event.timerSwitchEnabled);
     QCOMPARE(s.event.COpen, pressed);
     QCOMPARE(s.event.counters.comkount, 2);
-    QCOMPARE(s.event.courseTable.cell(CourseColumn::Name, 1), QStringLiteral("Long Course"));
-    QCOMPARE(s.event.courseTable.cell(CourseColumn::Name, 2), QStringLiteral("Medium-A"));
+    QCOMPARE(s.event.courseTable.cell(core::CourseColumn::Name, 1), QStringLiteral("Long Course"));
+    QCOMPARE(s.event.courseTable.cell(core::CourseColumn::Name, 2), QStringLiteral("Medium-A"));
     QCOMPARE(s.event.entrantCourses, (QStringList{"Long Course", "Medium-A"}));
     QCOMPARE(s.event.entrantClubs, (QStringList{"YOC", "BRK"}));
 
     // Every press repeats the whole operation: the club initials are appended once more.
-    QVERIFY(::StartBtnClick(s.event, s.prompter, pressed));
+    QVERIFY(event::startEvent(s.event, s.prompter, pressed));
     QCOMPARE(s.event.entrantClubs, (QStringList{"YOC", "BRK", "YOC", "BRK"}));
     QCOMPARE(s.event.entrantCourses.size(), 2);
 }
@@ -309,9 +310,9 @@ void TestEventSetup::startEventOpensThePages()
 void TestEventSetup::itemEmptiedBeforeTheNextPressIsReported()
 {
     StartedUp s;
-    QVERIFY(::StartBtnClick(s.event, s.prompter));
+    QVERIFY(event::startEvent(s.event, s.prompter));
     s.event.details.club.clear();
-    QVERIFY(!::StartBtnClick(s.event, s.prompter));
+    QVERIFY(!event::startEvent(s.event, s.prompter));
     QCOMPARE(s.shownMessages().last(), incomplete("Event Details:;Club name is missing - pls correct"));
     QCOMPARE(s.event.ItemMissing, (std::array<int, 6>{0, 1, 1, 1, 0, 1}));
 }
@@ -320,39 +321,39 @@ void TestEventSetup::organiserAndSetterLists()
 {
     StartedUp s;
     s.event.details.organiser = QStringLiteral("Carl Moss");
-    OrgNExit(s.event);
+    event::offerOrganiserAsSetter(s.event);
     QCOMPARE(s.event.details.setter, QStringLiteral("Carl Moss"));
-    AddP1BtnClick(s.event);
+    event::addOrganiser(s.event);
     QCOMPARE(s.event.pickLists.organisers, (QStringList{"Alison Thwaite", "Carl Moss", "Derek Pennington"}));
     QCOMPARE(s.event.pickLists.setters, (QStringList{"Bob Hart", "Carl Moss", "Nadia Kowalczyk"}));
 
     s.event.details.setter = QStringLiteral("Bob Hart");
-    AddP2BtnClick(s.event);
+    event::addSetter(s.event);
     s.event.details.setter.clear();
-    AddP2BtnClick(s.event);
+    event::addSetter(s.event);
     QCOMPARE(s.event.pickLists.setters, (QStringList{"", "Bob Hart", "Bob Hart", "Carl Moss", "Nadia Kowalczyk"}));
 }
 
 void TestEventSetup::timerSwitch()
 {
     StartedUp s;
-    QVERIFY(TimerONClick(s.event, s.prompter));
+    QVERIFY(timing::switchTimerOn(s.event, s.prompter));
     const QString note = QStringLiteral(" *** Timer started from 0.00 at ") + s.event.clock.SWstarted();
-    QCOMPARE(s.event.caption, EventData::programCaption + note);
+    QCOMPARE(s.event.caption, core::EventData::programCaption + note);
     QVERIFY(s.event.clock.isRunning());
     QVERIFY(!s.event.timerSwitchEnabled);
 
     s.prompter.answerMsgDialog(u'C');
-    QVERIFY(!TimerONClick(s.event, s.prompter));
-    QCOMPARE(s.event.caption, EventData::programCaption + note);
+    QVERIFY(!timing::switchTimerOn(s.event, s.prompter));
+    QCOMPARE(s.event.caption, core::EventData::programCaption + note);
     QCOMPARE(s.prompter.messages().back().caption, QStringLiteral("Timer is already running"));
     QCOMPARE(s.prompter.messages().back().buttons, QStringLiteral("Restart Cancle"));
 
     s.prompter.answerMsgDialog(u'R');
-    QVERIFY(TimerONClick(s.event, s.prompter));
+    QVERIFY(timing::switchTimerOn(s.event, s.prompter));
     QCOMPARE(s.event.caption.count(QStringLiteral(" *** Timer started from 0.00 at ")), 2);
 
-    TimerStatus1Click(s.event, s.prompter);
+    timing::showTimerStatus(s.event, s.prompter);
     const ScriptedPrompter::Message &status = s.prompter.messages().back();
     QCOMPARE(status.caption, QStringLiteral("Timer Details"));
     QCOMPARE(status.kind, QStringLiteral("I"));
@@ -391,7 +392,7 @@ void TestEventSetup::quitQuestions()
     for (QChar answer : answers)
         s.prompter.answerMsgDialog(answer);
 
-    QCOMPARE(ExitBtnClick(s.event, s.prompter), quits);
+    QCOMPARE(event::quitProgram(s.event, s.prompter), quits);
     QStringList shown;
     for (const ScriptedPrompter::Message &m : s.prompter.messages())
         shown << m.caption;
@@ -406,13 +407,13 @@ void TestEventSetup::quitWritesSettersAndOrganisers()
 {
     StartedUp s;
     s.event.details.setter = QStringLiteral("Anne Bell");
-    AddP2BtnClick(s.event);
+    event::addSetter(s.event);
     s.event.details.setter = QStringLiteral("Sam = Equals");
-    AddP2BtnClick(s.event);
+    event::addSetter(s.event);
     s.event.pickLists.organisers.clear();
     s.event.sisaved = true;
     s.prompter.answerMsgDialog(u'Q');
-    QVERIFY(ExitBtnClick(s.event, s.prompter));
+    QVERIFY(event::quitProgram(s.event, s.prompter));
 
     const QByteArray ini = s.dir.iniBytes();
     QVERIFY(ini.contains("[Setters]\nSett1=Anne Bell\nSett2=Bob Hart\nSett3=Nadia Kowalczyk\nSett4=Sam = Equals\n"));
@@ -420,9 +421,9 @@ void TestEventSetup::quitWritesSettersAndOrganisers()
     QVERIFY(ini.contains("[ClubInits]\nInit2=YOC\nInit1=BRK\n"));
 
     // The next start offers the same lists.
-    EventData next;
+    core::EventData next;
     ScriptedPrompter prompter;
-    QVERIFY(StartUp(next, s.dir.path(), prompter));
+    QVERIFY(event::startUp(next, s.dir.path(), prompter));
     QCOMPARE(next.pickLists.setters, s.event.pickLists.setters);
     QVERIFY(next.pickLists.organisers.isEmpty());
 }
@@ -436,7 +437,7 @@ void TestEventSetup::quitThatCannotWriteSaysSo()
     QVERIFY(QFile::remove(s.dir.iniPath()));
     QVERIFY(QDir().mkpath(s.dir.iniPath()));
     s.prompter.answerMsgDialog(u'Q');
-    QVERIFY(!ExitBtnClick(s.event, s.prompter));
+    QVERIFY(!event::quitProgram(s.event, s.prompter));
     const ScriptedPrompter::Message &error = s.prompter.messages().back();
     QVERIFY(
         error.message.startsWith(QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(s.dir.iniPath())));
@@ -452,13 +453,13 @@ void TestEventSetup::quitRewritesTheFileInPlaceInAFolderClosedToNewFiles()
     s.event.sisaved = true;
     s.event.clock.switchOn();
     s.event.details.setter = QStringLiteral("Anne Bell");
-    AddP2BtnClick(s.event);
+    event::addSetter(s.event);
     FolderClosedToNewFiles closed(s.dir.path());
     if (!closed.isClosed())
         QSKIP("this machine cannot close a folder to new files");
 
     s.prompter.answerMsgDialog(u'Q');
-    QVERIFY(ExitBtnClick(s.event, s.prompter));
+    QVERIFY(event::quitProgram(s.event, s.prompter));
     QVERIFY(s.dir.iniBytes().contains("Sett1=Anne Bell\n"));
     QVERIFY(!s.event.clock.isRunning());
     QCOMPARE(QDir(s.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("Quillfen")),

@@ -14,7 +14,7 @@ namespace {
 struct Field
 {
     FakeTime time;
-    EventData event;
+    core::EventData event;
 
     explicit Field(QTime switchOn = QTime(10, 0)) : time(switchOn)
     {
@@ -27,44 +27,44 @@ struct Field
         event.counters.ncs = int(names.size());
         event.courseTable.setRowCount(int(names.size()) + 1);
         for (int k = 0; k < names.size(); ++k) {
-            event.courseTable.setCell(CourseColumn::Number, k + 1, QString::number(k + 1));
-            event.courseTable.setCell(CourseColumn::Name, k + 1, names[k]);
-            event.courseTable.setCell(CourseColumn::Length, k + 1, lengths.value(k));
+            event.courseTable.setCell(core::CourseColumn::Number, k + 1, QString::number(k + 1));
+            event.courseTable.setCell(core::CourseColumn::Name, k + 1, names[k]);
+            event.courseTable.setCell(core::CourseColumn::Length, k + 1, lengths.value(k));
         }
     }
 
     // A Started row as the timing leaves it: running (no Time) or finished or marked out.
     void addStarted(const QString &surname, const QString &course, const QString &start,
-                    const QString &status = RowStatus::Started, const QString &timeTaken = {})
+                    const QString &status = core::RowStatus::Started, const QString &timeTaken = {})
     {
-        Grid &started = event.StartList;
+        core::Grid &started = event.StartList;
         const int row = started.addRow();
-        started.setCell(EntrantColumn::Surname, row, surname);
-        started.setCell(EntrantColumn::FirstName, row, QStringLiteral("Kim"));
-        started.setCell(EntrantColumn::StFin, row, status);
-        started.setCell(EntrantColumn::Start, row, start);
-        started.setCell(EntrantColumn::Time, row, timeTaken);
-        started.setCell(EntrantColumn::Course, row, course);
-        setRunningControls(started, row);
+        started.setCell(core::EntrantColumn::Surname, row, surname);
+        started.setCell(core::EntrantColumn::FirstName, row, QStringLiteral("Kim"));
+        started.setCell(core::EntrantColumn::StFin, row, status);
+        started.setCell(core::EntrantColumn::Start, row, start);
+        started.setCell(core::EntrantColumn::Time, row, timeTaken);
+        started.setCell(core::EntrantColumn::Course, row, course);
+        core::setRunningControls(started, row);
     }
 
     // A Finished row from "Surname,First Name,Time,DNF,Course".
     void addFinished(const QString &line)
     {
         const QStringList fields = line.split(QLatin1Char(','));
-        Grid &finished = event.FinList;
+        core::Grid &finished = event.FinList;
         const int row = finished.addRow();
-        finished.setCell(EntrantColumn::Surname, row, fields.value(0));
-        finished.setCell(EntrantColumn::FirstName, row, fields.value(1));
-        finished.setCell(EntrantColumn::StFin, row, RowStatus::Confirmed);
-        finished.setCell(EntrantColumn::Time, row, fields.value(2));
-        finished.setCell(EntrantColumn::Dnf, row, fields.value(3));
-        finished.setCell(EntrantColumn::Course, row, fields.value(4));
+        finished.setCell(core::EntrantColumn::Surname, row, fields.value(0));
+        finished.setCell(core::EntrantColumn::FirstName, row, fields.value(1));
+        finished.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
+        finished.setCell(core::EntrantColumn::Time, row, fields.value(2));
+        finished.setCell(core::EntrantColumn::Dnf, row, fields.value(3));
+        finished.setCell(core::EntrantColumn::Course, row, fields.value(4));
     }
 };
 
 // A table's data rows, each as its cells joined by "|".
-QStringList rows(const Grid &table)
+QStringList rows(const core::Grid &table)
 {
     QStringList lines;
     for (int row = table.firstDataRow(); row < table.rowCount(); ++row)
@@ -139,7 +139,7 @@ void TestFieldTools::elapsedTimeOut()
     f.addStarted(QStringLiteral("Ash"), QStringLiteral("Long"), start);
     f.time.advance(readAtMs);
 
-    const std::vector<StillOutPage> pages = NomadsBtnClick(f.event);
+    const std::vector<tools::StillOutPage> pages = tools::stillOutPages(f.event);
     QCOMPARE(pages.size(), size_t(1));
     QCOMPARE(rows(pages[0].table), QStringList{QStringLiteral("Ash|Kim|") + shown});
 }
@@ -182,11 +182,11 @@ void TestFieldTools::whoIsListed()
     f.addStarted(QStringLiteral("Ash"), course, QStringLiteral("10:05:00"), status, timeTaken);
     f.time.advance(600000);
 
-    const std::vector<StillOutPage> pages = NomadsBtnClick(f.event);
+    const std::vector<tools::StillOutPage> pages = tools::stillOutPages(f.event);
     QCOMPARE(pages.size(), size_t(2));
     QCOMPARE(pages[0].table.rowCount(), listed ? 2 : 1);
     QCOMPARE(pages[1].table.rowCount(), 1);
-    QCOMPARE(pages[0].table.cell(StillOutColumn::Surname, 1), listed ? QStringLiteral("Ash") : QString());
+    QCOMPARE(pages[0].table.cell(tools::StillOutColumn::Surname, 1), listed ? QStringLiteral("Ash") : QString());
 }
 
 void TestFieldTools::pagesForTheFirstThreeCourses_data()
@@ -216,14 +216,14 @@ void TestFieldTools::pagesForTheFirstThreeCourses()
     f.addStarted(QStringLiteral("Gold"), QStringLiteral("Gold"), QStringLiteral("10:04:00"));
     f.time.advance(600000);
 
-    const std::vector<StillOutPage> pages = NomadsBtnClick(f.event);
+    const std::vector<tools::StillOutPage> pages = tools::stillOutPages(f.event);
     QStringList shownCaptions;
     QStringList shownNames;
-    for (const StillOutPage &page : pages) {
+    for (const tools::StillOutPage &page : pages) {
         shownCaptions << page.caption;
         QStringList names;
         for (int row = 1; row < page.table.rowCount(); ++row)
-            names << page.table.cell(StillOutColumn::Surname, row);
+            names << page.table.cell(tools::StillOutColumn::Surname, row);
         shownNames << names.join(QLatin1Char(','));
     }
     QCOMPARE(shownCaptions, captions);
@@ -239,12 +239,12 @@ void TestFieldTools::listKeepsTableOrderAndEachOpeningReadsTheClockAnew()
     f.addStarted(QStringLiteral("Abel"), QStringLiteral("Long"), QStringLiteral("10:03:00"));
     f.time.advance(20 * 60000);
 
-    const std::vector<StillOutPage> first = NomadsBtnClick(f.event);
+    const std::vector<tools::StillOutPage> first = tools::stillOutPages(f.event);
     QCOMPARE(rows(first[0].table), (QStringList{"Young|Kim| 0:19: 0", "Abel|Kim| 0:17: 0"}));
     QCOMPARE(rows(first[1].table), QStringList{"Moss|Kim| 0:18: 0"});
 
     f.time.advance(5 * 60000 + 30000);
-    const std::vector<StillOutPage> second = NomadsBtnClick(f.event);
+    const std::vector<tools::StillOutPage> second = tools::stillOutPages(f.event);
     QCOMPARE(rows(second[0].table), (QStringList{"Young|Kim| 0:24:30", "Abel|Kim| 0:22:30"}));
     QCOMPARE(rows(first[0].table), (QStringList{"Young|Kim| 0:19: 0", "Abel|Kim| 0:17: 0"}));
 }
@@ -254,7 +254,7 @@ void TestFieldTools::nobodyOut()
     // The Started table's one blank row is nobody, even on a course whose name is still empty.
     Field f;
     f.setCourses({QString()});
-    const std::vector<StillOutPage> pages = NomadsBtnClick(f.event);
+    const std::vector<tools::StillOutPage> pages = tools::stillOutPages(f.event);
     QCOMPARE(pages.size(), size_t(1));
     QCOMPARE(pages[0].table.rowCount(), 1);
     QCOMPARE(pages[0].table.rowCells(0), (QStringList{"Surname", "First Name", "Elapsed Time"}));
@@ -299,7 +299,7 @@ void TestFieldTools::speedsTable()
     for (const QString &line : finished)
         f.addFinished(line);
 
-    const Grid table = HowFastarethey1Click(f.event);
+    const core::Grid table = tools::speedTable(f.event);
     QCOMPARE(table.rowCells(0), (QStringList{"Name", "km/hr", "mins/km"}));
     QCOMPARE(rows(table), shown);
 }
@@ -333,7 +333,7 @@ void TestFieldTools::readStandardTime()
 {
     QFETCH(QString, text);
     QFETCH(int, seconds);
-    QCOMPARE(ReadStandardTime(text).value_or(-1), seconds);
+    QCOMPARE(tools::readStandardTime(text).value_or(-1), seconds);
 }
 
 void TestFieldTools::conversion_data()
@@ -374,10 +374,10 @@ void TestFieldTools::conversion()
     QFETCH(QString, time);
     QFETCH(QString, oTime);
     ScriptedPrompter prompter;
-    OTimeCalculator calc;
-    QVERIFY(OpenCalculator(calc, switchOn, prompter));
+    tools::OTimeCalculator calc;
+    QVERIFY(tools::openCalculator(calc, switchOn, prompter));
     calc.InpTime = time;
-    QVERIFY(OKBtnClick(calc, prompter));
+    QVERIFY(tools::calculateOTime(calc, prompter));
     QCOMPARE(calc.ActTime, oTime);
     QVERIFY(prompter.messages().isEmpty());
 }
@@ -395,11 +395,11 @@ void TestFieldTools::conversionRefused()
 {
     QFETCH(QString, text);
     ScriptedPrompter prompter;
-    OTimeCalculator calc;
-    QVERIFY(OpenCalculator(calc, QStringLiteral("18:00:00"), prompter));
+    tools::OTimeCalculator calc;
+    QVERIFY(tools::openCalculator(calc, QStringLiteral("18:00:00"), prompter));
     calc.ActTime = QStringLiteral("045:07.00");
     calc.InpTime = text;
-    QVERIFY(!OKBtnClick(calc, prompter));
+    QVERIFY(!tools::calculateOTime(calc, prompter));
     QCOMPARE(calc.ActTime, QStringLiteral("045:07.00"));
     QCOMPARE(prompter.messages().size(), 1);
     QCOMPARE(prompter.messages().front().message, QStringLiteral("'%1' is not a valid time").arg(text));
@@ -449,12 +449,12 @@ void TestFieldTools::difference()
     QFETCH(QString, difference);
     QFETCH(QString, oTime);
     ScriptedPrompter prompter;
-    OTimeCalculator calc;
+    tools::OTimeCalculator calc;
     calc.Time1 = first;
     calc.Time2 = second;
-    QVERIFY(DiffCalcBtnClick(calc, prompter));
+    QVERIFY(tools::calculateDifference(calc, prompter));
     QCOMPARE(calc.TimeDiff, difference);
-    AdvGlassButton1Click(calc);
+    tools::convertDifference(calc);
     QCOMPARE(calc.OTdiff, oTime);
     QVERIFY(prompter.messages().isEmpty());
 }
@@ -482,11 +482,11 @@ void TestFieldTools::differenceRefused()
     QFETCH(QString, second);
     QFETCH(QString, named);
     ScriptedPrompter prompter;
-    OTimeCalculator calc;
+    tools::OTimeCalculator calc;
     calc.Time1 = first;
     calc.Time2 = second;
     calc.TimeDiff = QStringLiteral("01:16:35");
-    QVERIFY(!DiffCalcBtnClick(calc, prompter));
+    QVERIFY(!tools::calculateDifference(calc, prompter));
     QCOMPARE(calc.TimeDiff, QStringLiteral("01:16:35"));
     QCOMPARE(prompter.messages().size(), 1);
     QCOMPARE(prompter.messages().front().message, QStringLiteral("'%1' is not a valid time").arg(named));
@@ -519,9 +519,9 @@ void TestFieldTools::typedDifferenceToOTime()
 {
     QFETCH(QString, typed);
     QFETCH(QString, oTime);
-    OTimeCalculator calc;
+    tools::OTimeCalculator calc;
     calc.TimeDiff = typed;
-    AdvGlassButton1Click(calc);
+    tools::convertDifference(calc);
     QCOMPARE(calc.OTdiff, oTime);
 }
 
@@ -550,10 +550,10 @@ void TestFieldTools::openings()
     QFETCH(int, refusals);
     QFETCH(QString, converted);
     ScriptedPrompter prompter;
-    OTimeCalculator calc;
+    tools::OTimeCalculator calc;
     int refused = 0;
     for (const QString &switchOn : switchOns) {
-        if (!OpenCalculator(calc, switchOn, prompter)) {
+        if (!tools::openCalculator(calc, switchOn, prompter)) {
             ++refused;
             QCOMPARE(prompter.messages().back().message, QStringLiteral("'%1' is not a valid time").arg(switchOn));
         }
@@ -563,7 +563,7 @@ void TestFieldTools::openings()
     QCOMPARE(prompter.messages().size(), refusals);
     if (!converted.isEmpty()) {
         calc.InpTime = QStringLiteral("19:00:00");
-        QVERIFY(OKBtnClick(calc, prompter));
+        QVERIFY(tools::calculateOTime(calc, prompter));
         QCOMPARE(calc.ActTime, converted);
     }
 }
@@ -571,22 +571,22 @@ void TestFieldTools::openings()
 void TestFieldTools::copyAndClose()
 {
     ScriptedPrompter prompter;
-    OTimeCalculator calc;
+    tools::OTimeCalculator calc;
     prompter.setClipboardText(QStringLiteral("kept"));
-    CopyTimeBtnClick(calc, prompter);
-    AdvGlassButton2Click(calc, prompter);
+    tools::copyConversion(calc, prompter);
+    tools::copyDifference(calc, prompter);
     QCOMPARE(prompter.clipboardText(), QStringLiteral("kept"));
 
     calc.ActTime = QStringLiteral("045:07.00");
     calc.OTdiff = QStringLiteral("76:35.0");
-    CopyTimeBtnClick(calc, prompter);
+    tools::copyConversion(calc, prompter);
     QCOMPARE(prompter.clipboardText(), QStringLiteral("045:07.00"));
-    AdvGlassButton2Click(calc, prompter);
+    tools::copyDifference(calc, prompter);
     QCOMPARE(prompter.clipboardText(), QStringLiteral("76:35.0"));
 
-    CalculatorClosed(false, prompter);
+    tools::calculatorClosed(false, prompter);
     QVERIFY(prompter.notices().isEmpty());
-    CalculatorClosed(true, prompter);
+    tools::calculatorClosed(true, prompter);
     QCOMPARE(prompter.notices(), QStringList{QStringLiteral("Calculated Value has been saved to Clipboard")});
 }
 

@@ -10,13 +10,13 @@
 
 namespace {
 
-Grid smallTable()
+core::Grid smallTable()
 {
-    return Grid({QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("Note")});
+    return core::Grid({QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("Note")});
 }
 
 // Appends a row through the one-blank-row rule and fills its cells.
-int addRow(Grid &grid, const QStringList &cells)
+int addRow(core::Grid &grid, const QStringList &cells)
 {
     const int row = grid.addRow();
     for (int column = 0; column < cells.size(); ++column)
@@ -24,7 +24,7 @@ int addRow(Grid &grid, const QStringList &cells)
     return row;
 }
 
-QStringList column(const Grid &grid, int column)
+QStringList column(const core::Grid &grid, int column)
 {
     QStringList values;
     for (int row = grid.firstDataRow(); row < grid.rowCount(); ++row)
@@ -39,14 +39,14 @@ struct ControlPlan
     int column = 0;
     std::optional<QString> button;
     std::optional<bool> box;
-    std::optional<Colour> colour;
+    std::optional<core::Colour> colour;
 };
 
 struct RowPlan
 {
     const char *name;
     QStringList cells;
-    std::optional<Colour> rowColour;
+    std::optional<core::Colour> rowColour;
     std::vector<ControlPlan> controls;
 };
 
@@ -59,21 +59,21 @@ const std::vector<RowPlan> &rowPlans()
          {QStringLiteral("Łukasiewicz"), QStringLiteral("山田"), QStringLiteral("\U0001F3C3 run")},
          {},
          {}},
-        {"row colour", {QStringLiteral("Ash"), QStringLiteral("1"), QString()}, Colour{255, 0, 128}, {}},
+        {"row colour", {QStringLiteral("Ash"), QStringLiteral("1"), QString()}, core::Colour{255, 0, 128}, {}},
         {"button with colour, boxes",
          {QStringLiteral("Birch"), QString(), QString()},
          {},
-         {{0, QStringLiteral("START"), {}, Colour{0, 255, 0}}, {1, {}, true, {}}, {2, {}, false, {}}}},
-        {"colour alone", {QStringLiteral("Cedar"), QString(), QString()}, {}, {{2, {}, {}, Colour{1, 2, 3}}}},
+         {{0, QStringLiteral("START"), {}, core::Colour{0, 255, 0}}, {1, {}, true, {}}, {2, {}, false, {}}}},
+        {"colour alone", {QStringLiteral("Cedar"), QString(), QString()}, {}, {{2, {}, {}, core::Colour{1, 2, 3}}}},
     };
     return plans;
 }
 
-Grid tableOf(const RowPlan &plan)
+core::Grid tableOf(const RowPlan &plan)
 {
     // The cells are taken whole, as a restore takes them, so that an empty cell stays apart from
     // a null one.
-    Grid grid = smallTable();
+    core::Grid grid = smallTable();
     grid.setRows({grid.rowCells(0), plan.cells});
     const int row = 1;
     if (plan.rowColour)
@@ -94,7 +94,7 @@ QByteArray streamedRow(const RowPlan &plan)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
-    const auto colour = [&out](const std::optional<Colour> &c) {
+    const auto colour = [&out](const std::optional<core::Colour> &c) {
         out << bool(c);
         if (c)
             out << qint32(c->red) << qint32(c->green) << qint32(c->blue);
@@ -113,7 +113,7 @@ QByteArray streamedRow(const RowPlan &plan)
 }
 
 // Something done to a table of Cedar (row 1) and Ash (row 2); gives where Ash's row is now.
-using RowChange = std::function<int(Grid &)>;
+using RowChange = std::function<int(core::Grid &)>;
 
 } // namespace
 
@@ -148,19 +148,19 @@ private slots:
 
 void TestGrid::emptyTableHasOneBlankRow()
 {
-    const Grid grid = smallTable();
+    const core::Grid grid = smallTable();
     QCOMPARE(grid.rowCount(), 2);
     QCOMPARE(grid.cell(0, 0), QStringLiteral("Name"));
     QVERIFY(grid.isEmpty());
 
-    Grid shrunk = smallTable();
+    core::Grid shrunk = smallTable();
     shrunk.setRowCount(0);
     QCOMPARE(shrunk.rowCount(), 2);
 }
 
 void TestGrid::addingFillsRowOneThenAppends()
 {
-    Grid grid = smallTable();
+    core::Grid grid = smallTable();
     QCOMPARE(addRow(grid, {QStringLiteral("Ash")}), 1);
     QCOMPARE(grid.rowCount(), 2);
     QVERIFY(!grid.isEmpty());
@@ -189,14 +189,14 @@ void TestGrid::onlyABlankRowIsFilled()
     QFETCH(int, buttonColumn);
     QFETCH(int, boxColumn);
     QFETCH(int, added);
-    Grid grid = smallTable();
+    core::Grid grid = smallTable();
     if (textColumn >= 0)
         grid.setCell(textColumn, 1, QStringLiteral("kept"));
     if (buttonColumn >= 0)
         grid.setButton(buttonColumn, 1, {QStringLiteral("START")});
     if (boxColumn >= 0)
         grid.setCheckBox(boxColumn, 1);
-    grid.setRowColour(1, StateColour::NotFinished);
+    grid.setRowColour(1, core::StateColour::NotFinished);
 
     QCOMPARE(grid.isEmpty(), added == 1);
     QCOMPARE(addRow(grid, {QStringLiteral("Cedar")}), added);
@@ -209,13 +209,13 @@ void TestGrid::onlyABlankRowIsFilled()
 
 void TestGrid::removingTheOnlyRowClearsIt()
 {
-    Grid grid = makeEnteredTable();
+    core::Grid grid = core::makeEnteredTable();
     const int row = addRow(grid, {QStringLiteral("Ash"), QStringLiteral("Tom")});
-    grid.setButton(EntrantColumn::StFin, row, {QStringLiteral("START"), 60, 24});
-    grid.setCellColour(EntrantColumn::StFin, row, StateColour::StartButton);
-    grid.setCheckBox(EntrantColumn::Dnf, row);
-    grid.setCheckBox(EntrantColumn::Extra, row);
-    grid.setRowColour(row, StateColour::BeingStarted);
+    grid.setButton(core::EntrantColumn::StFin, row, {QStringLiteral("START"), 60, 24});
+    grid.setCellColour(core::EntrantColumn::StFin, row, core::StateColour::StartButton);
+    grid.setCheckBox(core::EntrantColumn::Dnf, row);
+    grid.setCheckBox(core::EntrantColumn::Extra, row);
+    grid.setRowColour(row, core::StateColour::BeingStarted);
 
     grid.removeRow(row);
     QCOMPARE(grid.rowCount(), 2);
@@ -227,12 +227,12 @@ void TestGrid::removingTheOnlyRowClearsIt()
         QVERIFY(!grid.cellColour(column, 1));
     }
     QVERIFY(!grid.rowColour(1));
-    QCOMPARE(grid.cell(EntrantColumn::Surname, 0), QStringLiteral("Surname"));
+    QCOMPARE(grid.cell(core::EntrantColumn::Surname, 0), QStringLiteral("Surname"));
 }
 
 void TestGrid::removingOneOfSeveralDeletesIt()
 {
-    Grid grid = smallTable();
+    core::Grid grid = smallTable();
     addRow(grid, {QStringLiteral("Ash")});
     addRow(grid, {QStringLiteral("Birch")});
     addRow(grid, {QStringLiteral("Cedar")});
@@ -246,13 +246,13 @@ void TestGrid::removingOneOfSeveralDeletesIt()
 
 void TestGrid::removeRowsWhereKeepsOrderAndOneBlankRow()
 {
-    Grid grid = smallTable();
+    core::Grid grid = smallTable();
     for (const char *name : {"A", "B", "C", "D", "E"})
         addRow(grid, {QLatin1String(name), QLatin1String(name)});
-    grid.setRowColour(4, StateColour::AwaitingConfirmation);
+    grid.setRowColour(4, core::StateColour::AwaitingConfirmation);
     grid.removeRowsWhere([&grid](int row) { return grid.cell(0, row) == u"B" || grid.cell(0, row) == u"C"; });
     QCOMPARE(column(grid, 0), (QStringList{QStringLiteral("A"), QStringLiteral("D"), QStringLiteral("E")}));
-    QCOMPARE(grid.rowColour(2), std::optional<Colour>(StateColour::AwaitingConfirmation));
+    QCOMPARE(grid.rowColour(2), std::optional<core::Colour>(core::StateColour::AwaitingConfirmation));
 
     grid.removeRowsWhere([](int) { return true; });
     QCOMPARE(grid.rowCount(), 2);
@@ -262,40 +262,41 @@ void TestGrid::removeRowsWhereKeepsOrderAndOneBlankRow()
 
 void TestGrid::cellControls()
 {
-    Grid grid = makeStartedTable();
+    core::Grid grid = core::makeStartedTable();
     const int row = addRow(grid, {QStringLiteral("Ash")});
-    grid.setButton(EntrantColumn::StFin, row, {QStringLiteral("FINISH"), 70, 24});
-    grid.setCellColour(EntrantColumn::StFin, row, StateColour::FinishButton);
-    grid.setCheckBox(EntrantColumn::Dnf, row);
+    grid.setButton(core::EntrantColumn::StFin, row, {QStringLiteral("FINISH"), 70, 24});
+    grid.setCellColour(core::EntrantColumn::StFin, row, core::StateColour::FinishButton);
+    grid.setCheckBox(core::EntrantColumn::Dnf, row);
 
-    QVERIFY(grid.button(EntrantColumn::StFin, row));
-    QCOMPARE(grid.button(EntrantColumn::StFin, row)->width, 70);
-    grid.setButtonCaption(EntrantColumn::StFin, row, QStringLiteral("FINAL"));
-    QCOMPARE(grid.button(EntrantColumn::StFin, row)->caption, QStringLiteral("FINAL"));
-    QCOMPARE(grid.checkBox(EntrantColumn::Dnf, row), std::optional<bool>(false));
-    grid.setChecked(EntrantColumn::Dnf, row, true);
-    QCOMPARE(grid.checkBox(EntrantColumn::Dnf, row), std::optional<bool>(true));
+    QVERIFY(grid.button(core::EntrantColumn::StFin, row));
+    QCOMPARE(grid.button(core::EntrantColumn::StFin, row)->width, 70);
+    grid.setButtonCaption(core::EntrantColumn::StFin, row, QStringLiteral("FINAL"));
+    QCOMPARE(grid.button(core::EntrantColumn::StFin, row)->caption, QStringLiteral("FINAL"));
+    QCOMPARE(grid.checkBox(core::EntrantColumn::Dnf, row), std::optional<bool>(false));
+    grid.setChecked(core::EntrantColumn::Dnf, row, true);
+    QCOMPARE(grid.checkBox(core::EntrantColumn::Dnf, row), std::optional<bool>(true));
 
     // Setting a state on a cell without a check box does not create one.
-    grid.setChecked(EntrantColumn::Course, row, true);
-    QVERIFY(!grid.checkBox(EntrantColumn::Course, row));
+    grid.setChecked(core::EntrantColumn::Course, row, true);
+    QVERIFY(!grid.checkBox(core::EntrantColumn::Course, row));
 
     // Taking the button away keeps the cell colour; a check box replaces a button.
-    grid.removeControl(EntrantColumn::StFin, row);
-    QVERIFY(!grid.button(EntrantColumn::StFin, row));
-    QCOMPARE(grid.cellColour(EntrantColumn::StFin, row), std::optional<Colour>(StateColour::FinishButton));
-    grid.setButton(EntrantColumn::Dnf, row, {QStringLiteral("X"), 20, 20});
-    QVERIFY(!grid.checkBox(EntrantColumn::Dnf, row));
-    grid.clearCellColour(EntrantColumn::StFin, row);
-    QVERIFY(!grid.cellColour(EntrantColumn::StFin, row));
+    grid.removeControl(core::EntrantColumn::StFin, row);
+    QVERIFY(!grid.button(core::EntrantColumn::StFin, row));
+    QCOMPARE(grid.cellColour(core::EntrantColumn::StFin, row),
+             std::optional<core::Colour>(core::StateColour::FinishButton));
+    grid.setButton(core::EntrantColumn::Dnf, row, {QStringLiteral("X"), 20, 20});
+    QVERIFY(!grid.checkBox(core::EntrantColumn::Dnf, row));
+    grid.clearCellColour(core::EntrantColumn::StFin, row);
+    QVERIFY(!grid.cellColour(core::EntrantColumn::StFin, row));
 }
 
 void TestGrid::outOfRangeAccessIsHarmless()
 {
-    Grid grid = smallTable();
+    core::Grid grid = smallTable();
     grid.setCell(9, 9, QStringLiteral("x"));
     grid.setButton(-1, 1, {});
-    grid.setRowColour(7, StateColour::NotFinished);
+    grid.setRowColour(7, core::StateColour::NotFinished);
     grid.deleteRow(5);
     grid.sortByColumn(12);
     QCOMPARE(grid.cell(9, 9), QString());
@@ -312,8 +313,8 @@ void TestGrid::sortByColumn_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("sorted");
 
-    const int automatic = int(SortKind::Automatic);
-    const int text = int(SortKind::Text);
+    const int automatic = int(core::SortKind::Automatic);
+    const int text = int(core::SortKind::Text);
     QTest::newRow("names, case ignored") << QStringList{"smith", "Adams", "O'Neil", "brown"} << automatic
                                          << QStringList{"Adams", "brown", "O'Neil", "smith"};
     QTest::newRow("numbers as numbers") << QStringList{"10", "9", "100", "-2", "2.5"} << automatic
@@ -331,70 +332,71 @@ void TestGrid::sortByColumn()
     QFETCH(QStringList, values);
     QFETCH(int, kind);
     QFETCH(QStringList, sorted);
-    Grid grid = smallTable();
+    core::Grid grid = smallTable();
     for (const QString &value : values)
         addRow(grid, {QStringLiteral("row"), value});
-    grid.sortByColumn(1, SortKind(kind));
+    grid.sortByColumn(1, core::SortKind(kind));
     QCOMPARE(column(grid, 1), sorted);
     QCOMPARE(grid.cell(1, 0), QStringLiteral("Value"));
 }
 
 void TestGrid::sortIsStableAndCarriesControls()
 {
-    Grid grid = smallTable();
+    core::Grid grid = smallTable();
     addRow(grid, {QStringLiteral("Birch"), QStringLiteral("first")});
     addRow(grid, {QStringLiteral("Ash"), QStringLiteral("only")});
     addRow(grid, {QStringLiteral("Birch"), QStringLiteral("second")});
     addRow(grid, {QStringLiteral("birch"), QStringLiteral("third")});
     grid.setButton(0, 2, {QStringLiteral("START"), 60, 24});
-    grid.setRowColour(2, StateColour::BeingStarted);
+    grid.setRowColour(2, core::StateColour::BeingStarted);
     grid.setCheckBox(2, 3, true);
 
     grid.sortByColumn(0);
     QCOMPARE(column(grid, 1), (QStringList{QStringLiteral("only"), QStringLiteral("first"), QStringLiteral("second"),
                                            QStringLiteral("third")}));
     QVERIFY(grid.button(0, 1));
-    QCOMPARE(grid.rowColour(1), std::optional<Colour>(StateColour::BeingStarted));
+    QCOMPARE(grid.rowColour(1), std::optional<core::Colour>(core::StateColour::BeingStarted));
     QCOMPARE(grid.checkBox(2, 3), std::optional<bool>(true));
     QVERIFY(!grid.button(0, 2));
 }
 
 void TestGrid::participantTimeColumnsSortAsText()
 {
-    Grid finished = makeFinishedTable();
+    core::Grid finished = core::makeFinishedTable();
     for (const char *time : {"9999", "41:32", "5:07", "100:00"})
         addRow(finished, {QStringLiteral("X"), {}, {}, {}, {}, QLatin1String(time)});
-    sortParticipants(finished, EntrantColumn::Time);
-    QCOMPARE(column(finished, EntrantColumn::Time), (QStringList{QStringLiteral("100:00"), QStringLiteral("41:32"),
-                                                                 QStringLiteral("5:07"), QStringLiteral("9999")}));
+    core::sortParticipants(finished, core::EntrantColumn::Time);
+    QCOMPARE(column(finished, core::EntrantColumn::Time),
+             (QStringList{QStringLiteral("100:00"), QStringLiteral("41:32"), QStringLiteral("5:07"),
+                          QStringLiteral("9999")}));
 }
 
 void TestGrid::scratchPadHasNoHeaderAndFixedSize()
 {
-    Grid pad = makeScratchPad();
+    core::Grid pad = core::makeScratchPad();
     QVERIFY(!pad.hasHeader());
-    QCOMPARE(pad.rowCount(), ScratchPadRows);
+    QCOMPARE(pad.rowCount(), core::ScratchPadRows);
     QCOMPARE(pad.columnCount(), 2);
     QCOMPARE(pad.firstDataRow(), 0);
     pad.setCell(0, 0, QStringLiteral("18:47:02"));
     QCOMPARE(pad.cell(0, 0), QStringLiteral("18:47:02"));
-    QCOMPARE(pad.columnEditor(1), CellEditor::FixedList);
+    QCOMPARE(pad.columnEditor(1), core::CellEditor::FixedList);
 }
 
 void TestGrid::columnItems()
 {
-    Grid pad = makeScratchPad();
+    core::Grid pad = core::makeScratchPad();
     pad.addColumnItem(1, QStringLiteral("Ash|Tom"));
     pad.addColumnItem(1, QStringLiteral("Birch|Ann"));
     pad.removeColumnItem(1, QStringLiteral("Ash|Tom"));
     QCOMPARE(pad.columnItems(1), QStringList{QStringLiteral("Birch|Ann")});
-    QCOMPARE(makeEnteredTable().columnItems(EntrantColumn::Gender),
+    QCOMPARE(core::makeEnteredTable().columnItems(core::EntrantColumn::Gender),
              (QStringList{QStringLiteral("F"), QStringLiteral("M"), QStringLiteral("O")}));
 }
 
 void TestGrid::headerOnlyTable()
 {
-    Grid file({QStringLiteral("Surname"), QStringLiteral("First")}, Grid::BlankRow::None);
+    core::Grid file({QStringLiteral("Surname"), QStringLiteral("First")}, core::Grid::BlankRow::None);
     QCOMPARE(file.rowCount(), 1);
     QCOMPARE(addRow(file, {QStringLiteral("Ash")}), 1);
     QCOMPARE(addRow(file, {QStringLiteral("Birch")}), 2);
@@ -417,10 +419,11 @@ void TestGrid::rowBytesKeepTheirLayout()
 {
     QFETCH(int, plan);
     const RowPlan &row = rowPlans()[size_t(plan)];
-    const Grid grid = tableOf(row);
+    const core::Grid grid = tableOf(row);
     QCOMPARE(grid.rowBytes(1), streamedRow(row));
 
-    const std::optional<Grid> back = Grid::fromBytes(grid.settingsBytes(), {grid.rowBytes(0), grid.rowBytes(1)});
+    const std::optional<core::Grid> back =
+        core::Grid::fromBytes(grid.settingsBytes(), {grid.rowBytes(0), grid.rowBytes(1)});
     QVERIFY(back);
     QCOMPARE(back->rowCells(1), grid.rowCells(1));
     QCOMPARE(back->rowCells(1)[1].isNull(), grid.rowCells(1)[1].isNull());
@@ -432,38 +435,38 @@ void TestGrid::aRowKeepsItsIdentity_data()
     QTest::addColumn<RowChange>("change");
     QTest::addColumn<bool>("kept");
 
-    QTest::newRow("a cell edited") << RowChange([](Grid &g) {
+    QTest::newRow("a cell edited") << RowChange([](core::Grid &g) {
         g.setCell(1, 2, QStringLiteral("9"));
         return 2;
     }) << true;
-    QTest::newRow("controls and colours") << RowChange([](Grid &g) {
+    QTest::newRow("controls and colours") << RowChange([](core::Grid &g) {
         g.setButton(1, 2, {QStringLiteral("START")});
-        g.setRowColour(2, StateColour::BeingStarted);
+        g.setRowColour(2, core::StateColour::BeingStarted);
         return 2;
     }) << true;
-    QTest::newRow("sorted to another place") << RowChange([](Grid &g) {
+    QTest::newRow("sorted to another place") << RowChange([](core::Grid &g) {
         g.sortByColumn(0);
         return 1;
     }) << true;
-    QTest::newRow("the row before it deleted") << RowChange([](Grid &g) {
+    QTest::newRow("the row before it deleted") << RowChange([](core::Grid &g) {
         g.removeRow(1);
         return 1;
     }) << true;
-    QTest::newRow("the table copied") << RowChange([](Grid &g) {
-        g = Grid(g);
+    QTest::newRow("the table copied") << RowChange([](core::Grid &g) {
+        g = core::Grid(g);
         return 2;
     }) << true;
-    QTest::newRow("cleared as the only row: a new row") << RowChange([](Grid &g) {
+    QTest::newRow("cleared as the only row: a new row") << RowChange([](core::Grid &g) {
         g.removeRow(1);
         g.removeRow(1);
         return 1;
     }) << false;
-    QTest::newRow("the rows taken anew") << RowChange([](Grid &g) {
+    QTest::newRow("the rows taken anew") << RowChange([](core::Grid &g) {
         g.setRows({g.rowCells(0), g.rowCells(1), g.rowCells(2)});
         return 2;
     }) << false;
-    QTest::newRow("read back from bytes") << RowChange([](Grid &g) {
-        g = *Grid::fromBytes(g.settingsBytes(), {g.rowBytes(0), g.rowBytes(1), g.rowBytes(2)});
+    QTest::newRow("read back from bytes") << RowChange([](core::Grid &g) {
+        g = *core::Grid::fromBytes(g.settingsBytes(), {g.rowBytes(0), g.rowBytes(1), g.rowBytes(2)});
         return 2;
     }) << false;
 }
@@ -472,7 +475,7 @@ void TestGrid::aRowKeepsItsIdentity()
 {
     QFETCH(RowChange, change);
     QFETCH(bool, kept);
-    Grid grid = smallTable();
+    core::Grid grid = smallTable();
     addRow(grid, {QStringLiteral("Cedar")});
     addRow(grid, {QStringLiteral("Ash")});
     const quint64 ash = grid.rowId(2);

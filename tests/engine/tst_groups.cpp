@@ -10,17 +10,17 @@ namespace {
 // An Entered table holding the given rows of (surname, first name, GrpNo).
 struct Entered
 {
-    EventData event;
+    core::EventData event;
     ScriptedPrompter prompter;
 
     explicit Entered(const QList<QStringList> &rows, int gps = 0)
     {
         for (const QStringList &cells : rows) {
             const int row = event.EntList.addRow();
-            event.EntList.setCell(EntrantColumn::Surname, row, cells.value(0));
-            event.EntList.setCell(EntrantColumn::FirstName, row, cells.value(1));
-            event.EntList.setCell(EntrantColumn::GrpNo, row, cells.value(2));
-            event.EntList.setCell(EntrantColumn::Course, row, QStringLiteral("Long"));
+            event.EntList.setCell(core::EntrantColumn::Surname, row, cells.value(0));
+            event.EntList.setCell(core::EntrantColumn::FirstName, row, cells.value(1));
+            event.EntList.setCell(core::EntrantColumn::GrpNo, row, cells.value(2));
+            event.EntList.setCell(core::EntrantColumn::Course, row, QStringLiteral("Long"));
             ++event.counters.nns;
         }
         event.counters.gps = gps;
@@ -53,14 +53,14 @@ enum class TableChange {
     TickedRowJoinedAGroup,
 };
 
-void applyChange(Grid &entered, TableChange change)
+void applyChange(core::Grid &entered, TableChange change)
 {
     switch (change) {
     case TableChange::EntrantAddedInFront: {
         const int row = entered.addRow();
-        entered.setCell(EntrantColumn::Surname, row, QStringLiteral("Adams"));
-        entered.setCell(EntrantColumn::FirstName, row, QStringLiteral("Zoe"));
-        sortParticipants(entered, EntrantColumn::Surname);
+        entered.setCell(core::EntrantColumn::Surname, row, QStringLiteral("Adams"));
+        entered.setCell(core::EntrantColumn::FirstName, row, QStringLiteral("Zoe"));
+        core::sortParticipants(entered, core::EntrantColumn::Surname);
         break;
     }
     case TableChange::OtherOfTheNameStarted:
@@ -74,13 +74,13 @@ void applyChange(Grid &entered, TableChange change)
             entered.removeRow(1);
         break;
     case TableChange::TickedRowCourseCorrected:
-        entered.setCell(EntrantColumn::Course, 2, QStringLiteral("Short"));
+        entered.setCell(core::EntrantColumn::Course, 2, QStringLiteral("Short"));
         break;
     case TableChange::TickedRowNameCorrected:
-        entered.setCell(EntrantColumn::FirstName, 2, QStringLiteral("Anne"));
+        entered.setCell(core::EntrantColumn::FirstName, 2, QStringLiteral("Anne"));
         break;
     case TableChange::TickedRowJoinedAGroup:
-        entered.setCell(EntrantColumn::GrpNo, 2, QStringLiteral("7(1)"));
+        entered.setCell(core::EntrantColumn::GrpNo, 2, QStringLiteral("7(1)"));
         break;
     }
 }
@@ -110,15 +110,15 @@ private slots:
 void TestGroups::selectionListsEveryRowAlphabetically()
 {
     Entered empty(QList<QStringList>{});
-    UpdateGroupSelection(empty.event);
+    registration::UpdateGroupSelection(empty.event);
     QCOMPARE(empty.event.groupChoices.size(), size_t(1));
     QCOMPARE(empty.event.groupChoices.front().entry, QStringLiteral("|"));
 
     Entered t({{"Smith", "Joe"}, {"brown", "Tom", "1(1)"}, {"Brown", "Ann"}});
-    UpdateGroupSelection(t.event);
+    registration::UpdateGroupSelection(t.event);
     QStringList entries;
     QList<bool> selectable;
-    for (const GroupChoice &choice : t.event.groupChoices) {
+    for (const core::GroupChoice &choice : t.event.groupChoices) {
         entries << choice.entry;
         selectable << choice.selectable;
     }
@@ -148,23 +148,23 @@ void TestGroups::setAsGroupNumbersTheTickedRows()
     QFETCH(QStringList, grpNos);
     Entered t({{"Smith", "Joe"}, {"Brown", "Tom"}, {"Brown", "Ann"}, {"Lee", "Kim", "1(1)"}, {"Brown", "Ann"}}, 2);
     t.prompter.answerMsgDialog(u'G');
-    QVERIFY(SetasGroup1Click(t.event, t.prompter));
+    QVERIFY(registration::openGroupPanel(t.event, t.prompter));
     QVERIFY(t.event.groupPanelShown);
     QCOMPARE(t.prompter.messages().back().caption, QStringLiteral("Define a Group"));
     QCOMPARE(t.prompter.messages().back().buttons, QStringLiteral("Go Cancel"));
     t.tick(ticked);
 
-    GOKBtnClick(t.event);
+    registration::groupTickedRows(t.event);
     QCOMPARE(t.event.counters.gps, 3);
     QVERIFY(!t.event.groupPanelShown);
-    QCOMPARE(t.column(EntrantColumn::GrpNo), grpNos);
+    QCOMPARE(t.column(core::EntrantColumn::GrpNo), grpNos);
 }
 
 void TestGroups::setAsGroupCancelled()
 {
     Entered t(QList<QStringList>{{"Brown", "Ann"}}, 2);
     t.prompter.answerMsgDialog(u'C');
-    QVERIFY(!SetasGroup1Click(t.event, t.prompter));
+    QVERIFY(!registration::openGroupPanel(t.event, t.prompter));
     QVERIFY(!t.event.groupPanelShown);
     QCOMPARE(t.event.counters.gps, 2);
 }
@@ -196,13 +196,13 @@ void TestGroups::ticksStayWithTheirRows()
     QFETCH(QStringList, grpNos);
     Entered t({{"Brown", "Ann"}, {"Brown", "Ann"}, {"Smith", "Joe"}});
     t.prompter.answerMsgDialog(u'G');
-    SetasGroup1Click(t.event, t.prompter);
+    registration::openGroupPanel(t.event, t.prompter);
     t.tick({1, 2});
 
     applyChange(t.event.EntList, change);
-    refreshGroupSelection(t.event);
-    GOKBtnClick(t.event);
-    QCOMPARE(t.column(EntrantColumn::GrpNo), grpNos);
+    registration::refreshGroupSelection(t.event);
+    registration::groupTickedRows(t.event);
+    QCOMPARE(t.column(core::EntrantColumn::GrpNo), grpNos);
 }
 
 void TestGroups::addSelectedToGroup_data()
@@ -247,22 +247,22 @@ void TestGroups::addSelectedToGroup()
     const int last = int(grpNos.size());
     t.prompter.answerInput(ok, typed);
 
-    AddSelectedtoGroup1Click(t.event, last, t.prompter);
+    registration::addToGroup(t.event, last, t.prompter);
     const ScriptedPrompter::Message &asked = t.prompter.messages().back();
     QCOMPARE(asked.caption, QStringLiteral("Nominate the Group"));
     QCOMPARE(asked.message, QStringLiteral("Enter a group number;from 1 to %1").arg(gps));
     const QString expected = added.isEmpty() ? grpNos.last() : added;
-    QCOMPARE(t.event.EntList.cell(EntrantColumn::GrpNo, last), expected);
+    QCOMPARE(t.event.EntList.cell(core::EntrantColumn::GrpNo, last), expected);
     for (int row = 1; row < last; ++row)
-        QCOMPARE(t.event.EntList.cell(EntrantColumn::GrpNo, row), grpNos[row - 1]);
+        QCOMPARE(t.event.EntList.cell(core::EntrantColumn::GrpNo, row), grpNos[row - 1]);
 }
 
 void TestGroups::addSelectedWithoutGroups()
 {
     Entered t(QList<QStringList>{{"Brown", "Ann"}});
-    AddSelectedtoGroup1Click(t.event, 1, t.prompter);
+    registration::addToGroup(t.event, 1, t.prompter);
     QCOMPARE(t.prompter.notices(), QStringList{QStringLiteral("There are no groups to join")});
-    QCOMPARE(t.event.EntList.cell(EntrantColumn::GrpNo, 1), QString());
+    QCOMPARE(t.event.EntList.cell(core::EntrantColumn::GrpNo, 1), QString());
 }
 
 void TestGroups::courseGoesToTheWholeGroup_data()
@@ -272,11 +272,11 @@ void TestGroups::courseGoesToTheWholeGroup_data()
     QTest::addColumn<QStringList>("courses");
 
     QTest::newRow("course on a member of group 3")
-        << int(EntrantColumn::Course) << 2 << QStringList{"Short", "Short", "Long", "Short", "Long"};
+        << int(core::EntrantColumn::Course) << 2 << QStringList{"Short", "Short", "Long", "Short", "Long"};
     QTest::newRow("gender on the same row")
-        << int(EntrantColumn::Gender) << 2 << QStringList{"Long", "Long", "Long", "Long", "Long"};
+        << int(core::EntrantColumn::Gender) << 2 << QStringList{"Long", "Long", "Long", "Long", "Long"};
     QTest::newRow("course on a single entrant")
-        << int(EntrantColumn::Course) << 5 << QStringList{"Long", "Long", "Long", "Long", "Long"};
+        << int(core::EntrantColumn::Course) << 5 << QStringList{"Long", "Long", "Long", "Long", "Long"};
 }
 
 void TestGroups::courseGoesToTheWholeGroup()
@@ -285,8 +285,8 @@ void TestGroups::courseGoesToTheWholeGroup()
     QFETCH(int, row);
     QFETCH(QStringList, courses);
     Entered t({{"A", "a", "3(1)"}, {"B", "b", "3(2)"}, {"C", "c", "31(1)"}, {"D", "d", "3(3)"}, {"E", "e"}}, 31);
-    EntListComboObjectChange(t.event, column, row, QStringLiteral("Short"));
-    QCOMPARE(t.column(EntrantColumn::Course), courses);
+    registration::pickGroupCourse(t.event, column, row, QStringLiteral("Short"));
+    QCOMPARE(t.column(core::EntrantColumn::Course), courses);
 }
 
 QTEST_APPLESS_MAIN(TestGroups)

@@ -20,9 +20,9 @@
 namespace {
 
 // The page of a hand-over's results table as it stands, ranked on a copy as SAVE HTML ranks it.
-QString pageOf(ResultsHandOver handOver)
+QString pageOf(results::ResultsHandOver handOver)
 {
-    return HtmlResultsPage(RankResults(handOver));
+    return results::htmlResultsPage(results::rankResults(handOver));
 }
 
 // What a real HTML parser makes of a page: the JSON summary of tests/tools/html_check.py.
@@ -31,7 +31,7 @@ QJsonObject parsedPage(const QString &page)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.html"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !writeHtmlPage(page, file))
+    if (!file.open(QIODevice::WriteOnly) || !results::writeHtmlPage(page, file))
         return {};
     file.close();
     QProcess checker;
@@ -72,9 +72,9 @@ QString styleValue(const QJsonObject &page, const QString &media, const QString 
     return value;
 }
 
-EventDetails sampleDetails()
+core::EventDetails sampleDetails()
 {
-    EventDetails details;
+    core::EventDetails details;
     details.eventName = QStringLiteral("Rock & Roll <Night> O'Hara \"Sprint\"");
     details.map = QStringLiteral("Łódź Park – 東京");
     details.date = QDate(2014, 11, 28);
@@ -87,17 +87,17 @@ EventDetails sampleDetails()
 
 // The hand-over of a small event: ties, a runner who did not finish, a missing punch, awkward
 // names, a course without anyone and a course without a length.
-ResultsHandOver sampleHandOver(const QString &datapath)
+results::ResultsHandOver sampleHandOver(const QString &datapath)
 {
-    ResultsHandOver handOver;
+    results::ResultsHandOver handOver;
     handOver.fnroot = QStringLiteral("Rivers20142811");
     handOver.datapath = datapath;
     handOver.eventDate = QDate(2014, 11, 28);
     handOver.CourseList = {{QStringLiteral("Long"), QStringLiteral("5.5"), QStringLiteral("18"), QStringLiteral("120")},
                            {QStringLiteral("Medium"), QStringLiteral("4"), QStringLiteral("14"), QString()},
                            {QStringLiteral(" Short"), QString(), QStringLiteral("10"), QString()}};
-    const EventDetails details = sampleDetails();
-    handOver.eventHeader = EventHeaderFields(details);
+    const core::EventDetails details = sampleDetails();
+    handOver.eventHeader = results::eventHeaderFields(details);
 
     const QList<QStringList> rows{
         {"Smith", "John", "31.05", "Long", "R&B"},
@@ -111,22 +111,22 @@ ResultsHandOver sampleHandOver(const QString &datapath)
         {"Nakamura", "Mei", "22.15", "Short", ""},
         {"Lost", "Sam", "15.00", "Sprint", "TT"},
     };
-    handOver.StList = SortResults(compiledTableOf(rows), false, handOver.CourseList);
+    handOver.StList = results::SortResults(compiledTableOf(rows), false, handOver.CourseList);
     // The operator marks Grey's punch card on the Results Table page.
     for (int row = 1; row < handOver.StList.rowCount(); ++row)
-        if (handOver.StList.cell(ResultColumn::Surname, row) == QLatin1String("Grey"))
-            handOver.StList.setCell(ResultColumn::Time, row, QStringLiteral("mp"));
+        if (handOver.StList.cell(results::ResultColumn::Surname, row) == QLatin1String("Grey"))
+            handOver.StList.setCell(results::ResultColumn::Time, row, QStringLiteral("mp"));
     return handOver;
 }
 
 // A one-course event of one finisher with the given names, club and course.
 QString singleRowPage(const QString &surname, const QString &club, const QString &course)
 {
-    ResultsHandOver handOver;
+    results::ResultsHandOver handOver;
     handOver.CourseList = {{course, QStringLiteral("5.5"), QStringLiteral("18"), QString()}};
     handOver.StList =
-        SortResults(compiledTableOf({{surname, QStringLiteral("Ann"), QStringLiteral("31.05"), course, club}}), false,
-                    handOver.CourseList);
+        results::SortResults(compiledTableOf({{surname, QStringLiteral("Ann"), QStringLiteral("31.05"), course, club}}),
+                             false, handOver.CourseList);
     return pageOf(handOver);
 }
 
@@ -319,9 +319,9 @@ void TestHtmlResults::sameRanksAsTextReport()
     // After a build, the page and the text report agree on every participant's place and time.
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    ResultsState state;
+    results::ResultsState state;
     state.take(sampleHandOver(dir.path()));
-    BuildOutputs(state, prompter);
+    results::BuildOutputs(state, prompter);
     const QJsonObject page = parsedPage(pageOf(state.handOver));
 
     QStringList fromReport;
@@ -421,8 +421,8 @@ void TestHtmlResults::finisherSpeed()
     QFETCH(QString, length);
     QFETCH(QString, time);
     QFETCH(QString, speed);
-    const std::optional<Speed> finisher =
-        FinisherSpeed({QStringLiteral("Long"), length, QStringLiteral("18"), QString()}, time);
+    const std::optional<core::Speed> finisher =
+        results::finisherSpeed({QStringLiteral("Long"), length, QStringLiteral("18"), QString()}, time);
     QCOMPARE(finisher ? QString::asprintf("%.1f %.1f", finisher->kmPerHour, finisher->minutesPerKm) : QString(), speed);
 }
 
@@ -431,13 +431,13 @@ void TestHtmlResults::writePage()
     const QString page = pageOf(sampleHandOver(QString()));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QVERIFY(writeHtmlPage(page, buffer));
+    QVERIFY(results::writeHtmlPage(page, buffer));
     QCOMPARE(buffer.data(), page.toUtf8());
     QVERIFY(!buffer.data().startsWith("\xEF\xBB\xBF"));
 
     FailingWriteDevice full(100);
     full.open(QIODevice::WriteOnly);
-    QVERIFY(!writeHtmlPage(page, full));
+    QVERIFY(!results::writeHtmlPage(page, full));
 }
 
 void TestHtmlResults::save_data()
@@ -468,20 +468,20 @@ void TestHtmlResults::save()
     QFETCH(QString, message);
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    ResultsState state;
+    results::ResultsState state;
     state.take(sampleHandOver(dir.path()));
-    BuildOutputs(state, prompter);
+    results::BuildOutputs(state, prompter);
     const QString path = answer.isEmpty() ? QString() : dir.filePath(answer);
     prompter.answerSaveFile(path);
     if (!written.isEmpty())
         prompter.answerMsgDialog(u'O');
-    QCOMPARE(SaveHtmlBtnClick(state, prompter), !written.isEmpty());
+    QCOMPARE(results::saveWebPage(state, prompter), !written.isEmpty());
 
-    const FileDialogRequest &request = prompter.fileRequests().constLast();
+    const core::FileDialogRequest &request = prompter.fileRequests().constLast();
     QCOMPARE(request.title, QStringLiteral("Save Output"));
     QCOMPARE(request.directory, dir.path());
     QCOMPARE(QDir::fromNativeSeparators(request.fileName), dir.filePath("Rivers20142811RESULTS.HTML"));
-    QCOMPARE(request.filters, resultFileFilters());
+    QCOMPARE(request.filters, results::resultFileFilters());
     QCOMPARE(request.selectedFilter, 3);
     QCOMPARE(request.filters.value(3), QStringLiteral("HTML page (*.HTML *.html)"));
 
@@ -507,20 +507,20 @@ void TestHtmlResults::proposalFollowsSave()
 {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    ResultsState state;
+    results::ResultsState state;
     state.take(sampleHandOver(dir.path()));
-    BuildOutputs(state, prompter);
+    results::BuildOutputs(state, prompter);
     const QString chosen = dir.filePath(QStringLiteral("club site.html"));
     prompter.answerSaveFile(chosen);
     prompter.answerMsgDialog(u'O');
-    QVERIFY(SaveHtmlBtnClick(state, prompter));
+    QVERIFY(results::saveWebPage(state, prompter));
     prompter.answerSaveFile(QString());
-    QVERIFY(!SaveHtmlBtnClick(state, prompter));
+    QVERIFY(!results::saveWebPage(state, prompter));
     QCOMPARE(prompter.fileRequests().constLast().fileName, chosen);
 
-    BuildOutputs(state, prompter);
+    results::BuildOutputs(state, prompter);
     prompter.answerSaveFile(QString());
-    QVERIFY(!SaveHtmlBtnClick(state, prompter));
+    QVERIFY(!results::saveWebPage(state, prompter));
     QCOMPARE(QDir::fromNativeSeparators(prompter.fileRequests().constLast().fileName),
              dir.filePath("Rivers20142811RESULTS.HTML"));
 }

@@ -55,8 +55,8 @@ void TestIniFile::values_data()
     QTest::addColumn<int>("order");
     QTest::addColumn<QStringList>("values");
 
-    const int sorted = int(IniFile::Order::Sorted);
-    const int fileOrder = int(IniFile::Order::FileOrder);
+    const int sorted = int(core::IniFile::Order::Sorted);
+    const int fileOrder = int(core::IniFile::Order::FileOrder);
     QTest::newRow("sorted by the whole line")
         << "EventMapName" << sorted
         << QStringList{"Riverside Park", "Tidewater Dunes", "Yarrowmere", "Millbrook Gardens", "Brackenholt Woods"};
@@ -73,20 +73,20 @@ void TestIniFile::values()
     QFETCH(QString, section);
     QFETCH(int, order);
     QFETCH(QStringList, values);
-    QCOMPARE(IniFile(m_path).values(section, IniFile::Order(order)), values);
+    QCOMPARE(core::IniFile(m_path).values(section, core::IniFile::Order(order)), values);
 }
 
 void TestIniFile::missingFileGivesNothing()
 {
-    const IniFile ini(m_dir->filePath(QStringLiteral("absent.ini")));
+    const core::IniFile ini(m_dir->filePath(QStringLiteral("absent.ini")));
     QVERIFY(!ini.exists());
-    QVERIFY(ini.values(QStringLiteral("Setters"), IniFile::Order::Sorted).isEmpty());
+    QVERIFY(ini.values(QStringLiteral("Setters"), core::IniFile::Order::Sorted).isEmpty());
 }
 
 void TestIniFile::replaceKeepsEveryOtherLine()
 {
     QString error;
-    QVERIFY(IniFile(m_path).replaceSections(
+    QVERIFY(core::IniFile(m_path).replaceSections(
         {{QStringLiteral("Setters"), {{QStringLiteral("Sett1"), QStringLiteral("A=B")}}}}, error));
     QCOMPARE(readBytes(m_path), QByteArray("; comment line\r\n"
                                            "[EventMapName]\r\n"
@@ -100,13 +100,13 @@ void TestIniFile::replaceKeepsEveryOtherLine()
                                            "Sett1=A=B\r\n"
                                            "[Organisers]\r\n"
                                            "Orgs1=Cath Lomax\r\n"));
-    QCOMPARE(IniFile(m_path).values(QStringLiteral("Setters"), IniFile::Order::Sorted), QStringList{"A=B"});
+    QCOMPARE(core::IniFile(m_path).values(QStringLiteral("Setters"), core::IniFile::Order::Sorted), QStringList{"A=B"});
 }
 
 void TestIniFile::emptyEntriesEraseTheSection()
 {
     QString error;
-    QVERIFY(IniFile(m_path).replaceSections({{QStringLiteral("Organisers"), {}}}, error));
+    QVERIFY(core::IniFile(m_path).replaceSections({{QStringLiteral("Organisers"), {}}}, error));
     const QByteArray bytes = readBytes(m_path);
     QVERIFY(!bytes.contains("Organisers"));
     QVERIFY(!bytes.contains("Cath Lomax"));
@@ -118,7 +118,7 @@ void TestIniFile::absentSectionIsAppended()
     const QString path = m_dir->filePath(QStringLiteral("plain.ini"));
     writeBytes(path, "[ClubInits]\nInit1=BRK\n");
     QString error;
-    QVERIFY(IniFile(path).replaceSections(
+    QVERIFY(core::IniFile(path).replaceSections(
         {{QStringLiteral("Organisers"),
           {{QStringLiteral("Orgs1"), QStringLiteral("Ann")}, {QStringLiteral("Orgs2"), QStringLiteral("Ann")}}}},
         error));
@@ -129,7 +129,7 @@ void TestIniFile::bytesOutsideUtf8ReadAsWindows1252()
 {
     const QString path = m_dir->filePath(QStringLiteral("old.ini"));
     writeBytes(path, "[Setters]\r\nSett1=Ren\xe9\x20M\x9Aller\r\n");
-    QCOMPARE(IniFile(path).values(QStringLiteral("Setters"), IniFile::Order::FileOrder),
+    QCOMPARE(core::IniFile(path).values(QStringLiteral("Setters"), core::IniFile::Order::FileOrder),
              QStringList{QString::fromUtf8("René Mšller")});
 }
 
@@ -138,7 +138,7 @@ void TestIniFile::failedWriteLeavesFileUntouched()
     const QByteArray before = readBytes(m_path);
     QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
     QString error;
-    const bool written = IniFile(m_path).replaceSections({{QStringLiteral("Setters"), {}}}, error);
+    const bool written = core::IniFile(m_path).replaceSections({{QStringLiteral("Setters"), {}}}, error);
     QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (written)
         QSKIP("the directory stays writable for this user (running as root)");
@@ -151,7 +151,7 @@ void TestIniFile::unwritablePathReportsWhy()
     const QString path = m_dir->filePath(QStringLiteral("folder.ini"));
     QVERIFY(QDir().mkpath(path));
     QString error;
-    QVERIFY(!IniFile(path).replaceSections(
+    QVERIFY(!core::IniFile(path).replaceSections(
         {{QStringLiteral("Setters"), {{QStringLiteral("Sett1"), QStringLiteral("A")}}}}, error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(path).isDir());

@@ -26,7 +26,7 @@
 
 namespace {
 
-QByteArray digest(const EventData &event)
+QByteArray digest(const core::EventData &event)
 {
     return QCryptographicHash::hash(eventStateBytes(event), QCryptographicHash::Sha1);
 }
@@ -37,19 +37,19 @@ class HeldJournal
 public:
     explicit HeldJournal(const QString &path)
     {
-        QVERIFY(m_db.open(path, SqliteDatabase::Mode::ReadOnly));
+        QVERIFY(m_db.open(path, journal::SqliteDatabase::Mode::ReadOnly));
         QVERIFY(m_db.exec("BEGIN"));
         QVERIFY(m_db.query("SELECT count(*) FROM rows", {}, [](const QVariantList &) { return true; }));
     }
     ~HeldJournal() { m_db.exec("COMMIT"); }
 
 private:
-    SqliteDatabase m_db;
+    journal::SqliteDatabase m_db;
 };
 
-EventData placedEvent(const ProgramDir &dir)
+core::EventData placedEvent(const ProgramDir &dir)
 {
-    EventData event;
+    core::EventData event;
     dir.placeEvent(event);
     return event;
 }
@@ -64,7 +64,7 @@ struct JournaledEvent
         : event(placedEvent(dir)), script(event, dir.path()),
           journal(event.backuppath, script.time().wall, QStringLiteral("fresh")), keepStates(kept == States::Kept)
     {
-        journal.setDurability(EventJournal::Durability::SurvivesCrash);
+        journal.setDurability(journal::EventJournal::Durability::SurvivesCrash);
         record();
     }
     void record()
@@ -80,20 +80,20 @@ struct JournaledEvent
             record();
     }
 
-    EventData event;
+    core::EventData event;
     ScriptedEvent script;
-    EventJournal journal;
+    journal::EventJournal journal;
     bool keepStates;
     QSet<QByteArray> states; // every state the journal recorded, when they are kept
 };
 
-EventData recoveredFrom(const QString &path, const ProgramDir &dir, FakeTime &time)
+core::EventData recoveredFrom(const QString &path, const ProgramDir &dir, FakeTime &time)
 {
-    EventData event = placedEvent(dir);
+    core::EventData event = placedEvent(dir);
     event.clock = time.clock();
-    JournalImage image = readJournal(path);
-    if (image.status == JournalImage::Status::Complete)
-        takeJournalImage(event, std::move(image));
+    journal::JournalImage image = journal::readJournal(path);
+    if (image.status == journal::JournalImage::Status::Complete)
+        journal::takeJournalImage(event, std::move(image));
     return event;
 }
 
@@ -177,7 +177,7 @@ void TestJournal::recoveryRebuildsTheEventAsItStood()
 
     FakeTime time;
     time.wall = run.script.time().wall;
-    EventData recovered = recoveredFrom(image, dir, time);
+    core::EventData recovered = recoveredFrom(image, dir, time);
     QCOMPARE(eventStateBytes(recovered), eventStateBytes(run.event));
     // The race clock reads what it read in the run, and runs on.
     QCOMPARE(recovered.clock.isRunning(), run.event.clock.isRunning());
@@ -200,7 +200,7 @@ void TestJournal::anUnchangedEventWritesNothing()
     QCOMPARE(readBytes(run.journal.path() + QStringLiteral("-wal")), wal);
 
     // A row sorted into another place is a change, though no row's text changed.
-    sortParticipants(run.event.EntList, EntrantColumn::FirstName);
+    core::sortParticipants(run.event.EntList, core::EntrantColumn::FirstName);
     run.record();
     QCOMPARE(run.journal.actions(), actions + 1);
 }
@@ -219,13 +219,13 @@ void TestJournal::theGroupListIsKeptWhileThePanelIsOpen()
     JournaledEvent run(dir);
     run.runTo(60); // pre-entries loaded: the group list holds every entrant
     // A second entrant of the name of row 1, and the line of that second one ticked.
-    Grid &entered = run.event.EntList;
-    const quint64 namesake =
-        entered.rowId(addCopiedRow(entered, entered, 1, {EntrantColumn::Surname, EntrantColumn::FirstName}));
-    sortParticipants(entered, EntrantColumn::Surname);
-    UpdateGroupSelection(run.event);
+    core::Grid &entered = run.event.EntList;
+    const quint64 namesake = entered.rowId(
+        core::addCopiedRow(entered, entered, 1, {core::EntrantColumn::Surname, core::EntrantColumn::FirstName}));
+    core::sortParticipants(entered, core::EntrantColumn::Surname);
+    registration::UpdateGroupSelection(run.event);
     QVERIFY(run.event.groupChoices.size() > 10);
-    for (GroupChoice &choice : run.event.groupChoices)
+    for (core::GroupChoice &choice : run.event.groupChoices)
         choice.ticked = choice.rowId == namesake;
     run.event.groupPanelShown = panelOpen;
     run.record();
@@ -233,7 +233,7 @@ void TestJournal::theGroupListIsKeptWhileThePanelIsOpen()
     copyCrashImage(run.journal.path(), image);
 
     FakeTime time;
-    EventData recovered = recoveredFrom(image, dir, time);
+    core::EventData recovered = recoveredFrom(image, dir, time);
     QCOMPARE(recovered.groupPanelShown, panelOpen);
     if (!panelOpen) {
         QVERIFY(recovered.groupChoices.empty());
@@ -247,18 +247,18 @@ void TestJournal::theGroupListIsKeptWhileThePanelIsOpen()
     }
 
     // The tick comes back on its own row, not on the other of the same name.
-    const auto grpNos = [](const EventData &event) {
+    const auto grpNos = [](const core::EventData &event) {
         QStringList values;
         for (int row = 1; row < event.EntList.rowCount(); ++row)
-            values << event.EntList.cell(EntrantColumn::GrpNo, row);
+            values << event.EntList.cell(core::EntrantColumn::GrpNo, row);
         return values;
     };
     QStringList expected = grpNos(run.event);
     for (int row = 1; row < entered.rowCount(); ++row)
         if (entered.rowId(row) == namesake)
             expected[row - 1] = QStringLiteral("%1(1)").arg(run.event.counters.gps + 1);
-    GOKBtnClick(run.event);
-    GOKBtnClick(recovered);
+    registration::groupTickedRows(run.event);
+    registration::groupTickedRows(recovered);
     QCOMPARE(grpNos(run.event), expected);
     QCOMPARE(grpNos(recovered), expected);
 }
@@ -271,11 +271,11 @@ void TestJournal::theJournalIsNamedAfterTheEvent()
     run.runTo(1); // Start Event gives the event its file-name root
     QCOMPARE(QFileInfo(run.journal.path()).fileName(),
              run.event.fnroot + QStringLiteral(" journal 2026-12-12 18.00.00.qfj"));
-    QCOMPARE(JournalFiles::journalsIn(run.event.backuppath), QStringList{run.journal.path()});
+    QCOMPARE(journal::JournalFiles::journalsIn(run.event.backuppath), QStringList{run.journal.path()});
     run.runTo(3);
     const QString image = dir.filePath(QStringLiteral("crash.qfj"));
     copyCrashImage(run.journal.path(), image);
-    QCOMPARE(readJournal(image).summary.eventName, QStringLiteral("Kill Test Series"));
+    QCOMPARE(journal::readJournal(image).summary.eventName, QStringLiteral("Kill Test Series"));
 }
 
 void TestJournal::aStartCutOffWhileItsSignalSoundedIsUndone()
@@ -286,17 +286,17 @@ void TestJournal::aStartCutOffWhileItsSignalSoundedIsUndone()
     const QByteArray beforePress = eventStateBytes(run.event);
     ScriptedPrompter prompter;
     RecordingToneOutput signal;
-    QVERIFY(EntListButtonClick(run.event, 1, prompter, signal, {}));
+    QVERIFY(timing::recordStart(run.event, 1, prompter, signal, {}));
     run.record(); // the program stops while the signal sounds
     const QString image = dir.filePath(QStringLiteral("crash.qfj"));
     copyCrashImage(run.journal.path(), image);
 
     FakeTime time;
     time.wall = run.script.time().wall;
-    EventData recovered = recoveredFrom(image, dir, time);
+    core::EventData recovered = recoveredFrom(image, dir, time);
     QCOMPARE(eventStateBytes(recovered), beforePress);
-    QVERIFY(!startSignalSounding(recovered));
-    QCOMPARE(recovered.EntList.button(EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
+    QVERIFY(!timing::startSignalSounding(recovered));
+    QCOMPARE(recovered.EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
 }
 
 void TestJournal::damagedJournals_data()
@@ -362,30 +362,30 @@ void TestJournal::damagedJournals()
     QFile::remove(target);
     if (damage == QLatin1String("other database")) {
         QFile::remove(image + QStringLiteral("-wal"));
-        SqliteDatabase other;
-        QVERIFY(other.open(image, SqliteDatabase::Mode::ReadWriteCreate));
+        journal::SqliteDatabase other;
+        QVERIFY(other.open(image, journal::SqliteDatabase::Mode::ReadWriteCreate));
         QVERIFY(other.exec("CREATE TABLE journal(x); INSERT INTO journal VALUES(1);"));
     } else {
         writeBytes(target, bytes);
     }
     const QByteArray before = readBytes(image);
 
-    const JournalImage read = readJournal(image);
+    const journal::JournalImage read = journal::readJournal(image);
     FakeTime time;
     time.wall = m_run->script.time().wall;
-    EventData recovered = recoveredFrom(image, dir, time);
-    if (read.status == JournalImage::Status::Complete) {
+    core::EventData recovered = recoveredFrom(image, dir, time);
+    if (read.status == journal::JournalImage::Status::Complete) {
         QVERIFY2(run.states.contains(digest(recovered)), "recovered to a state the run never had");
     } else {
-        QVERIFY(read.status != JournalImage::Status::Ended);
-        EventData untouched = placedEvent(dir);
+        QVERIFY(read.status != journal::JournalImage::Status::Ended);
+        core::EventData untouched = placedEvent(dir);
         untouched.clock = time.clock();
         QCOMPARE(eventStateBytes(recovered), eventStateBytes(untouched));
     }
     if (damage == QLatin1String("cut") && file == QLatin1String("log") && where == 1.0)
         QCOMPARE(eventStateBytes(recovered), eventStateBytes(run.event));
     if (damage == QLatin1String("foreign") || damage == QLatin1String("other database"))
-        QCOMPARE(read.status, JournalImage::Status::Damaged);
+        QCOMPARE(read.status, journal::JournalImage::Status::Damaged);
     // Reading changed nothing of the file.
     QCOMPARE(readBytes(image), before);
 }
@@ -398,7 +398,7 @@ void TestJournal::recoverEventTellsWhatTheJournalHolds()
     run.event.details.comments.append(QStringLiteral("Wet")); // a last action at a known moment
     run.record();
     ProgramDir next;
-    EventData event;
+    core::EventData event;
     next.placeEvent(event);
     const QString image = QDir(event.backuppath).filePath(QFileInfo(run.journal.path()).fileName());
     copyCrashImage(run.journal.path(), image);
@@ -408,12 +408,12 @@ void TestJournal::recoverEventTellsWhatTheJournalHolds()
     FakeTime time;
     time.wall = run.script.time().wall.addSecs(90);
     event.clock = time.clock();
-    QVERIFY(OfferRecovery(event, prompter, time.wall));
+    QVERIFY(journal::offerRecovery(event, prompter, time.wall));
     QVERIFY(prompter.allAnswered());
     const ScriptedPrompter::Message &asked = prompter.messages().back();
     QCOMPARE(asked.caption, QStringLiteral("Recover Event"));
     QCOMPARE(asked.buttons, QStringLiteral("Recover Start_Afresh"));
-    const Counters &c = run.event.counters;
+    const core::Counters &c = run.event.counters;
     QCOMPARE(asked.message, QStringLiteral("The program did not end through Quit last time.;Event: Kill Test Series;"
                                            "Last recorded action at %1;Entered %2, started %3, finished %4")
                                 .arg(run.script.time().wall.time().toString(QStringLiteral("HH:mm:ss")))
@@ -429,7 +429,7 @@ void TestJournal::recoverEventTellsWhatTheJournalHolds()
     QCOMPARE(eventStateBytes(event), eventStateBytes(run.event));
 
     // The journal recovered from is kept aside, and no longer offered.
-    QCOMPARE(JournalFiles::journalsIn(next.filePath(QStringLiteral("Backup Files"))), QStringList());
+    QCOMPARE(journal::JournalFiles::journalsIn(next.filePath(QStringLiteral("Backup Files"))), QStringList());
     const QStringList aside =
         QDir(next.filePath(QStringLiteral("Backup Files"))).entryList({QStringLiteral("*.qfjold")});
     QCOMPARE(aside.size(), 1);
@@ -442,7 +442,7 @@ void TestJournal::startAfreshKeepsTheJournalAside()
     JournaledEvent run(dir);
     run.runTo(200);
     ProgramDir next;
-    EventData event;
+    core::EventData event;
     next.placeEvent(event);
     const QString image = QDir(event.backuppath).filePath(QFileInfo(run.journal.path()).fileName());
     copyCrashImage(run.journal.path(), image);
@@ -452,14 +452,14 @@ void TestJournal::startAfreshKeepsTheJournalAside()
 
     ScriptedPrompter prompter;
     prompter.answerMsgDialog(u'S');
-    QVERIFY(!OfferRecovery(event, prompter, QDateTime(QDate(2026, 12, 13), QTime(7, 5, 9))));
+    QVERIFY(!journal::offerRecovery(event, prompter, QDateTime(QDate(2026, 12, 13), QTime(7, 5, 9))));
     QCOMPARE(eventStateBytes(event), fresh);
     const QString aside = image.chopped(4) + QStringLiteral(" (set aside 2026-12-13 07.05.09).qfjold");
     QCOMPARE(readBytes(aside), journalBytes);
     QCOMPARE(readBytes(aside + QStringLiteral("-wal")), logBytes);
     QVERIFY(!QFileInfo::exists(image));
     // Put aside, it can still be read whole.
-    QCOMPARE(readJournal(aside).status, JournalImage::Status::Complete);
+    QCOMPARE(journal::readJournal(aside).status, journal::JournalImage::Status::Complete);
 }
 
 void TestJournal::nothingIsOfferedAfterQuit()
@@ -471,25 +471,25 @@ void TestJournal::nothingIsOfferedAfterQuit()
         run.journal.end();
         QVERIFY(!QFileInfo::exists(run.journal.path() + QStringLiteral("-wal")));
     }
-    EventData event;
+    core::EventData event;
     dir.placeEvent(event);
     ScriptedPrompter prompter;
-    QVERIFY(!OfferRecovery(event, prompter));
+    QVERIFY(!journal::offerRecovery(event, prompter));
     QVERIFY(prompter.messages().isEmpty());
-    QCOMPARE(JournalFiles::journalsIn(event.backuppath).size(), 1);
+    QCOMPARE(journal::JournalFiles::journalsIn(event.backuppath).size(), 1);
 }
 
 void TestJournal::aJournalThatCannotBeReadIsRefused()
 {
     ProgramDir dir;
-    EventData event;
+    core::EventData event;
     dir.placeEvent(event);
     const QString path =
         QDir(event.backuppath).filePath(QStringLiteral("Rivers20261212 journal 2026-12-12 18.00.00.qfj"));
     writeBytes(path, QByteArray(10000, 'x'));
     const QByteArray fresh = eventStateBytes(event);
     ScriptedPrompter prompter;
-    QVERIFY(!OfferRecovery(event, prompter, QDateTime(QDate(2026, 12, 13), QTime(7, 0))));
+    QVERIFY(!journal::offerRecovery(event, prompter, QDateTime(QDate(2026, 12, 13), QTime(7, 0))));
     QCOMPARE(prompter.messages().size(), 1);
     QCOMPARE(prompter.messages().front().caption, QStringLiteral("Recover Event"));
     QVERIFY(prompter.messages().front().message.startsWith(
@@ -516,10 +516,10 @@ void TestJournal::aFullDiskIsOutlivedInTheSameFile()
     QFETCH(int, fullFor);
     FullDiskVfs disk;
     ProgramDir dir;
-    EventData event = placedEvent(dir);
+    core::EventData event = placedEvent(dir);
     ScriptedEvent script(event, dir.path());
-    EventJournal journal(event.backuppath, script.time().wall, QStringLiteral("fresh"));
-    journal.setDurability(EventJournal::Durability::SurvivesCrash);
+    journal::EventJournal journal(event.backuppath, script.time().wall, QStringLiteral("fresh"));
+    journal.setDurability(journal::EventJournal::Durability::SurvivesCrash);
     QString error;
     for (int n = 0; n <= fullAfter; ++n)
         QVERIFY2((n == 0 || script.next()) && journal.record(event, script.time().wall, error), qPrintable(error));
@@ -536,7 +536,7 @@ void TestJournal::aFullDiskIsOutlivedInTheSameFile()
 
     QCOMPARE(QDir(event.backuppath).entryList({QStringLiteral("*.qfj")}), {QFileInfo(journal.path()).fileName()});
     FakeTime time = script.time();
-    const EventData recovered = recoveredFrom(journal.path(), dir, time);
+    const core::EventData recovered = recoveredFrom(journal.path(), dir, time);
     QCOMPARE(eventStateBytes(recovered), eventStateBytes(event));
 }
 
@@ -550,7 +550,7 @@ void TestJournal::theDatabaseFileAloneHoldsEveryAction()
     const QString alone = dir.filePath(QStringLiteral("alone.qfj"));
     QVERIFY(QFile::copy(run.journal.path(), alone));
     FakeTime time = run.script.time();
-    const EventData recovered = recoveredFrom(alone, dir, time);
+    const core::EventData recovered = recoveredFrom(alone, dir, time);
     QCOMPARE(eventStateBytes(recovered), eventStateBytes(run.event));
 }
 
@@ -571,8 +571,8 @@ void TestJournal::aLogOfAnotherJournalIsRefused()
     const QString image = dir.filePath(QStringLiteral("mixed.qfj"));
     writeBytes(image, m_journalBytes);
     writeBytes(image + QStringLiteral("-wal"), otherLog);
-    const JournalImage read = readJournal(image);
-    QCOMPARE(read.status, JournalImage::Status::Damaged);
+    const journal::JournalImage read = journal::readJournal(image);
+    QCOMPARE(read.status, journal::JournalImage::Status::Damaged);
 }
 
 void TestJournal::aRecoveredClockIgnoresAChangedTimeOfDay_data()
@@ -606,7 +606,7 @@ void TestJournal::aRecoveredClockIgnoresAChangedTimeOfDay()
     run.script.time().wall = run.script.time().wall.addMSecs(shiftMs);
     run.runTo(300);
     ProgramDir next;
-    EventData event;
+    core::EventData event;
     next.placeEvent(event);
     copyCrashImage(run.journal.path(), QDir(event.backuppath).filePath(QFileInfo(run.journal.path()).fileName()));
 
@@ -617,7 +617,7 @@ void TestJournal::aRecoveredClockIgnoresAChangedTimeOfDay()
     event.clock = time.clock();
     ScriptedPrompter prompter;
     prompter.answerMsgDialog(u'R');
-    QVERIFY(OfferRecovery(event, prompter, time.wall));
+    QVERIFY(journal::offerRecovery(event, prompter, time.wall));
     QCOMPARE(event.clock.elapsedMs(), run.event.clock.elapsedMs() + 90000);
     QStringList clockMessages = prompter.messageTexts().filter(QStringLiteral("Race Clock|"));
     QCOMPARE(clockMessages, told.isEmpty() ? QStringList() : QStringList{told});
@@ -633,8 +633,8 @@ void TestJournal::aJournalOfTheEarlierLayoutIsRead()
     const QString earlier = dir.filePath(QStringLiteral("earlier.qfj"));
     copyCrashImage(run.journal.path(), earlier);
     {
-        SqliteDatabase db;
-        QVERIFY(db.open(earlier, SqliteDatabase::Mode::ReadWriteCreate));
+        journal::SqliteDatabase db;
+        QVERIFY(db.open(earlier, journal::SqliteDatabase::Mode::ReadWriteCreate));
         QVERIFY2(db.exec("ALTER TABLE action DROP COLUMN monotonic; ALTER TABLE action DROP COLUMN boot;"
                          "ALTER TABLE action DROP COLUMN journal; DELETE FROM journal WHERE key = 'identity';"
                          "UPDATE journal SET value = 1 WHERE key = 'version';"),
@@ -642,11 +642,11 @@ void TestJournal::aJournalOfTheEarlierLayoutIsRead()
     }
     FakeTime time = run.script.time();
     time.advance(60000);
-    EventData event = placedEvent(dir);
+    core::EventData event = placedEvent(dir);
     event.clock = time.clock();
-    JournalImage image = readJournal(earlier);
-    QCOMPARE(image.status, JournalImage::Status::Complete);
-    QVERIFY(!takeJournalImage(event, std::move(image)).exact);
+    journal::JournalImage image = journal::readJournal(earlier);
+    QCOMPARE(image.status, journal::JournalImage::Status::Complete);
+    QVERIFY(!journal::takeJournalImage(event, std::move(image)).exact);
     QCOMPARE(event.clock.elapsedMs(), run.event.clock.elapsedMs() + 60000);
     QCOMPARE(eventStateBytes(event), eventStateBytes(run.event));
 }
@@ -656,13 +656,13 @@ void TestJournal::aJournalOfTheEarlierLayoutIsRead()
 void TestJournal::aJournalOfANewerVersionIsLeftAlone()
 {
     ProgramDir dir;
-    EventData event;
+    core::EventData event;
     dir.placeEvent(event);
     const QString path =
         QDir(event.backuppath).filePath(QStringLiteral("Rivers20301212 journal 2030-12-12 18.00.00.qfj"));
     {
-        SqliteDatabase newer;
-        QVERIFY(newer.open(path, SqliteDatabase::Mode::ReadWriteCreate));
+        journal::SqliteDatabase newer;
+        QVERIFY(newer.open(path, journal::SqliteDatabase::Mode::ReadWriteCreate));
         QVERIFY(newer.exec("CREATE TABLE journal(key TEXT PRIMARY KEY, value);"
                            "INSERT INTO journal VALUES('format', 'Quillfen event journal');"
                            "INSERT INTO journal VALUES('version', 3);"));
@@ -671,7 +671,7 @@ void TestJournal::aJournalOfANewerVersionIsLeftAlone()
     const QByteArray fresh = eventStateBytes(event);
     for (int start = 0; start < 2; ++start) {
         ScriptedPrompter prompter;
-        QVERIFY(!OfferRecovery(event, prompter));
+        QVERIFY(!journal::offerRecovery(event, prompter));
         QCOMPARE(prompter.messageTexts(),
                  start == 0 ? QStringList{QStringLiteral(
                                   "Recover Event|!|The journal Rivers20301212 journal 2030-12-12 18.00.00.qfj was "
@@ -691,7 +691,7 @@ void TestJournal::aJournalThatCannotBePutAsideIsToldOfOnce()
     JournaledEvent run(dir);
     run.runTo(100);
     ProgramDir next;
-    EventData event;
+    core::EventData event;
     next.placeEvent(event);
     const QString image = QDir(event.backuppath).filePath(QFileInfo(run.journal.path()).fileName());
     copyCrashImage(run.journal.path(), image);
@@ -703,15 +703,15 @@ void TestJournal::aJournalThatCannotBePutAsideIsToldOfOnce()
 
     ScriptedPrompter prompter;
     prompter.answerMsgDialog(u'R');
-    QVERIFY(OfferRecovery(event, prompter));
+    QVERIFY(journal::offerRecovery(event, prompter));
     QVERIFY(prompter.messageTexts().filter(QStringLiteral(";The journal cannot be put aside;")).size() == 1);
     QVERIFY(prompter.messageTexts().filter(QStringLiteral("It stays where it is and is not offered again")).size() ==
             1);
 
-    EventData again;
+    core::EventData again;
     next.placeEvent(again);
     ScriptedPrompter nextStart;
-    QVERIFY(!OfferRecovery(again, nextStart));
+    QVERIFY(!journal::offerRecovery(again, nextStart));
     QVERIFY(nextStart.messages().isEmpty());
 }
 
@@ -746,8 +746,8 @@ void TestJournal::whatKeepsTheJournalFromItsFolder()
         if (!closed->isClosed())
             QSKIP("a folder cannot be closed to new files here");
     }
-    EventData event;
-    EventJournal journal(folder, QDateTime(QDate(2026, 12, 12), QTime(18, 0)), QStringLiteral("fresh"));
+    core::EventData event;
+    journal::EventJournal journal(folder, QDateTime(QDate(2026, 12, 12), QTime(18, 0)), QStringLiteral("fresh"));
     QString error;
     QVERIFY(!journal.record(event, QDateTime(QDate(2026, 12, 12), QTime(18, 0)), error));
     QCOMPARE(error, told.arg(QDir::toNativeSeparators(parent)));

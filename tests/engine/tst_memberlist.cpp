@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(NewIdentity)
-Q_DECLARE_METATYPE(MemberList::LoadOutcome)
+Q_DECLARE_METATYPE(registration::NewIdentity)
+Q_DECLARE_METATYPE(registration::MemberList::LoadOutcome)
 
 namespace {
 
@@ -39,13 +39,14 @@ struct ListDir
 {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    MemberList list{dir.path()};
+    registration::MemberList list{dir.path()};
 
-    QString listPath() const { return dir.filePath(MemberList::fileName); }
-    QString capturePath() const { return dir.filePath(MemberList::captureFileName); }
+    QString listPath() const { return dir.filePath(registration::MemberList::fileName); }
+    QString capturePath() const { return dir.filePath(registration::MemberList::captureFileName); }
 };
 
-NewIdentity identity(const QString &surname, const QString &firstName, const QString &gender = QStringLiteral("M"))
+registration::NewIdentity identity(const QString &surname, const QString &firstName,
+                                   const QString &gender = QStringLiteral("M"))
 {
     return {surname, firstName, QStringLiteral("NON"), gender, QStringLiteral("1990"), QStringLiteral("AB1 2CD")};
 }
@@ -115,7 +116,7 @@ void TestMemberList::split()
     QFETCH(bool, apostrophe);
 
     ScriptedPrompter prompter;
-    const std::optional<MemberEntry> split = SplitMemberEntry(entry, prompter);
+    const std::optional<registration::MemberEntry> split = registration::splitMemberEntry(entry, prompter);
     QVERIFY(split);
     QCOMPARE((QStringList{split->surname, split->firstName, split->club, split->gender, split->yearOfBirth}), fields);
     QCOMPARE(prompter.notices(), apostrophe ? QStringList{"found an apostrophe"} : QStringList{});
@@ -133,7 +134,7 @@ void TestMemberList::notAnEntry()
 {
     QFETCH(QString, text);
     ScriptedPrompter prompter;
-    QVERIFY(!SplitMemberEntry(text, prompter));
+    QVERIFY(!registration::splitMemberEntry(text, prompter));
     QVERIFY(prompter.notices().isEmpty());
 }
 
@@ -163,7 +164,7 @@ void TestMemberList::load()
 
     ListDir d;
     writeBytes(d.listPath(), bytes);
-    QCOMPARE(d.list.LoadMemberList(d.prompter), MemberList::LoadOutcome::Loaded);
+    QCOMPARE(d.list.LoadMemberList(d.prompter), registration::MemberList::LoadOutcome::Loaded);
     QCOMPARE(d.list.items(), items);
     QVERIFY(d.prompter.messages().isEmpty());
 }
@@ -195,7 +196,7 @@ void TestMemberList::insertSorted()
 
     ListDir d;
     writeBytes(d.listPath(), crlfLines(before));
-    QCOMPARE(d.list.LoadMemberList(d.prompter), MemberList::LoadOutcome::Loaded);
+    QCOMPARE(d.list.LoadMemberList(d.prompter), registration::MemberList::LoadOutcome::Loaded);
     d.list.insertSorted(line);
     QCOMPARE(d.list.items(), after);
 }
@@ -204,7 +205,7 @@ void TestMemberList::equalIdentityStandsBesideItsTwin()
 {
     ListDir d;
     writeBytes(d.listPath(), "Adams|Ann|ABC|F\r\nSmith|John|NON|M\r\nYoung|Bo|XYZ|M\r\n");
-    QCOMPARE(d.list.LoadMemberList(d.prompter), MemberList::LoadOutcome::Loaded);
+    QCOMPARE(d.list.LoadMemberList(d.prompter), registration::MemberList::LoadOutcome::Loaded);
     QVERIFY(d.list.SaveNewIdentity(identity("Smith", "John"), d.prompter));
 
     const QStringList expected{"Adams|Ann|ABC|F", "Smith|John|NON|M", "Smith|John|NON|M", "Young|Bo|XYZ|M"};
@@ -260,7 +261,7 @@ void TestMemberList::roundTrip()
 
     ListDir d;
     writeBytes(d.listPath(), original);
-    QCOMPARE(d.list.LoadMemberList(d.prompter), MemberList::LoadOutcome::Loaded);
+    QCOMPARE(d.list.LoadMemberList(d.prompter), registration::MemberList::LoadOutcome::Loaded);
     d.list.insertSorted(line);
     QVERIFY(d.list.SaveMemberList(d.prompter));
     QCOMPARE(readBytes(d.listPath()), written);
@@ -275,7 +276,7 @@ void TestMemberList::roundTrip()
 
 void TestMemberList::newIdentity_data()
 {
-    QTest::addColumn<NewIdentity>("person");
+    QTest::addColumn<registration::NewIdentity>("person");
     QTest::addColumn<QString>("listLine");
     QTest::addColumn<QString>("captureLine");
 
@@ -283,15 +284,16 @@ void TestMemberList::newIdentity_data()
                                  << "Brown|Tom|NON|M|1990|AB1 2CD";
     QTest::newRow("without gender") << identity("Brown", "Tom", "") << "Brown|Tom|NON|"
                                     << "Brown|Tom|NON||1990|AB1 2CD";
-    QTest::newRow("no year or post code") << NewIdentity{"Brown", "Ty", "ABC", "F", "", ""} << "Brown|Ty|ABC|F"
-                                          << "Brown|Ty|ABC|F||";
+    QTest::newRow("no year or post code")
+        << registration::NewIdentity{"Brown", "Ty", "ABC", "F", "", ""} << "Brown|Ty|ABC|F"
+        << "Brown|Ty|ABC|F||";
     QTest::newRow("accented") << identity("Müller", "Jörg", "O") << "Müller|Jörg|NON|O"
                               << "Müller|Jörg|NON|O|1990|AB1 2CD";
 }
 
 void TestMemberList::newIdentity()
 {
-    QFETCH(NewIdentity, person);
+    QFETCH(registration::NewIdentity, person);
     QFETCH(QString, listLine);
     QFETCH(QString, captureLine);
 
@@ -299,7 +301,7 @@ void TestMemberList::newIdentity()
     writeBytes(d.listPath(), "Adams|Ann|ABC|F\r\nZorn|Eva|XYZ|F\r\n");
     const QByteArray earlierCapture = "Old|Line|NON|F|1970|X1\r\n";
     writeBytes(d.capturePath(), earlierCapture);
-    QCOMPARE(d.list.LoadMemberList(d.prompter), MemberList::LoadOutcome::Loaded);
+    QCOMPARE(d.list.LoadMemberList(d.prompter), registration::MemberList::LoadOutcome::Loaded);
 
     QVERIFY(d.list.SaveNewIdentity(person, d.prompter));
     const QStringList items{"Adams|Ann|ABC|F", listLine, "Zorn|Eva|XYZ|F"};
@@ -315,7 +317,7 @@ void TestMemberList::captureFailureStopsAfterTheListIsSaved()
     ListDir d;
     writeBytes(d.listPath(), "");
     QVERIFY(QDir().mkpath(d.capturePath()));
-    QCOMPARE(d.list.LoadMemberList(d.prompter), MemberList::LoadOutcome::Loaded);
+    QCOMPARE(d.list.LoadMemberList(d.prompter), registration::MemberList::LoadOutcome::Loaded);
 
     QVERIFY(!d.list.SaveNewIdentity(identity("Brown", "Tom"), d.prompter));
     QCOMPARE(readBytes(d.listPath()), QByteArray("Brown|Tom|NON|M\r\n"));
@@ -331,27 +333,27 @@ void TestMemberList::captureFailureStopsAfterTheListIsSaved()
 void TestMemberList::missingFile_data()
 {
     QTest::addColumn<QChar>("answer");
-    QTest::addColumn<MemberList::LoadOutcome>("outcome");
+    QTest::addColumn<registration::MemberList::LoadOutcome>("outcome");
     QTest::addColumn<QString>("followCaption");
     QTest::addColumn<QString>("followMessage");
     QTest::addColumn<bool>("created");
 
-    QTest::newRow("create") << QChar(u'C') << MemberList::LoadOutcome::Created << "Create Option"
+    QTest::newRow("create") << QChar(u'C') << registration::MemberList::LoadOutcome::Created << "Create Option"
                             << "A new empty namelist will be created;As new names are enterered they;will be saved "
                                "in the file"
                             << true;
-    QTest::newRow("locate") << QChar(u'L') << MemberList::LoadOutcome::Terminate << "Restarting Option"
+    QTest::newRow("locate") << QChar(u'L') << registration::MemberList::LoadOutcome::Terminate << "Restarting Option"
                             << "Locate the missing file: membernamelist.txt;Make sure it is in the root "
                                "directory;Restart the program"
                             << false;
-    QTest::newRow("closed") << QChar(u' ') << MemberList::LoadOutcome::LeftMissing << ""
+    QTest::newRow("closed") << QChar(u' ') << registration::MemberList::LoadOutcome::LeftMissing << ""
                             << "" << false;
 }
 
 void TestMemberList::missingFile()
 {
     QFETCH(QChar, answer);
-    QFETCH(MemberList::LoadOutcome, outcome);
+    QFETCH(registration::MemberList::LoadOutcome, outcome);
     QFETCH(QString, followCaption);
     QFETCH(QString, followMessage);
     QFETCH(bool, created);
@@ -383,7 +385,7 @@ void TestMemberList::createdListTakesTheFirstIdentity()
 {
     ListDir d;
     d.prompter.answerMsgDialog(u'C');
-    QCOMPARE(d.list.LoadMemberList(d.prompter), MemberList::LoadOutcome::Created);
+    QCOMPARE(d.list.LoadMemberList(d.prompter), registration::MemberList::LoadOutcome::Created);
 
     QVERIFY(d.list.SaveNewIdentity(identity("Brown", "Tom"), d.prompter));
     QCOMPARE(readBytes(d.listPath()), QByteArray("Brown|Tom|NON|M\r\n"));
@@ -405,11 +407,11 @@ void TestMemberList::updateFailed()
     ListDir d;
     if (loadedFirst) {
         writeBytes(d.listPath(), "Zorn|Eva|XYZ|F\r\n");
-        QCOMPARE(d.list.LoadMemberList(d.prompter), MemberList::LoadOutcome::Loaded);
+        QCOMPARE(d.list.LoadMemberList(d.prompter), registration::MemberList::LoadOutcome::Loaded);
         QVERIFY(QFile::remove(d.listPath()));
     } else {
         d.prompter.answerMsgDialog(u' ');
-        QCOMPARE(d.list.LoadMemberList(d.prompter), MemberList::LoadOutcome::LeftMissing);
+        QCOMPARE(d.list.LoadMemberList(d.prompter), registration::MemberList::LoadOutcome::LeftMissing);
     }
 
     // Every new identity reports the failure, stays in memory and still reaches the capture file.
@@ -429,7 +431,7 @@ void TestMemberList::unreadableListIsNeverOverwritten()
 {
     ListDir d;
     QVERIFY(QDir().mkpath(d.listPath()));
-    QCOMPARE(d.list.LoadMemberList(d.prompter), MemberList::LoadOutcome::LeftMissing);
+    QCOMPARE(d.list.LoadMemberList(d.prompter), registration::MemberList::LoadOutcome::LeftMissing);
     QCOMPARE(d.prompter.messages().size(), 1);
     QCOMPARE(d.prompter.messages().front().caption, "Error!");
     QVERIFY(d.prompter.messages().front().message.startsWith("Unable to read " +
@@ -445,7 +447,7 @@ void TestMemberList::listWriteFailureStillCaptures()
 {
     ListDir d;
     writeBytes(d.listPath(), "Zorn|Eva|XYZ|F\r\n");
-    QCOMPARE(d.list.LoadMemberList(d.prompter), MemberList::LoadOutcome::Loaded);
+    QCOMPARE(d.list.LoadMemberList(d.prompter), registration::MemberList::LoadOutcome::Loaded);
     // A directory in the file's place cannot be replaced, whoever runs the test.
     QVERIFY(QFile::remove(d.listPath()));
     QVERIFY(QDir().mkpath(d.listPath()));

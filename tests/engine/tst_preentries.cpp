@@ -39,7 +39,7 @@ QByteArray csvLines(const QStringList &lines)
     return bytes;
 }
 
-Rows tableRows(const Grid &table)
+Rows tableRows(const core::Grid &table)
 {
     Rows rows;
     for (int row = 0; row < table.rowCount(); ++row)
@@ -51,26 +51,28 @@ Rows tableRows(const Grid &table)
 QStringList enteredRow(const QString &surname, const QString &firstName, const QString &course, const QString &club)
 {
     QStringList cells(14);
-    cells[EntrantColumn::Surname] = surname;
-    cells[EntrantColumn::FirstName] = firstName;
-    cells[EntrantColumn::Course] = course;
-    cells[EntrantColumn::Club] = club;
+    cells[core::EntrantColumn::Surname] = surname;
+    cells[core::EntrantColumn::FirstName] = firstName;
+    cells[core::EntrantColumn::Course] = course;
+    cells[core::EntrantColumn::Club] = club;
     return cells;
 }
 
-void verifyEnteredState(const Grid &entered, int row)
+void verifyEnteredState(const core::Grid &entered, int row)
 {
-    const CellButton *start = entered.button(EntrantColumn::StFin, row);
+    const core::CellButton *start = entered.button(core::EntrantColumn::StFin, row);
     QVERIFY(start);
     QCOMPARE(start->caption, QStringLiteral("START"));
     QCOMPARE(start->width, 60);
     QCOMPARE(start->height, 24);
-    QCOMPARE(entered.cellColour(EntrantColumn::StFin, row), std::optional<Colour>(StateColour::StartButton));
-    QCOMPARE(entered.checkBox(EntrantColumn::Dnf, row), std::optional<bool>(false));
-    QCOMPARE(entered.checkBox(EntrantColumn::Extra, row), std::optional<bool>(false));
+    QCOMPARE(entered.cellColour(core::EntrantColumn::StFin, row),
+             std::optional<core::Colour>(core::StateColour::StartButton));
+    QCOMPARE(entered.checkBox(core::EntrantColumn::Dnf, row), std::optional<bool>(false));
+    QCOMPARE(entered.checkBox(core::EntrantColumn::Extra, row), std::optional<bool>(false));
     QVERIFY(!entered.rowColour(row));
     for (int column = 0; column < entered.columnCount(); ++column) {
-        if (column != EntrantColumn::StFin && column != EntrantColumn::Dnf && column != EntrantColumn::Extra) {
+        if (column != core::EntrantColumn::StFin && column != core::EntrantColumn::Dnf &&
+            column != core::EntrantColumn::Extra) {
             QVERIFY(!entered.button(column, row));
             QVERIFY(!entered.checkBox(column, row));
             QVERIFY(!entered.cellColour(column, row));
@@ -82,7 +84,7 @@ void verifyEnteredState(const Grid &entered, int row)
 struct PreEntryEvent
 {
     QTemporaryDir dir;
-    EventData event;
+    core::EventData event;
     ScriptedPrompter prompter;
 
     PreEntryEvent() { event.clublist = clubs; }
@@ -99,7 +101,7 @@ struct PreEntryEvent
     bool read(const QByteArray &bytes)
     {
         prompter.answerOpenFile(write(bytes));
-        return PreBtnClick(event, prompter);
+        return registration::readPreEntries(event, prompter);
     }
 
     QStringList shownMessages() const
@@ -205,7 +207,7 @@ void TestPreEntries::readText()
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     Rows read{{"left over from before"}};
     QString error;
-    QVERIFY(ReadDelimitedText(buffer, read, error));
+    QVERIFY(registration::readDelimitedText(buffer, read, error));
     QCOMPARE(read, rows);
 }
 
@@ -224,7 +226,7 @@ void TestPreEntries::binaryRefused()
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     Rows rows;
     QString error;
-    QVERIFY(!ReadDelimitedText(buffer, rows, error));
+    QVERIFY(!registration::readDelimitedText(buffer, rows, error));
     QCOMPARE(error, QStringLiteral("The file does not hold text"));
     QVERIFY(rows.isEmpty());
 }
@@ -236,21 +238,21 @@ void TestPreEntries::deviceThatCannotBeRead()
 
     FailingReadDevice failing(QByteArray("Surname,First\r\nSmith,Ann\r\n"), 10);
     QVERIFY(failing.open(QIODevice::ReadOnly));
-    QVERIFY(!ReadDelimitedText(failing, rows, error));
+    QVERIFY(!registration::readDelimitedText(failing, rows, error));
     QCOMPARE(error, QStringLiteral("Disk read failed"));
     QVERIFY(rows.isEmpty());
 
     QTemporaryDir dir;
     QFile missing(dir.filePath(QStringLiteral("missing.csv")));
     error.clear();
-    QVERIFY(!ReadDelimitedText(missing, rows, error));
+    QVERIFY(!registration::readDelimitedText(missing, rows, error));
     QVERIFY(!error.isEmpty());
 
     QByteArray bytes("a,b\n");
     QBuffer writeOnly(&bytes);
     QVERIFY(writeOnly.open(QIODevice::WriteOnly));
     error.clear();
-    QVERIFY(!ReadDelimitedText(writeOnly, rows, error));
+    QVERIFY(!registration::readDelimitedText(writeOnly, rows, error));
     QVERIFY(!error.isEmpty());
     QVERIFY(rows.isEmpty());
 }
@@ -282,7 +284,7 @@ void TestPreEntries::readFillsPreEntryTable()
     QFETCH(Rows, table);
 
     PreEntryEvent e;
-    e.event.PrentTbl = Grid({"Old", "Table", "Here", "Wider"}, Grid::BlankRow::None);
+    e.event.PrentTbl = core::Grid({"Old", "Table", "Here", "Wider"}, core::Grid::BlankRow::None);
     e.event.PrentTbl.setRowCount(4);
     e.event.PrentTbl.setCell(0, 3, QStringLiteral("stale"));
 
@@ -307,13 +309,13 @@ void TestPreEntries::readAsksThroughSharedDialog()
     file.close();
 
     e.prompter.answerOpenFile(path);
-    QVERIFY(PreBtnClick(e.event, e.prompter));
+    QVERIFY(registration::readPreEntries(e.event, e.prompter));
 
     QCOMPARE(e.prompter.fileRequests().size(), 1);
-    const FileDialogRequest &request = e.prompter.fileRequests().front();
+    const core::FileDialogRequest &request = e.prompter.fileRequests().front();
     QCOMPARE(request.title, QStringLiteral("Open a data file"));
     QCOMPARE(request.directory, QStringLiteral("/where/backups/were"));
-    QCOMPARE(request.filters, OpenDialogState::filters);
+    QCOMPARE(request.filters, core::OpenDialogState::filters);
     QCOMPARE(request.selectedFilter, 3);
     // The dialog opens next time where this file was found; its filter stays as it was.
     QCOMPARE(e.event.openDialog.directory, QFileInfo(path).absolutePath());
@@ -327,7 +329,7 @@ void TestPreEntries::cancelChangesNothing()
     const Rows before = tableRows(e.event.PrentTbl);
 
     e.prompter.answerOpenFile(QString());
-    QVERIFY(!PreBtnClick(e.event, e.prompter));
+    QVERIFY(!registration::readPreEntries(e.event, e.prompter));
     QCOMPARE(tableRows(e.event.PrentTbl), before);
     QVERIFY(!e.event.prentryloaded);
     QCOMPARE(e.event.openDialog.directory, QStringLiteral("/data"));
@@ -376,14 +378,14 @@ void TestPreEntries::fileRefused()
 
     PreEntryEvent e;
     e.write(bytes);
-    e.event.PrentTbl = Grid({"Surname", "First Name", "Club"}, Grid::BlankRow::None);
+    e.event.PrentTbl = core::Grid({"Surname", "First Name", "Club"}, core::Grid::BlankRow::None);
     e.event.PrentTbl.setRowCount(2);
     e.event.PrentTbl.setCell(0, 1, QStringLiteral("kept"));
     const Rows before = tableRows(e.event.PrentTbl);
     const QString path = QDir::cleanPath(e.dir.filePath(entry));
 
     e.prompter.answerOpenFile(path);
-    QVERIFY(!PreBtnClick(e.event, e.prompter));
+    QVERIFY(!registration::readPreEntries(e.event, e.prompter));
 
     QCOMPARE(e.prompter.messages().size(), 1);
     const ScriptedPrompter::Message &shown = e.prompter.messages().front();
@@ -420,7 +422,7 @@ void TestPreEntries::clubIndex()
     QFETCH(QStringList, list);
     QFETCH(QString, key);
     QFETCH(int, index);
-    QCOMPARE(ClubIndex(list, key), index);
+    QCOMPARE(registration::ClubIndex(list, key), index);
 }
 
 void TestPreEntries::clubInitials_data()
@@ -467,7 +469,7 @@ void TestPreEntries::clubInitials()
 
     PreEntryEvent e;
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course", "smith,ann,\"" + club + "\",Long"})));
-    InitBtnClick(e.event);
+    registration::showClubInitials(e.event);
     QCOMPARE(e.event.PrentTbl.cell(2, 1), initials);
     QCOMPARE(e.event.PrentTbl.rowCells(0), (QStringList{"Surname", "First Name", "Club", "Course"}));
     QCOMPARE(e.event.PrentTbl.cell(0, 1), QStringLiteral("smith"));
@@ -484,11 +486,11 @@ void TestPreEntries::clubInitialsTwiceChangeNothingMore()
         lines << QStringLiteral("a,b,%1,Long").arg(club);
     QVERIFY(e.read(csvLines(lines)));
 
-    InitBtnClick(e.event);
+    registration::showClubInitials(e.event);
     const Rows once = tableRows(e.event.PrentTbl);
     QCOMPARE(once[1][2], QStringLiteral("BBQ"));
     QCOMPARE(once[16][2], QStringLiteral("Pine"));
-    InitBtnClick(e.event);
+    registration::showClubInitials(e.event);
     QCOMPARE(tableRows(e.event.PrentTbl), once);
 }
 
@@ -497,23 +499,23 @@ void TestPreEntries::loadFillsEnteredTable()
     PreEntryEvent e;
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course,Age Class", "white,TOM,Alderbrook Orienteers,Long,M21",
                              "adams,ann-marie,n/a,Short,W35", "o'neill,ian,,Long,M45"})));
-    InitBtnClick(e.event);
-    LoadBtnClick(e.event, e.prompter);
+    registration::showClubInitials(e.event);
+    registration::loadNamesToStartList(e.event, e.prompter);
 
-    const Grid &entered = e.event.EntList;
+    const core::Grid &entered = e.event.EntList;
     // File order, not sorted.
     QCOMPARE(tableRows(entered).mid(1),
              (Rows{enteredRow("White", "Tom", "Long", "BBQ"), enteredRow("Adams", "Ann-Marie", "Short", "NON"),
                    enteredRow("O'neill", "Ian", "Long", "NON")}));
-    QCOMPARE(entered.rowCells(0), makeEnteredTable().rowCells(0));
+    QCOMPARE(entered.rowCells(0), core::makeEnteredTable().rowCells(0));
     for (int row = 1; row <= 3; ++row)
         verifyEnteredState(entered, row);
     QCOMPARE(e.event.counters.np, 3);
     QCOMPARE(e.event.counters.nns, 3);
 
     QCOMPARE(e.event.courseTable.rowCount(), 3);
-    QCOMPARE(e.event.courseTable.cell(CourseColumn::Name, 1), QStringLiteral("Long"));
-    QCOMPARE(e.event.courseTable.cell(CourseColumn::Name, 2), QStringLiteral("Short"));
+    QCOMPARE(e.event.courseTable.cell(core::CourseColumn::Name, 1), QStringLiteral("Long"));
+    QCOMPARE(e.event.courseTable.cell(core::CourseColumn::Name, 2), QStringLiteral("Short"));
     QCOMPARE(e.event.counters.ncs, 2);
     QCOMPARE(e.event.details.numberOfCourses, 2);
 
@@ -546,24 +548,24 @@ void TestPreEntries::courseTableRebuilt()
 
     PreEntryEvent e;
     // Three courses typed in before, with their details.
-    NumCsChange(e.event, 3);
+    event::setCourseCount(e.event, 3);
     for (int row = 1; row <= 3; ++row) {
-        for (int column = CourseColumn::Name; column <= CourseColumn::Climb; ++column)
+        for (int column = core::CourseColumn::Name; column <= core::CourseColumn::Climb; ++column)
             e.event.courseTable.setCell(column, row, QStringLiteral("old %1/%2").arg(column).arg(row));
     }
     QStringList lines{"Surname,First Name,Club,Course"};
     for (const QString &course : courses)
         lines << QStringLiteral("a,b,c,\"%1\"").arg(course);
     QVERIFY(e.read(csvLines(lines)));
-    LoadBtnClick(e.event, e.prompter);
+    registration::loadNamesToStartList(e.event, e.prompter);
 
-    const Grid &table = e.event.courseTable;
+    const core::Grid &table = e.event.courseTable;
     QCOMPARE(table.rowCount(), int(names.size()) + 1);
     QCOMPARE(e.event.counters.ncs, int(names.size()));
     for (int row = 1; row < table.rowCount(); ++row) {
-        QCOMPARE(table.cell(CourseColumn::Number, row), QStringLiteral("  %1").arg(row));
-        QCOMPARE(table.cell(CourseColumn::Name, row), names[row - 1]);
-        for (int column = CourseColumn::Length; column <= CourseColumn::Climb; ++column) {
+        QCOMPARE(table.cell(core::CourseColumn::Number, row), QStringLiteral("  %1").arg(row));
+        QCOMPARE(table.cell(core::CourseColumn::Name, row), names[row - 1]);
+        for (int column = core::CourseColumn::Length; column <= core::CourseColumn::Climb; ++column) {
             // The first row keeps the details typed into it; the others start new.
             const QString kept = row == 1 ? QStringLiteral("old %1/1").arg(column) : QString();
             QCOMPARE(table.cell(column, row), kept);
@@ -574,24 +576,24 @@ void TestPreEntries::courseTableRebuilt()
 void TestPreEntries::loadReplacesHandAddedRowsWhole()
 {
     PreEntryEvent e;
-    Grid &entered = e.event.EntList;
+    core::Grid &entered = e.event.EntList;
     for (int i = 0; i < 3; ++i) {
         const int row = entered.addRow();
         for (int column = 0; column < entered.columnCount(); ++column)
             entered.setCell(column, row, QStringLiteral("hand %1/%2").arg(column).arg(row));
-        entered.setCell(EntrantColumn::GrpNo, row, QStringLiteral("1(%1)").arg(row));
-        entered.setButton(EntrantColumn::StFin, row, {QStringLiteral("FINISH"), 70, 24});
-        entered.setCellColour(EntrantColumn::StFin, row, StateColour::BeingStarted);
-        entered.setCheckBox(EntrantColumn::Dnf, row, true);
-        entered.setCellColour(EntrantColumn::Gender, row, StateColour::NotFinished);
-        entered.setRowColour(row, StateColour::BeingStarted);
+        entered.setCell(core::EntrantColumn::GrpNo, row, QStringLiteral("1(%1)").arg(row));
+        entered.setButton(core::EntrantColumn::StFin, row, {QStringLiteral("FINISH"), 70, 24});
+        entered.setCellColour(core::EntrantColumn::StFin, row, core::StateColour::BeingStarted);
+        entered.setCheckBox(core::EntrantColumn::Dnf, row, true);
+        entered.setCellColour(core::EntrantColumn::Gender, row, core::StateColour::NotFinished);
+        entered.setRowColour(row, core::StateColour::BeingStarted);
     }
-    entered.removeControl(EntrantColumn::Extra, 2); // ticked SST: text, no box
-    entered.setCheckBox(EntrantColumn::Club, 3, true);
+    entered.removeControl(core::EntrantColumn::Extra, 2); // ticked SST: text, no box
+    entered.setCheckBox(core::EntrantColumn::Club, 3, true);
     e.event.counters.np = e.event.counters.nns = 3;
 
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course", "brown,ann,BBQ,Long", "lee,kim,NON,Short"})));
-    LoadBtnClick(e.event, e.prompter);
+    registration::loadNamesToStartList(e.event, e.prompter);
 
     QCOMPARE(entered.rowCount(), 3);
     QCOMPARE(tableRows(entered).mid(1),
@@ -605,18 +607,18 @@ void TestPreEntries::loadReplacesHandAddedRowsWhole()
 void TestPreEntries::headerOnlyLeavesEnteredEmpty()
 {
     PreEntryEvent e;
-    Grid &entered = e.event.EntList;
+    core::Grid &entered = e.event.EntList;
     for (int i = 0; i < 2; ++i) {
         const int row = entered.addRow();
-        entered.setCell(EntrantColumn::Surname, row, QStringLiteral("Hand"));
-        entered.setCell(EntrantColumn::GrpNo, row, QStringLiteral("4(%1)").arg(row));
-        entered.setButton(EntrantColumn::StFin, row, {QStringLiteral("START"), 60, 24});
-        entered.setCheckBox(EntrantColumn::Dnf, row);
+        entered.setCell(core::EntrantColumn::Surname, row, QStringLiteral("Hand"));
+        entered.setCell(core::EntrantColumn::GrpNo, row, QStringLiteral("4(%1)").arg(row));
+        entered.setButton(core::EntrantColumn::StFin, row, {QStringLiteral("START"), 60, 24});
+        entered.setCheckBox(core::EntrantColumn::Dnf, row);
     }
     e.event.counters.np = e.event.counters.nns = 2;
 
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course"})));
-    LoadBtnClick(e.event, e.prompter);
+    registration::loadNamesToStartList(e.event, e.prompter);
 
     QCOMPARE(entered.rowCount(), 2);
     QVERIFY(entered.isEmpty());
@@ -640,7 +642,7 @@ void TestPreEntries::eventorEntriesToTheStartList()
     PreEntryEvent e;
     e.event.clublist = {QString(), QStringLiteral("BRAC"), QStringLiteral("YARR")};
     e.prompter.answerOpenFile(QStringLiteral(QUILLFEN_TEST_DATA "/eventor-entries.xml"));
-    QVERIFY(PreBtnClick(e.event, e.prompter));
+    QVERIFY(registration::readPreEntries(e.event, e.prompter));
     QCOMPARE(tableRows(e.event.PrentTbl),
              (Rows{{"Surname", "First Name", "Club", "Course", "Birth Year", "Sex", "Club Short Name"},
                    {"Łukasiewicz", "zofia", "Brackenholt Orienteers", "Long", "1987", "F", "BRK"},
@@ -649,20 +651,20 @@ void TestPreEntries::eventorEntriesToTheStartList()
     QCOMPARE(e.shownMessages(),
              QStringList{fileLoaded + QStringLiteral(";1 team entry was skipped: enter their runners by hand")});
 
-    InitBtnClick(e.event);
+    registration::showClubInitials(e.event);
     QCOMPARE(e.event.PrentTbl.cell(2, 1), QStringLiteral("BBQ"));
     QCOMPARE(e.event.PrentTbl.cell(2, 2), QStringLiteral("NON"));
     QCOMPARE(e.event.PrentTbl.cell(2, 3), QStringLiteral("BUQ"));
 
     e.prompter.answerMsgDialog(u'O');
-    LoadBtnClick(e.event, e.prompter);
-    const Grid &entered = e.event.EntList;
+    registration::loadNamesToStartList(e.event, e.prompter);
+    const core::Grid &entered = e.event.EntList;
     QCOMPARE(entered.rowCount(), 4);
     QCOMPARE(entered.rowCells(1), enteredRow("Łukasiewicz", "Zofia", "Long", "BBQ"));
     QCOMPARE(entered.rowCells(2), enteredRow("中村", "健", "Short", "NON"));
-    QCOMPARE(entered.cell(EntrantColumn::Surname, 3), QStringLiteral("O'brien & Sons"));
-    QCOMPARE(e.event.courseTable.cell(CourseColumn::Name, 1), QStringLiteral("Long"));
-    QCOMPARE(e.event.courseTable.cell(CourseColumn::Name, 2), QStringLiteral("Short"));
+    QCOMPARE(entered.cell(core::EntrantColumn::Surname, 3), QStringLiteral("O'brien & Sons"));
+    QCOMPARE(e.event.courseTable.cell(core::CourseColumn::Name, 1), QStringLiteral("Long"));
+    QCOMPARE(e.event.courseTable.cell(core::CourseColumn::Name, 2), QStringLiteral("Short"));
     QCOMPARE(e.event.counters.np, 3);
 }
 
@@ -705,7 +707,7 @@ void TestPreEntries::eventorEntriesRefused()
     e.event.PrentTbl.setCell(0, 1, QStringLiteral("kept"));
     const Rows before = tableRows(e.event.PrentTbl);
     e.prompter.answerOpenFile(e.write(bytes, QStringLiteral("entries.xml")));
-    QVERIFY(!PreBtnClick(e.event, e.prompter));
+    QVERIFY(!registration::readPreEntries(e.event, e.prompter));
 
     QCOMPARE(e.prompter.messages().size(), 1);
     const QStringList lines = e.prompter.messages().front().message.split(u';');

@@ -116,8 +116,8 @@ void TestProgramDirectory::choosesAndSeedsTheFolder()
             QSKIP("this machine cannot close a folder to new files");
     }
 
-    const ProgramDirectory directory =
-        chooseProgramDirectory(install.executableDir, install.appDataDir, install.sampleDir);
+    const event::ProgramDirectory directory =
+        event::chooseProgramDirectory(install.executableDir, install.appDataDir, install.sampleDir);
 
     QCOMPARE(directory.path, keepsExecutableDir ? install.executableDir : install.appDataDir);
     QCOMPARE(directory.seeded, seeded);

@@ -27,7 +27,7 @@ private slots:
 void TestRaceClock::beforeSwitchOn()
 {
     FakeTime time(QTime(18, 0, 0, 700));
-    RaceClock clock = time.clock();
+    core::RaceClock clock = time.clock();
     time.advance(60000);
     QVERIFY(!clock.isRunning());
     QCOMPARE(clock.ElapsedTenths(), 0);
@@ -55,11 +55,11 @@ void TestRaceClock::elapsedTenths()
     QFETCH(qint64, tenths);
     QFETCH(QString, oTime);
     FakeTime time(QTime(18, 0, 0, 700));
-    RaceClock clock = time.clock();
+    core::RaceClock clock = time.clock();
     clock.switchOn();
     time.advance(ms);
     QCOMPARE(clock.ElapsedTenths(), tenths);
-    QCOMPARE(FormatOTime(clock.ElapsedTenths()), oTime);
+    QCOMPARE(core::FormatOTime(clock.ElapsedTenths()), oTime);
     QCOMPARE(clock.statusMessage(), QStringLiteral("Timer Started: 18:00:00;Timer at Present: ") + oTime);
 }
 
@@ -83,7 +83,7 @@ void TestRaceClock::readClockTime()
     QFETCH(QString, timeOfDay);
     FakeTime time(QTime(18, 0, 0, 700));
     time.wall.setTime(switchedOn);
-    RaceClock clock = time.clock();
+    core::RaceClock clock = time.clock();
     clock.switchOn();
     QCOMPARE(clock.SWstarted(), switchedOn.toString(QStringLiteral("HH:mm:ss")));
     time.advance(ms);
@@ -93,19 +93,19 @@ void TestRaceClock::readClockTime()
 void TestRaceClock::aDayOrMoreCannotBeATimeOfDay()
 {
     FakeTime time(QTime(18, 0, 0, 700));
-    RaceClock clock = time.clock();
+    core::RaceClock clock = time.clock();
     clock.switchOn();
     time.advance(86399500); // rounds to 24: 0: 0
     QVERIFY(!clock.ReadClockTime());
     time.advance(100LL * 3600 * 1000);
     QVERIFY(!clock.ReadClockTime());
-    QVERIFY(!RaceClock::dayOverrunMessage().isEmpty());
+    QVERIFY(!core::RaceClock::dayOverrunMessage().isEmpty());
 }
 
 void TestRaceClock::wallClockChangesDoNotMoveTheClock()
 {
     FakeTime time(QTime(18, 0, 0, 700));
-    RaceClock clock = time.clock();
+    core::RaceClock clock = time.clock();
     clock.switchOn();
     time.advance(60000);
     time.wall = time.wall.addSecs(3600); // the system clock is put forward an hour
@@ -117,7 +117,7 @@ void TestRaceClock::wallClockChangesDoNotMoveTheClock()
 void TestRaceClock::restartKeepsTimesTaken()
 {
     FakeTime time(QTime(18, 0, 0, 700));
-    RaceClock clock = time.clock();
+    core::RaceClock clock = time.clock();
     clock.switchOn();
     time.advance(5 * 60000 + 300);
     const QString start = clock.ReadClockTime().value_or(QString());
@@ -128,7 +128,7 @@ void TestRaceClock::restartKeepsTimesTaken()
     time.advance(20 * 60000 + 250);
     const QString finish = clock.ReadClockTime().value_or(QString());
 
-    const QString taken = TimeTaken(start, finish);
+    const QString taken = core::TimeTaken(start, finish);
     const qint64 takenMs =
         (taken.section(u':', 0, 0).toLongLong() * 60 + taken.section(u':', 1, 1).toLongLong()) * 1000;
     const qint64 realMs = (10 * 60000 + 450) + (20 * 60000 + 250);
@@ -138,7 +138,7 @@ void TestRaceClock::restartKeepsTimesTaken()
 void TestRaceClock::stopFreezesTheElapsedTime()
 {
     FakeTime time(QTime(18, 0, 0, 700));
-    RaceClock clock = time.clock();
+    core::RaceClock clock = time.clock();
     clock.switchOn();
     time.advance(4200);
     clock.stop();
@@ -163,9 +163,9 @@ void TestRaceClock::sleepsAreSeenOnce()
     QFETCH(qint64, sleptMs);
     QFETCH(qint64, seenMs);
     FakeTime time;
-    RaceClock clock = time.clock();
+    core::RaceClock clock = time.clock();
     clock.switchOn();
-    SleepWatch watch = time.sleepWatch();
+    core::SleepWatch watch = time.sleepWatch();
     time.advance(60000);
     time.sleep(sleptMs);
     time.advance(1000);
@@ -218,13 +218,13 @@ void TestRaceClock::resumeRunsOnFromTheLastReading()
     QFETCH(bool, exact);
     QFETCH(qint64, driftMs);
     FakeTime time;
-    RaceClock crashed = time.clock();
+    core::RaceClock crashed = time.clock();
     crashed.switchOn();
     time.advance(300000);
     time.wall = time.wall.addMSecs(shiftDuringMs);
     time.advance(300000);
-    const RaceClock::State kept = crashed.state();
-    RaceClock::Reading last = crashed.reading();
+    const core::RaceClock::State kept = crashed.state();
+    core::RaceClock::Reading last = crashed.reading();
     QCOMPARE(last.elapsedMs, 600000);
     last.boot = recordedBoot;
 
@@ -232,8 +232,8 @@ void TestRaceClock::resumeRunsOnFromTheLastReading()
     time.wall = time.wall.addMSecs(shiftAfterMs);
     if (!sameBoot)
         time.restart(QStringLiteral("second boot"));
-    RaceClock recovered = time.clock();
-    const RaceClock::Resumption resumption = recovered.resume(kept, last);
+    core::RaceClock recovered = time.clock();
+    const core::RaceClock::Resumption resumption = recovered.resume(kept, last);
     QVERIFY(recovered.isRunning());
     QCOMPARE(recovered.elapsedMs(), expectedMs);
     QCOMPARE(resumption.exact, exact);

@@ -53,16 +53,16 @@ QByteArray joinLines(const QStringList &list)
 }
 
 // Everything of an event that a restore may change.
-QStringList describe(const EventData &e)
+QStringList describe(const core::EventData &e)
 {
-    const EventDetails &d = e.details;
-    const Counters &c = e.counters;
+    const core::EventDetails &d = e.details;
+    const core::Counters &c = e.counters;
     return {QStringLiteral("course: ") + describeTable(e.courseTable),
             QStringLiteral("entered: ") + describeTable(e.EntList),
             QStringLiteral("started: ") + describeTable(e.StartList),
             QStringLiteral("finished: ") + describeTable(e.FinList),
             QStringLiteral("pad: ") + describeTable(e.FinTble) + e.FinTble.columnItems(1).join(u'/'),
-            QStringLiteral("course names: ") + e.courseTable.columnItems(CourseColumn::Name).join(u'/'),
+            QStringLiteral("course names: ") + e.courseTable.columnItems(core::CourseColumn::Name).join(u'/'),
             QStringLiteral("details: ") +
                 QStringList{d.eventName, d.map, d.date.toString(), d.organiser, d.setter, d.club,
                             QString::number(d.eventType), QString::number(d.numberOfCourses),
@@ -115,7 +115,7 @@ struct Program
 {
     ProgramDir dir;
     FakeTime time;
-    EventData event;
+    core::EventData event;
     ScriptedPrompter prompter;
     RecordingToneOutput signal{&time};
     RecordingToneOutput beep;
@@ -132,7 +132,7 @@ struct Program
     // A program started afresh on the same directory, its clock not yet switched on.
     void restart()
     {
-        event = EventData();
+        event = core::EventData();
         event.pathname = dir.path();
         event.inifilename = dir.iniPath();
         event.backuppath = dir.filePath(QStringLiteral("Backup Files"));
@@ -141,33 +141,33 @@ struct Program
         prompter = ScriptedPrompter();
     }
 
-    int rowOf(const Grid &table, const QString &surname) const
+    int rowOf(const core::Grid &table, const QString &surname) const
     {
         for (int row = 1; row < table.rowCount(); ++row)
-            if (table.cell(EntrantColumn::Surname, row) == surname)
+            if (table.cell(core::EntrantColumn::Surname, row) == surname)
                 return row;
         return -1;
     }
 
     void enter(const QString &surname, const QString &first, const QString &course, const QString &grpNo = {})
     {
-        Grid &entered = event.EntList;
+        core::Grid &entered = event.EntList;
         const int row = entered.addRow();
-        entered.setCell(EntrantColumn::Surname, row, surname);
-        entered.setCell(EntrantColumn::FirstName, row, first);
-        entered.setCell(EntrantColumn::Course, row, course);
-        entered.setCell(EntrantColumn::Club, row, QStringLiteral("NON"));
-        entered.setCell(EntrantColumn::GrpNo, row, grpNo);
-        setEnteredControls(entered, row);
+        entered.setCell(core::EntrantColumn::Surname, row, surname);
+        entered.setCell(core::EntrantColumn::FirstName, row, first);
+        entered.setCell(core::EntrantColumn::Course, row, course);
+        entered.setCell(core::EntrantColumn::Club, row, QStringLiteral("NON"));
+        entered.setCell(core::EntrantColumn::GrpNo, row, grpNo);
+        core::setEnteredControls(entered, row);
         ++event.counters.np;
         ++event.counters.nns;
-        sortParticipants(entered, EntrantColumn::Surname);
+        core::sortParticipants(entered, core::EntrantColumn::Surname);
     }
 
     void start(const QString &surname)
     {
         time.advance(20000);
-        if (!EntListButtonClick(event, rowOf(event.EntList, surname), prompter, signal, {}))
+        if (!timing::recordStart(event, rowOf(event.EntList, surname), prompter, signal, {}))
             QTest::qFail("START refused", __FILE__, __LINE__);
         signal.end();
     }
@@ -175,7 +175,7 @@ struct Program
     void finish(const QString &surname)
     {
         time.advance(600000);
-        StartListButtonClick(event, rowOf(event.StartList, surname), prompter, beep);
+        timing::recordFinish(event, rowOf(event.StartList, surname), prompter, beep);
     }
 
     // Riverside Park on 28/11/2014, two courses and participants in every state: entered (one
@@ -184,7 +184,7 @@ struct Program
     // scripts; comments.
     void fillRace()
     {
-        EventDetails &d = event.details;
+        core::EventDetails &d = event.details;
         d.eventName = QStringLiteral("Autumn MidWeek Series");
         d.map = QStringLiteral("Riverside Park");
         d.date = QDate(2014, 11, 28);
@@ -193,17 +193,17 @@ struct Program
         d.club = QStringLiteral("Yarrowmere Orienteering Club");
         d.comments = QStringList{QStringLiteral("Parking at the north gate"), QStringLiteral("Bring a whistle")};
         event.counters.comkount = 2;
-        takeEventType(event, 2);
-        NumCsChange(event, 2);
+        event::takeEventType(event, 2);
+        event::setCourseCount(event, 2);
         const QStringList courses[] = {{"Red", "5.2", "14", ""}, {"Orange", "2.5", "8", "45"}};
         for (int c = 0; c < 2; ++c)
             for (int column = 0; column < 4; ++column)
                 event.courseTable.setCell(column + 1, c + 1, courses[c][column]);
-        event.fnroot = fileNameRoot(d.map, 2014, 28, 11);
+        event.fnroot = event::fileNameRoot(d.map, 2014, 28, 11);
 
         enter(QStringLiteral("Ash"), QStringLiteral("Tom"), QStringLiteral("Red"));
         enter(QStringLiteral("Bell"), QStringLiteral("Amy"), QStringLiteral("Red"));
-        SstCheckBoxChange(event, rowOf(event.EntList, QStringLiteral("Bell")), true);
+        timing::markSst(event, rowOf(event.EntList, QStringLiteral("Bell")), true);
         enter(QStringLiteral("Cole"), QStringLiteral("Dan"), QStringLiteral("Orange"), QStringLiteral("1(1)"));
         enter(QStringLiteral("Cole"), QStringLiteral("Eve"), QStringLiteral("Orange"), QStringLiteral("1(2)"));
         event.counters.gps = 1;
@@ -218,10 +218,10 @@ struct Program
             start(QString::fromUtf8(name));
         finish(QStringLiteral("Παππά"));
         finish(QStringLiteral("Zhang"));
-        MoveFinishers(event);
+        timing::MoveFinishers(event);
         finish(QStringLiteral("Ōtsuka"));
         time.advance(1000);
-        DnfCheckBoxChange(event, rowOf(event.StartList, QStringLiteral("Lee")), true, prompter);
+        timing::setDidNotFinish(event, rowOf(event.StartList, QStringLiteral("Lee")), true, prompter);
         time.advance(1000);
     }
 
@@ -230,25 +230,25 @@ struct Program
     void fillLargerRace()
     {
         fillRace();
-        event.courseTable.setCell(CourseColumn::Length, 1, QStringLiteral("6.1"));
+        event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("6.1"));
         for (int i = 1; event.counters.np < 300; ++i)
             enter(QStringLiteral("Entrant%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Sam"),
                   QStringLiteral("Orange"));
-        MoveFinishers(event);
+        timing::MoveFinishers(event);
     }
 
-    QStringList backupNames(SetKind kind) const { return setFileNames(event.fnroot, kind); }
+    QStringList backupNames(backup::SetKind kind) const { return backup::setFileNames(event.fnroot, kind); }
 
-    bool backUp(SetKind kind)
+    bool backUp(backup::SetKind kind)
     {
         ScriptedPrompter quiet;
-        return writeSet(event, kind, quiet, time.wall);
+        return backup::writeSet(event, kind, quiet, time.wall);
     }
 
-    RestoreResult restore(SetKind kind, const QString &name)
+    backup::RestoreResult restore(backup::SetKind kind, const QString &name)
     {
         prompter.answerOpenFile(backupFile(name));
-        return restoreSet(event, kind, prompter, time.wall);
+        return backup::restoreSet(event, kind, prompter, time.wall);
     }
 };
 
@@ -339,7 +339,7 @@ private slots:
 
 private:
     // A program with the race's sets in its backup folder.
-    void install(Program &p, SetKind kind) const;
+    void install(Program &p, backup::SetKind kind) const;
     RaceSet m_race;
 };
 
@@ -347,29 +347,30 @@ void TestRestore::initTestCase()
 {
     Program p;
     p.fillRace();
-    QVERIFY(p.backUp(SetKind::Backup));
-    QVERIFY(p.backUp(SetKind::Setup));
-    for (SetKind kind : {SetKind::Backup, SetKind::Setup})
+    QVERIFY(p.backUp(backup::SetKind::Backup));
+    QVERIFY(p.backUp(backup::SetKind::Setup));
+    for (backup::SetKind kind : {backup::SetKind::Backup, backup::SetKind::Setup})
         for (const QString &name : p.backupNames(kind))
-            (kind == SetKind::Backup ? m_race.backup : m_race.setup).insert(name, readBytes(p.backupFile(name)));
+            (kind == backup::SetKind::Backup ? m_race.backup : m_race.setup)
+                .insert(name, readBytes(p.backupFile(name)));
 
     Program larger;
     larger.fillLargerRace();
-    QVERIFY(larger.backUp(SetKind::Backup));
-    QVERIFY(larger.backUp(SetKind::Setup));
-    for (SetKind kind : {SetKind::Backup, SetKind::Setup})
+    QVERIFY(larger.backUp(backup::SetKind::Backup));
+    QVERIFY(larger.backUp(backup::SetKind::Setup));
+    for (backup::SetKind kind : {backup::SetKind::Backup, backup::SetKind::Setup})
         for (const QString &name : larger.backupNames(kind))
             m_race.earlier.insert(name, readBytes(larger.backupFile(name)));
 
     Program fresh;
-    install(fresh, SetKind::Backup);
-    QVERIFY(fresh.restore(SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK")).complete);
+    install(fresh, backup::SetKind::Backup);
+    QVERIFY(fresh.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK")).complete);
     m_race.reference = describe(fresh.event);
 }
 
-void TestRestore::install(Program &p, SetKind kind) const
+void TestRestore::install(Program &p, backup::SetKind kind) const
 {
-    const QMap<QString, QByteArray> &files = kind == SetKind::Backup ? m_race.backup : m_race.setup;
+    const QMap<QString, QByteArray> &files = kind == backup::SetKind::Backup ? m_race.backup : m_race.setup;
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         writeBytes(p.backupFile(it.key()), it.value());
 }
@@ -414,7 +415,7 @@ void TestRestore::readTableFile()
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     Rows read{{"left over"}};
     QString error;
-    QVERIFY2(ReadTableFile(buffer, 3, read, error), qPrintable(error));
+    QVERIFY2(backup::readTableFile(buffer, 3, read, error), qPrintable(error));
     QCOMPARE(read, rows);
 }
 
@@ -456,7 +457,7 @@ void TestRestore::tableFileRefused()
 
     Rows rows;
     QString reason;
-    QVERIFY(!parseTableFile(bytes, 3, rows, reason));
+    QVERIFY(!backup::parseTableFile(bytes, 3, rows, reason));
     QCOMPARE(reason, error);
 }
 
@@ -467,14 +468,14 @@ void TestRestore::deviceFailingPartWay()
     QString error;
     FailingReadDevice table(bytes, 8);
     QVERIFY(table.open(QIODevice::ReadOnly));
-    QVERIFY(!ReadTableFile(table, 3, rows, error));
+    QVERIFY(!backup::readTableFile(table, 3, rows, error));
     QCOMPARE(error, QStringLiteral("Disk read failed"));
 
-    EventDetailsRecord record;
-    FailingReadDevice details(eventDetailsBytes(record), 30);
+    backup::EventDetailsRecord record;
+    FailingReadDevice details(backup::eventDetailsBytes(record), 30);
     QVERIFY(details.open(QIODevice::ReadOnly));
     error.clear();
-    QVERIFY(!ReadEventDetailsFile(details, record, error));
+    QVERIFY(!backup::ReadEventDetailsFile(details, record, error));
     QCOMPARE(error, QStringLiteral("Disk read failed"));
 }
 
@@ -482,13 +483,13 @@ void TestRestore::loadReplacesTableContent()
 {
     // The table takes the file's rows whole: row count, header, texts; the old controls and
     // colours go, the column settings stay.
-    Grid table = makeEnteredTable();
-    table.setColumnItems(EntrantColumn::Course, {QStringLiteral("Red")});
+    core::Grid table = core::makeEnteredTable();
+    table.setColumnItems(core::EntrantColumn::Course, {QStringLiteral("Red")});
     for (int i = 0; i < 3; ++i) {
         const int row = table.addRow();
-        table.setCell(EntrantColumn::Surname, row, QStringLiteral("Old%1").arg(i));
-        setEnteredControls(table, row);
-        table.setRowColour(row, StateColour::BeingStarted);
+        table.setCell(core::EntrantColumn::Surname, row, QStringLiteral("Old%1").arg(i));
+        core::setEnteredControls(table, row);
+        table.setRowColour(row, core::StateColour::BeingStarted);
     }
     Rows rows{QStringList(14, QStringLiteral("H")), QStringList(14, QStringLiteral("x"))};
     table.setRows(rows);
@@ -496,12 +497,12 @@ void TestRestore::loadReplacesTableContent()
     QCOMPARE(table.rowCount(), 2);
     QCOMPARE(table.rowCells(0), rows[0]);
     QCOMPARE(table.rowCells(1), rows[1]);
-    QVERIFY(!table.button(EntrantColumn::StFin, 1));
-    QVERIFY(!table.checkBox(EntrantColumn::Dnf, 1));
-    QVERIFY(!table.cellColour(EntrantColumn::StFin, 1));
+    QVERIFY(!table.button(core::EntrantColumn::StFin, 1));
+    QVERIFY(!table.checkBox(core::EntrantColumn::Dnf, 1));
+    QVERIFY(!table.cellColour(core::EntrantColumn::StFin, 1));
     QVERIFY(!table.rowColour(1));
-    QCOMPARE(table.columnItems(EntrantColumn::Course), QStringList{"Red"});
-    QCOMPARE(table.columnEditor(EntrantColumn::Gender), CellEditor::FixedList);
+    QCOMPARE(table.columnItems(core::EntrantColumn::Course), QStringList{"Red"});
+    QCOMPARE(table.columnEditor(core::EntrantColumn::Gender), core::CellEditor::FixedList);
 }
 
 void TestRestore::eventTypeLine_data()
@@ -528,19 +529,19 @@ void TestRestore::eventTypeLine()
     QFETCH(QString, type);
     QFETCH(int, index);
 
-    EventDetailsRecord written;
-    QStringList fileLines = textLines(eventDetailsBytes(written));
+    backup::EventDetailsRecord written;
+    QStringList fileLines = textLines(backup::eventDetailsBytes(written));
     fileLines[15] = line;
-    EventDetailsRecord read;
+    backup::EventDetailsRecord read;
     QString error;
-    QVERIFY2(ParseEventDetails(fileLines, read, error), qPrintable(error));
+    QVERIFY2(backup::parseEventDetails(fileLines, read, error), qPrintable(error));
     QCOMPARE(read.eventType, type);
     QCOMPARE(read.eventTypeIndex, index);
 }
 
 void TestRestore::oldLayout()
 {
-    EventDetailsRecord written;
+    backup::EventDetailsRecord written;
     written.SWatBackup = QStringLiteral("     123");
     written.backuptime = QStringLiteral("19:00:00");
     written.SWstarted = QStringLiteral("18:00:00");
@@ -564,24 +565,24 @@ void TestRestore::oldLayout()
     written.club = QStringLiteral("YOC");
     written.numberOfCourses = 3;
     written.comments = QStringList{QStringLiteral("one"), QStringLiteral("two")};
-    written.tableDigests = {{QStringLiteral("CT"), tableFileDigest("course")},
-                            {QStringLiteral("EN"), tableFileDigest("entered")}};
+    written.tableDigests = {{QStringLiteral("CT"), backup::tableFileDigest("course")},
+                            {QStringLiteral("EN"), backup::tableFileDigest("entered")}};
 
-    const QStringList current = textLines(eventDetailsBytes(written));
-    EventDetailsRecord read;
+    const QStringList current = textLines(backup::eventDetailsBytes(written));
+    backup::EventDetailsRecord read;
     QString error;
-    QVERIFY(hasVersionMark(current));
-    QVERIFY(ParseEventDetails(current, read, error));
+    QVERIFY(backup::hasVersionMark(current));
+    QVERIFY(backup::parseEventDetails(current, read, error));
     QVERIFY(read.currentVersion);
-    const QByteArray again = eventDetailsBytes(read);
-    QCOMPARE(again, eventDetailsBytes(written));
+    const QByteArray again = backup::eventDetailsBytes(read);
+    QCOMPARE(again, backup::eventDetailsBytes(written));
 
     // The old layout is the same without its version line.
-    EventDetailsRecord old;
-    QVERIFY(!hasVersionMark(current.mid(1)));
-    QVERIFY(ParseEventDetails(current.mid(1), old, error));
+    backup::EventDetailsRecord old;
+    QVERIFY(!backup::hasVersionMark(current.mid(1)));
+    QVERIFY(backup::parseEventDetails(current.mid(1), old, error));
     QVERIFY(!old.currentVersion);
-    QCOMPARE(eventDetailsBytes(old), eventDetailsBytes(written));
+    QCOMPARE(backup::eventDetailsBytes(old), backup::eventDetailsBytes(written));
 }
 
 void TestRestore::tableDigestLines_data()
@@ -592,8 +593,8 @@ void TestRestore::tableDigestLines_data()
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<QStringList>("digests");
 
-    const QString course = QString::fromLatin1(tableFileDigest("course"));
-    const QString entered = QString::fromLatin1(tableFileDigest("entered"));
+    const QString course = QString::fromLatin1(backup::tableFileDigest("course"));
+    const QString entered = QString::fromLatin1(backup::tableFileDigest("entered"));
     const QString vouchCourse = QStringLiteral("BLAKE2b-256 CT ") + course;
     QTest::newRow("as written") << QStringList{"one"}
                                 << QStringList{vouchCourse, QStringLiteral("BLAKE2b-256 EN ") + entered}
@@ -619,15 +620,15 @@ void TestRestore::tableDigestLines()
     QFETCH(QStringList, after);
     QFETCH(QStringList, digests);
 
-    EventDetailsRecord written;
+    backup::EventDetailsRecord written;
     written.comments = comments;
-    const QStringList fileLines = textLines(eventDetailsBytes(written)) + after;
-    EventDetailsRecord read;
+    const QStringList fileLines = textLines(backup::eventDetailsBytes(written)) + after;
+    backup::EventDetailsRecord read;
     QString error;
-    QVERIFY2(ParseEventDetails(fileLines, read, error), qPrintable(error));
+    QVERIFY2(backup::parseEventDetails(fileLines, read, error), qPrintable(error));
     QCOMPARE(read.comments, comments);
     QStringList got;
-    for (const TableDigest &table : read.tableDigests)
+    for (const backup::TableDigest &table : read.tableDigests)
         got << table.marker + u' ' + QString::fromLatin1(table.digest);
     QCOMPARE(got, digests);
 }
@@ -637,9 +638,9 @@ void TestRestore::detailsFileRefused_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
 
-    EventDetailsRecord record;
+    backup::EventDetailsRecord record;
     record.comments = QStringList{QStringLiteral("one"), QStringLiteral("two")};
-    const QByteArray whole = eventDetailsBytes(record);
+    const QByteArray whole = backup::eventDetailsBytes(record);
     const QStringList all = textLines(whole);
 
     QTest::newRow("no bytes") << QByteArray() << "The file is empty";
@@ -661,28 +662,28 @@ void TestRestore::detailsFileRefused()
 
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    EventDetailsRecord record;
+    backup::EventDetailsRecord record;
     QString reason;
-    QVERIFY(!ReadEventDetailsFile(buffer, record, reason));
+    QVERIFY(!backup::ReadEventDetailsFile(buffer, record, reason));
     QCOMPARE(reason, error);
 }
 
 void TestRestore::detailsInWindows1252()
 {
-    EventDetailsRecord record;
+    backup::EventDetailsRecord record;
     record.eventName = QStringLiteral("Caf\u00E9 \u20AC");
     QStringList list;
     QString error;
 
     // An older file in Windows-1252, and the same in UTF-8: both read alike.
-    QByteArray old = eventDetailsBytes(record).replace("Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xE9 \x80");
-    QVERIFY(splitEventDetailsLines(old, list, error));
-    QVERIFY(ParseEventDetails(list, record, error));
+    QByteArray old = backup::eventDetailsBytes(record).replace("Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xE9 \x80");
+    QVERIFY(backup::splitEventDetailsLines(old, list, error));
+    QVERIFY(backup::parseEventDetails(list, record, error));
     QCOMPARE(record.eventName, QStringLiteral("Caf\u00E9 \u20AC"));
 
     record.eventName = QStringLiteral("Łódź 東京");
-    QVERIFY(splitEventDetailsLines(eventDetailsBytes(record), list, error));
-    QVERIFY(ParseEventDetails(list, record, error));
+    QVERIFY(backup::splitEventDetailsLines(backup::eventDetailsBytes(record), list, error));
+    QVERIFY(backup::parseEventDetails(list, record, error));
     QCOMPARE(record.eventName, QStringLiteral("Łódź 東京"));
 }
 
@@ -690,8 +691,8 @@ void TestRestore::dialogPrepared_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("filter");
-    QTest::newRow("Restore Backup: Backup files") << int(SetKind::Backup) << 3;
-    QTest::newRow("Load a Setup: Event Setup files") << int(SetKind::Setup) << 4;
+    QTest::newRow("Restore Backup: Backup files") << int(backup::SetKind::Backup) << 3;
+    QTest::newRow("Load a Setup: Event Setup files") << int(backup::SetKind::Setup) << 4;
 }
 
 void TestRestore::dialogPrepared()
@@ -704,16 +705,16 @@ void TestRestore::dialogPrepared()
     p.event.openDialog.selectedFilter = 0;
     const QStringList before = describe(p.event);
     p.prompter.answerOpenFile(QString());
-    const RestoreResult result = restoreSet(p.event, SetKind(kind), p.prompter);
+    const backup::RestoreResult result = backup::restoreSet(p.event, backup::SetKind(kind), p.prompter);
 
     QVERIFY(!result.changed);
     QCOMPARE(describe(p.event), before);
     QVERIFY(p.prompter.messages().isEmpty());
     QCOMPARE(p.prompter.fileRequests().size(), 1);
-    const FileDialogRequest &request = p.prompter.fileRequests().front();
+    const core::FileDialogRequest &request = p.prompter.fileRequests().front();
     QCOMPARE(request.title, QStringLiteral("Open a data file"));
-    QCOMPARE(request.filters, OpenDialogState::filters);
-    QCOMPARE(OpenDialogState::filters[filter].contains(setExtension(SetKind(kind))), true);
+    QCOMPARE(request.filters, core::OpenDialogState::filters);
+    QCOMPARE(core::OpenDialogState::filters[filter].contains(backup::setExtension(backup::SetKind(kind))), true);
     QCOMPARE(request.selectedFilter, filter);
     QCOMPARE(request.directory, p.event.backuppath);
     QCOMPARE(p.event.openDialog.selectedFilter, filter);
@@ -738,12 +739,12 @@ void TestRestore::anyFileRestoresTheSet()
     QFETCH(bool, lowerCase);
 
     Program p;
-    install(p, SetKind::Backup);
+    install(p, backup::SetKind::Backup);
     if (lowerCase)
         for (const QString &name : m_race.backup.keys())
             QVERIFY(QFile::rename(p.backupFile(name), p.backupFile(name.toLower())));
 
-    const RestoreResult result = p.restore(SetKind::Backup, chosen);
+    const backup::RestoreResult result = p.restore(backup::SetKind::Backup, chosen);
     QVERIFY(result.changed);
     QVERIFY(result.complete);
     QCOMPARE(describe(p.event), m_race.reference);
@@ -754,11 +755,11 @@ void TestRestore::wrongKindRefused_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("chosen");
 
-    QTest::newRow("a setup file for a restore") << int(SetKind::Backup) << "Rivers20142811_EN.SET";
-    QTest::newRow("a backup file for a setup") << int(SetKind::Setup) << "Rivers20142811_EDs.BAK";
-    QTest::newRow("a file of another program") << int(SetKind::Backup) << "entries.csv";
-    QTest::newRow("a marker without its extension") << int(SetKind::Backup) << "Rivers20142811_CT.TXT";
-    QTest::newRow("a folder named like a backup") << int(SetKind::Backup) << "Rivers_CT.BAK/notes.txt";
+    QTest::newRow("a setup file for a restore") << int(backup::SetKind::Backup) << "Rivers20142811_EN.SET";
+    QTest::newRow("a backup file for a setup") << int(backup::SetKind::Setup) << "Rivers20142811_EDs.BAK";
+    QTest::newRow("a file of another program") << int(backup::SetKind::Backup) << "entries.csv";
+    QTest::newRow("a marker without its extension") << int(backup::SetKind::Backup) << "Rivers20142811_CT.TXT";
+    QTest::newRow("a folder named like a backup") << int(backup::SetKind::Backup) << "Rivers_CT.BAK/notes.txt";
 }
 
 void TestRestore::wrongKindRefused()
@@ -767,10 +768,10 @@ void TestRestore::wrongKindRefused()
     QFETCH(QString, chosen);
 
     Program p;
-    install(p, SetKind::Backup);
-    install(p, SetKind::Setup);
+    install(p, backup::SetKind::Backup);
+    install(p, backup::SetKind::Setup);
     const QStringList before = describe(p.event);
-    QCOMPARE(p.restore(SetKind(kind), chosen).changed, false);
+    QCOMPARE(p.restore(backup::SetKind(kind), chosen).changed, false);
     QCOMPARE(shown(p.prompter), QStringList{notABackup});
     QCOMPARE(describe(p.event), before);
 }
@@ -778,13 +779,13 @@ void TestRestore::wrongKindRefused()
 void TestRestore::detailsRestored()
 {
     Program p;
-    install(p, SetKind::Backup);
+    install(p, backup::SetKind::Backup);
     p.event.details.date = QDate(2026, 1, 2);
     p.event.fn = QStringLiteral("kept");
     p.event.counters.ncs = 9;
 
-    QVERIFY(p.restore(SetKind::Backup, QStringLiteral("Rivers20142811_EN.BAK")).complete);
-    const EventData &e = p.event;
+    QVERIFY(p.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_EN.BAK")).complete);
+    const core::EventData &e = p.event;
     QCOMPARE(e.details.eventName, QStringLiteral("Autumn MidWeek Series"));
     QCOMPARE(e.details.map, QStringLiteral("Riverside Park"));
     QCOMPARE(e.details.organiser, QStringLiteral("Derek Pennington"));
@@ -807,7 +808,7 @@ void TestRestore::detailsRestored()
     QVERIFY(e.VerOK);
     QVERIFY(e.timerSwitchEnabled);
     QVERIFY(!e.clock.isRunning());
-    const Counters &c = e.counters;
+    const core::Counters &c = e.counters;
     QCOMPARE((QList<int>{c.np, c.nns, c.ns, c.nf, c.gps, c.ncs, c.evt, c.comkount}),
              (QList<int>{9, 2, 7, 2, 1, 2, 2, 2}));
     QCOMPARE(shown(p.prompter),
@@ -820,25 +821,25 @@ void TestRestore::detailsRestored()
 void TestRestore::setupNeverReadsStartOrFinish()
 {
     Program p;
-    install(p, SetKind::Setup);
+    install(p, backup::SetKind::Setup);
     // Start and finish files beside the setup that could not be read at all.
     writeBytes(p.backupFile(QStringLiteral("Rivers20142811_ST.SET")), QByteArray("\0\1\2", 3));
     QVERIFY(QDir().mkpath(p.backupFile(QStringLiteral("Rivers20142811_FN.SET"))));
     const int row = p.event.StartList.addRow();
-    p.event.StartList.setCell(EntrantColumn::Surname, row, QStringLiteral("Runner"));
-    p.event.StartList.setCell(EntrantColumn::StFin, row, RowStatus::Started);
-    setRunningControls(p.event.StartList, row);
+    p.event.StartList.setCell(core::EntrantColumn::Surname, row, QStringLiteral("Runner"));
+    p.event.StartList.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Started);
+    core::setRunningControls(p.event.StartList, row);
     const QString started = describeTable(p.event.StartList);
     const QString finished = describeTable(p.event.FinList);
 
-    const RestoreResult result = p.restore(SetKind::Setup, QStringLiteral("Rivers20142811_FN.SET"));
+    const backup::RestoreResult result = p.restore(backup::SetKind::Setup, QStringLiteral("Rivers20142811_FN.SET"));
     QVERIFY(result.complete);
     QCOMPARE(describeTable(p.event.StartList), started);
     QCOMPARE(describeTable(p.event.FinList), finished);
     QCOMPARE(describeTable(p.event.EntList), describeTable([this] {
                  Program reference;
-                 install(reference, SetKind::Backup);
-                 reference.restore(SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK"));
+                 install(reference, backup::SetKind::Backup);
+                 reference.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK"));
                  return reference.event.EntList;
              }()));
     QCOMPARE(p.event.details.eventName, QStringLiteral("Autumn MidWeek Series"));
@@ -852,24 +853,25 @@ void TestRestore::setupNeverReadsStartOrFinish()
 void TestRestore::restoredRowsFinishByEveryMeans()
 {
     Program p;
-    install(p, SetKind::Backup);
-    QVERIFY(p.restore(SetKind::Backup, QStringLiteral("Rivers20142811_ST.BAK")).complete);
-    Grid &started = p.event.StartList;
+    install(p, backup::SetKind::Backup);
+    QVERIFY(p.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_ST.BAK")).complete);
+    core::Grid &started = p.event.StartList;
 
     // Four running (the Cole group, O'Neil), one awaiting confirmation, one marked out.
     const auto verifyRunning = [&](const QString &surname, const QString &first) {
         const int row = p.rowOf(started, surname);
         QVERIFY(row > 0);
-        const int r = started.cell(EntrantColumn::FirstName, row) == first ? row : row + 1;
-        QCOMPARE(started.cell(EntrantColumn::StFin, r), QStringLiteral("S"));
-        const CellButton *button = started.button(EntrantColumn::StFin, r);
+        const int r = started.cell(core::EntrantColumn::FirstName, row) == first ? row : row + 1;
+        QCOMPARE(started.cell(core::EntrantColumn::StFin, r), QStringLiteral("S"));
+        const core::CellButton *button = started.button(core::EntrantColumn::StFin, r);
         QVERIFY(button);
         QCOMPARE(button->caption, QStringLiteral("FINISH"));
         QCOMPARE(button->width, 70);
         QCOMPARE(button->height, 24);
-        QCOMPARE(started.cellColour(EntrantColumn::StFin, r), std::optional<Colour>(StateColour::FinishButton));
-        QCOMPARE(started.checkBox(EntrantColumn::Dnf, r), std::optional<bool>(false));
-        QCOMPARE(started.cell(EntrantColumn::Dnf, r), QString());
+        QCOMPARE(started.cellColour(core::EntrantColumn::StFin, r),
+                 std::optional<core::Colour>(core::StateColour::FinishButton));
+        QCOMPARE(started.checkBox(core::EntrantColumn::Dnf, r), std::optional<bool>(false));
+        QCOMPARE(started.cell(core::EntrantColumn::Dnf, r), QString());
         QVERIFY(!started.rowColour(r));
     };
     verifyRunning(QStringLiteral("Cole"), QStringLiteral("Dan"));
@@ -877,27 +879,28 @@ void TestRestore::restoredRowsFinishByEveryMeans()
     verifyRunning(QStringLiteral("O'Neil, Jr"), QStringLiteral("Pat"));
 
     const int awaiting = p.rowOf(started, QStringLiteral("Ōtsuka"));
-    QCOMPARE(started.button(EntrantColumn::StFin, awaiting)->caption, QStringLiteral("FINAL"));
-    QCOMPARE(started.rowColour(awaiting), std::optional<Colour>(StateColour::AwaitingConfirmation));
-    QCOMPARE(started.checkBox(EntrantColumn::Dnf, awaiting), std::optional<bool>(false));
+    QCOMPARE(started.button(core::EntrantColumn::StFin, awaiting)->caption, QStringLiteral("FINAL"));
+    QCOMPARE(started.rowColour(awaiting), std::optional<core::Colour>(core::StateColour::AwaitingConfirmation));
+    QCOMPARE(started.checkBox(core::EntrantColumn::Dnf, awaiting), std::optional<bool>(false));
     const int out = p.rowOf(started, QStringLiteral("Lee"));
-    QCOMPARE(started.button(EntrantColumn::StFin, out)->caption, QStringLiteral("FINAL"));
-    QCOMPARE(started.rowColour(out), std::optional<Colour>(StateColour::NotFinished));
-    QCOMPARE(started.checkBox(EntrantColumn::Dnf, out), std::optional<bool>(true));
-    QCOMPARE(started.cell(EntrantColumn::Dnf, out), QStringLiteral("dnf"));
-    QCOMPARE(started.cell(EntrantColumn::Time, out), QStringLiteral("9999"));
+    QCOMPARE(started.button(core::EntrantColumn::StFin, out)->caption, QStringLiteral("FINAL"));
+    QCOMPARE(started.rowColour(out), std::optional<core::Colour>(core::StateColour::NotFinished));
+    QCOMPARE(started.checkBox(core::EntrantColumn::Dnf, out), std::optional<bool>(true));
+    QCOMPARE(started.cell(core::EntrantColumn::Dnf, out), QStringLiteral("dnf"));
+    QCOMPARE(started.cell(core::EntrantColumn::Time, out), QStringLiteral("9999"));
 
     // The Entered rows have their START buttons and boxes; the SST mark stays as text.
-    const Grid &entered = p.event.EntList;
+    const core::Grid &entered = p.event.EntList;
     for (int row = 1; row < entered.rowCount(); ++row) {
-        QCOMPARE(entered.button(EntrantColumn::StFin, row)->caption, QStringLiteral("START"));
-        QCOMPARE(entered.cellColour(EntrantColumn::StFin, row), std::optional<Colour>(StateColour::StartButton));
-        QCOMPARE(entered.checkBox(EntrantColumn::Dnf, row), std::optional<bool>(false));
-        QCOMPARE(entered.checkBox(EntrantColumn::Extra, row), std::optional<bool>(false));
-        QCOMPARE(entered.cell(EntrantColumn::Dnf, row), QString());
+        QCOMPARE(entered.button(core::EntrantColumn::StFin, row)->caption, QStringLiteral("START"));
+        QCOMPARE(entered.cellColour(core::EntrantColumn::StFin, row),
+                 std::optional<core::Colour>(core::StateColour::StartButton));
+        QCOMPARE(entered.checkBox(core::EntrantColumn::Dnf, row), std::optional<bool>(false));
+        QCOMPARE(entered.checkBox(core::EntrantColumn::Extra, row), std::optional<bool>(false));
+        QCOMPARE(entered.cell(core::EntrantColumn::Dnf, row), QString());
     }
-    QCOMPARE(entered.cell(EntrantColumn::Extra, p.rowOf(entered, QStringLiteral("Bell"))), QStringLiteral("SST"));
-    QCOMPARE(entered.cell(EntrantColumn::Extra, p.rowOf(entered, QStringLiteral("Ash"))), QString());
+    QCOMPARE(entered.cell(core::EntrantColumn::Extra, p.rowOf(entered, QStringLiteral("Bell"))), QStringLiteral("SST"));
+    QCOMPARE(entered.cell(core::EntrantColumn::Extra, p.rowOf(entered, QStringLiteral("Ash"))), QString());
 
     // The running participants are on the scratch pad's list again.
     QStringList items = p.event.FinTble.columnItems(1);
@@ -905,26 +908,26 @@ void TestRestore::restoredRowsFinishByEveryMeans()
     QCOMPARE(items, (QStringList{"Cole|Dan", "Cole|Eve", "O'Neil, Jr|Pat"}));
 
     // Confirm Finishers moves the two rows awaiting confirmation, the marked-out one included.
-    MoveFinishers(p.event);
+    timing::MoveFinishers(p.event);
     QCOMPARE(started.rowCount(), 4);
     QCOMPARE(p.event.FinList.rowCount(), 5);
     QCOMPARE(p.event.counters.nf, 4);
-    QCOMPARE(p.event.FinList.cell(EntrantColumn::StFin, p.rowOf(p.event.FinList, QStringLiteral("Ōtsuka"))),
+    QCOMPARE(p.event.FinList.cell(core::EntrantColumn::StFin, p.rowOf(p.event.FinList, QStringLiteral("Ōtsuka"))),
              QStringLiteral("FINAL"));
 
     // A time on the pad goes to a restored runner picked from the list.
     p.event.FinTble.setCell(0, 0, QStringLiteral("19:02:03"));
-    FinTbleComboChange(p.event, 0, QStringLiteral("O'Neil, Jr|Pat"), p.prompter);
+    timing::assignPadTime(p.event, 0, QStringLiteral("O'Neil, Jr|Pat"), p.prompter);
     const int oneil = p.rowOf(started, QStringLiteral("O'Neil, Jr"));
-    QCOMPARE(started.cell(EntrantColumn::StFin, oneil), QStringLiteral("X"));
-    QCOMPARE(started.cell(EntrantColumn::Finish, oneil), QStringLiteral("19:02:03"));
+    QCOMPARE(started.cell(core::EntrantColumn::StFin, oneil), QStringLiteral("X"));
+    QCOMPARE(started.cell(core::EntrantColumn::Finish, oneil), QStringLiteral("19:02:03"));
     QVERIFY(!p.event.FinTble.columnItems(1).contains(QStringLiteral("O'Neil, Jr|Pat")));
 
     // The FINISH button works once the timer is on again.
     p.event.clock.switchOn();
     p.time.advance(5000);
-    StartListButtonClick(p.event, p.rowOf(started, QStringLiteral("Cole")), p.prompter, p.beep);
-    QCOMPARE(started.cell(EntrantColumn::StFin, p.rowOf(started, QStringLiteral("Cole"))), QStringLiteral("X"));
+    timing::recordFinish(p.event, p.rowOf(started, QStringLiteral("Cole")), p.prompter, p.beep);
+    QCOMPARE(started.cell(core::EntrantColumn::StFin, p.rowOf(started, QStringLiteral("Cole"))), QStringLiteral("X"));
     QCOMPARE(p.event.FinTble.columnItems(1), QStringList());
 }
 
@@ -949,7 +952,7 @@ void TestRestore::restoredTypeChoosesCourseNames()
     QFETCH(QStringList, courseNames);
 
     Program p;
-    install(p, SetKind::Setup);
+    install(p, backup::SetKind::Setup);
     const QString path = p.backupFile(QStringLiteral("Rivers20142811_EDs.SET"));
     QStringList file = textLines(readBytes(path));
     file[15] = line;
@@ -957,19 +960,19 @@ void TestRestore::restoredTypeChoosesCourseNames()
     writeBytes(path, joinLines(file));
     p.event.details.eventType = 1;
 
-    QVERIFY(p.restore(SetKind::Setup, QStringLiteral("Rivers20142811_CT.SET")).complete);
+    QVERIFY(p.restore(backup::SetKind::Setup, QStringLiteral("Rivers20142811_CT.SET")).complete);
     QCOMPARE(p.event.details.eventType, type);
     QCOMPARE(p.event.counters.evt, evt);
-    QCOMPARE(p.event.courseTable.columnItems(CourseColumn::Name), courseNames);
+    QCOMPARE(p.event.courseTable.columnItems(core::CourseColumn::Name), courseNames);
 }
 
 void TestRestore::commentsAppendedOnEveryRestore()
 {
     Program p;
-    install(p, SetKind::Setup);
+    install(p, backup::SetKind::Setup);
     p.event.details.comments = QStringList{QStringLiteral("typed before")};
     for (int i = 0; i < 2; ++i)
-        QVERIFY(p.restore(SetKind::Setup, QStringLiteral("Rivers20142811_EDs.SET")).complete);
+        QVERIFY(p.restore(backup::SetKind::Setup, QStringLiteral("Rivers20142811_EDs.SET")).complete);
     QCOMPARE(p.event.details.comments, (QStringList{"typed before", "Parking at the north gate", "Bring a whistle",
                                                     "Parking at the north gate", "Bring a whistle"}));
     QCOMPARE(p.event.counters.comkount, 5);
@@ -997,14 +1000,14 @@ void TestRestore::courseNumbers()
     QFETCH(QString, name);
 
     Program p;
-    install(p, SetKind::Setup);
+    install(p, backup::SetKind::Setup);
     writeVouchedTable(p.backupFile(QStringLiteral("Rivers20142811_CT.SET")),
                       p.backupFile(QStringLiteral("Rivers20142811_EDs.SET")), QStringLiteral("CT"),
                       lines({"\xEF\xBB\xBFNo.,Course Name,Length km.,No. of Controls,Climb m.", line}));
-    QVERIFY(p.restore(SetKind::Setup, QStringLiteral("Rivers20142811_CT.SET")).complete);
+    QVERIFY(p.restore(backup::SetKind::Setup, QStringLiteral("Rivers20142811_CT.SET")).complete);
     QCOMPARE(p.event.courseTable.rowCount(), 2);
-    QCOMPARE(p.event.courseTable.cell(CourseColumn::Number, 1), number);
-    QCOMPARE(p.event.courseTable.cell(CourseColumn::Name, 1), name);
+    QCOMPARE(p.event.courseTable.cell(core::CourseColumn::Number, 1), number);
+    QCOMPARE(p.event.courseTable.cell(core::CourseColumn::Name, 1), name);
 }
 
 void TestRestore::oldVersion_data()
@@ -1020,7 +1023,7 @@ void TestRestore::oldVersion()
     QFETCH(QChar, answer);
 
     Program p;
-    install(p, SetKind::Backup);
+    install(p, backup::SetKind::Backup);
     const QString path = p.backupFile(QStringLiteral("Rivers20142811_EDs.BAK"));
     writeBytes(path, joinLines(textLines(readBytes(path)).mid(1)));
     // Start and finish files that cannot be read: an old file never gets that far.
@@ -1031,7 +1034,7 @@ void TestRestore::oldVersion()
 
     p.prompter.answerOpenFile(p.backupFile(QStringLiteral("Rivers20142811_CT.BAK")));
     p.prompter.answerMsgDialog(answer);
-    const RestoreResult result = restoreSet(p.event, SetKind::Backup, p.prompter, p.time.wall);
+    const backup::RestoreResult result = backup::restoreSet(p.event, backup::SetKind::Backup, p.prompter, p.time.wall);
     QVERIFY(p.prompter.allAnswered());
     const QString question = QStringLiteral("Old Version|!|Backup version too old|Cancel Proceed");
     QVERIFY(!p.event.VerOK);
@@ -1068,14 +1071,14 @@ void TestRestore::roundTrip()
     // once more.
     Program p;
     p.fillRace();
-    const QStringList names = p.backupNames(SetKind::Backup);
+    const QStringList names = p.backupNames(backup::SetKind::Backup);
     const auto setBytes = [&p, &names] {
         QMap<QString, QByteArray> set;
         for (const QString &name : names)
             set.insert(name, readBytes(p.backupFile(name)));
         return set;
     };
-    QVERIFY(p.backUp(SetKind::Backup));
+    QVERIFY(p.backUp(backup::SetKind::Backup));
     QList<QMap<QString, QByteArray>> sets{setBytes()};
     for (int round = 0; round < 2; ++round) {
         p.restart();
@@ -1083,9 +1086,9 @@ void TestRestore::roundTrip()
         // starts with, and line 18 records it.
         p.event.details.date = QDate(2014, 11, 28);
         p.time.advance(3600000);
-        QVERIFY(p.restore(SetKind::Backup, QStringLiteral("Rivers20142811_FN.BAK")).complete);
+        QVERIFY(p.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_FN.BAK")).complete);
         p.time.advance(60000);
-        QVERIFY(p.backUp(SetKind::Backup));
+        QVERIFY(p.backUp(backup::SetKind::Backup));
         sets.append(setBytes());
     }
 
@@ -1129,21 +1132,21 @@ void TestRestore::controlCharacterInEveryCellRoundTrips()
     Program p;
     p.fillRace();
     const QString text = QStringLiteral("A") + control + QStringLiteral("B");
-    Grid *const tables[] = {&p.event.courseTable, &p.event.EntList, &p.event.StartList, &p.event.FinList};
-    for (Grid *table : tables)
+    core::Grid *const tables[] = {&p.event.courseTable, &p.event.EntList, &p.event.StartList, &p.event.FinList};
+    for (core::Grid *table : tables)
         for (int row = 1; row < table->rowCount(); ++row)
             for (int column = 0; column < table->columnCount(); ++column)
                 table->setCell(column, row, text);
     p.event.details.eventName = text;
     p.event.details.comments = QStringList{text};
-    QVERIFY(p.backUp(SetKind::Backup));
+    QVERIFY(p.backUp(backup::SetKind::Backup));
 
     p.restart();
-    QVERIFY(p.restore(SetKind::Backup, QStringLiteral("Rivers20142811_FN.BAK")).complete);
+    QVERIFY(p.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_FN.BAK")).complete);
     const bool refused = control.unicode() < 0x20 && control != u'\t' && control != u'\r' && control != u'\n';
     const QString cellBack = refused ? QStringLiteral("AB") : text;
-    const Grid *const restored[] = {&p.event.courseTable, &p.event.EntList, &p.event.StartList, &p.event.FinList};
-    for (const Grid *table : restored) {
+    const core::Grid *const restored[] = {&p.event.courseTable, &p.event.EntList, &p.event.StartList, &p.event.FinList};
+    for (const core::Grid *table : restored) {
         QVERIFY(table->rowCount() > 1);
         for (int row = 1; row < table->rowCount(); ++row)
             for (int column = 0; column < table->columnCount(); ++column)
@@ -1187,7 +1190,7 @@ void TestRestore::brokenSetChangesNothing()
     QFETCH(QString, reason);
 
     Program p;
-    install(p, SetKind::Backup);
+    install(p, backup::SetKind::Backup);
     const QString path = p.backupFile(file);
     const QByteArray bytes = readBytes(path);
     if (defect == QLatin1String("missing")) {
@@ -1220,7 +1223,7 @@ void TestRestore::brokenSetChangesNothing()
     p.event.FinTble.setColumnItems(1, {QStringLiteral("Some|One")});
     const QStringList before = describe(p.event);
 
-    const RestoreResult result = p.restore(SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK"));
+    const backup::RestoreResult result = p.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK"));
     QVERIFY(!result.changed);
     QCOMPARE(describe(p.event), before);
     QCOMPARE(p.prompter.messages().size(), 1);
@@ -1247,8 +1250,8 @@ void TestRestore::interruptedWritingRefused_data()
     QTest::addColumn<bool>("olderProgram");
     QTest::addColumn<QStringList>("refused");
 
-    const int backup = int(SetKind::Backup);
-    const int setup = int(SetKind::Setup);
+    const int backup = int(backup::SetKind::Backup);
+    const int setup = int(backup::SetKind::Setup);
     QTest::newRow("backup killed before its first rename: the earlier set") << backup << 0 << false << QStringList{};
     QTest::newRow("backup killed after the course file") << backup << 1 << false << QStringList{"EDs", "CT"};
     QTest::newRow("backup killed after the entry file") << backup << 2 << false << QStringList{"EDs", "CT", "EN"};
@@ -1275,9 +1278,9 @@ void TestRestore::interruptedWritingRefused()
     QFETCH(bool, olderProgram);
     QFETCH(QStringList, refused);
 
-    const SetKind setKind = SetKind(kind);
-    const QMap<QString, QByteArray> &later = setKind == SetKind::Backup ? m_race.backup : m_race.setup;
-    const QStringList names = setFileNames(QStringLiteral("Rivers20142811"), setKind);
+    const backup::SetKind setKind = backup::SetKind(kind);
+    const QMap<QString, QByteArray> &later = setKind == backup::SetKind::Backup ? m_race.backup : m_race.setup;
+    const QStringList names = backup::setFileNames(QStringLiteral("Rivers20142811"), setKind);
     const auto bytesOf = [olderProgram](const QMap<QString, QByteArray> &set, const QString &name) {
         const QByteArray bytes = set.value(name);
         return olderProgram && name.contains(QLatin1String("_EDs.")) ? withoutTableDigests(bytes) : bytes;
@@ -1302,14 +1305,14 @@ void TestRestore::interruptedWritingRefused()
     }
     runningEvent(p);
     const QStringList before = describe(p.event);
-    const RestoreResult result = p.restore(setKind, names.front());
+    const backup::RestoreResult result = p.restore(setKind, names.front());
 
     if (!refused.isEmpty()) {
         QVERIFY(!result.changed);
         QCOMPARE(describe(p.event), before);
         QStringList named;
         for (const QString &marker : refused)
-            named << QStringLiteral("Rivers20142811_%1.%2").arg(marker, setExtension(setKind));
+            named << QStringLiteral("Rivers20142811_%1.%2").arg(marker, backup::setExtension(setKind));
         QCOMPARE(p.prompter.messageTexts(), QStringList{notWrittenTogether(p.event.backuppath, named)});
         return;
     }
@@ -1330,14 +1333,14 @@ void TestRestore::interruptedWritingRefused()
 void TestRestore::tableNotVouchedForRefused()
 {
     Program p;
-    install(p, SetKind::Backup);
+    install(p, backup::SetKind::Backup);
     const QString details = p.backupFile(QStringLiteral("Rivers20142811_EDs.BAK"));
     QStringList file = textLines(readBytes(details));
     QCOMPARE(file.removeIf([](const QString &line) { return line.startsWith(QLatin1String("BLAKE2b-256 ST ")); }), 1);
     writeBytes(details, joinLines(file));
     const QStringList before = describe(p.event);
 
-    QVERIFY(!p.restore(SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK")).changed);
+    QVERIFY(!p.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK")).changed);
     QCOMPARE(describe(p.event), before);
     QCOMPARE(p.prompter.messageTexts(),
              QStringList{notWrittenTogether(p.event.backuppath, {"Rivers20142811_EDs.BAK", "Rivers20142811_ST.BAK"})});
@@ -1346,7 +1349,7 @@ void TestRestore::tableNotVouchedForRefused()
 void TestRestore::countersNeverBelowZero()
 {
     Program p;
-    install(p, SetKind::Setup);
+    install(p, backup::SetKind::Setup);
     const QString path = p.backupFile(QStringLiteral("Rivers20142811_EDs.SET"));
     QStringList file = textLines(readBytes(path));
     for (int line = 4; line <= 10; ++line)
@@ -1355,8 +1358,8 @@ void TestRestore::countersNeverBelowZero()
     file[21] = QStringLiteral("-1");
     writeBytes(path, joinLines(file));
 
-    QVERIFY(p.restore(SetKind::Setup, QStringLiteral("Rivers20142811_EDs.SET")).complete);
-    const Counters &c = p.event.counters;
+    QVERIFY(p.restore(backup::SetKind::Setup, QStringLiteral("Rivers20142811_EDs.SET")).complete);
+    const core::Counters &c = p.event.counters;
     QCOMPARE((QList<int>{c.np, c.gps, c.nns, c.ns, c.nf, c.evt}), (QList<int>{0, 0, 0, 0, 0, 0}));
     QCOMPARE(c.ncs, 1);
     QCOMPARE(p.event.details.numberOfCourses, 1);
@@ -1365,13 +1368,13 @@ void TestRestore::countersNeverBelowZero()
 void TestRestore::restoreIntoRunningEvent()
 {
     Program p;
-    install(p, SetKind::Backup);
+    install(p, backup::SetKind::Backup);
     p.time = FakeTime(QTime(9, 30));
     p.event.clock = p.time.clock();
     p.event.clock.switchOn();
     p.time.advance(42000);
 
-    QVERIFY(p.restore(SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK")).complete);
+    QVERIFY(p.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK")).complete);
     QVERIFY(p.event.clock.isRunning());
     p.time.advance(1000);
     QCOMPARE(p.event.clock.elapsedMs(), qint64(43000));

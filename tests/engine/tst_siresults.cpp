@@ -13,41 +13,42 @@
 
 namespace {
 
-const CourseEntry longCourse{QStringLiteral("Long"), QStringLiteral("5.5"), QStringLiteral("18"),
-                             QStringLiteral("120")};
+const results::CourseEntry longCourse{QStringLiteral("Long"), QStringLiteral("5.5"), QStringLiteral("18"),
+                                      QStringLiteral("120")};
 
 // A grouped results table of one course: rows of (pos, surname, first name, time, club).
-Grid groupedTable(const QList<QStringList> &rows)
+core::Grid groupedTable(const QList<QStringList> &rows)
 {
-    Grid results = makeResultsTable();
+    core::Grid results = results::makeResultsTable();
     results.setRowCount(2 + int(rows.size()));
-    results.setCell(ResultColumn::Surname, 1, CourseHeadingText(QStringLiteral("Long"), int(rows.size())));
+    results.setCell(results::ResultColumn::Surname, 1,
+                    results::courseHeadingText(QStringLiteral("Long"), int(rows.size())));
     for (int i = 0; i < rows.size(); ++i) {
         const int row = 2 + i;
-        results.setCell(ResultColumn::Pos, row, rows[i][0]);
-        results.setCell(ResultColumn::Surname, row, rows[i][1]);
-        results.setCell(ResultColumn::FirstName, row, rows[i][2]);
-        results.setCell(ResultColumn::Time, row, rows[i][3]);
-        results.setCell(ResultColumn::Club, row, rows[i][4]);
-        results.setCell(ResultColumn::Gender, row, QStringLiteral("M"));
-        results.setCell(ResultColumn::DobYr, row, QStringLiteral("1975"));
-        results.setCell(ResultColumn::PCode, row, QStringLiteral("2615"));
-        results.setCell(ResultColumn::GrpNo, row, QStringLiteral("3(1)"));
-        results.setCell(ResultColumn::Start, row, QStringLiteral("18:00:00"));
-        results.setCell(ResultColumn::Finish, row, QStringLiteral("18:31:05"));
+        results.setCell(results::ResultColumn::Pos, row, rows[i][0]);
+        results.setCell(results::ResultColumn::Surname, row, rows[i][1]);
+        results.setCell(results::ResultColumn::FirstName, row, rows[i][2]);
+        results.setCell(results::ResultColumn::Time, row, rows[i][3]);
+        results.setCell(results::ResultColumn::Club, row, rows[i][4]);
+        results.setCell(results::ResultColumn::Gender, row, QStringLiteral("M"));
+        results.setCell(results::ResultColumn::DobYr, row, QStringLiteral("1975"));
+        results.setCell(results::ResultColumn::PCode, row, QStringLiteral("2615"));
+        results.setCell(results::ResultColumn::GrpNo, row, QStringLiteral("3(1)"));
+        results.setCell(results::ResultColumn::Start, row, QStringLiteral("18:00:00"));
+        results.setCell(results::ResultColumn::Finish, row, QStringLiteral("18:31:05"));
     }
     return results;
 }
 
-QString csvLine(const Grid &si, int row)
+QString csvLine(const core::Grid &si, int row)
 {
     QStringList fields;
     for (const QString &cell : si.rowCells(row))
-        fields << csvField(cell);
+        fields << results::csvField(cell);
     return fields.join(u',');
 }
 
-QStringList column(const Grid &grid, int column)
+QStringList column(const core::Grid &grid, int column)
 {
     QStringList cells;
     for (int row = 1; row < grid.rowCount(); ++row)
@@ -66,18 +67,18 @@ struct BuiltSi
 {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    ResultsState state;
+    results::ResultsState state;
 
     BuiltSi()
     {
-        ResultsHandOver handOver;
+        results::ResultsHandOver handOver;
         handOver.fnroot = QStringLiteral("Rivers20142811");
         handOver.datapath = dir.path();
         handOver.eventDate = QDate(2014, 11, 28);
         handOver.CourseList = {longCourse,
                                {QStringLiteral("Medium"), QStringLiteral("4"), QStringLiteral("14"), QString()},
                                {QStringLiteral("Short"), QStringLiteral("3.3"), QStringLiteral("10"), QString()}};
-        Grid compiled = makeCompiledTable();
+        core::Grid compiled = results::makeCompiledTable();
         const QList<QStringList> rows{{"Ash", "31.05", "Long"},
                                       {"Birch", "30.00", "Long"},
                                       {"Cole", "9999", "Long"},
@@ -85,13 +86,13 @@ struct BuiltSi
                                       {"Eve", "21.30", "Short"}};
         compiled.setRowCount(1 + int(rows.size()));
         for (int i = 0; i < rows.size(); ++i) {
-            compiled.setCell(CompiledColumn::Surname, 1 + i, rows[i][0]);
-            compiled.setCell(CompiledColumn::Time, 1 + i, rows[i][1]);
-            compiled.setCell(CompiledColumn::Course, 1 + i, rows[i][2]);
+            compiled.setCell(results::CompiledColumn::Surname, 1 + i, rows[i][0]);
+            compiled.setCell(results::CompiledColumn::Time, 1 + i, rows[i][1]);
+            compiled.setCell(results::CompiledColumn::Course, 1 + i, rows[i][2]);
         }
-        handOver.StList = SortResults(compiled, false, handOver.CourseList);
+        handOver.StList = results::SortResults(compiled, false, handOver.CourseList);
         state.take(handOver);
-        BuildOutputs(state, prompter);
+        results::BuildOutputs(state, prompter);
     }
 };
 
@@ -117,7 +118,7 @@ private slots:
 
 void TestSiResults::titles()
 {
-    const Grid si = makeSiGrid();
+    const core::Grid si = results::makeSiGrid();
     QCOMPARE(si.columnCount(), 44);
     QCOMPARE(si.rowCount(), 1);
     QCOMPARE(csvLine(si, 0), titleLine);
@@ -169,9 +170,9 @@ void TestSiResults::fillSIRow()
 {
     QFETCH(QStringList, row);
     QFETCH(QString, line);
-    const Grid results = groupedTable({row});
-    Grid si = makeSiGrid();
-    FillSIRow(si, si.addRow(), rankedRow(results, 2), {longCourse, 1, {}});
+    const core::Grid results = groupedTable({row});
+    core::Grid si = results::makeSiGrid();
+    results::FillSIRow(si, si.addRow(), results::rankedRow(results, 2), {longCourse, 1, {}});
     QCOMPARE(si.rowCount(), 2);
     QCOMPARE(csvLine(si, 1), line);
 }
@@ -210,24 +211,24 @@ void TestSiResults::csvField()
 {
     QFETCH(QString, cell);
     QFETCH(QString, field);
-    QCOMPARE(::csvField(cell), field);
+    QCOMPARE(results::csvField(cell), field);
 }
 
 void TestSiResults::coursesFollowOneAnother()
 {
     BuiltSi built;
-    const Grid &si = built.state.SIOut;
+    const core::Grid &si = built.state.SIOut;
     QCOMPARE(si.rowCount(), 6);
-    QCOMPARE(column(si, SiColumn::Surname), (QStringList{"Birch", "Ash", "Cole", "Dale", "Eve"}));
-    QCOMPARE(column(si, SiColumn::ClNo), (QStringList{"1", "1", "1", "3", "3"}));
-    QCOMPARE(column(si, SiColumn::CourseNo), (QStringList{"1", "1", "1", "3", "3"}));
-    QCOMPARE(column(si, SiColumn::Short), (QStringList{"Long", "Long", "Long", "Short", "Short"}));
-    QCOMPARE(column(si, SiColumn::Km), (QStringList{"5.5", "5.5", "5.5", "3.3", "3.3"}));
-    QCOMPARE(column(si, SiColumn::Pl), (QStringList{"  1", "  2", "", "  1", "  2"}));
+    QCOMPARE(column(si, results::SiColumn::Surname), (QStringList{"Birch", "Ash", "Cole", "Dale", "Eve"}));
+    QCOMPARE(column(si, results::SiColumn::ClNo), (QStringList{"1", "1", "1", "3", "3"}));
+    QCOMPARE(column(si, results::SiColumn::CourseNo), (QStringList{"1", "1", "1", "3", "3"}));
+    QCOMPARE(column(si, results::SiColumn::Short), (QStringList{"Long", "Long", "Long", "Short", "Short"}));
+    QCOMPARE(column(si, results::SiColumn::Km), (QStringList{"5.5", "5.5", "5.5", "3.3", "3.3"}));
+    QCOMPARE(column(si, results::SiColumn::Pl), (QStringList{"  1", "  2", "", "  1", "  2"}));
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QVERIFY(writeSiCsv(si, buffer));
+    QVERIFY(results::writeSiCsv(si, buffer));
     const QByteArray bytes = buffer.data();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     QVERIFY(bytes.endsWith("\r\n"));
@@ -245,7 +246,7 @@ void TestSiResults::headerAlone()
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QVERIFY(writeSiCsv(makeSiGrid(), buffer));
+    QVERIFY(results::writeSiCsv(results::makeSiGrid(), buffer));
     QCOMPARE(buffer.data(), QByteArray("\xEF\xBB\xBF") + titleLine.toUtf8() + "\r\n");
 }
 
@@ -254,21 +255,21 @@ void TestSiResults::saveSi()
     BuiltSi built;
     const QString path = built.dir.filePath(QStringLiteral("chosen.csv"));
     writeBytes(path, "an older file");
-    built.state.SIOut.setCell(SiColumn::Chip, 1, QStringLiteral("2045871"));
+    built.state.SIOut.setCell(results::SiColumn::Chip, 1, QStringLiteral("2045871"));
     built.prompter.answerSaveFile(path);
     built.prompter.answerMsgDialog(u'O');
-    QVERIFY(SveSIBtnClick(built.state, built.prompter));
+    QVERIFY(results::saveSiResults(built.state, built.prompter));
 
-    const FileDialogRequest &request = built.prompter.fileRequests().constLast();
+    const core::FileDialogRequest &request = built.prompter.fileRequests().constLast();
     QCOMPARE(request.title, QStringLiteral("Save Output"));
     QCOMPARE(request.directory, built.dir.path());
     QCOMPARE(QDir::fromNativeSeparators(request.fileName), built.dir.filePath("Rivers20142811SIFMT.CSV"));
-    QCOMPARE(request.filters, resultFileFilters());
+    QCOMPARE(request.filters, results::resultFileFilters());
     QCOMPARE(request.selectedFilter, 1);
 
     QBuffer expected;
     expected.open(QIODevice::WriteOnly);
-    writeSiCsv(built.state.SIOut, expected);
+    results::writeSiCsv(built.state.SIOut, expected);
     QCOMPARE(readBytes(path), expected.data());
     QVERIFY(readBytes(path).contains(",2045871,"));
     QCOMPARE(built.prompter.messages().size(), 1);
@@ -283,7 +284,7 @@ void TestSiResults::saveSi()
     // without extension gets ".CSV".
     built.prompter.answerSaveFile(built.dir.filePath(QStringLiteral("again")));
     built.prompter.answerMsgDialog(u'O');
-    QVERIFY(SveSIBtnClick(built.state, built.prompter));
+    QVERIFY(results::saveSiResults(built.state, built.prompter));
     QCOMPARE(QDir::fromNativeSeparators(built.prompter.fileRequests().constLast().fileName),
              built.dir.filePath("Rivers20142811SIFMT.CSV"));
     QVERIFY(QFile::exists(built.dir.filePath(QStringLiteral("again.CSV"))));
@@ -293,7 +294,7 @@ void TestSiResults::saveSiCancelled()
 {
     BuiltSi built;
     built.prompter.answerSaveFile(QString());
-    QVERIFY(!SveSIBtnClick(built.state, built.prompter));
+    QVERIFY(!results::saveSiResults(built.state, built.prompter));
     QVERIFY(built.prompter.messages().isEmpty());
     QVERIFY(!built.state.saved.si);
     QCOMPARE(QDir(built.dir.path()).entryList(QDir::Files), QStringList());
@@ -306,7 +307,7 @@ void TestSiResults::saveSiFails()
     const QString path = built.dir.filePath(QStringLiteral("taken.csv"));
     QVERIFY(QDir(built.dir.path()).mkdir(QStringLiteral("taken.csv")));
     built.prompter.answerSaveFile(path);
-    QVERIFY(!SveSIBtnClick(built.state, built.prompter));
+    QVERIFY(!results::saveSiResults(built.state, built.prompter));
     QCOMPARE(built.prompter.messages().size(), 1);
     QCOMPARE(built.prompter.messages()[0].caption, QStringLiteral("Error!"));
     const QString message = built.prompter.messages()[0].message;
@@ -320,7 +321,7 @@ void TestSiResults::failedWriteKeepsTheOldFile()
     BuiltSi built;
     const QString path = built.dir.filePath(QStringLiteral("results.csv"));
     writeBytes(path, "the results saved before");
-    QVERIFY(!saveResultFile(
+    QVERIFY(!results::saveResultFile(
         path,
         [](QIODevice &device) {
             device.write("half a fil");

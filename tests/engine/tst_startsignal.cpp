@@ -6,9 +6,9 @@
 
 namespace {
 
-ToneStep makeStep(int pauseMs, int frequencyHz, int durationMs)
+timing::ToneStep makeStep(int pauseMs, int frequencyHz, int durationMs)
 {
-    ToneStep s;
+    timing::ToneStep s;
     s.pauseMs = pauseMs;
     s.frequencyHz = frequencyHz;
     s.durationMs = durationMs;
@@ -35,53 +35,53 @@ private slots:
 void TestStartSignal::steps_data()
 {
     QTest::addColumn<int>("option");
-    QTest::addColumn<QList<ToneStep>>("expected");
+    QTest::addColumn<QList<timing::ToneStep>>("expected");
     QTest::addColumn<int>("lengthMs");
 
-    const ToneStep ready = makeStep(500, 600, 400);
-    const QList<ToneStep> preStart{ready, ready, ready, ready, ready, makeStep(500, 890, 1000)};
+    const timing::ToneStep ready = makeStep(500, 600, 400);
+    const QList<timing::ToneStep> preStart{ready, ready, ready, ready, ready, makeStep(500, 890, 1000)};
 
-    QTest::newRow("no choice (-1)") << -1 << QList<ToneStep>() << 0;
-    QTest::newRow("No Beep") << 0 << QList<ToneStep>() << 0;
-    QTest::newRow("Single Beep") << 1 << QList<ToneStep>{makeStep(0, 600, 400)} << 400;
+    QTest::newRow("no choice (-1)") << -1 << QList<timing::ToneStep>() << 0;
+    QTest::newRow("No Beep") << 0 << QList<timing::ToneStep>() << 0;
+    QTest::newRow("Single Beep") << 1 << QList<timing::ToneStep>{makeStep(0, 600, 400)} << 400;
     QTest::newRow("Pre-Start Beeps (5)") << 2 << preStart << 6000;
-    QTest::newRow("past the choices (3)") << 3 << QList<ToneStep>() << 0;
-    QTest::newRow("far off") << 1000 << QList<ToneStep>() << 0;
+    QTest::newRow("past the choices (3)") << 3 << QList<timing::ToneStep>() << 0;
+    QTest::newRow("far off") << 1000 << QList<timing::ToneStep>() << 0;
 }
 
 void TestStartSignal::steps()
 {
     QFETCH(int, option);
-    QFETCH(QList<ToneStep>, expected);
+    QFETCH(QList<timing::ToneStep>, expected);
     QFETCH(int, lengthMs);
 
-    const QList<ToneStep> steps = StartSignalSteps(option);
+    const QList<timing::ToneStep> steps = timing::startSignalSteps(option);
     QCOMPARE(steps.size(), expected.size());
     for (int i = 0; i < steps.size(); ++i) {
         QCOMPARE(steps.at(i).pauseMs, expected.at(i).pauseMs);
         QCOMPARE(steps.at(i).frequencyHz, expected.at(i).frequencyHz);
         QCOMPARE(steps.at(i).durationMs, expected.at(i).durationMs);
     }
-    QCOMPARE(signalLengthMs(steps), lengthMs);
+    QCOMPARE(timing::signalLengthMs(steps), lengthMs);
 }
 
 void TestStartSignal::lengthOfCustomSequences_data()
 {
-    QTest::addColumn<QList<ToneStep>>("steps");
+    QTest::addColumn<QList<timing::ToneStep>>("steps");
     QTest::addColumn<int>("lengthMs");
 
-    QTest::newRow("empty") << QList<ToneStep>() << 0;
-    QTest::newRow("pause only") << QList<ToneStep>{makeStep(250, 600, 0)} << 250;
-    QTest::newRow("two steps") << QList<ToneStep>{makeStep(20, 600, 30), makeStep(10, 890, 40)} << 100;
+    QTest::newRow("empty") << QList<timing::ToneStep>() << 0;
+    QTest::newRow("pause only") << QList<timing::ToneStep>{makeStep(250, 600, 0)} << 250;
+    QTest::newRow("two steps") << QList<timing::ToneStep>{makeStep(20, 600, 30), makeStep(10, 890, 40)} << 100;
     QTest::newRow("negatives count as nothing")
-        << QList<ToneStep>{makeStep(-100, 600, 50), makeStep(30, 600, -70)} << 80;
+        << QList<timing::ToneStep>{makeStep(-100, 600, 50), makeStep(30, 600, -70)} << 80;
 }
 
 void TestStartSignal::lengthOfCustomSequences()
 {
-    QFETCH(QList<ToneStep>, steps);
+    QFETCH(QList<timing::ToneStep>, steps);
     QFETCH(int, lengthMs);
-    QCOMPARE(signalLengthMs(steps), lengthMs);
+    QCOMPARE(timing::signalLengthMs(steps), lengthMs);
 }
 
 void TestStartSignal::bleeperTone_data()
@@ -103,11 +103,11 @@ void TestStartSignal::bleeperTone()
     QFETCH(int, durationMs);
     QFETCH(int, expectedMs);
 
-    const ToneStep tone = BleeperTone(frequencyHz, durationMs);
+    const timing::ToneStep tone = timing::BleeperTone(frequencyHz, durationMs);
     QCOMPARE(tone.pauseMs, 0);
     QCOMPARE(tone.frequencyHz, frequencyHz);
     QCOMPARE(tone.durationMs, expectedMs);
-    QCOMPARE(signalLengthMs({tone}), expectedMs);
+    QCOMPARE(timing::signalLengthMs({tone}), expectedMs);
 }
 
 void TestStartSignal::delayElapsed_data()
@@ -137,7 +137,7 @@ void TestStartSignal::delayElapsed()
     QFETCH(quint32, now);
     QFETCH(int, n);
     QFETCH(bool, elapsed);
-    QCOMPARE(BleeperDelayElapsed(start, now, n), elapsed);
+    QCOMPARE(timing::bleeperDelayElapsed(start, now, n), elapsed);
 }
 
 QTEST_APPLESS_MAIN(TestStartSignal)

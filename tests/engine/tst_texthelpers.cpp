@@ -70,8 +70,8 @@ void TestTextHelpers::textAfterAndBefore()
     QFETCH(QString, text);
     QFETCH(QString, after);
     QFETCH(QString, before);
-    QCOMPARE(TextAfter(delimiter, text), after);
-    QCOMPARE(TextBefore(delimiter, text), before);
+    QCOMPARE(core::TextAfter(delimiter, text), after);
+    QCOMPARE(core::TextBefore(delimiter, text), before);
 }
 
 void TestTextHelpers::textBetween_data()
@@ -121,7 +121,7 @@ void TestTextHelpers::textBetween()
     QFETCH(QString, last);
     QFETCH(QString, text);
     QFETCH(QString, between);
-    QCOMPARE(TextBetween(first, last, text), between);
+    QCOMPARE(core::TextBetween(first, last, text), between);
 }
 
 void TestTextHelpers::properCase_data()
@@ -158,7 +158,7 @@ void TestTextHelpers::properCase()
 {
     QFETCH(QString, text);
     QFETCH(QString, proper);
-    QCOMPARE(ProperCase(text), proper);
+    QCOMPARE(core::ProperCase(text), proper);
 }
 
 void TestTextHelpers::numberValue_data()
@@ -192,7 +192,7 @@ void TestTextHelpers::numberValue()
     QFETCH(QString, text);
     QFETCH(QChar, decimalSeparator);
     QFETCH(double, value);
-    QCOMPARE(NumberValue(text, decimalSeparator), value);
+    QCOMPARE(core::NumberValue(text, decimalSeparator), value);
 }
 
 void TestTextHelpers::integerValue_data()
@@ -215,7 +215,7 @@ void TestTextHelpers::integerValue()
 {
     QFETCH(QString, text);
     QFETCH(int, value);
-    QCOMPARE(IntegerValue(text, u'.'), value);
+    QCOMPARE(core::IntegerValue(text, u'.'), value);
 }
 
 void TestTextHelpers::intOfText_data()
@@ -249,7 +249,7 @@ void TestTextHelpers::intOfText()
     QFETCH(QString, text);
     QFETCH(QChar, decimalSeparator);
     QFETCH(int, value);
-    QCOMPARE(IntOfText(text, decimalSeparator), value);
+    QCOMPARE(core::IntOfText(text, decimalSeparator), value);
 }
 
 void TestTextHelpers::leadingZeros_data()
@@ -271,7 +271,7 @@ void TestTextHelpers::leadingZeros()
     QFETCH(int, value);
     QFETCH(int, width);
     QFETCH(QString, text);
-    QCOMPARE(LeadingZeros(value, width), text);
+    QCOMPARE(core::LeadingZeros(value, width), text);
 }
 
 QTEST_APPLESS_MAIN(TestTextHelpers)

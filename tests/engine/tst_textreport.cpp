@@ -18,17 +18,17 @@ namespace {
 
 // A grouped results table: one course heading, then rows of (pos, first name, surname, club,
 // time).
-Grid groupedTable(const QString &course, const QList<QStringList> &rows)
+core::Grid groupedTable(const QString &course, const QList<QStringList> &rows)
 {
-    Grid results = makeResultsTable();
+    core::Grid results = results::makeResultsTable();
     results.setRowCount(2 + int(rows.size()));
-    results.setCell(ResultColumn::Surname, 1, CourseHeadingText(course, int(rows.size())));
+    results.setCell(results::ResultColumn::Surname, 1, results::courseHeadingText(course, int(rows.size())));
     for (int i = 0; i < rows.size(); ++i) {
-        results.setCell(ResultColumn::Pos, 2 + i, rows[i][0]);
-        results.setCell(ResultColumn::FirstName, 2 + i, rows[i][1]);
-        results.setCell(ResultColumn::Surname, 2 + i, rows[i][2]);
-        results.setCell(ResultColumn::Club, 2 + i, rows[i][3]);
-        results.setCell(ResultColumn::Time, 2 + i, rows[i][4]);
+        results.setCell(results::ResultColumn::Pos, 2 + i, rows[i][0]);
+        results.setCell(results::ResultColumn::FirstName, 2 + i, rows[i][1]);
+        results.setCell(results::ResultColumn::Surname, 2 + i, rows[i][2]);
+        results.setCell(results::ResultColumn::Club, 2 + i, rows[i][3]);
+        results.setCell(results::ResultColumn::Time, 2 + i, rows[i][4]);
     }
     return results;
 }
@@ -38,11 +38,11 @@ struct BuiltReport
 {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
-    ResultsState state;
+    results::ResultsState state;
 
     BuiltReport()
     {
-        EventDetails details;
+        core::EventDetails details;
         details.eventName = QStringLiteral("Autumn MidWeek Series");
         details.map = QStringLiteral("Riverside Park");
         details.date = QDate(2014, 11, 28);
@@ -51,7 +51,7 @@ struct BuiltReport
         details.club = QStringLiteral("Brackenholt Orienteers");
         details.comments = QStringList{QStringLiteral("Dry and sunny")};
 
-        ResultsHandOver handOver;
+        results::ResultsHandOver handOver;
         handOver.fnroot = QStringLiteral("Rivers20142811");
         handOver.datapath = dir.path();
         handOver.eventDate = details.date;
@@ -59,16 +59,16 @@ struct BuiltReport
             {QStringLiteral("Long"), QStringLiteral("5.5"), QStringLiteral("18"), QStringLiteral("120")},
             {QStringLiteral("Medium"), QStringLiteral("4"), QStringLiteral("14"), QString()},
             {QStringLiteral(" Short"), QStringLiteral("3.3"), QStringLiteral("10"), QString()}};
-        handOver.eventHeader = EventHeaderFields(details);
+        handOver.eventHeader = results::eventHeaderFields(details);
         const QList<QStringList> rows{
             {"Smith", "John", "31.05", "Long", "TT"},   {"Jones", "Ann", "30.10", "Long", "BOK"},
             {"Brown", "Lee", "9999", "Long", "- -"},    {"Green", "Sam", "31.05", "Long", "TT"},
             {"Black", "Jo", "32.00", "Long", "MULLET"}, {"White", "Al", "20.00", "Short", "- -"},
             {"Grey", "Cy", "22.15", "Short", ""},
         };
-        handOver.StList = SortResults(compiledTableOf(rows), false, handOver.CourseList);
+        handOver.StList = results::SortResults(compiledTableOf(rows), false, handOver.CourseList);
         state.take(handOver);
-        BuildOutputs(state, prompter);
+        results::BuildOutputs(state, prompter);
     }
 
     QString text() const { return state.report.join(u'\n'); }
@@ -126,7 +126,7 @@ void TestTextReport::longDate()
 {
     QFETCH(QDate, date);
     QFETCH(QString, text);
-    QCOMPARE(LongDate(date), text);
+    QCOMPARE(results::LongDate(date), text);
 }
 
 void TestTextReport::header_data()
@@ -146,7 +146,7 @@ void TestTextReport::header()
     QFETCH(QStringList, comments);
     QFETCH(QStringList, commentLines);
 
-    EventDetails details;
+    core::EventDetails details;
     details.eventName = QStringLiteral("Autumn MidWeek Series");
     details.map = QStringLiteral("Riverside Park");
     details.date = QDate(2014, 11, 28);
@@ -159,27 +159,28 @@ void TestTextReport::header()
                             "Event Date:    Friday, November 28th, 2014"};
     const QStringList people{"Organizer:     Alison Thwaite", "Course Setter: Rob Kerr",
                              "Club:          Brackenholt Orienteers"};
-    const ReportHeader header = WriteReportHeader(EventHeaderFields(details));
+    const results::ReportHeader header = results::WriteReportHeader(results::eventHeaderFields(details));
     QCOMPARE(header.report, QStringList() << event << " " << people << commentLines << " " << QString(53, u'_'));
     QCOMPARE(header.file, QStringList() << event << "" << people << "" << commentLines);
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QVERIFY(writeTextLines(header.file, buffer));
+    QVERIFY(results::writeTextLines(header.file, buffer));
     QCOMPARE(buffer.data(), (header.file.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
 }
 
 void TestTextReport::nameColumnWidth()
 {
-    Grid results = groupedTable(QStringLiteral("Long"), {{"  1", "John", "Smith", "TT", "31.05"},
-                                                         {"  2", "Ann", "Featherstonehaugh", "TT", "32.00"}});
-    ResultsHandOver handOver;
+    core::Grid results = groupedTable(QStringLiteral("Long"), {{"  1", "John", "Smith", "TT", "31.05"},
+                                                               {"  2", "Ann", "Featherstonehaugh", "TT", "32.00"}});
+    results::ResultsHandOver handOver;
     handOver.CourseList = {{QStringLiteral("Long"), {}, {}, {}}};
     handOver.StList = results;
-    QCOMPARE(NameColumnWidth(RankResults(handOver)), 2 + 3 + 17);
+    QCOMPARE(results::NameColumnWidth(results::rankResults(handOver)), 2 + 3 + 17);
     // A heading longer than any name sets the width.
-    handOver.StList.setCell(ResultColumn::Surname, 1, CourseHeadingText(QStringLiteral("Extraordinarily Long"), 2));
-    QCOMPARE(NameColumnWidth(RankResults(handOver)), 2 + 20 + 9);
+    handOver.StList.setCell(results::ResultColumn::Surname, 1,
+                            results::courseHeadingText(QStringLiteral("Extraordinarily Long"), 2));
+    QCOMPARE(results::NameColumnWidth(results::rankResults(handOver)), 2 + 20 + 9);
 }
 
 void TestTextReport::courseHeadingLine_data()
@@ -239,7 +240,7 @@ void TestTextReport::courseHeadingLine()
     QFETCH(QString, controls);
     QFETCH(QString, climb);
     QFETCH(QString, line);
-    QCOMPARE(CourseHeadingLine({name, length, controls, climb}), line);
+    QCOMPARE(results::courseHeadingLine({name, length, controls, climb}), line);
 }
 
 void TestTextReport::participantLine_data()
@@ -273,8 +274,8 @@ void TestTextReport::participantLine()
     QFETCH(QStringList, row);
     QFETCH(int, width);
     QFETCH(QString, line);
-    const Grid results = groupedTable(QStringLiteral("Long"), {row});
-    QCOMPARE(ParticipantLine(rankedRow(results, 2), width), line);
+    const core::Grid results = groupedTable(QStringLiteral("Long"), {row});
+    QCOMPARE(results::participantLine(results::rankedRow(results, 2), width), line);
 }
 
 void TestTextReport::wholeReport()
@@ -286,7 +287,7 @@ void TestTextReport::wholeReport()
     QCOMPARE(built.prompter.notices(), QStringList{QStringLiteral("Eventor Result Report Finished")});
 
     // A second build of the same opening replaces the body; the header stays once.
-    BuildOutputs(built.state, built.prompter);
+    results::BuildOutputs(built.state, built.prompter);
     QCOMPARE(built.text().toUtf8() + '\n', expected);
 }
 
@@ -298,13 +299,13 @@ void TestTextReport::save()
     const QString edited = built.text() + QStringLiteral("\nChecked by Ann Lee");
     built.prompter.answerSaveFile(path);
     built.prompter.answerMsgDialog(u'O');
-    QVERIFY(SaveBtnClick(built.state, edited, built.prompter));
+    QVERIFY(results::saveTextReport(built.state, edited, built.prompter));
 
-    const FileDialogRequest &request = built.prompter.fileRequests().constLast();
+    const core::FileDialogRequest &request = built.prompter.fileRequests().constLast();
     QCOMPARE(request.title, QStringLiteral("Save Output"));
     QCOMPARE(request.directory, built.dir.path());
     QCOMPARE(QDir::fromNativeSeparators(request.fileName), built.dir.filePath("Rivers20142811TEXTRESULTS.TXT"));
-    QCOMPARE(request.filters, resultFileFilters());
+    QCOMPARE(request.filters, results::resultFileFilters());
     QCOMPARE(request.selectedFilter, 0);
 
     QCOMPARE(readBytes(path), (edited.split(u'\n').join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
@@ -319,11 +320,11 @@ void TestTextReport::save()
 
     // The chosen path is proposed again, until the next build.
     built.prompter.answerSaveFile(QString());
-    QVERIFY(!SaveBtnClick(built.state, edited, built.prompter));
+    QVERIFY(!results::saveTextReport(built.state, edited, built.prompter));
     QCOMPARE(built.prompter.fileRequests().constLast().fileName, path);
-    BuildOutputs(built.state, built.prompter);
+    results::BuildOutputs(built.state, built.prompter);
     built.prompter.answerSaveFile(QString());
-    SaveBtnClick(built.state, edited, built.prompter);
+    results::saveTextReport(built.state, edited, built.prompter);
     QCOMPARE(QDir::fromNativeSeparators(built.prompter.fileRequests().constLast().fileName),
              built.dir.filePath("Rivers20142811TEXTRESULTS.TXT"));
 }
@@ -364,8 +365,8 @@ void TestTextReport::theSavedMessageOpensWhatIsAskedFor()
     const QString path = QDir(folder).filePath(page ? QStringLiteral("results.html") : QStringLiteral("results.txt"));
     built.prompter.answerSaveFile(path);
     built.prompter.answerMsgDialog(answer);
-    QVERIFY(page ? SaveHtmlBtnClick(built.state, built.prompter)
-                 : SaveBtnClick(built.state, built.text(), built.prompter));
+    QVERIFY(page ? results::saveWebPage(built.state, built.prompter)
+                 : results::saveTextReport(built.state, built.text(), built.prompter));
     QVERIFY(built.prompter.allAnswered());
     QCOMPARE(built.prompter.messages().constLast().buttons, buttons);
     const QStringList expected = opened.isEmpty()                    ? QStringList()
@@ -378,7 +379,7 @@ void TestTextReport::saveCancelled()
 {
     BuiltReport built;
     built.prompter.answerSaveFile(QString());
-    QVERIFY(!SaveBtnClick(built.state, built.text(), built.prompter));
+    QVERIFY(!results::saveTextReport(built.state, built.text(), built.prompter));
     QVERIFY(built.prompter.messages().isEmpty());
     QVERIFY(!built.state.saved.text);
     QCOMPARE(QDir(built.dir.path()).entryList(QDir::Files), QStringList());
@@ -389,7 +390,7 @@ void TestTextReport::saveWithoutExtension()
     BuiltReport built;
     built.prompter.answerSaveFile(built.dir.filePath(QStringLiteral("results")));
     built.prompter.answerMsgDialog(u'O');
-    QVERIFY(SaveBtnClick(built.state, built.text(), built.prompter));
+    QVERIFY(results::saveTextReport(built.state, built.text(), built.prompter));
     QCOMPARE(QDir(built.dir.path()).entryList(QDir::Files), QStringList{"results.TXT"});
 }
 
@@ -398,7 +399,7 @@ void TestTextReport::saveFails()
     BuiltReport built;
     const QString path = built.dir.filePath(QStringLiteral("missing folder/results.txt"));
     built.prompter.answerSaveFile(path);
-    QVERIFY(!SaveBtnClick(built.state, built.text(), built.prompter));
+    QVERIFY(!results::saveTextReport(built.state, built.text(), built.prompter));
     QCOMPARE(built.prompter.messages().size(), 1);
     QCOMPARE(built.prompter.messages()[0].caption, QStringLiteral("Error!"));
     const QString message = built.prompter.messages()[0].message;
@@ -438,10 +439,10 @@ void TestTextReport::writeFailsPartWay()
 {
     FullDevice device(10);
     device.open(QIODevice::WriteOnly);
-    QVERIFY(!writeTextLines({QStringLiteral("Event Title:   Autumn MidWeek Series")}, device));
+    QVERIFY(!results::writeTextLines({QStringLiteral("Event Title:   Autumn MidWeek Series")}, device));
     FullDevice roomy(1000);
     roomy.open(QIODevice::WriteOnly);
-    QVERIFY(writeTextLines({QStringLiteral("Event Title:   Autumn MidWeek Series")}, roomy));
+    QVERIFY(results::writeTextLines({QStringLiteral("Event Title:   Autumn MidWeek Series")}, roomy));
 }
 
 void TestTextReport::print_data()
@@ -458,7 +459,7 @@ void TestTextReport::print()
     QFETCH(int, pointSize);
     BuiltReport built;
     built.prompter.answerPrint(confirmed);
-    QCOMPARE(PrntBtnClick(built.text(), pointSize, built.prompter), confirmed);
+    QCOMPARE(results::printReport(built.text(), pointSize, built.prompter), confirmed);
     QCOMPARE(built.prompter.printRequests().size(), 1);
     QCOMPARE(built.prompter.printRequests()[0].text, built.text());
     QCOMPARE(built.prompter.printRequests()[0].fontFamily, QStringLiteral("Courier New"));
@@ -468,7 +469,7 @@ void TestTextReport::print()
 void TestTextReport::copyToClipboard()
 {
     BuiltReport built;
-    ClipBtnClick(built.text(), built.prompter);
+    results::copyReportToClipboard(built.text(), built.prompter);
     QCOMPARE(built.prompter.clipboardText(), built.text());
     QCOMPARE(built.prompter.notices().constLast(), QStringLiteral("Output text has been saved to Clipboard"));
 }

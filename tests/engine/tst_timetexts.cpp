@@ -41,7 +41,7 @@ void TestTimeTexts::formatOTime()
 {
     QFETCH(qint64, tenths);
     QFETCH(QString, text);
-    QCOMPARE(FormatOTime(tenths), text);
+    QCOMPARE(core::FormatOTime(tenths), text);
 }
 
 void TestTimeTexts::readClockSeconds_data()
@@ -68,7 +68,7 @@ void TestTimeTexts::readClockSeconds()
 {
     QFETCH(QString, text);
     QFETCH(int, seconds);
-    const std::optional<int> read = ReadClockSeconds(text);
+    const std::optional<int> read = core::readClockSeconds(text);
     QCOMPARE(read.value_or(-1), seconds);
 }
 
@@ -127,7 +127,7 @@ void TestTimeTexts::timeTaken()
     QFETCH(QString, start);
     QFETCH(QString, finish);
     QFETCH(QString, taken);
-    QCOMPARE(TimeTaken(start, finish), taken);
+    QCOMPARE(core::TimeTaken(start, finish), taken);
 }
 
 // A difference of m minutes and s seconds gives exactly m:ss, wherever in the day it lies,
@@ -138,7 +138,8 @@ void TestTimeTexts::timeTakenKeepsEverySecond()
         for (int difference = 0; difference < 4 * 3600; difference += 7) {
             const QString expected =
                 QStringLiteral("%1:%2").arg(difference / 60).arg(difference % 60, 2, 10, QLatin1Char('0'));
-            const QString taken = TimeTaken(FormatTimeOfDay(start), FormatTimeOfDay(start + difference));
+            const QString taken =
+                core::TimeTaken(core::formatTimeOfDay(start), core::formatTimeOfDay(start + difference));
             if (taken != expected)
                 QFAIL(qPrintable(QStringLiteral("start %1 + %2 s gave %3").arg(start).arg(difference).arg(taken)));
         }
@@ -147,11 +148,11 @@ void TestTimeTexts::timeTakenKeepsEverySecond()
 
 void TestTimeTexts::timeTakenOfATableRow()
 {
-    Grid started = makeStartedTable();
-    started.setCell(EntrantColumn::Start, 1, QStringLiteral("18:05:30"));
-    started.setCell(EntrantColumn::Finish, 1, QStringLiteral("18:47:02"));
-    QCOMPARE(TimeTaken(started, 1), QStringLiteral("41:32"));
-    QCOMPARE(TimeTaken(started, 5), QStringLiteral("0:00"));
+    core::Grid started = core::makeStartedTable();
+    started.setCell(core::EntrantColumn::Start, 1, QStringLiteral("18:05:30"));
+    started.setCell(core::EntrantColumn::Finish, 1, QStringLiteral("18:47:02"));
+    QCOMPARE(core::TimeTaken(started, 1), QStringLiteral("41:32"));
+    QCOMPARE(core::TimeTaken(started, 5), QStringLiteral("0:00"));
 }
 
 QTEST_APPLESS_MAIN(TestTimeTexts)

@@ -13,7 +13,7 @@ namespace {
 struct Race
 {
     FakeTime time;
-    EventData event;
+    core::EventData event;
     ScriptedPrompter prompter;
     RecordingToneOutput signal{&time};
     RecordingToneOutput beep;
@@ -24,28 +24,28 @@ struct Race
         event.clock.switchOn();
         time.advance(10000);
         event.details.startSignal = 1;
-        event.courseTable.setCell(CourseColumn::Name, 1, QStringLiteral("Long"));
-        event.courseTable.setCell(CourseColumn::Length, 1, QStringLiteral("5.2"));
+        event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("Long"));
+        event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("5.2"));
     }
 
     // Entrants in the entered state, as the Add Entrant dialog leaves them.
     void enter(const QString &surname, const QString &first, const QString &grpNo = {})
     {
-        Grid &entered = event.EntList;
+        core::Grid &entered = event.EntList;
         const int row = entered.addRow();
-        entered.setCell(EntrantColumn::Surname, row, surname);
-        entered.setCell(EntrantColumn::FirstName, row, first);
-        entered.setCell(EntrantColumn::Course, row, QStringLiteral("Long"));
-        entered.setCell(EntrantColumn::GrpNo, row, grpNo);
-        setEnteredControls(entered, row);
+        entered.setCell(core::EntrantColumn::Surname, row, surname);
+        entered.setCell(core::EntrantColumn::FirstName, row, first);
+        entered.setCell(core::EntrantColumn::Course, row, QStringLiteral("Long"));
+        entered.setCell(core::EntrantColumn::GrpNo, row, grpNo);
+        core::setEnteredControls(entered, row);
         ++event.counters.np;
         ++event.counters.nns;
     }
 
-    int rowOf(const Grid &table, const QString &surname) const
+    int rowOf(const core::Grid &table, const QString &surname) const
     {
         for (int row = 1; row < table.rowCount(); ++row)
-            if (table.cell(EntrantColumn::Surname, row) == surname)
+            if (table.cell(core::EntrantColumn::Surname, row) == surname)
                 return row;
         return -1;
     }
@@ -53,7 +53,7 @@ struct Race
     // START on the named Entered row, the signal run to its end.
     bool start(const QString &surname)
     {
-        if (!EntListButtonClick(event, rowOf(event.EntList, surname), prompter, signal, {}))
+        if (!timing::recordStart(event, rowOf(event.EntList, surname), prompter, signal, {}))
             return false;
         signal.end();
         return true;
@@ -61,10 +61,10 @@ struct Race
 
     void finish(const QString &surname)
     {
-        StartListButtonClick(event, rowOf(event.StartList, surname), prompter, beep);
+        timing::recordFinish(event, rowOf(event.StartList, surname), prompter, beep);
     }
 
-    QStringList column(const Grid &table, int column) const
+    QStringList column(const core::Grid &table, int column) const
     {
         QStringList values;
         for (int row = 1; row < table.rowCount(); ++row)
@@ -124,20 +124,21 @@ void TestTiming::startIsReadWhenTheSignalEnds()
     r.event.details.startSignal = option;
     r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
     bool called = false;
-    QVERIFY(EntListButtonClick(r.event, 1, r.prompter, r.signal, [&called] { called = true; }));
+    QVERIFY(timing::recordStart(r.event, 1, r.prompter, r.signal, [&called] { called = true; }));
     QCOMPARE(r.signal.played.back().size(), steps);
-    QVERIFY(startSignalSounding(r.event));
-    QCOMPARE(r.event.EntList.button(EntrantColumn::StFin, 1)->caption, QStringLiteral("FINISH"));
+    QVERIFY(timing::startSignalSounding(r.event));
+    QCOMPARE(r.event.EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("FINISH"));
     QVERIFY(r.event.StartList.isEmpty());
 
     r.signal.end();
     QVERIFY(called);
-    QVERIFY(!startSignalSounding(r.event));
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::Start, 1), start);
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::StFin, 1), QStringLiteral("S"));
-    QCOMPARE(r.event.StartList.button(EntrantColumn::StFin, 1)->caption, QStringLiteral("FINISH"));
-    QCOMPARE(r.event.StartList.cellColour(EntrantColumn::StFin, 1), std::optional<Colour>(StateColour::FinishButton));
-    QCOMPARE(r.event.StartList.checkBox(EntrantColumn::Dnf, 1), std::optional<bool>(false));
+    QVERIFY(!timing::startSignalSounding(r.event));
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::Start, 1), start);
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::StFin, 1), QStringLiteral("S"));
+    QCOMPARE(r.event.StartList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("FINISH"));
+    QCOMPARE(r.event.StartList.cellColour(core::EntrantColumn::StFin, 1),
+             std::optional<core::Colour>(core::StateColour::FinishButton));
+    QCOMPARE(r.event.StartList.checkBox(core::EntrantColumn::Dnf, 1), std::optional<bool>(false));
     QCOMPARE(r.event.FinTble.columnItems(1), QStringList{QStringLiteral("Ash|Tom")});
 }
 
@@ -167,12 +168,12 @@ void TestTiming::startRefusals()
     QFETCH(QString, notice);
     Race r;
     if (!clockRunning)
-        r.event.clock = RaceClock(r.time.clock());
+        r.event.clock = core::RaceClock(r.time.clock());
     r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
-    r.event.EntList.setCell(EntrantColumn::StFin, 1, status);
-    QVERIFY(!EntListButtonClick(r.event, 1, r.prompter, r.signal, {}));
+    r.event.EntList.setCell(core::EntrantColumn::StFin, 1, status);
+    QVERIFY(!timing::recordStart(r.event, 1, r.prompter, r.signal, {}));
     QVERIFY(r.signal.played.isEmpty());
-    QCOMPARE(r.event.EntList.button(EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
+    QCOMPARE(r.event.EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
     if (!message.isEmpty()) {
         QCOMPARE(r.prompter.messages().back().caption, message);
         QCOMPARE(r.prompter.messages().back().message,
@@ -187,15 +188,15 @@ void TestTiming::noSecondStartWhileASignalSounds()
     Race r;
     r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
     r.enter(QStringLiteral("Birch"), QStringLiteral("Ann"));
-    QVERIFY(EntListButtonClick(r.event, 1, r.prompter, r.signal, {}));
-    QVERIFY(!EntListButtonClick(r.event, 2, r.prompter, r.signal, {}));
+    QVERIFY(timing::recordStart(r.event, 1, r.prompter, r.signal, {}));
+    QVERIFY(!timing::recordStart(r.event, 2, r.prompter, r.signal, {}));
     QCOMPARE(r.signal.played.size(), 1);
     // An entrant added and the table sorted while the signal sounds: the pressed row still starts.
     r.enter(QStringLiteral("Aaron"), QStringLiteral("Zed"));
-    sortParticipants(r.event.EntList, EntrantColumn::Surname);
+    core::sortParticipants(r.event.EntList, core::EntrantColumn::Surname);
     r.signal.end();
-    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Surname), QStringList{QStringLiteral("Ash")});
-    QCOMPARE(r.column(r.event.EntList, EntrantColumn::Surname), (QStringList{"Aaron", "Birch"}));
+    QCOMPARE(r.column(r.event.StartList, core::EntrantColumn::Surname), QStringList{QStringLiteral("Ash")});
+    QCOMPARE(r.column(r.event.EntList, core::EntrantColumn::Surname), (QStringList{"Aaron", "Birch"}));
 }
 
 void TestTiming::sstRowsStartTogether()
@@ -204,15 +205,16 @@ void TestTiming::sstRowsStartTogether()
     for (const char *name : {"Ash", "Birch", "Cedar", "Dale"})
         r.enter(QLatin1String(name), QStringLiteral("X"));
     for (const char *name : {"Ash", "Cedar", "Dale"})
-        SstCheckBoxChange(r.event, r.rowOf(r.event.EntList, QLatin1String(name)), true);
-    QCOMPARE(r.event.EntList.cell(EntrantColumn::Extra, 1), QStringLiteral("SST"));
-    QVERIFY(!r.event.EntList.checkBox(EntrantColumn::Extra, 1));
+        timing::markSst(r.event, r.rowOf(r.event.EntList, QLatin1String(name)), true);
+    QCOMPARE(r.event.EntList.cell(core::EntrantColumn::Extra, 1), QStringLiteral("SST"));
+    QVERIFY(!r.event.EntList.checkBox(core::EntrantColumn::Extra, 1));
 
     QVERIFY(r.start(QStringLiteral("Cedar")));
-    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Surname), (QStringList{"Ash", "Cedar", "Dale"}));
-    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Start), (QStringList{"18:00:10", "18:00:10", "18:00:10"}));
-    QCOMPARE(r.column(r.event.EntList, EntrantColumn::Surname), QStringList{QStringLiteral("Birch")});
-    QCOMPARE(r.event.EntList.checkBox(EntrantColumn::Extra, 1), std::optional<bool>(false));
+    QCOMPARE(r.column(r.event.StartList, core::EntrantColumn::Surname), (QStringList{"Ash", "Cedar", "Dale"}));
+    QCOMPARE(r.column(r.event.StartList, core::EntrantColumn::Start),
+             (QStringList{"18:00:10", "18:00:10", "18:00:10"}));
+    QCOMPARE(r.column(r.event.EntList, core::EntrantColumn::Surname), QStringList{QStringLiteral("Birch")});
+    QCOMPARE(r.event.EntList.checkBox(core::EntrantColumn::Extra, 1), std::optional<bool>(false));
     QCOMPARE(r.event.counters.ns, 3);
     QCOMPARE(r.event.captions.entered, QStringLiteral("Entered 4(1)"));
     QCOMPARE(r.event.captions.started, QStringLiteral("Started 4(3)"));
@@ -223,11 +225,11 @@ void TestTiming::unmarkedRowStartsAlone()
     Race r;
     for (const char *name : {"Ash", "Birch", "Cedar"})
         r.enter(QLatin1String(name), QStringLiteral("X"));
-    SstCheckBoxChange(r.event, 1, true);
-    SstCheckBoxChange(r.event, 3, true);
+    timing::markSst(r.event, 1, true);
+    timing::markSst(r.event, 3, true);
     QVERIFY(r.start(QStringLiteral("Birch")));
-    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Surname), QStringList{QStringLiteral("Birch")});
-    QCOMPARE(r.column(r.event.EntList, EntrantColumn::Extra), (QStringList{"SST", "SST"}));
+    QCOMPARE(r.column(r.event.StartList, core::EntrantColumn::Surname), QStringList{QStringLiteral("Birch")});
+    QCOMPARE(r.column(r.event.EntList, core::EntrantColumn::Extra), (QStringList{"SST", "SST"}));
 }
 
 void TestTiming::groupStartsAndFinishesTogether()
@@ -239,18 +241,20 @@ void TestTiming::groupStartsAndFinishesTogether()
     r.enter(QStringLiteral("Dale"), QStringLiteral("D"), QStringLiteral("3(3)"));
     r.enter(QStringLiteral("Elm"), QStringLiteral("E"), QStringLiteral("31(1)"));
     QVERIFY(r.start(QStringLiteral("Birch")));
-    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Surname), (QStringList{"Ash", "Birch", "Dale"}));
+    QCOMPARE(r.column(r.event.StartList, core::EntrantColumn::Surname), (QStringList{"Ash", "Birch", "Dale"}));
     QCOMPARE(r.event.counters.ns, 3);
     QCOMPARE(r.event.FinTble.columnItems(1).size(), 3);
 
     r.time.advance(41 * 60000 + 32000);
     r.finish(QStringLiteral("Dale"));
-    QCOMPARE(r.column(r.event.StartList, EntrantColumn::StFin), (QStringList{"X", "X", "X"}));
-    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Finish), (QStringList{"18:41:42", "18:41:42", "18:41:42"}));
-    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Time), (QStringList{"41:32", "41:32", "41:32"}));
+    QCOMPARE(r.column(r.event.StartList, core::EntrantColumn::StFin), (QStringList{"X", "X", "X"}));
+    QCOMPARE(r.column(r.event.StartList, core::EntrantColumn::Finish),
+             (QStringList{"18:41:42", "18:41:42", "18:41:42"}));
+    QCOMPARE(r.column(r.event.StartList, core::EntrantColumn::Time), (QStringList{"41:32", "41:32", "41:32"}));
     for (int row = 1; row <= 3; ++row) {
-        QCOMPARE(r.event.StartList.button(EntrantColumn::StFin, row)->caption, QStringLiteral("FINAL"));
-        QCOMPARE(r.event.StartList.rowColour(row), std::optional<Colour>(StateColour::AwaitingConfirmation));
+        QCOMPARE(r.event.StartList.button(core::EntrantColumn::StFin, row)->caption, QStringLiteral("FINAL"));
+        QCOMPARE(r.event.StartList.rowColour(row),
+                 std::optional<core::Colour>(core::StateColour::AwaitingConfirmation));
     }
     QVERIFY(r.event.FinTble.columnItems(1).isEmpty());
 }
@@ -260,11 +264,11 @@ void TestTiming::onlyEntrantStartedLeavesTheBlankRow()
     Race r;
     r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
     QVERIFY(r.start(QStringLiteral("Ash")));
-    const Grid &entered = r.event.EntList;
+    const core::Grid &entered = r.event.EntList;
     QCOMPARE(entered.rowCount(), 2);
     QVERIFY(entered.isEmpty());
-    QVERIFY(!entered.button(EntrantColumn::StFin, 1));
-    QVERIFY(!entered.checkBox(EntrantColumn::Dnf, 1));
+    QVERIFY(!entered.button(core::EntrantColumn::StFin, 1));
+    QVERIFY(!entered.checkBox(core::EntrantColumn::Dnf, 1));
     QVERIFY(!entered.rowColour(1));
     QCOMPARE(r.event.captions.entered, QStringLiteral("Entered 1(0)"));
 }
@@ -276,12 +280,12 @@ void TestTiming::startIntoAnEmptiedStartedTable()
     r.enter(QStringLiteral("Birch"), QStringLiteral("Ann"));
     QVERIFY(r.start(QStringLiteral("Ash")));
     r.finish(QStringLiteral("Ash"));
-    MoveFinishers(r.event);
+    timing::MoveFinishers(r.event);
     QVERIFY(r.event.StartList.isEmpty());
-    QVERIFY(!r.event.StartList.button(EntrantColumn::StFin, 1));
+    QVERIFY(!r.event.StartList.button(core::EntrantColumn::StFin, 1));
     QVERIFY(r.start(QStringLiteral("Birch")));
     QCOMPARE(r.event.StartList.rowCount(), 2);
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::Surname, 1), QStringLiteral("Birch"));
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Birch"));
 }
 
 void TestTiming::finishRecordsTimeAndBeepsWhenIdle()
@@ -293,12 +297,12 @@ void TestTiming::finishRecordsTimeAndBeepsWhenIdle()
     r.start(QStringLiteral("Birch"));
     r.time.advance(60000);
     r.finish(QStringLiteral("Ash")); // started at 10.4 s, Birch's signal ended at 10.8 s
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::Time, 1), QStringLiteral("1:01"));
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::Time, 1), QStringLiteral("1:01"));
     QCOMPARE(r.beep.played.size(), 1);
     QCOMPARE(r.event.FinTble.columnItems(1), QStringList{QStringLiteral("Birch|Ann")});
     // The beep of the first finish still sounds: the second finish is not held up by it.
     r.finish(QStringLiteral("Birch"));
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::StFin, 2), QStringLiteral("X"));
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::StFin, 2), QStringLiteral("X"));
     QCOMPARE(r.beep.played.size(), 1);
 
     // Pressed again on a row showing FINAL, FINISH asks before it replaces the recorded time.
@@ -309,13 +313,13 @@ void TestTiming::finishRecordsTimeAndBeepsWhenIdle()
     QCOMPARE(r.prompter.messages().back().message,
              QStringLiteral("Tom Ash has finished at 18:01:11;Replace it by the new finish 18:01:16?;"
                             "Yes replaces it, No keeps it"));
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::Finish, 1), QStringLiteral("18:01:11"));
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::Time, 1), QStringLiteral("1:01"));
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::Finish, 1), QStringLiteral("18:01:11"));
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::Time, 1), QStringLiteral("1:01"));
     QCOMPARE(r.beep.played.size(), 1);
 
     r.prompter.answerMsgDialog(u'Y');
     r.finish(QStringLiteral("Ash"));
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::Time, 1), QStringLiteral("1:06"));
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::Time, 1), QStringLiteral("1:06"));
     QVERIFY(r.prompter.allAnswered());
 }
 
@@ -324,7 +328,7 @@ void TestTiming::finishRecordsTimeAndBeepsWhenIdle()
 void TestTiming::aSleepOfTheComputerCountsInTheTimeTaken()
 {
     Race r;
-    SleepWatch watch = r.time.sleepWatch();
+    core::SleepWatch watch = r.time.sleepWatch();
     r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
     r.start(QStringLiteral("Ash")); // 18:00:10, 0.4 s after the press
     r.time.advance(20 * 60000);
@@ -334,8 +338,8 @@ void TestTiming::aSleepOfTheComputerCountsInTheTimeTaken()
     QCOMPARE(watch.look(), std::nullopt);
     r.time.advance(10 * 60000);
     r.finish(QStringLiteral("Ash"));
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::Finish, 1), QStringLiteral("18:35:10"));
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::Time, 1), QStringLiteral("35:00"));
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::Finish, 1), QStringLiteral("18:35:10"));
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::Time, 1), QStringLiteral("35:00"));
 }
 
 void TestTiming::finishAndPadRefusedWithoutClock()
@@ -345,10 +349,10 @@ void TestTiming::finishAndPadRefusedWithoutClock()
     r.start(QStringLiteral("Ash"));
     r.event.clock.stop();
     r.finish(QStringLiteral("Ash"));
-    FnshrBtnClick(r.event, r.prompter);
+    timing::finishTimeToScratchPad(r.event, r.prompter);
     QCOMPARE(r.prompter.messages().size(), 2);
     QCOMPARE(r.prompter.messages().back().caption, QStringLiteral("Sacre Bleu!"));
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::StFin, 1), QStringLiteral("S"));
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::StFin, 1), QStringLiteral("S"));
     QCOMPARE(r.event.FinTble.cell(0, 0), QString());
 }
 
@@ -361,30 +365,30 @@ void TestTiming::scratchPadRows()
     r.start(QStringLiteral("Birch"));
     for (int i = 0; i < 3; ++i) {
         r.time.advance(1000);
-        FnshrBtnClick(r.event, r.prompter);
+        timing::finishTimeToScratchPad(r.event, r.prompter);
     }
-    const Grid &pad = r.event.FinTble;
+    const core::Grid &pad = r.event.FinTble;
     QCOMPARE(r.column(pad, 0).mid(0, 3), (QStringList{"18:00:13", "18:00:14", ""}));
     QCOMPARE(pad.cell(0, 0), QStringLiteral("18:00:12"));
     QCOMPARE(r.event.counters.FinRow, 3);
 
-    FinTbleComboChange(r.event, 1, QStringLiteral("Birch|X"), r.prompter);
+    timing::assignPadTime(r.event, 1, QStringLiteral("Birch|X"), r.prompter);
     QCOMPARE(pad.cell(0, 1), QString());
     QCOMPARE(pad.cell(1, 1), QString());
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::Finish, 2), QStringLiteral("18:00:13"));
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::StFin, 2), QStringLiteral("X"));
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::Finish, 2), QStringLiteral("18:00:13"));
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::StFin, 2), QStringLiteral("X"));
     QCOMPARE(pad.columnItems(1), QStringList{QStringLiteral("Ash|X")});
 
     r.time.advance(1000);
-    FnshrBtnClick(r.event, r.prompter);
+    timing::finishTimeToScratchPad(r.event, r.prompter);
     QCOMPARE(pad.cell(0, 1), QStringLiteral("18:00:15"));
     r.time.advance(1000);
-    FnshrBtnClick(r.event, r.prompter);
+    timing::finishTimeToScratchPad(r.event, r.prompter);
     QCOMPARE(pad.cell(0, 3), QStringLiteral("18:00:16"));
 
     // A name no longer in the Started table: the item goes, the time stays.
     r.event.FinTble.addColumnItem(1, QStringLiteral("Gone|Y"));
-    FinTbleComboChange(r.event, 3, QStringLiteral("Gone|Y"), r.prompter);
+    timing::assignPadTime(r.event, 3, QStringLiteral("Gone|Y"), r.prompter);
     QCOMPARE(pad.cell(0, 3), QStringLiteral("18:00:16"));
     QCOMPARE(pad.columnItems(1), QStringList{QStringLiteral("Ash|X")});
 }
@@ -392,12 +396,12 @@ void TestTiming::scratchPadRows()
 void TestTiming::fullPadGrowsRatherThanLoseATime()
 {
     Race r;
-    for (int i = 0; i < ScratchPadRows + 1; ++i) {
+    for (int i = 0; i < core::ScratchPadRows + 1; ++i) {
         r.time.advance(1000);
-        FnshrBtnClick(r.event, r.prompter);
+        timing::finishTimeToScratchPad(r.event, r.prompter);
     }
-    QCOMPARE(r.event.FinTble.rowCount(), ScratchPadRows + 1);
-    QCOMPARE(r.event.FinTble.cell(0, ScratchPadRows), QStringLiteral("18:00:36"));
+    QCOMPARE(r.event.FinTble.rowCount(), core::ScratchPadRows + 1);
+    QCOMPARE(r.event.FinTble.cell(0, core::ScratchPadRows), QStringLiteral("18:00:36"));
     QCOMPARE(r.event.FinTble.cell(0, 0), QStringLiteral("18:00:11"));
 }
 
@@ -410,19 +414,19 @@ void TestTiming::nameOnAPadRowWithoutTime()
     r.event.FinTble.removeColumnItem(1, QStringLiteral("Ash|Tom"));
     r.event.FinTble.addColumnItem(1, QStringLiteral("Ash|Tom"));
     r.event.FinTble.setCell(1, 4, QStringLiteral("Ash|Tom"));
-    FinTbleComboChange(r.event, 4, QStringLiteral("Ash|Tom"), r.prompter);
+    timing::assignPadTime(r.event, 4, QStringLiteral("Ash|Tom"), r.prompter);
 
     QCOMPARE(r.prompter.messages().size(), 1);
     QCOMPARE(r.prompter.messages().front().caption, QStringLiteral("No Finish Time"));
     QVERIFY(r.prompter.messages().front().message.startsWith(QStringLiteral("Scratch pad row 5 holds no finish time")));
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::StFin, 1), QStringLiteral("S"));
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::Finish, 1), QString());
-    QCOMPARE(r.event.StartList.cell(EntrantColumn::Time, 1), QString());
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::StFin, 1), QStringLiteral("S"));
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::Finish, 1), QString());
+    QCOMPARE(r.event.StartList.cell(core::EntrantColumn::Time, 1), QString());
     QCOMPARE(r.event.FinTble.cell(1, 4), QString());
     QCOMPARE(r.event.FinTble.columnItems(1), QStringList{QStringLiteral("Ash|Tom")});
 
     // Confirm Finishers then moves nobody: no finisher was made.
-    MoveFinishers(r.event);
+    timing::MoveFinishers(r.event);
     QVERIFY(r.event.FinList.isEmpty());
 }
 
@@ -435,7 +439,7 @@ void TestTiming::confirmFinishers()
         r.start(QLatin1String(name));
 
     // Nothing marked: no row moves, the speeds and captions are still worked out.
-    MoveFinishers(r.event);
+    timing::MoveFinishers(r.event);
     QCOMPARE(r.event.StartList.rowCount(), 6);
     QCOMPARE(r.event.captions.started, QStringLiteral("Started 5(5)"));
     QCOMPARE(r.event.captions.finished, QStringLiteral("Finished 5(0)"));
@@ -443,25 +447,26 @@ void TestTiming::confirmFinishers()
     r.time.advance(41 * 60000 + 32000);
     for (const char *name : {"Elm", "Birch", "Cedar"})
         r.finish(QLatin1String(name));
-    MoveFinishers(r.event);
+    timing::MoveFinishers(r.event);
     QCOMPARE(r.event.captions.started, QStringLiteral("Started 5(2)"));
     QCOMPARE(r.event.captions.finished, QStringLiteral("Finished 5(3)"));
-    QCOMPARE(r.column(r.event.FinList, EntrantColumn::Surname), (QStringList{"Birch", "Cedar", "Elm"}));
-    QCOMPARE(r.column(r.event.FinList, EntrantColumn::StFin), (QStringList{"FINAL", "FINAL", "FINAL"}));
-    QCOMPARE(r.column(r.event.FinList, EntrantColumn::Extra), (QStringList{" 7.5|| 8.0", " 7.5|| 8.0", " 7.5|| 8.0"}));
-    QVERIFY(!r.event.FinList.button(EntrantColumn::StFin, 1));
-    QCOMPARE(r.column(r.event.StartList, EntrantColumn::Surname), (QStringList{"Ash", "Dale"}));
+    QCOMPARE(r.column(r.event.FinList, core::EntrantColumn::Surname), (QStringList{"Birch", "Cedar", "Elm"}));
+    QCOMPARE(r.column(r.event.FinList, core::EntrantColumn::StFin), (QStringList{"FINAL", "FINAL", "FINAL"}));
+    QCOMPARE(r.column(r.event.FinList, core::EntrantColumn::Extra),
+             (QStringList{" 7.5|| 8.0", " 7.5|| 8.0", " 7.5|| 8.0"}));
+    QVERIFY(!r.event.FinList.button(core::EntrantColumn::StFin, 1));
+    QCOMPARE(r.column(r.event.StartList, core::EntrantColumn::Surname), (QStringList{"Ash", "Dale"}));
 
     // Every speed is worked out anew: a changed course length shows on the old finishers too.
-    r.event.courseTable.setCell(CourseColumn::Length, 1, QStringLiteral("12"));
-    r.event.FinList.setCell(EntrantColumn::Time, 1, QStringLiteral("60:00"));
+    r.event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("12"));
+    r.event.FinList.setCell(core::EntrantColumn::Time, 1, QStringLiteral("60:00"));
     r.finish(QStringLiteral("Ash"));
     r.finish(QStringLiteral("Dale"));
-    MoveFinishers(r.event);
-    QCOMPARE(r.event.FinList.cell(EntrantColumn::Extra, 2), QStringLiteral("12.0|| 5.0"));
+    timing::MoveFinishers(r.event);
+    QCOMPARE(r.event.FinList.cell(core::EntrantColumn::Extra, 2), QStringLiteral("12.0|| 5.0"));
     QVERIFY(r.event.StartList.isEmpty());
-    QVERIFY(!r.event.StartList.button(EntrantColumn::StFin, 1));
-    QVERIFY(!r.event.StartList.checkBox(EntrantColumn::Dnf, 1));
+    QVERIFY(!r.event.StartList.button(core::EntrantColumn::StFin, 1));
+    QVERIFY(!r.event.StartList.checkBox(core::EntrantColumn::Dnf, 1));
 }
 
 void TestTiming::speedText_data()
@@ -494,9 +499,9 @@ void TestTiming::speedText()
     QFETCH(QString, speed);
     Race r;
     const int row = r.event.FinList.addRow();
-    r.event.FinList.setCell(EntrantColumn::Course, row, course);
-    r.event.FinList.setCell(EntrantColumn::Time, row, time);
-    QCOMPARE(SpeedText(r.event, row), speed);
+    r.event.FinList.setCell(core::EntrantColumn::Course, row, course);
+    r.event.FinList.setCell(core::EntrantColumn::Time, row, time);
+    QCOMPARE(timing::SpeedText(r.event, row), speed);
 }
 
 void TestTiming::findSurname()
@@ -504,9 +509,9 @@ void TestTiming::findSurname()
     Race r;
     for (const char *name : {"Ash", "Birch", "Birchall"})
         r.enter(QLatin1String(name), QStringLiteral("X"));
-    QCOMPARE(FindSurname(r.event.EntList, QStringLiteral("bir")), 2);
-    QCOMPARE(FindSurname(r.event.EntList, QStringLiteral("Bircha")), 3);
-    QCOMPARE(FindSurname(r.event.EntList, QStringLiteral("Oak")), -1);
+    QCOMPARE(timing::findSurname(r.event.EntList, QStringLiteral("bir")), 2);
+    QCOMPARE(timing::findSurname(r.event.EntList, QStringLiteral("Bircha")), 3);
+    QCOMPARE(timing::findSurname(r.event.EntList, QStringLiteral("Oak")), -1);
 }
 
 QTEST_APPLESS_MAIN(TestTiming)

@@ -31,14 +31,14 @@ struct RunningEvent
 
     RunningEvent()
     {
-        EventDetails &d = window->event().details;
+        core::EventDetails &d = window->event().details;
         d.eventName = QStringLiteral("Autumn MidWeek Series");
         d.map = QStringLiteral("Riverside Park");
         d.organiser = QStringLiteral("Alison Thwaite");
         d.club = QStringLiteral("Brackenholt Orienteers");
-        window->event().courseTable.setCell(CourseColumn::Name, 1, QStringLiteral("long"));
-        window->event().courseTable.setCell(CourseColumn::Length, 1, QStringLiteral("4.5"));
-        window->event().courseTable.setCell(CourseColumn::Controls, 1, QStringLiteral("12"));
+        window->event().courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("long"));
+        window->event().courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("4.5"));
+        window->event().courseTable.setCell(core::CourseColumn::Controls, 1, QStringLiteral("12"));
         window->show();
         ModalAnswers::pressButtons({QStringLiteral("OK")});
         window->StartBtnClick();
@@ -55,9 +55,9 @@ struct RunningEvent
     // "Load Names to Start List" from pre-entries of the given surname|first name items.
     void loadNames(const QStringList &names)
     {
-        Grid preEntries(
+        core::Grid preEntries(
             {QStringLiteral("Surname"), QStringLiteral("First"), QStringLiteral("Club"), QStringLiteral("Course")},
-            Grid::BlankRow::None);
+            core::Grid::BlankRow::None);
         for (const QString &name : names) {
             const int row = preEntries.addRow();
             preEntries.setCell(0, row, name.section(u'|', 0, 0));
@@ -79,9 +79,9 @@ struct RunningEvent
 
     int rowOf(const QString &surname) const
     {
-        const Grid &entered = window->event().EntList;
+        const core::Grid &entered = window->event().EntList;
         for (int row = 1; row < entered.rowCount(); ++row)
-            if (entered.cell(EntrantColumn::Surname, row) == surname)
+            if (entered.cell(core::EntrantColumn::Surname, row) == surname)
                 return row;
         return -1;
     }
@@ -126,9 +126,9 @@ void TestAddEntrant::memberNonMemberAndGroup()
         control<QComboBox>(dialog, "GCourse")->setCurrentIndex(0);
         QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
     });
-    QCOMPARE(e.cell(EntrantColumn::Surname, 1), QStringLiteral("Smith"));
-    QCOMPARE(e.cell(EntrantColumn::Course, 1), QStringLiteral("Long"));
-    QCOMPARE(e.cell(EntrantColumn::DobYr, 1), QStringLiteral("1970"));
+    QCOMPARE(e.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Smith"));
+    QCOMPARE(e.cell(core::EntrantColumn::Course, 1), QStringLiteral("Long"));
+    QCOMPARE(e.cell(core::EntrantColumn::DobYr, 1), QStringLiteral("1970"));
     QCOMPARE(e.window->pages()->tabText(TDezi5Frm::EnteredPage), QStringLiteral("Entered 1(1)"));
 
     // A non-member, started from what was typed with NEW.
@@ -145,9 +145,9 @@ void TestAddEntrant::memberNonMemberAndGroup()
         QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
     });
     QCOMPARE(e.window->event().EntList.rowCells(1).mid(0, 2), (QStringList{"Perry", "Lou"}));
-    QCOMPARE(e.cell(EntrantColumn::Club, 1), QStringLiteral("NON"));
-    QCOMPARE(e.cell(EntrantColumn::Gender, 1), QStringLiteral("O"));
-    QCOMPARE(e.cell(EntrantColumn::PCode, 1), QStringLiteral("4000"));
+    QCOMPARE(e.cell(core::EntrantColumn::Club, 1), QStringLiteral("NON"));
+    QCOMPARE(e.cell(core::EntrantColumn::Gender, 1), QStringLiteral("O"));
+    QCOMPARE(e.cell(core::EntrantColumn::PCode, 1), QStringLiteral("4000"));
     QVERIFY(e.window->secondaryWindows().entry()->members().items().contains(QStringLiteral("Perry|Lou|NON|O")));
 
     // A group of three, one member at a time with Next.
@@ -165,13 +165,13 @@ void TestAddEntrant::memberNonMemberAndGroup()
             QTest::mouseClick(control<QPushButton>(dialog, "NextMemBtn"), Qt::LeftButton);
         }
     });
-    const Grid &entered = e.window->event().EntList;
+    const core::Grid &entered = e.window->event().EntList;
     QCOMPARE(entered.rowCount(), 6);
     const QStringList expectedGroup{"1(1)", "1(2)", "1(3)"};
     for (int row = 3; row <= 5; ++row) {
-        QCOMPARE(entered.cell(EntrantColumn::Surname, row), QStringLiteral("Ward"));
-        QCOMPARE(entered.cell(EntrantColumn::GrpNo, row), expectedGroup[row - 3]);
-        QCOMPARE(entered.button(EntrantColumn::StFin, row)->caption, QStringLiteral("START"));
+        QCOMPARE(entered.cell(core::EntrantColumn::Surname, row), QStringLiteral("Ward"));
+        QCOMPARE(entered.cell(core::EntrantColumn::GrpNo, row), expectedGroup[row - 3]);
+        QCOMPARE(entered.button(core::EntrantColumn::StFin, row)->caption, QStringLiteral("START"));
     }
     QCOMPARE(e.window->pages()->tabText(TDezi5Frm::EnteredPage), QStringLiteral("Entered 5(5)"));
     auto *view = control<GridView>(e.window.get(), "EntList");
@@ -197,18 +197,18 @@ void TestAddEntrant::groupPanelFollowsTheEnteredTable()
 
     // A name typed over in the table: the list follows, and the tick stays with its person.
     auto *view = control<GridView>(e.window.get(), "EntList");
-    QVERIFY(view->model()->setData(view->gridModel()->indexOfCell(EntrantColumn::Surname, e.rowOf("Abbot")),
+    QVERIFY(view->model()->setData(view->gridModel()->indexOfCell(core::EntrantColumn::Surname, e.rowOf("Abbot")),
                                    QStringLiteral("Abbott"), Qt::EditRole));
     QCOMPARE(itemTexts(list), (QStringList{"Abbott|Cy", "Aston|Eve", "Baker|Di", "Young|Ann", "Young|Ann"}));
     list->setTicked(itemTexts(list).lastIndexOf(QStringLiteral("Young|Ann")), true);
 
     // A row started ahead of the ticked ones: the ticks stay on their rows.
     QTest::mouseClick(control<QPushButton>(e.window.get(), "TimerON"), Qt::LeftButton);
-    e.window->EntListButtonClick(EntrantColumn::StFin, e.rowOf("Aston"));
+    e.window->EntListButtonClick(core::EntrantColumn::StFin, e.rowOf("Aston"));
     QTRY_COMPARE(itemTexts(list), (QStringList{"Abbott|Cy", "Baker|Di", "Young|Ann", "Young|Ann"}));
 
     QTest::mouseClick(control<QPushButton>(e.window.get(), "GOKBtn"), Qt::LeftButton);
-    QCOMPARE(e.column(EntrantColumn::GrpNo), (QStringList{"", "1(1)", "", "1(2)"}));
+    QCOMPARE(e.column(core::EntrantColumn::GrpNo), (QStringList{"", "1(1)", "", "1(2)"}));
 }
 
 QTEST_MAIN(TestAddEntrant)

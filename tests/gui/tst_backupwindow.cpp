@@ -31,18 +31,18 @@ void TestBackupWindow::backUpAndRestoreThroughTheButtons()
     {
         ScriptedPrompter prompter;
         const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
-        EventData &event = window->event();
+        core::EventData &event = window->event();
         event.details.map = QStringLiteral("Riverside Park");
         event.details.eventName = QStringLiteral("Winter Parks Series");
         event.details.comments = {QStringLiteral("Wet"), QStringLiteral("Cold")};
         event.fnroot = QStringLiteral("Rivers20261212");
         const int row = event.EntList.addRow();
-        event.EntList.setCell(EntrantColumn::Surname, row, QStringLiteral("O'Neill"));
-        setEnteredControls(event.EntList, row);
+        event.EntList.setCell(core::EntrantColumn::Surname, row, QStringLiteral("O'Neill"));
+        core::setEnteredControls(event.EntList, row);
         event.counters.np = event.counters.nns = 1;
         QTest::mouseClick(control<QPushButton>(window.get(), "AdvGlowButton3"), Qt::LeftButton);
         QCOMPARE(prompter.messages().back().caption, QStringLiteral("Data Backup"));
-        chosen = QDir(event.backuppath).filePath(setFileNames(event.fnroot, SetKind::Backup).at(1));
+        chosen = QDir(event.backuppath).filePath(backup::setFileNames(event.fnroot, backup::SetKind::Backup).at(1));
         QVERIFY(QFile::exists(chosen));
         prompter.answerMsgDialog(u'Q'); // the results are not saved: quit all the same
         prompter.answerMsgDialog(u'Q');
@@ -56,9 +56,9 @@ void TestBackupWindow::backUpAndRestoreThroughTheButtons()
     QVERIFY(prompter.allAnswered());
     QCOMPARE(prompter.notices().back(), QStringLiteral("Backup Restored"));
     QCOMPARE(prompter.fileRequests().back().selectedFilter, 3);
-    const EventData &event = window->event();
-    QCOMPARE(event.EntList.cell(EntrantColumn::Surname, 1), QStringLiteral("O'Neill"));
-    QVERIFY(event.EntList.button(EntrantColumn::StFin, 1));
+    const core::EventData &event = window->event();
+    QCOMPARE(event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("O'Neill"));
+    QVERIFY(event.EntList.button(core::EntrantColumn::StFin, 1));
     QCOMPARE(control<QComboBox>(window.get(), "ELoc")->currentText(), QStringLiteral("Winter Parks Series"));
     QCOMPARE(control<QPlainTextEdit>(window.get(), "Comment")->toPlainText(), QStringLiteral("Wet\nCold"));
     QVERIFY(control<QPushButton>(window.get(), "TimerON")->isEnabled());
@@ -74,16 +74,16 @@ void TestBackupWindow::interruptedBackupRefusedThroughTheButton()
     {
         ScriptedPrompter prompter;
         const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
-        EventData &event = window->event();
+        core::EventData &event = window->event();
         event.details.eventName = QStringLiteral("Winter Parks Series");
         event.fnroot = QStringLiteral("Rivers20261212");
         folder = event.backuppath;
-        names = setFileNames(event.fnroot, SetKind::Backup);
+        names = backup::setFileNames(event.fnroot, backup::SetKind::Backup);
         QByteArray firstDetails;
         for (const char *surname : {"O'Neill", "Young"}) {
             const int row = event.EntList.addRow();
-            event.EntList.setCell(EntrantColumn::Surname, row, QString::fromUtf8(surname));
-            setEnteredControls(event.EntList, row);
+            event.EntList.setCell(core::EntrantColumn::Surname, row, QString::fromUtf8(surname));
+            core::setEnteredControls(event.EntList, row);
             event.counters.np = event.counters.nns = row;
             QTest::mouseClick(control<QPushButton>(window.get(), "AdvGlowButton3"), Qt::LeftButton);
             if (firstDetails.isEmpty())

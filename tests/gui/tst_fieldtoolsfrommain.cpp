@@ -21,23 +21,23 @@ struct RunningEvent
 
     RunningEvent()
     {
-        EventData &event = window->event();
-        event.courseTable.setCell(CourseColumn::Name, 1, QStringLiteral("Long"));
-        event.courseTable.setCell(CourseColumn::Length, 1, QStringLiteral("4.5"));
+        core::EventData &event = window->event();
+        event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("Long"));
+        event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("4.5"));
         event.clock.switchOn();
         const QString start = event.clock.SWstarted();
         for (const char *name : {"Ash", "Birch"}) {
             const int row = event.StartList.addRow();
-            event.StartList.setCell(EntrantColumn::Surname, row, QLatin1String(name));
-            event.StartList.setCell(EntrantColumn::Course, row, QStringLiteral("Long"));
-            event.StartList.setCell(EntrantColumn::Start, row, start);
-            setRunningControls(event.StartList, row);
+            event.StartList.setCell(core::EntrantColumn::Surname, row, QLatin1String(name));
+            event.StartList.setCell(core::EntrantColumn::Course, row, QStringLiteral("Long"));
+            event.StartList.setCell(core::EntrantColumn::Start, row, start);
+            core::setRunningControls(event.StartList, row);
         }
         const int row = event.FinList.addRow();
-        event.FinList.setCell(EntrantColumn::Surname, row, QStringLiteral("Cedar"));
-        event.FinList.setCell(EntrantColumn::FirstName, row, QStringLiteral("Kim"));
-        event.FinList.setCell(EntrantColumn::Course, row, QStringLiteral("Long"));
-        event.FinList.setCell(EntrantColumn::Time, row, QStringLiteral("45:00"));
+        event.FinList.setCell(core::EntrantColumn::Surname, row, QStringLiteral("Cedar"));
+        event.FinList.setCell(core::EntrantColumn::FirstName, row, QStringLiteral("Kim"));
+        event.FinList.setCell(core::EntrantColumn::Course, row, QStringLiteral("Long"));
+        event.FinList.setCell(core::EntrantColumn::Time, row, QStringLiteral("45:00"));
         window->show();
     }
 

@@ -12,19 +12,19 @@ namespace {
 // An Entered table of a few rows in the entered state, with its view on screen.
 struct EnteredFixture
 {
-    Grid grid = makeEnteredTable();
+    core::Grid grid = core::makeEnteredTable();
     GridView view{grid};
 
     EnteredFixture()
     {
         for (const char *name : {"Ash", "Birch", "Cedar"}) {
             const int row = grid.addRow();
-            grid.setCell(EntrantColumn::Surname, row, QLatin1String(name));
-            grid.setCell(EntrantColumn::Start, row, QStringLiteral("18:0%1:00").arg(row));
-            grid.setButton(EntrantColumn::StFin, row, {QStringLiteral("START"), 60, 24});
-            grid.setCellColour(EntrantColumn::StFin, row, StateColour::StartButton);
-            grid.setCheckBox(EntrantColumn::Dnf, row);
-            grid.setCheckBox(EntrantColumn::Extra, row);
+            grid.setCell(core::EntrantColumn::Surname, row, QLatin1String(name));
+            grid.setCell(core::EntrantColumn::Start, row, QStringLiteral("18:0%1:00").arg(row));
+            grid.setButton(core::EntrantColumn::StFin, row, {QStringLiteral("START"), 60, 24});
+            grid.setCellColour(core::EntrantColumn::StFin, row, core::StateColour::StartButton);
+            grid.setCheckBox(core::EntrantColumn::Dnf, row);
+            grid.setCheckBox(core::EntrantColumn::Extra, row);
         }
         view.refresh();
         view.resize(1400, 300);
@@ -72,21 +72,22 @@ void TestGridView::buttonClickReportsCell()
     EnteredFixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.view));
     QSignalSpy clicked(&f.view, &GridView::buttonClicked);
-    const QRect button = f.controlRect(EntrantColumn::StFin, row);
-    QCOMPARE(button.size(), QSize(60, 24).boundedTo(f.view.visualRect(f.index(EntrantColumn::StFin, row)).size()));
+    const QRect button = f.controlRect(core::EntrantColumn::StFin, row);
+    QCOMPARE(button.size(),
+             QSize(60, 24).boundedTo(f.view.visualRect(f.index(core::EntrantColumn::StFin, row)).size()));
     QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, button.center());
     QCOMPARE(clicked.size(), 1);
-    QCOMPARE(clicked.front().at(0).toInt(), int(EntrantColumn::StFin));
+    QCOMPARE(clicked.front().at(0).toInt(), int(core::EntrantColumn::StFin));
     QCOMPARE(clicked.front().at(1).toInt(), row);
 }
 
 void TestGridView::clickBesideTheButtonDoesNothing()
 {
     EnteredFixture f;
-    f.view.setColumnWidth(EntrantColumn::StFin, 120);
+    f.view.setColumnWidth(core::EntrantColumn::StFin, 120);
     QVERIFY(QTest::qWaitForWindowExposed(&f.view));
     QSignalSpy clicked(&f.view, &GridView::buttonClicked);
-    const QRect cell = f.view.visualRect(f.index(EntrantColumn::StFin, 2));
+    const QRect cell = f.view.visualRect(f.index(core::EntrantColumn::StFin, 2));
     QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 3, cell.center().y()));
     QCOMPARE(clicked.size(), 0);
 }
@@ -98,15 +99,15 @@ void TestGridView::spaceKeyPressesTheButton()
     QSignalSpy clicked(&f.view, &GridView::buttonClicked);
     QSignalSpy toggled(&f.view, &GridView::checkBoxToggled);
     f.view.setFocus();
-    f.view.setCurrentCell(EntrantColumn::StFin, 2);
+    f.view.setCurrentCell(core::EntrantColumn::StFin, 2);
     QTest::keyClick(&f.view, Qt::Key_Space);
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(clicked.front().at(1).toInt(), 2);
 
-    f.view.setCurrentCell(EntrantColumn::Extra, 3);
+    f.view.setCurrentCell(core::EntrantColumn::Extra, 3);
     QTest::keyClick(&f.view, Qt::Key_Space);
     QCOMPARE(toggled.size(), 1);
-    QCOMPARE(f.grid.checkBox(EntrantColumn::Extra, 3), std::optional<bool>(true));
+    QCOMPARE(f.grid.checkBox(core::EntrantColumn::Extra, 3), std::optional<bool>(true));
 }
 
 void TestGridView::checkBoxClickToggles()
@@ -114,34 +115,34 @@ void TestGridView::checkBoxClickToggles()
     EnteredFixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.view));
     QSignalSpy toggled(&f.view, &GridView::checkBoxToggled);
-    const QRect box = f.controlRect(EntrantColumn::Extra, 2);
+    const QRect box = f.controlRect(core::EntrantColumn::Extra, 2);
     QVERIFY(!box.isEmpty());
 
     QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, box.center());
-    QCOMPARE(f.grid.checkBox(EntrantColumn::Extra, 2), std::optional<bool>(true));
+    QCOMPARE(f.grid.checkBox(core::EntrantColumn::Extra, 2), std::optional<bool>(true));
     QCOMPARE(toggled.size(), 1);
-    QCOMPARE(toggled.front(), (QList<QVariant>{int(EntrantColumn::Extra), 2, true}));
+    QCOMPARE(toggled.front(), (QList<QVariant>{int(core::EntrantColumn::Extra), 2, true}));
 
     QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, box.center());
-    QCOMPARE(f.grid.checkBox(EntrantColumn::Extra, 2), std::optional<bool>(false));
-    QCOMPARE(toggled.back(), (QList<QVariant>{int(EntrantColumn::Extra), 2, false}));
-    QCOMPARE(f.grid.checkBox(EntrantColumn::Extra, 1), std::optional<bool>(false));
+    QCOMPARE(f.grid.checkBox(core::EntrantColumn::Extra, 2), std::optional<bool>(false));
+    QCOMPARE(toggled.back(), (QList<QVariant>{int(core::EntrantColumn::Extra), 2, false}));
+    QCOMPARE(f.grid.checkBox(core::EntrantColumn::Extra, 1), std::optional<bool>(false));
 }
 
 void TestGridView::hiddenColumnKeepsValues()
 {
     EnteredFixture f;
-    for (int column = EntrantColumn::Start; column <= EntrantColumn::Dnf; ++column)
+    for (int column = core::EntrantColumn::Start; column <= core::EntrantColumn::Dnf; ++column)
         f.view.setColumnHidden(column, true);
     QVERIFY(QTest::qWaitForWindowExposed(&f.view));
     QCOMPARE(f.view.gridModel()->columnCount(), 14);
-    QCOMPARE(f.index(EntrantColumn::Start, 2).data().toString(), QStringLiteral("18:02:00"));
+    QCOMPARE(f.index(core::EntrantColumn::Start, 2).data().toString(), QStringLiteral("18:02:00"));
 
     // The columns after the hidden ones still answer to their own indexes.
     QSignalSpy toggled(&f.view, &GridView::checkBoxToggled);
-    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, f.controlRect(EntrantColumn::Extra, 1).center());
-    QCOMPARE(toggled.front().at(0).toInt(), int(EntrantColumn::Extra));
-    QCOMPARE(f.grid.cell(EntrantColumn::Start, 1), QStringLiteral("18:01:00"));
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, f.controlRect(core::EntrantColumn::Extra, 1).center());
+    QCOMPARE(toggled.front().at(0).toInt(), int(core::EntrantColumn::Extra));
+    QCOMPARE(f.grid.cell(core::EntrantColumn::Start, 1), QStringLiteral("18:01:00"));
 }
 
 void TestGridView::refreshFollowsRowsAddedAndRemoved()
@@ -151,41 +152,41 @@ void TestGridView::refreshFollowsRowsAddedAndRemoved()
     f.grid.removeRowsWhere([](int) { return true; });
     f.view.refresh();
     QCOMPARE(f.view.gridModel()->rowCount(), 1);
-    QCOMPARE(f.index(EntrantColumn::Surname, 1).data().toString(), QString());
-    QVERIFY(!f.index(EntrantColumn::StFin, 1).data(GridModel::ButtonCaptionRole).isValid());
-    f.grid.setCell(EntrantColumn::Surname, f.grid.addRow(), QStringLiteral("Elm"));
+    QCOMPARE(f.index(core::EntrantColumn::Surname, 1).data().toString(), QString());
+    QVERIFY(!f.index(core::EntrantColumn::StFin, 1).data(GridModel::ButtonCaptionRole).isValid());
+    f.grid.setCell(core::EntrantColumn::Surname, f.grid.addRow(), QStringLiteral("Elm"));
     f.view.refresh();
-    QCOMPARE(f.index(EntrantColumn::Surname, 1).data().toString(), QStringLiteral("Elm"));
+    QCOMPARE(f.index(core::EntrantColumn::Surname, 1).data().toString(), QStringLiteral("Elm"));
 }
 
 void TestGridView::buttonCellIsPaintedInItsColour()
 {
     EnteredFixture f;
-    f.view.setColumnWidth(EntrantColumn::StFin, 100);
+    f.view.setColumnWidth(core::EntrantColumn::StFin, 100);
     QVERIFY(QTest::qWaitForWindowExposed(&f.view));
     const QImage shot = f.view.viewport()->grab().toImage();
-    const QRect cell = f.view.visualRect(f.index(EntrantColumn::StFin, 1));
+    const QRect cell = f.view.visualRect(f.index(core::EntrantColumn::StFin, 1));
     const QColor besideButton = shot.pixelColor(cell.left() + 4, cell.center().y());
     QCOMPARE(besideButton, QColor(25, 155, 37));
-    const QRect button = f.controlRect(EntrantColumn::StFin, 1);
+    const QRect button = f.controlRect(core::EntrantColumn::StFin, 1);
     QVERIFY(shot.pixelColor(button.center()) != QColor(Qt::white));
 }
 
 void TestGridView::rowColourAndAlignment()
 {
     EnteredFixture f;
-    f.grid.setRowColour(2, StateColour::BeingStarted);
+    f.grid.setRowColour(2, core::StateColour::BeingStarted);
     GridModel *model = f.view.gridModel();
-    model->setColumnAlignment(EntrantColumn::Course, Qt::AlignHCenter);
-    QCOMPARE(f.index(EntrantColumn::Surname, 2).data(Qt::BackgroundRole).value<QBrush>().color(),
+    model->setColumnAlignment(core::EntrantColumn::Course, Qt::AlignHCenter);
+    QCOMPARE(f.index(core::EntrantColumn::Surname, 2).data(Qt::BackgroundRole).value<QBrush>().color(),
              QColor(189, 255, 189));
-    QVERIFY(!f.index(EntrantColumn::Surname, 1).data(Qt::BackgroundRole).isValid());
-    QCOMPARE(f.index(EntrantColumn::Course, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+    QVERIFY(!f.index(core::EntrantColumn::Surname, 1).data(Qt::BackgroundRole).isValid());
+    QCOMPARE(f.index(core::EntrantColumn::Course, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
              Qt::AlignHCenter | Qt::AlignVCenter);
-    QCOMPARE(model->headerData(EntrantColumn::GrpNo, Qt::Horizontal, Qt::DisplayRole).toString(),
+    QCOMPARE(model->headerData(core::EntrantColumn::GrpNo, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("GrpNo"));
-    QVERIFY(!(model->flags(f.index(EntrantColumn::StFin, 1)) & Qt::ItemIsEditable));
-    QVERIFY(model->flags(f.index(EntrantColumn::Surname, 1)) & Qt::ItemIsEditable);
+    QVERIFY(!(model->flags(f.index(core::EntrantColumn::StFin, 1)) & Qt::ItemIsEditable));
+    QVERIFY(model->flags(f.index(core::EntrantColumn::Surname, 1)) & Qt::ItemIsEditable);
 }
 
 void TestGridView::dropDownEditors_data()
@@ -195,8 +196,8 @@ void TestGridView::dropDownEditors_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("gender: fixed list") << int(EntrantColumn::Gender) << false << QString() << "M";
-    QTest::newRow("course: list that takes typed text") << int(EntrantColumn::Course) << true << "Yellow"
+    QTest::newRow("gender: fixed list") << int(core::EntrantColumn::Gender) << false << QString() << "M";
+    QTest::newRow("course: list that takes typed text") << int(core::EntrantColumn::Course) << true << "Yellow"
                                                         << "Yellow";
 }
 
@@ -207,7 +208,7 @@ void TestGridView::dropDownEditors()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     EnteredFixture f;
-    f.grid.setColumnItems(EntrantColumn::Course, {QStringLiteral("Long"), QStringLiteral("Short")});
+    f.grid.setColumnItems(core::EntrantColumn::Course, {QStringLiteral("Long"), QStringLiteral("Short")});
     QSignalSpy edited(&f.view, &GridView::cellEdited);
     const QModelIndex cell = f.index(column, 2);
     QStyleOptionViewItem option;
@@ -229,10 +230,10 @@ void TestGridView::dropDownEditors()
 
 void TestGridView::scratchPadShowsEveryRow()
 {
-    Grid pad = makeScratchPad();
+    core::Grid pad = core::makeScratchPad();
     pad.setCell(0, 0, QStringLiteral("18:47:02"));
     GridView view(pad);
-    QCOMPARE(view.gridModel()->rowCount(), ScratchPadRows);
+    QCOMPARE(view.gridModel()->rowCount(), core::ScratchPadRows);
     QCOMPARE(view.gridModel()->indexOfCell(0, 0).data().toString(), QStringLiteral("18:47:02"));
     QCOMPARE(view.gridModel()->gridRow(view.gridModel()->index(24, 0)), 24);
 }
@@ -262,8 +263,8 @@ void TestGridView::typedTextHoldsNoControlCharacters()
     QFETCH(QString, kept);
     EnteredFixture f;
     QSignalSpy edited(f.view.gridModel(), &GridModel::cellEdited);
-    QVERIFY(f.view.gridModel()->setData(f.index(EntrantColumn::Surname, 2), typed, Qt::EditRole));
-    QCOMPARE(f.grid.cell(EntrantColumn::Surname, 2), kept);
+    QVERIFY(f.view.gridModel()->setData(f.index(core::EntrantColumn::Surname, 2), typed, Qt::EditRole));
+    QCOMPARE(f.grid.cell(core::EntrantColumn::Surname, 2), kept);
     QCOMPARE(edited.size(), 1);
 }
 

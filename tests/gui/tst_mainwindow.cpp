@@ -141,7 +141,8 @@ void TestMainWindow::startUpShowsTheSplashAndHidesParticipantPages()
     QVERIFY(!control<QPushButton>(window.get(), "TimerON")->isEnabled());
     auto *entered = control<GridView>(window.get(), "EntList");
     for (int column = 0; column < 14; ++column)
-        QCOMPARE(entered->isColumnHidden(column), column >= EntrantColumn::Start && column <= EntrantColumn::Dnf);
+        QCOMPARE(entered->isColumnHidden(column),
+                 column >= core::EntrantColumn::Start && column <= core::EntrantColumn::Dnf);
 }
 
 void TestMainWindow::secondaryWindowsAreBuiltOnFirstUse()
@@ -188,13 +189,15 @@ void TestMainWindow::setUpAndStartTheEvent()
     control<QSpinBox>(w, "NumCs")->setValue(3);
     auto *courses = control<GridView>(w, "CourseTable");
     QCOMPARE(courses->gridModel()->rowCount(), 3);
-    QCOMPARE(courses->gridModel()->index(2, CourseColumn::Number).data().toString(), QStringLiteral("  3"));
+    QCOMPARE(courses->gridModel()->index(2, core::CourseColumn::Number).data().toString(), QStringLiteral("  3"));
     const QStringList names{"long course", "MEDIUM-A", "short"};
     for (int row = 1; row <= 3; ++row) {
         GridModel *model = courses->gridModel();
-        QVERIFY(model->setData(model->indexOfCell(CourseColumn::Name, row), names[row - 1], Qt::EditRole));
-        QVERIFY(model->setData(model->indexOfCell(CourseColumn::Length, row), QStringLiteral("3.5"), Qt::EditRole));
-        QVERIFY(model->setData(model->indexOfCell(CourseColumn::Controls, row), QStringLiteral("10"), Qt::EditRole));
+        QVERIFY(model->setData(model->indexOfCell(core::CourseColumn::Name, row), names[row - 1], Qt::EditRole));
+        QVERIFY(
+            model->setData(model->indexOfCell(core::CourseColumn::Length, row), QStringLiteral("3.5"), Qt::EditRole));
+        QVERIFY(
+            model->setData(model->indexOfCell(core::CourseColumn::Controls, row), QStringLiteral("10"), Qt::EditRole));
     }
 
     // The club is still missing: one message, nothing opens.
@@ -214,7 +217,7 @@ void TestMainWindow::setUpAndStartTheEvent()
         QVERIFY(w->pages()->isTabVisible(page));
     QVERIFY(!w->pages()->isTabVisible(TDezi5Frm::PreEntryPage));
     QCOMPARE(w->pages()->currentIndex(), int(TDezi5Frm::EnteredPage));
-    QCOMPARE(courses->gridModel()->index(1, CourseColumn::Name).data().toString(), QStringLiteral("Medium-A"));
+    QCOMPARE(courses->gridModel()->index(1, core::CourseColumn::Name).data().toString(), QStringLiteral("Medium-A"));
     QCOMPARE(w->event().fnroot, QStringLiteral("Rivers") + w->event().EvDateStr.mid(6) +
                                     QString::number(QDate::currentDate().day()) +
                                     QString::number(QDate::currentDate().month()));
@@ -237,9 +240,10 @@ void TestMainWindow::eventTypeChoosesCourseNames()
     QCOMPARE(type->currentText(), QStringLiteral("MidWeek Event"));
     type->setCurrentIndex(4);
     QVERIFY(control<QCheckBox>(window.get(), "ScoreIndik")->isChecked());
-    QCOMPARE(window->event().courseTable.columnItems(CourseColumn::Name), (QStringList{"Medium", "Long", "Short"}));
+    QCOMPARE(window->event().courseTable.columnItems(core::CourseColumn::Name),
+             (QStringList{"Medium", "Long", "Short"}));
     type->setCurrentIndex(2);
-    QCOMPARE(window->event().courseTable.columnItems(CourseColumn::Name), (QStringList{"Red", "Orange"}));
+    QCOMPARE(window->event().courseTable.columnItems(core::CourseColumn::Name), (QStringList{"Red", "Orange"}));
     QVERIFY(control<QCheckBox>(window.get(), "ScoreIndik")->isChecked());
 }
 

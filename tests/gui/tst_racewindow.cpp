@@ -33,15 +33,15 @@ struct RaceProgram
 
     RaceProgram()
     {
-        EventData &event = window->event();
+        core::EventData &event = window->event();
         event.details = {};
         event.details.eventName = QStringLiteral("Autumn MidWeek Series");
         event.details.map = QStringLiteral("Riverside Park");
         event.details.organiser = QStringLiteral("Alison Thwaite");
         event.details.club = QStringLiteral("Brackenholt Orienteers");
-        event.courseTable.setCell(CourseColumn::Name, 1, QStringLiteral("long"));
-        event.courseTable.setCell(CourseColumn::Length, 1, QStringLiteral("4.5"));
-        event.courseTable.setCell(CourseColumn::Controls, 1, QStringLiteral("12"));
+        event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("long"));
+        event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("4.5"));
+        event.courseTable.setCell(core::CourseColumn::Controls, 1, QStringLiteral("12"));
         window->resize(1300, 700);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
@@ -50,12 +50,12 @@ struct RaceProgram
         window->StartBtnClick();
 
         for (const char *name : {"Ash", "Birch"}) {
-            EntryForm form;
+            registration::EntryForm form;
             form.surname = QLatin1String(name);
             form.firstName = QStringLiteral("Kim");
             form.course = QStringLiteral("Long");
-            form.result = EntryForm::Result::Ok;
-            AppendEntrants(event, form);
+            form.result = registration::EntryForm::Result::Ok;
+            registration::AppendEntrants(event, form);
         }
         control<GridView>(window.get(), "EntList")->refresh();
     }
@@ -64,7 +64,7 @@ struct RaceProgram
     QStringList padTimes() const
     {
         QStringList times;
-        const Grid &pad = window->event().FinTble;
+        const core::Grid &pad = window->event().FinTble;
         for (int row = 0; row < pad.rowCount() && !pad.cell(0, row).isEmpty(); ++row)
             times << pad.cell(0, row);
         return times;
@@ -86,34 +86,34 @@ void TestRaceWindow::startFinishPadAndConfirm()
 {
     RaceProgram race;
     TDezi5Frm *w = race.window.get();
-    EventData &event = w->event();
+    core::EventData &event = w->event();
     ProgramDir &dir = race.dir;
     auto *entered = control<GridView>(w, "EntList");
 
     // START before the timer runs: refused.
     QStringList captions;
     ModalAnswers::pressButtons({QStringLiteral("OK")}, &captions);
-    clickControl(entered, EntrantColumn::StFin, 1);
+    clickControl(entered, core::EntrantColumn::StFin, 1);
     QCOMPARE(captions, QStringList{QStringLiteral("Sacre Bleu!")});
 
     QTest::mouseClick(control<QPushButton>(w, "TimerON"), Qt::LeftButton);
     QVERIFY(event.clock.isRunning());
 
     // START on Ash: the signal sounds (the single beep), then Ash moves to the Started table.
-    clickControl(entered, EntrantColumn::StFin, 1);
-    QCOMPARE(event.EntList.button(EntrantColumn::StFin, 1)->caption, QStringLiteral("FINISH"));
-    QTRY_COMPARE(event.StartList.cell(EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+    clickControl(entered, core::EntrantColumn::StFin, 1);
+    QCOMPARE(event.EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("FINISH"));
+    QTRY_COMPARE(event.StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
     QCOMPARE(w->pages()->tabText(TDezi5Frm::StartedPage), QStringLiteral("Started 2(1)"));
-    clickControl(entered, EntrantColumn::StFin, 1);
+    clickControl(entered, core::EntrantColumn::StFin, 1);
     QTRY_COMPARE(event.StartList.rowCount(), 3);
     QVERIFY(event.EntList.isEmpty());
 
     w->pages()->setCurrentIndex(TDezi5Frm::StartedPage);
     auto *started = control<GridView>(w, "StartList");
-    QTRY_VERIFY(!started->controlRect(EntrantColumn::StFin, 1).isEmpty());
-    clickControl(started, EntrantColumn::StFin, 1);
-    QCOMPARE(event.StartList.cell(EntrantColumn::StFin, 1), QStringLiteral("X"));
-    QCOMPARE(event.StartList.button(EntrantColumn::StFin, 1)->caption, QStringLiteral("FINAL"));
+    QTRY_VERIFY(!started->controlRect(core::EntrantColumn::StFin, 1).isEmpty());
+    clickControl(started, core::EntrantColumn::StFin, 1);
+    QCOMPARE(event.StartList.cell(core::EntrantColumn::StFin, 1), QStringLiteral("X"));
+    QCOMPARE(event.StartList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("FINAL"));
 
     // Birch's time goes onto the pad, and the name is picked beside it.
     QTest::mouseClick(control<QPushButton>(w, "FnshrBtn"), Qt::LeftButton);
@@ -129,13 +129,13 @@ void TestRaceWindow::startFinishPadAndConfirm()
     QCOMPARE(names->itemText(0), QStringLiteral("Birch|Kim"));
     names->setCurrentIndex(0);
     pad->cellDelegate()->setModelData(names, pad->gridModel(), pick);
-    QCOMPARE(event.StartList.cell(EntrantColumn::StFin, 2), QStringLiteral("X"));
+    QCOMPARE(event.StartList.cell(core::EntrantColumn::StFin, 2), QStringLiteral("X"));
     QVERIFY(event.FinTble.cell(0, 0).isEmpty());
 
     QTest::mouseClick(control<QPushButton>(w, "UpFinBtn"), Qt::LeftButton);
     QCOMPARE(event.FinList.rowCount(), 3);
-    QCOMPARE(event.FinList.cell(EntrantColumn::Surname, 1), QStringLiteral("Ash"));
-    QCOMPARE(event.FinList.cell(EntrantColumn::StFin, 2), QStringLiteral("FINAL"));
+    QCOMPARE(event.FinList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+    QCOMPARE(event.FinList.cell(core::EntrantColumn::StFin, 2), QStringLiteral("FINAL"));
     QVERIFY(event.StartList.isEmpty());
     QCOMPARE(w->pages()->tabText(TDezi5Frm::FinishedPage), QStringLiteral("Finished 2(2)"));
     QCOMPARE(w->pages()->tabText(TDezi5Frm::StartedPage), QStringLiteral("Started 2(0)"));
@@ -165,7 +165,7 @@ void TestRaceWindow::timingFromTheKeyboard()
 {
     RaceProgram race;
     TDezi5Frm *w = race.window.get();
-    EventData &event = w->event();
+    core::EventData &event = w->event();
     QTest::mouseClick(control<QPushButton>(w, "TimerON"), Qt::LeftButton);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -173,9 +173,9 @@ void TestRaceWindow::timingFromTheKeyboard()
     w->pages()->setCurrentIndex(TDezi5Frm::EnteredPage);
     auto *entered = control<GridView>(w, "EntList");
     entered->setFocus();
-    entered->setCurrentCell(EntrantColumn::StFin, 1);
+    entered->setCurrentCell(core::EntrantColumn::StFin, 1);
     QTest::keyClick(entered, Qt::Key_Return);
-    QTRY_COMPARE(event.StartList.cell(EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+    QTRY_COMPARE(event.StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
 
     QTest::keyClick(entered, Qt::Key_F9);
     QCOMPARE(race.padTimes().size(), 1);
@@ -185,7 +185,7 @@ void TestRaceWindow::timingFromTheKeyboard()
 
     // A surname being typed: F9 and Enter belong to the editor.
     w->pages()->setCurrentIndex(TDezi5Frm::EnteredPage);
-    const QModelIndex surname = entered->gridModel()->indexOfCell(EntrantColumn::Surname, 1);
+    const QModelIndex surname = entered->gridModel()->indexOfCell(core::EntrantColumn::Surname, 1);
     entered->setCurrentIndex(surname);
     entered->edit(surname);
     QVERIFY(entered->isEditing());
@@ -214,10 +214,10 @@ void TestRaceWindow::timingFromTheKeyboard()
     w->pages()->setCurrentIndex(TDezi5Frm::StartedPage);
     auto *started = control<GridView>(w, "StartList");
     started->setFocus();
-    started->setCurrentCell(EntrantColumn::StFin, 1);
+    started->setCurrentCell(core::EntrantColumn::StFin, 1);
     QTest::keyClick(started, Qt::Key_Enter);
-    QCOMPARE(event.StartList.cell(EntrantColumn::StFin, 1), QStringLiteral("X"));
-    QVERIFY(!event.StartList.cell(EntrantColumn::Finish, 1).isEmpty());
+    QCOMPARE(event.StartList.cell(core::EntrantColumn::StFin, 1), QStringLiteral("X"));
+    QVERIFY(!event.StartList.cell(core::EntrantColumn::Finish, 1).isEmpty());
 }
 
 QTEST_MAIN(TestRaceWindow)

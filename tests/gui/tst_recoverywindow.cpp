@@ -31,23 +31,23 @@ namespace {
 // Sets an event up through the window and enters three participants.
 void setUpAndEnter(TDezi5Frm &window)
 {
-    EventData &event = window.event();
+    core::EventData &event = window.event();
     event.details.eventName = QStringLiteral("Winter Parks Series");
     event.details.map = QStringLiteral("Riverside Park");
     event.details.organiser = QStringLiteral("Alison Thwaite");
     event.details.setter = QStringLiteral("Bob Hart");
     event.details.club = QStringLiteral("Brackenholt Orienteers");
-    event.courseTable.setCell(CourseColumn::Name, 1, QStringLiteral("Long"));
-    event.courseTable.setCell(CourseColumn::Length, 1, QStringLiteral("5.2"));
-    event.courseTable.setCell(CourseColumn::Controls, 1, QStringLiteral("12"));
+    event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("Long"));
+    event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("5.2"));
+    event.courseTable.setCell(core::CourseColumn::Controls, 1, QStringLiteral("12"));
     window.StartBtnClick();
     QVERIFY(event.participantPagesShown);
     for (const char *surname : {"Ash", "Birch", "Cedar"}) {
-        EntryForm form;
+        registration::EntryForm form;
         form.surname = QLatin1String(surname);
         form.firstName = QStringLiteral("Tom");
         form.course = QStringLiteral("Long");
-        AppendEntrants(event, form);
+        registration::AppendEntrants(event, form);
     }
 }
 
@@ -128,10 +128,10 @@ void TestRecoveryWindow::aCrashedRunIsOfferedAtTheNextStartUp()
                  QStringLiteral("Event: Winter Parks Series;Last recorded action at ")),
              qPrintable(prompter.messages().front().message));
     QVERIFY(prompter.messages().front().message.endsWith(QStringLiteral("Entered 3, started 0, finished 0")));
-    const EventData &event = window->event();
+    const core::EventData &event = window->event();
     QCOMPARE(event.EntList.rowCount(), 4);
-    QCOMPARE(event.EntList.cell(EntrantColumn::Surname, 2), QStringLiteral("Birch"));
-    QVERIFY(event.EntList.button(EntrantColumn::StFin, 2));
+    QCOMPARE(event.EntList.cell(core::EntrantColumn::Surname, 2), QStringLiteral("Birch"));
+    QVERIFY(event.EntList.button(core::EntrantColumn::StFin, 2));
     QVERIFY(window->pages()->isTabVisible(TDezi5Frm::EnteredPage));
     QCOMPARE(window->pages()->tabText(TDezi5Frm::EnteredPage), event.captions.entered);
     QVERIFY(control<QPushButton>(window.get(), "TimerON")->isEnabled());
@@ -155,7 +155,7 @@ void TestRecoveryWindow::aRunEndedThroughQuitIsNotOffered()
         QVERIFY(prompter.allAnswered());
         QVERIFY(!window->journal());
     }
-    const QStringList journals = JournalFiles::journalsIn(dir.filePath(QStringLiteral("Backup Files")));
+    const QStringList journals = journal::JournalFiles::journalsIn(dir.filePath(QStringLiteral("Backup Files")));
     QCOMPARE(journals.size(), 1);
     QVERIFY(!QFileInfo::exists(journals.front() + QStringLiteral("-wal")));
 
@@ -273,7 +273,7 @@ void TestRecoveryWindow::onlyQuitEndsTheJournal()
     QVERIFY(prompter.allAnswered());
     QCOMPARE(prompter.messages().front().caption, QStringLiteral("Recover Event"));
     QCOMPARE(window->event().counters.np, 3);
-    QCOMPARE(window->event().EntList.cell(EntrantColumn::Surname, 2), QStringLiteral("Birch"));
+    QCOMPARE(window->event().EntList.cell(core::EntrantColumn::Surname, 2), QStringLiteral("Birch"));
 }
 
 // A disk full from the start-up on: the operator hears once that the event is not protected,
@@ -305,10 +305,10 @@ void TestRecoveryWindow::aFullDiskIsToldOnceAndSoIsItsEnd()
              QStringList({failing, QStringLiteral("Journal|I|The journal is written again in;%1;The event is "
                                                   "protected against a crash again|OK")
                                        .arg(folder)}));
-    const QStringList journals = JournalFiles::journalsIn(dir.filePath(QStringLiteral("Backup Files")));
+    const QStringList journals = journal::JournalFiles::journalsIn(dir.filePath(QStringLiteral("Backup Files")));
     QCOMPARE(journals.size(), 1);
-    const JournalImage image = readJournal(journals.front());
-    QCOMPARE(image.status, JournalImage::Status::Complete);
+    const journal::JournalImage image = journal::readJournal(journals.front());
+    QCOMPARE(image.status, journal::JournalImage::Status::Complete);
     QCOMPARE(image.summary.entered, 3);
 }
 

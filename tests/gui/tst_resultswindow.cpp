@@ -30,9 +30,9 @@
 namespace {
 
 // The page SAVE HTML writes: the results table as it stands, ranked on a copy.
-QString htmlPageOf(ResultsHandOver handOver)
+QString htmlPageOf(results::ResultsHandOver handOver)
 {
-    return HtmlResultsPage(RankResults(handOver));
+    return results::htmlResultsPage(results::rankResults(handOver));
 }
 
 const QTimeZone plusEleven(11 * 3600);
@@ -41,7 +41,7 @@ const QTimeZone plusEleven(11 * 3600);
 struct FinishedEvent
 {
     ProgramDir dir;
-    EventData event;
+    core::EventData event;
 
     FinishedEvent()
     {
@@ -61,7 +61,7 @@ struct FinishedEvent
         const QStringList courses[] = {{"Long", "5.5", "18", "120"}, {"Short", "3.3", "10", ""}};
         for (int k = 1; k <= 2; ++k)
             for (int c = 0; c < 4; ++c)
-                event.courseTable.setCell(CourseColumn::Name + c, k, courses[k - 1][c]);
+                event.courseTable.setCell(core::CourseColumn::Name + c, k, courses[k - 1][c]);
 
         const QStringList finishers[] = {
             {"Smith", "John", "18:00:00", "18:31:05", "31:05", "Long", "TT"},
@@ -72,14 +72,14 @@ struct FinishedEvent
         };
         for (const QStringList &f : finishers) {
             const int row = event.FinList.addRow();
-            event.FinList.setCell(EntrantColumn::Surname, row, f[0]);
-            event.FinList.setCell(EntrantColumn::FirstName, row, f[1]);
-            event.FinList.setCell(EntrantColumn::StFin, row, RowStatus::Confirmed);
-            event.FinList.setCell(EntrantColumn::Start, row, f[2]);
-            event.FinList.setCell(EntrantColumn::Finish, row, f[3]);
-            event.FinList.setCell(EntrantColumn::Time, row, f[4]);
-            event.FinList.setCell(EntrantColumn::Course, row, f[5]);
-            event.FinList.setCell(EntrantColumn::Club, row, f[6]);
+            event.FinList.setCell(core::EntrantColumn::Surname, row, f[0]);
+            event.FinList.setCell(core::EntrantColumn::FirstName, row, f[1]);
+            event.FinList.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
+            event.FinList.setCell(core::EntrantColumn::Start, row, f[2]);
+            event.FinList.setCell(core::EntrantColumn::Finish, row, f[3]);
+            event.FinList.setCell(core::EntrantColumn::Time, row, f[4]);
+            event.FinList.setCell(core::EntrantColumn::Course, row, f[5]);
+            event.FinList.setCell(core::EntrantColumn::Club, row, f[6]);
         }
     }
 
@@ -97,7 +97,7 @@ QByteArray crlfLines(const QString &text, bool latin1)
 {
     QByteArray bytes;
     for (const QString &line : text.split(u'\n')) {
-        bytes += latin1 ? latin1WithReferences(line) : line.toUtf8();
+        bytes += latin1 ? results::latin1WithReferences(line) : line.toUtf8();
         bytes += "\r\n";
     }
     return bytes;
@@ -172,7 +172,7 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         });
         QCOMPARE(shown, &window);
         // Opening builds the outputs once; the XML page is in front the first time.
-        QTRY_COMPARE(prompter.notices(), QStringList{XmlFinishedNotice});
+        QTRY_COMPARE(prompter.notices(), QStringList{results::XmlFinishedNotice});
         QCOMPARE(pages->currentIndex(), int(TResv5Frm::XmlPage));
         QCOMPARE(xml->toPlainText(), window.state().xml.join(u'\n'));
         QVERIFY(xml->toPlainText().contains(QLatin1String("<Family>O&apos;Neil</Family>")));
@@ -204,7 +204,7 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         QVERIFY(si->isVisible());
         QCOMPARE(si->gridModel()->rowCount(), 5);
         QCOMPARE(si->gridModel()->headerData(43, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Pl"));
-        QCOMPARE(si->gridModel()->index(4, SiColumn::Short).data().toString(), QStringLiteral("Short"));
+        QCOMPARE(si->gridModel()->index(4, results::SiColumn::Short).data().toString(), QStringLiteral("Short"));
 
         // Saving the three files through the save dialogs.
         pages->setCurrentIndex(TResv5Frm::TextPage);
@@ -219,7 +219,8 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         QVERIFY(window.savedFlags().text);
 
         pages->setCurrentIndex(TResv5Frm::SiPage);
-        si->gridModel()->setData(si->gridModel()->index(0, SiColumn::Chip), QStringLiteral("2045871"), Qt::EditRole);
+        si->gridModel()->setData(si->gridModel()->index(0, results::SiColumn::Chip), QStringLiteral("2045871"),
+                                 Qt::EditRole);
         prompter.answerSaveFile(e.resultFile(QStringLiteral("results.csv")));
         prompter.answerMsgDialog(u'O');
         click(&window, "SveSIBtn");
@@ -275,16 +276,16 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         });
         click(&window, "FndBtn");
         QCOMPARE(found, QStringLiteral("Ng"));
-        QCOMPARE(prompter.notices().constLast(), FindNotFoundNotice);
+        QCOMPARE(prompter.notices().constLast(), results::FindNotFoundNotice);
         settle();
-        QCOMPARE(prompter.notices().count(XmlFinishedNotice), 1);
+        QCOMPARE(prompter.notices().count(results::XmlFinishedNotice), 1);
 
         // An edit of the results table reaches the outputs when another page is chosen.
         pages->setCurrentIndex(TResv5Frm::ResultsTablePage);
         QVERIFY(table->gridModel()->setData(table->gridModel()->index(2, 3), QStringLiteral("mp"), Qt::EditRole));
         pages->setCurrentIndex(TResv5Frm::SiPage);
-        QCOMPARE(prompter.notices().count(XmlFinishedNotice), 2);
-        QCOMPARE(si->gridModel()->index(1, SiColumn::Classifier).data().toString(), QStringLiteral("3"));
+        QCOMPARE(prompter.notices().count(results::XmlFinishedNotice), 2);
+        QCOMPARE(si->gridModel()->index(1, results::SiColumn::Classifier).data().toString(), QStringLiteral("3"));
         QCOMPARE(table->gridModel()->index(2, 0).data().toString(), QString());
         // The count moves on past the missing punch.
         QCOMPARE(table->gridModel()->index(3, 0).data().toString(), QStringLiteral("  3"));
@@ -292,7 +293,7 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         walked = true;
         click(&window, "ExitBtn");
     });
-    QVERIFY(ResBtnClick(e.event, prompter, [&](const ResultsHandOver &handOver) {
+    QVERIFY(results::produceResults(e.event, prompter, [&](const results::ResultsHandOver &handOver) {
         window.showResults(handOver);
         return window.savedFlags();
     }));
@@ -308,13 +309,13 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
     bool reopened = false;
     ModalAnswers::whenShown([&](QWidget *) {
         const auto closeAtEnd = qScopeGuard([&] { window.close(); });
-        QTRY_COMPARE(prompter.notices().count(XmlFinishedNotice), 3);
+        QTRY_COMPARE(prompter.notices().count(results::XmlFinishedNotice), 3);
         QCOMPARE(pages->currentIndex(), int(TResv5Frm::SiPage));
-        QCOMPARE(si->gridModel()->index(1, SiColumn::Classifier).data().toString(), QStringLiteral("0"));
-        QCOMPARE(si->gridModel()->index(0, SiColumn::Chip).data().toString(), QString());
+        QCOMPARE(si->gridModel()->index(1, results::SiColumn::Classifier).data().toString(), QStringLiteral("0"));
+        QCOMPARE(si->gridModel()->index(0, results::SiColumn::Chip).data().toString(), QString());
         reopened = true;
     });
-    QVERIFY(ResBtnClick(e.event, prompter, [&](const ResultsHandOver &handOver) {
+    QVERIFY(results::produceResults(e.event, prompter, [&](const results::ResultsHandOver &handOver) {
         window.showResults(handOver);
         return window.savedFlags();
     }));
@@ -350,7 +351,7 @@ void TestResultsWindow::saveHtmlPage()
             if (window.isVisible())
                 window.reject();
         });
-        QTRY_COMPARE(prompter.notices(), QStringList{XmlFinishedNotice});
+        QTRY_COMPARE(prompter.notices(), QStringList{results::XmlFinishedNotice});
         auto *pages = control<QTabWidget>(&window, "ResultPages");
         pages->setCurrentIndex(TResv5Frm::TextPage);
         // The new button sits among the text page's own, which stay as they were.
@@ -380,7 +381,7 @@ void TestResultsWindow::saveHtmlPage()
         saved = true;
         click(&window, "ExitBtn");
     });
-    QVERIFY(ResBtnClick(e.event, prompter, [&](const ResultsHandOver &handOver) {
+    QVERIFY(results::produceResults(e.event, prompter, [&](const results::ResultsHandOver &handOver) {
         window.showResults(handOver);
         return window.savedFlags();
     }));
@@ -410,7 +411,7 @@ void TestResultsWindow::ownDialogsDoNotRebuild()
         QCOMPARE(shown, &window);
         QStringList notices;
         answerNotice(&notices);
-        QTRY_COMPARE(notices, QStringList{XmlFinishedNotice});
+        QTRY_COMPARE(notices, QStringList{results::XmlFinishedNotice});
         QCOMPARE(builds, 1);
         QTRY_COMPARE(QApplication::activeModalWidget(), &window);
         settle();
@@ -425,7 +426,7 @@ void TestResultsWindow::ownDialogsDoNotRebuild()
         click(&window, "ExitBtn");
     });
     ScriptedPrompter main;
-    QVERIFY(ResBtnClick(e.event, main, [&](const ResultsHandOver &handOver) {
+    QVERIFY(results::produceResults(e.event, main, [&](const results::ResultsHandOver &handOver) {
         window.showResults(handOver);
         return window.savedFlags();
     }));
@@ -480,7 +481,7 @@ void TestResultsWindow::comingBackToTheWindow()
         QCOMPARE(report->toPlainText().endsWith(QStringLiteral("Thanks to all helpers")), !rebuilt);
         done = true;
     });
-    QVERIFY(ResBtnClick(e.event, prompter, [&](const ResultsHandOver &handOver) {
+    QVERIFY(results::produceResults(e.event, prompter, [&](const results::ResultsHandOver &handOver) {
         window.showResults(handOver);
         return window.savedFlags();
     }));

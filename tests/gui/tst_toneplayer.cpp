@@ -17,9 +17,9 @@
 
 namespace {
 
-ToneStep makeStep(int pauseMs, int frequencyHz, int durationMs)
+timing::ToneStep makeStep(int pauseMs, int frequencyHz, int durationMs)
 {
-    ToneStep s;
+    timing::ToneStep s;
     s.pauseMs = pauseMs;
     s.frequencyHz = frequencyHz;
     s.durationMs = durationMs;
@@ -48,7 +48,7 @@ public:
         });
     }
 
-    void play(const QList<ToneStep> &steps)
+    void play(const QList<timing::ToneStep> &steps)
     {
         m_clock.start();
         m_watch.start();
@@ -192,22 +192,23 @@ void TestTonePlayer::initTestCase()
 
 void TestTonePlayer::silentSequence_data()
 {
-    QTest::addColumn<QList<ToneStep>>("steps");
+    QTest::addColumn<QList<timing::ToneStep>>("steps");
 
-    QTest::newRow("two steps") << QList<ToneStep>{makeStep(20, 600, 30), makeStep(10, 890, 40)};
-    QTest::newRow("one tone") << QList<ToneStep>{makeStep(0, 600, 60)};
-    QTest::newRow("pause only") << QList<ToneStep>{makeStep(60, 600, 0)};
-    QTest::newRow("negatives count as nothing") << QList<ToneStep>{makeStep(-50, 600, 40), makeStep(30, 890, -10)};
+    QTest::newRow("two steps") << QList<timing::ToneStep>{makeStep(20, 600, 30), makeStep(10, 890, 40)};
+    QTest::newRow("one tone") << QList<timing::ToneStep>{makeStep(0, 600, 60)};
+    QTest::newRow("pause only") << QList<timing::ToneStep>{makeStep(60, 600, 0)};
+    QTest::newRow("negatives count as nothing")
+        << QList<timing::ToneStep>{makeStep(-50, 600, 40), makeStep(30, 890, -10)};
     QTest::newRow("inaudible frequencies still take their time")
-        << QList<ToneStep>{makeStep(0, 0, 30), makeStep(10, 40000, 30), makeStep(0, -5, 20)};
-    QTest::newRow("many short steps") << QList<ToneStep>{makeStep(5, 600, 5), makeStep(5, 600, 5), makeStep(5, 600, 5),
-                                                         makeStep(5, 600, 5), makeStep(5, 890, 20)};
+        << QList<timing::ToneStep>{makeStep(0, 0, 30), makeStep(10, 40000, 30), makeStep(0, -5, 20)};
+    QTest::newRow("many short steps") << QList<timing::ToneStep>{
+        makeStep(5, 600, 5), makeStep(5, 600, 5), makeStep(5, 600, 5), makeStep(5, 600, 5), makeStep(5, 890, 20)};
 }
 
 void TestTonePlayer::silentSequence()
 {
-    QFETCH(QList<ToneStep>, steps);
-    const int lengthMs = signalLengthMs(steps);
+    QFETCH(QList<timing::ToneStep>, steps);
+    const int lengthMs = timing::signalLengthMs(steps);
 
     TonePlayer player(TonePlayer::Mode::Silent);
     Recorder recorder(player);
@@ -251,8 +252,8 @@ void TestTonePlayer::noCallbackIsAccepted()
 
 void TestTonePlayer::playWhilePlayingIsIgnored()
 {
-    const QList<ToneStep> first{makeStep(0, 600, 40)};
-    const QList<ToneStep> second{makeStep(0, 890, 40), makeStep(0, 890, 40)};
+    const QList<timing::ToneStep> first{makeStep(0, 600, 40)};
+    const QList<timing::ToneStep> second{makeStep(0, 890, 40), makeStep(0, 890, 40)};
 
     TonePlayer player(TonePlayer::Mode::Silent);
     Recorder firstRecorder(player);
@@ -264,7 +265,7 @@ void TestTonePlayer::playWhilePlayingIsIgnored()
     QTRY_COMPARE(firstRecorder.calls(), 1);
     QVERIFY(!player.isPlaying());
     // The ignored request would have ended by now had it been queued behind the first.
-    QTest::qWait(signalLengthMs(second) + 50);
+    QTest::qWait(timing::signalLengthMs(second) + 50);
     QCOMPARE(secondRecorder.calls(), 0);
     QCOMPARE(firstRecorder.calls(), 1);
     QVERIFY(!player.isPlaying());
@@ -272,8 +273,8 @@ void TestTonePlayer::playWhilePlayingIsIgnored()
 
 void TestTonePlayer::finishedMayStartTheNextSignal()
 {
-    const QList<ToneStep> steps{makeStep(10, 600, 20)};
-    const int lengthMs = signalLengthMs(steps);
+    const QList<timing::ToneStep> steps{makeStep(10, 600, 20)};
+    const int lengthMs = timing::signalLengthMs(steps);
 
     TonePlayer player(TonePlayer::Mode::Silent);
     QElapsedTimer clock;
@@ -311,8 +312,8 @@ void TestTonePlayer::defaultDeviceStillFinishes()
 {
     // Where there is no output device (as on a machine without a sound server) the player times
     // the tones instead; where there is one, the tones sound and it finishes all the same.
-    const QList<ToneStep> steps{makeStep(0, 600, 40), makeStep(20, 890, 40)};
-    const int lengthMs = signalLengthMs(steps);
+    const QList<timing::ToneStep> steps{makeStep(0, 600, 40), makeStep(20, 890, 40)};
+    const int lengthMs = timing::signalLengthMs(steps);
 
     TonePlayer player;
     Recorder recorder(player);
@@ -346,8 +347,8 @@ void TestTonePlayer::streamOutcomes()
     QFETCH(Output, output);
     QFETCH(int, streams);
     QFETCH(int, lateMsPerTone);
-    const QList<ToneStep> steps{makeStep(0, 600, 60), makeStep(30, 890, 80)};
-    const int lengthMs = signalLengthMs(steps);
+    const QList<timing::ToneStep> steps{makeStep(0, 600, 60), makeStep(30, 890, 80)};
+    const int lengthMs = timing::signalLengthMs(steps);
 
     Handed handed;
     TonePlayer player(scriptedOutput(output, handed));
@@ -375,7 +376,7 @@ void TestTonePlayer::heardThroughASoundServer()
     OutputListener listener;
     QVERIFY(listener.isListening());
 
-    const QList<ToneStep> steps{makeStep(0, 600, 300)};
+    const QList<timing::ToneStep> steps{makeStep(0, 600, 300)};
     TonePlayer player;
     Recorder recorder(player);
     recorder.play(steps);
@@ -402,7 +403,7 @@ void TestTonePlayer::heardThroughASoundServer()
 
 void TestTonePlayer::wavFile_data()
 {
-    QTest::addColumn<ToneStep>("step");
+    QTest::addColumn<timing::ToneStep>("step");
 
     QTest::newRow("ready tone") << makeStep(0, 600, 400);
     QTest::newRow("go tone") << makeStep(0, 890, 1000);
@@ -414,7 +415,7 @@ void TestTonePlayer::wavFile_data()
 
 void TestTonePlayer::wavFile()
 {
-    QFETCH(ToneStep, step);
+    QFETCH(timing::ToneStep, step);
     const int rate = TonePlayer::SampleRate;
     const int pauseSamples = qRound(qMax(0, step.pauseMs) * rate / 1000.0);
     const int toneSamples = qRound(qMax(0, step.durationMs) * rate / 1000.0);
@@ -479,7 +480,7 @@ void TestTonePlayer::wavFile()
 
 void TestTonePlayer::soxReadsTheTone_data()
 {
-    QTest::addColumn<ToneStep>("step");
+    QTest::addColumn<timing::ToneStep>("step");
 
     QTest::newRow("ready tone") << makeStep(0, 600, 400);
     QTest::newRow("go tone") << makeStep(0, 890, 1000);
@@ -488,7 +489,7 @@ void TestTonePlayer::soxReadsTheTone_data()
 
 void TestTonePlayer::soxReadsTheTone()
 {
-    QFETCH(ToneStep, step);
+    QFETCH(timing::ToneStep, step);
     const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
     if (sox.isEmpty())
         QSKIP("sox is not installed");

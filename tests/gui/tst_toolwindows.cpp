@@ -54,7 +54,7 @@ QStringList tabTexts(QTabWidget *tabs)
 struct RunningEvent
 {
     FakeTime time{QTime(18, 0)};
-    EventData event;
+    core::EventData event;
     ScriptedPrompter prompter;
 
     RunningEvent()
@@ -69,35 +69,35 @@ struct RunningEvent
         event.counters.ncs = int(names.size());
         event.courseTable.setRowCount(int(names.size()) + 1);
         for (int k = 0; k < names.size(); ++k) {
-            event.courseTable.setCell(CourseColumn::Number, k + 1, QString::number(k + 1));
-            event.courseTable.setCell(CourseColumn::Name, k + 1, names[k]);
-            event.courseTable.setCell(CourseColumn::Length, k + 1, lengths.value(k));
+            event.courseTable.setCell(core::CourseColumn::Number, k + 1, QString::number(k + 1));
+            event.courseTable.setCell(core::CourseColumn::Name, k + 1, names[k]);
+            event.courseTable.setCell(core::CourseColumn::Length, k + 1, lengths.value(k));
         }
     }
 
     void addStarted(const QString &surname, const QString &first, const QString &course, const QString &start)
     {
-        Grid &started = event.StartList;
+        core::Grid &started = event.StartList;
         const int row = started.addRow();
-        started.setCell(EntrantColumn::Surname, row, surname);
-        started.setCell(EntrantColumn::FirstName, row, first);
-        started.setCell(EntrantColumn::StFin, row, RowStatus::Started);
-        started.setCell(EntrantColumn::Start, row, start);
-        started.setCell(EntrantColumn::Course, row, course);
-        setRunningControls(started, row);
+        started.setCell(core::EntrantColumn::Surname, row, surname);
+        started.setCell(core::EntrantColumn::FirstName, row, first);
+        started.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Started);
+        started.setCell(core::EntrantColumn::Start, row, start);
+        started.setCell(core::EntrantColumn::Course, row, course);
+        core::setRunningControls(started, row);
     }
 
     void addFinished(const QString &surname, const QString &first, const QString &course, const QString &time,
                      const QString &dnf = {})
     {
-        Grid &finished = event.FinList;
+        core::Grid &finished = event.FinList;
         const int row = finished.addRow();
-        finished.setCell(EntrantColumn::Surname, row, surname);
-        finished.setCell(EntrantColumn::FirstName, row, first);
-        finished.setCell(EntrantColumn::StFin, row, RowStatus::Confirmed);
-        finished.setCell(EntrantColumn::Time, row, time);
-        finished.setCell(EntrantColumn::Dnf, row, dnf);
-        finished.setCell(EntrantColumn::Course, row, course);
+        finished.setCell(core::EntrantColumn::Surname, row, surname);
+        finished.setCell(core::EntrantColumn::FirstName, row, first);
+        finished.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
+        finished.setCell(core::EntrantColumn::Time, row, time);
+        finished.setCell(core::EntrantColumn::Dnf, row, dnf);
+        finished.setCell(core::EntrantColumn::Course, row, course);
     }
 };
 
@@ -109,7 +109,7 @@ struct StillOutView
     QStringList pages[3];
 };
 
-StillOutView openStillOut(TStillOutFrm &window, const EventData &event)
+StillOutView openStillOut(TStillOutFrm &window, const core::EventData &event)
 {
     StillOutView seen;
     ModalAnswers::whenShown([&window, &seen](QWidget *dialog) {
@@ -123,7 +123,7 @@ StillOutView openStillOut(TStillOutFrm &window, const EventData &event)
     return seen;
 }
 
-QStringList openSpeeds(TPerForm &window, const EventData &event, bool *modal)
+QStringList openSpeeds(TPerForm &window, const core::EventData &event, bool *modal)
 {
     QStringList seen;
     ModalAnswers::whenShown([&](QWidget *dialog) {
@@ -212,7 +212,7 @@ void TestToolWindows::howFast()
     QCOMPARE(seen, (QStringList{"Name|km/hr|mins/km", "Fast, Bo|12.0000| 5.0000", "Slow, Al| 9.0000| 6.6667"}));
 
     // Each showing is made from the table as it is then.
-    r.event.FinList = makeFinishedTable();
+    r.event.FinList = core::makeFinishedTable();
     seen = openSpeeds(window, r.event, &modal);
     QCOMPARE(seen, (QStringList{"Name|km/hr|mins/km", ", | 0.0000|n/a"}));
 }
@@ -315,7 +315,7 @@ void TestToolWindows::calculator()
 
 void TestToolWindows::calculatorRefusedWithoutClock()
 {
-    EventData event;
+    core::EventData event;
     ScriptedPrompter prompter;
     TTimeDlg window;
     window.showCalculator(event, prompter);

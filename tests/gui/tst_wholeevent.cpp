@@ -56,10 +56,11 @@ void clickControl(GridView *view, int column, int row)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
-int rowOf(const Grid &grid, const QString &surname, const QString &firstName)
+int rowOf(const core::Grid &grid, const QString &surname, const QString &firstName)
 {
     for (int row = 1; row < grid.rowCount(); ++row)
-        if (grid.cell(EntrantColumn::Surname, row) == surname && grid.cell(EntrantColumn::FirstName, row) == firstName)
+        if (grid.cell(core::EntrantColumn::Surname, row) == surname &&
+            grid.cell(core::EntrantColumn::FirstName, row) == firstName)
             return row;
     return -1;
 }
@@ -110,7 +111,7 @@ struct Run
         window->show();
     }
 
-    EventData &event() { return window->event(); }
+    core::EventData &event() { return window->event(); }
     GridView *view(const char *name) { return control<GridView>(window.get(), name); }
     QPushButton *button(const char *name) { return control<QPushButton>(window.get(), name); }
     void showPage(TDezi5Frm::Page page) { window->pages()->setCurrentIndex(page); }
@@ -163,7 +164,7 @@ struct Run
     {
         const int row = rowOf(event().EntList, surname, firstName);
         QVERIFY2(row > 0, qPrintable(surname));
-        clickControl(view("EntList"), EntrantColumn::StFin, row);
+        clickControl(view("EntList"), core::EntrantColumn::StFin, row);
         QVERIFY(startSignal->isPlaying());
         startSignal->end();
         QVERIFY(rowOf(event().StartList, surname, firstName) > 0);
@@ -174,8 +175,8 @@ struct Run
     {
         const int row = rowOf(event().StartList, surname, firstName);
         QVERIFY2(row > 0, qPrintable(surname));
-        clickControl(view("StartList"), EntrantColumn::StFin, row);
-        QCOMPARE(event().StartList.cell(EntrantColumn::StFin, row), RowStatus::Finished);
+        clickControl(view("StartList"), core::EntrantColumn::StFin, row);
+        QCOMPARE(event().StartList.cell(core::EntrantColumn::StFin, row), core::RowStatus::Finished);
         beep->end();
     }
 
@@ -249,10 +250,12 @@ void TestWholeEvent::anEventFromSetUpToResults()
         const QStringList lengths{"5.2", "3.8", "2.4"};
         const QStringList controls{"14", "10", "7"};
         for (int row = 1; row <= 3; ++row) {
-            QVERIFY(courses->setData(courses->indexOfCell(CourseColumn::Name, row), names[row - 1], Qt::EditRole));
-            QVERIFY(courses->setData(courses->indexOfCell(CourseColumn::Length, row), lengths[row - 1], Qt::EditRole));
             QVERIFY(
-                courses->setData(courses->indexOfCell(CourseColumn::Controls, row), controls[row - 1], Qt::EditRole));
+                courses->setData(courses->indexOfCell(core::CourseColumn::Name, row), names[row - 1], Qt::EditRole));
+            QVERIFY(courses->setData(courses->indexOfCell(core::CourseColumn::Length, row), lengths[row - 1],
+                                     Qt::EditRole));
+            QVERIFY(courses->setData(courses->indexOfCell(core::CourseColumn::Controls, row), controls[row - 1],
+                                     Qt::EditRole));
         }
         QCOMPARE(run.event().details.date, QDate(2026, 11, 14));
         QTest::mouseClick(run.button("StartBtn"), Qt::LeftButton);
@@ -283,7 +286,7 @@ void TestWholeEvent::anEventFromSetUpToResults()
             }
         });
         QVERIFY(!QTest::currentTestFailed());
-        const Grid &entered = run.event().EntList;
+        const core::Grid &entered = run.event().EntList;
         QVERIFY(rowOf(entered, QStringLiteral("O'Brien"), QStringLiteral("Declan")) > 0);
         QVERIFY(rowOf(entered, QStringLiteral("Quinn"), QStringLiteral("Tess")) > 0);
         for (const char *first : {"Ann", "Bo", "Cy"})
@@ -292,11 +295,12 @@ void TestWholeEvent::anEventFromSetUpToResults()
 
         // Ashworth and Calder go together; then one start a minute.
         GridView *enteredView = run.view("EntList");
-        clickControl(enteredView, EntrantColumn::Extra,
+        clickControl(enteredView, core::EntrantColumn::Extra,
                      rowOf(entered, QStringLiteral("Ashworth"), QStringLiteral("Priya")));
-        clickControl(enteredView, EntrantColumn::Extra,
+        clickControl(enteredView, core::EntrantColumn::Extra,
                      rowOf(entered, QStringLiteral("Calder"), QStringLiteral("Hamish")));
-        QCOMPARE(entered.cell(EntrantColumn::Extra, rowOf(entered, QStringLiteral("Calder"), QStringLiteral("Hamish"))),
+        QCOMPARE(entered.cell(core::EntrantColumn::Extra,
+                              rowOf(entered, QStringLiteral("Calder"), QStringLiteral("Hamish"))),
                  QStringLiteral("SST"));
         time.advance(30000);
         run.start(QStringLiteral("Ashworth"), QStringLiteral("Priya"));
@@ -315,7 +319,7 @@ void TestWholeEvent::anEventFromSetUpToResults()
 
         // Finishes: two by FINISH, two through the pad, one out, one finished and reset.
         run.showPage(TDezi5Frm::StartedPage);
-        QTRY_VERIFY(!run.view("StartList")->controlRect(EntrantColumn::StFin, 1).isEmpty());
+        QTRY_VERIFY(!run.view("StartList")->controlRect(core::EntrantColumn::StFin, 1).isEmpty());
         time.advance(31 * 60000 + 17000);
         run.finish(QStringLiteral("Ashworth"), QStringLiteral("Priya"));
         time.advance(47000);
@@ -326,40 +330,43 @@ void TestWholeEvent::anEventFromSetUpToResults()
         QTest::mouseClick(run.button("FnshrBtn"), Qt::LeftButton);
         run.pickOnPad(0, QStringLiteral("Calder|Hamish"));
         run.pickOnPad(1, QStringLiteral("Ward|Cy"));
-        const Grid &started = run.event().StartList;
+        const core::Grid &started = run.event().StartList;
         for (const char *first : {"Ann", "Bo", "Cy"})
-            QCOMPARE(started.cell(EntrantColumn::StFin, rowOf(started, QStringLiteral("Ward"), QLatin1String(first))),
-                     RowStatus::Finished);
+            QCOMPARE(
+                started.cell(core::EntrantColumn::StFin, rowOf(started, QStringLiteral("Ward"), QLatin1String(first))),
+                core::RowStatus::Finished);
 
         time.advance(64000);
-        clickControl(run.view("StartList"), EntrantColumn::Dnf,
+        clickControl(run.view("StartList"), core::EntrantColumn::Dnf,
                      rowOf(started, QStringLiteral("Fenwick"), QStringLiteral("Oliver")));
-        QCOMPARE(started.cell(EntrantColumn::Dnf, rowOf(started, QStringLiteral("Fenwick"), QStringLiteral("Oliver"))),
-                 QStringLiteral("dnf"));
+        QCOMPARE(
+            started.cell(core::EntrantColumn::Dnf, rowOf(started, QStringLiteral("Fenwick"), QStringLiteral("Oliver"))),
+            QStringLiteral("dnf"));
 
         time.advance(36000);
         run.finish(QStringLiteral("Gallagher"), QStringLiteral("Siobhan"));
         run.view("StartList")
-            ->setCurrentCell(EntrantColumn::Surname,
+            ->setCurrentCell(core::EntrantColumn::Surname,
                              rowOf(started, QStringLiteral("Gallagher"), QStringLiteral("Siobhan")));
         run.prompter.answerMsgDialog(u'R');
         run.view("StartList")->findChild<QAction *>(QStringLiteral("ResettoStartedlevel1"))->trigger();
         QCOMPARE(run.prompter.messages().back().caption, QStringLiteral("Reset to Started"));
         const int gallagher = rowOf(started, QStringLiteral("Gallagher"), QStringLiteral("Siobhan"));
-        QCOMPARE(started.cell(EntrantColumn::StFin, gallagher), RowStatus::Started);
-        QVERIFY(started.cell(EntrantColumn::Finish, gallagher).isEmpty());
+        QCOMPARE(started.cell(core::EntrantColumn::StFin, gallagher), core::RowStatus::Started);
+        QVERIFY(started.cell(core::EntrantColumn::Finish, gallagher).isEmpty());
 
         QTest::mouseClick(run.button("UpFinBtn"), Qt::LeftButton);
         QCOMPARE(run.event().FinList.rowCount() - 1, 7);
         QCOMPARE(started.rowCount() - 1, 4);
-        const Grid &finished = run.event().FinList;
-        QCOMPARE(
-            finished.cell(EntrantColumn::Time, rowOf(finished, QStringLiteral("Fenwick"), QStringLiteral("Oliver"))),
-            QStringLiteral("9999"));
+        const core::Grid &finished = run.event().FinList;
+        QCOMPARE(finished.cell(core::EntrantColumn::Time,
+                               rowOf(finished, QStringLiteral("Fenwick"), QStringLiteral("Oliver"))),
+                 QStringLiteral("9999"));
 
         QTest::mouseClick(run.button("BUT02Btn"), Qt::LeftButton);
         QCOMPARE(run.prompter.messages().back().caption, QStringLiteral("Data Backup"));
-        backupFile = QDir(run.event().backuppath).filePath(setFileNames(run.event().fnroot, SetKind::Backup).at(1));
+        backupFile = QDir(run.event().backuppath)
+                         .filePath(backup::setFileNames(run.event().fnroot, backup::SetKind::Backup).at(1));
         QVERIFY(QFile::exists(backupFile));
 
         run.prompter.answerMsgDialog(u'Q');
@@ -386,7 +393,7 @@ void TestWholeEvent::anEventFromSetUpToResults()
     run.switchTimerOn();
 
     run.showPage(TDezi5Frm::StartedPage);
-    QTRY_VERIFY(!run.view("StartList")->controlRect(EntrantColumn::StFin, 1).isEmpty());
+    QTRY_VERIFY(!run.view("StartList")->controlRect(core::EntrantColumn::StFin, 1).isEmpty());
     time.advance(2 * 60000 + 11000);
     run.finish(QStringLiteral("Gallagher"), QStringLiteral("Siobhan"));
     time.advance(58000);

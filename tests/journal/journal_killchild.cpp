@@ -27,13 +27,13 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    EventData event;
+    core::EventData event;
     placeEventIn(event, dir);
     ScriptedEvent script(event, dir);
-    EventJournal journal(event.backuppath, script.time().wall, QStringLiteral("fresh"));
+    journal::EventJournal journal(event.backuppath, script.time().wall, QStringLiteral("fresh"));
     // A killed process loses nothing it handed to the system, so the journal need not wait for
     // the disk here: what is tested is that a kill at any moment leaves whole actions only.
-    journal.setDurability(EventJournal::Durability::SurvivesCrash);
+    journal.setDurability(journal::EventJournal::Durability::SurvivesCrash);
     QString error;
     if (!journal.record(event, script.time().wall, error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -30,7 +30,7 @@ struct Kill
 {
     int target = 0;    // the action whose "begin" set the kill off
     int reported = -1; // the last action the child reported done
-    JournalImage image;
+    journal::JournalImage image;
 };
 
 // The backup set of an event as the program writes it, at a given moment, and its state.
@@ -40,13 +40,13 @@ struct Outcome
     QByteArray state;
 };
 
-Outcome outcomeOf(EventData &event, const QDateTime &now)
+Outcome outcomeOf(core::EventData &event, const QDateTime &now)
 {
     ScriptedPrompter prompter;
     Outcome outcome;
-    if (!writeSet(event, SetKind::Backup, prompter, now))
+    if (!backup::writeSet(event, backup::SetKind::Backup, prompter, now))
         return outcome;
-    for (const QString &name : setFileNames(event.fnroot, SetKind::Backup))
+    for (const QString &name : backup::setFileNames(event.fnroot, backup::SetKind::Backup))
         outcome.backup.append(readBytes(QDir(event.backuppath).filePath(name)));
     outcome.state = eventStateBytes(event);
     return outcome;
@@ -80,9 +80,9 @@ Kill killAt(const QString &dir, int target, QRandomGenerator &random)
     for (const QByteArray &line : output.split('\n'))
         if (line.startsWith("done "))
             kill.reported = line.mid(5).toInt();
-    const QStringList journals = JournalFiles::journalsIn(QDir(dir).filePath(QStringLiteral("Backup Files")));
+    const QStringList journals = journal::JournalFiles::journalsIn(QDir(dir).filePath(QStringLiteral("Backup Files")));
     if (journals.size() == 1)
-        kill.image = readJournal(journals.front());
+        kill.image = journal::readJournal(journals.front());
     return kill;
 }
 
@@ -105,7 +105,7 @@ void TestJournalKill::recoveryAfterEveryKillIsAnUninterruptedRun()
     QRandomGenerator random(seed);
 
     ProgramDir dir;
-    EventData plan;
+    core::EventData plan;
     ScriptedEvent script(plan, dir.path());
     const int actions = script.actionCount();
     QVERIFY(actions > 700);
@@ -130,7 +130,7 @@ void TestJournalKill::recoveryAfterEveryKillIsAnUninterruptedRun()
         const Kill &kill = kills.back();
         QVERIFY2(kill.reported >= 0,
                  qPrintable(QStringLiteral("the child reported nothing before action %1").arg(kill.target)));
-        QVERIFY2(kill.image.status == JournalImage::Status::Complete,
+        QVERIFY2(kill.image.status == journal::JournalImage::Status::Complete,
                  qPrintable(QStringLiteral("kill at action %1: %2").arg(kill.target).arg(kill.image.problem)));
     }
 
@@ -141,7 +141,7 @@ void TestJournalKill::recoveryAfterEveryKillIsAnUninterruptedRun()
         for (int n : {kill.reported, kill.reported + 1})
             if (n <= actions)
                 expected[n];
-    EventData reference;
+    core::EventData reference;
     dir.placeEvent(reference);
     ScriptedEvent uninterrupted(reference, dir.path());
     for (auto &[n, outcome] : expected) {
@@ -164,10 +164,10 @@ void TestJournalKill::recoveryAfterEveryKillIsAnUninterruptedRun()
                 continue;
             // Recovered in the same boot, at the moment the uninterrupted run stopped.
             FakeTime time = moment[n];
-            EventData recovered;
+            core::EventData recovered;
             dir.placeEvent(recovered);
             recovered.clock = time.clock();
-            takeJournalImage(recovered, JournalImage(kill.image));
+            journal::takeJournalImage(recovered, journal::JournalImage(kill.image));
             const Outcome got = outcomeOf(recovered, time.wall);
             if (got.state == expected[n].state) {
                 QCOMPARE(got.backup, expected[n].backup);

@@ -19,7 +19,7 @@ void say(const QString &line)
 }
 
 // Answers every question with its first button and says what it was asked.
-class TellingPrompter : public Prompter
+class TellingPrompter : public core::Prompter
 {
 public:
     QChar msgDialog(const QString &caption, const QString &, const QString &message, const QString &buttons) override
@@ -29,9 +29,9 @@ public:
     }
     bool inputDialog(const QString &, const QString &, const QString &, QString &) override { return false; }
     void notice(const QString &text) override { say(QStringLiteral("notice ") + text); }
-    QString openFile(const FileDialogRequest &) override { return {}; }
-    QString saveFile(const FileDialogRequest &) override { return {}; }
-    bool printText(const PrintRequest &) override { return false; }
+    QString openFile(const core::FileDialogRequest &) override { return {}; }
+    QString saveFile(const core::FileDialogRequest &) override { return {}; }
+    bool printText(const core::PrintRequest &) override { return false; }
     QString clipboardText() override { return {}; }
     void setClipboardText(const QString &) override {}
     void openLocation(const QString &) override {}

@@ -19,9 +19,9 @@ struct FakeTime
     QDateTime wall;
     QString boot = QStringLiteral("first boot"); // the boot the monotonic clock counts from
 
-    RaceClock clock()
+    core::RaceClock clock()
     {
-        return RaceClock([this] { return monotonicMs; }, [this] { return wall; }, [this] { return boot; });
+        return core::RaceClock([this] { return monotonicMs; }, [this] { return wall; }, [this] { return boot; });
     }
     // The computer is restarted: the monotonic clocks begin again from a new origin.
     void restart(const QString &nextBoot)
@@ -30,9 +30,9 @@ struct FakeTime
         monotonicMs = 42;
         awakeMs = 42;
     }
-    SleepWatch sleepWatch()
+    core::SleepWatch sleepWatch()
     {
-        return SleepWatch([this] { return monotonicMs; }, [this] { return awakeMs; });
+        return core::SleepWatch([this] { return monotonicMs; }, [this] { return awakeMs; });
     }
     void advance(qint64 ms)
     {
@@ -50,17 +50,17 @@ struct FakeTime
 
 // A tone output that records what it was asked to play and ends a sequence only when the test
 // says so, moving the fake time on by the sequence's length first.
-class RecordingToneOutput : public ToneOutput
+class RecordingToneOutput : public timing::ToneOutput
 {
 public:
     explicit RecordingToneOutput(FakeTime *time = nullptr) : m_time(time) {}
 
-    void play(const QList<ToneStep> &steps, std::function<void()> finished) override
+    void play(const QList<timing::ToneStep> &steps, std::function<void()> finished) override
     {
         played.append(steps);
         m_finished = std::move(finished);
         m_playing = true;
-        m_length = signalLengthMs(steps);
+        m_length = timing::signalLengthMs(steps);
     }
     bool isPlaying() const override { return m_playing; }
 
@@ -74,7 +74,7 @@ public:
             finished();
     }
 
-    QList<QList<ToneStep>> played;
+    QList<QList<timing::ToneStep>> played;
 
 private:
     FakeTime *m_time;

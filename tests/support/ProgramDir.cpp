@@ -22,7 +22,7 @@ QByteArray ProgramDir::iniBytes() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void placeEventIn(EventData &event, const QString &programDir)
+void placeEventIn(core::EventData &event, const QString &programDir)
 {
     const QDir dir(programDir);
     event.pathname = dir.absolutePath();
@@ -32,7 +32,7 @@ void placeEventIn(EventData &event, const QString &programDir)
     QDir().mkpath(event.backuppath);
 }
 
-void ProgramDir::placeEvent(EventData &event) const
+void ProgramDir::placeEvent(core::EventData &event) const
 {
     placeEventIn(event, path());
 }

@@ -3,11 +3,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace core {
 struct EventData;
+}
 
 // Gives an event the paths of a program directory, with its backup folder made, as the start-up
 // does.
-void placeEventIn(EventData &event, const QString &programDir);
+void placeEventIn(core::EventData &event, const QString &programDir);
 
 // A temporary program directory holding copies of the test configuration file and member name
 // list.
@@ -22,7 +24,7 @@ public:
     QString iniPath() const { return m_dir.filePath(QStringLiteral("Quillfen.ini")); }
     QByteArray iniBytes() const;
     // Gives an event this directory's paths, with its backup folder made, as the start-up does.
-    void placeEvent(EventData &event) const;
+    void placeEvent(core::EventData &event) const;
 
 private:
     QTemporaryDir m_dir;

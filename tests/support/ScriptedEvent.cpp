@@ -36,20 +36,20 @@ enum class ScriptedEvent::Step {
 
 // Every question is answered to go ahead, the pre-entry file is the one chosen, and every start
 // signal and beep ends at once.
-class ScriptedEvent::Answers : public Prompter, public InstantToneOutput
+class ScriptedEvent::Answers : public core::Prompter, public timing::InstantToneOutput
 {
 public:
     QString preEntryPath;
 
     QChar msgDialog(const QString &, const QString &, const QString &, const QString &buttons) override
     {
-        return buttonLetter(buttonCaptions(buttons).value(0));
+        return core::buttonLetter(core::buttonCaptions(buttons).value(0));
     }
     bool inputDialog(const QString &, const QString &, const QString &, QString &) override { return false; }
     void notice(const QString &) override {}
-    QString openFile(const FileDialogRequest &) override { return preEntryPath; }
-    QString saveFile(const FileDialogRequest &) override { return {}; }
-    bool printText(const PrintRequest &) override { return false; }
+    QString openFile(const core::FileDialogRequest &) override { return preEntryPath; }
+    QString saveFile(const core::FileDialogRequest &) override { return {}; }
+    bool printText(const core::PrintRequest &) override { return false; }
     QString clipboardText() override { return {}; }
     void setClipboardText(const QString &) override {}
     void openLocation(const QString &) override {}
@@ -80,17 +80,17 @@ QByteArray preEntryFile()
     return bytes;
 }
 
-int firstRowWith(const Grid &table, const QString &status, int from = 1)
+int firstRowWith(const core::Grid &table, const QString &status, int from = 1)
 {
     for (int row = from; row < table.rowCount(); ++row)
-        if (table.cell(EntrantColumn::StFin, row) == status && !table.isBlankRow(row))
+        if (table.cell(core::EntrantColumn::StFin, row) == status && !table.isBlankRow(row))
             return row;
     return -1;
 }
 
 } // namespace
 
-ScriptedEvent::ScriptedEvent(EventData &event, const QString &programDir)
+ScriptedEvent::ScriptedEvent(core::EventData &event, const QString &programDir)
     : m_event(event), m_answers(std::make_unique<Answers>())
 {
     m_event.clock = m_time.clock();
@@ -167,7 +167,7 @@ bool ScriptedEvent::next()
 
 void ScriptedEvent::perform(Step step)
 {
-    EventData &e = m_event;
+    core::EventData &e = m_event;
     Answers &answers = *m_answers;
     switch (step) {
     case Step::SetUp:
@@ -177,68 +177,69 @@ void ScriptedEvent::perform(Step step)
         e.details.setter = QStringLiteral("Bob Hart");
         e.details.club = QStringLiteral("Brackenholt Orienteers");
         e.details.date = QDate(2026, 11, 14);
-        NumCsChange(e, 3);
+        event::setCourseCount(e, 3);
         for (int row = 1; row <= 3; ++row) {
-            e.courseTable.setCell(CourseColumn::Name, row, courses[row - 1]);
-            e.courseTable.setCell(CourseColumn::Length, row, QString::number(2 + row));
-            e.courseTable.setCell(CourseColumn::Controls, row, QString::number(6 + row));
+            e.courseTable.setCell(core::CourseColumn::Name, row, courses[row - 1]);
+            e.courseTable.setCell(core::CourseColumn::Length, row, QString::number(2 + row));
+            e.courseTable.setCell(core::CourseColumn::Controls, row, QString::number(6 + row));
         }
-        StartBtnClick(e, answers, m_time.wall);
+        event::startEvent(e, answers, m_time.wall);
         break;
     case Step::TimerOn:
-        TimerONClick(e, answers);
+        timing::switchTimerOn(e, answers);
         break;
     case Step::ReadPreEntries:
-        PreBtnClick(e, answers);
+        registration::readPreEntries(e, answers);
         break;
     case Step::ClubInitials:
-        InitBtnClick(e);
+        registration::showClubInitials(e);
         break;
     case Step::LoadPreEntries:
-        LoadBtnClick(e, answers);
+        registration::loadNamesToStartList(e, answers);
         break;
     case Step::CourseDetails:
         for (int row = 1; row < e.courseTable.rowCount(); ++row) {
-            e.courseTable.setCell(CourseColumn::Length, row, QStringLiteral("%1.5").arg(row + 1));
-            e.courseTable.setCell(CourseColumn::Controls, row, QString::number(8 + row));
+            e.courseTable.setCell(core::CourseColumn::Length, row, QStringLiteral("%1.5").arg(row + 1));
+            e.courseTable.setCell(core::CourseColumn::Controls, row, QString::number(8 + row));
         }
         break;
     case Step::AddEntrant: {
-        EntryForm form;
+        registration::EntryForm form;
         form.surname = surnameOf(150 + m_added);
         form.firstName = QStringLiteral("entrant%1").arg(m_added);
         form.course = courses[m_added % courses.size()];
         form.club = QStringLiteral("YOC");
         form.gender = m_added % 2 ? QStringLiteral("F") : QStringLiteral("M");
         form.entrantYOB = QString::number(1950 + m_added % 60);
-        form.result = EntryForm::Result::Ok;
-        AppendEntrants(e, form);
+        form.result = registration::EntryForm::Result::Ok;
+        registration::AppendEntrants(e, form);
         ++m_added;
         break;
     }
     case Step::AddGroup: {
-        EntryForm form;
-        GrpCheckClick(form, true);
-        GrpMemNumChange(form, 3);
+        registration::EntryForm form;
+        registration::setGroupEntry(form, true);
+        registration::setGroupSize(form, 3);
         for (int member = 1; member <= 3; ++member) {
-            form.groupGrid.setCell(GroupColumn::Surname, member, QStringLiteral("Ward"));
-            form.groupGrid.setCell(GroupColumn::FirstName, member, QStringLiteral("Member%1").arg(member));
-            form.groupGrid.setCell(GroupColumn::Course, member, QStringLiteral("Short"));
+            form.groupGrid.setCell(registration::GroupColumn::Surname, member, QStringLiteral("Ward"));
+            form.groupGrid.setCell(registration::GroupColumn::FirstName, member,
+                                   QStringLiteral("Member%1").arg(member));
+            form.groupGrid.setCell(registration::GroupColumn::Course, member, QStringLiteral("Short"));
         }
-        form.result = EntryForm::Result::Ok;
-        AppendEntrants(e, form);
+        form.result = registration::EntryForm::Result::Ok;
+        registration::AppendEntrants(e, form);
         break;
     }
     case Step::Start:
         if (!e.EntList.isEmpty())
-            EntListButtonClick(e, 1, answers, answers, [] {});
+            timing::recordStart(e, 1, answers, answers, [] {});
         break;
     case Step::Finish:
-        if (const int row = firstRowWith(e.StartList, RowStatus::Started); row > 0)
-            StartListButtonClick(e, row, answers, answers);
+        if (const int row = firstRowWith(e.StartList, core::RowStatus::Started); row > 0)
+            timing::recordFinish(e, row, answers, answers);
         break;
     case Step::PadTime:
-        FnshrBtnClick(e, answers);
+        timing::finishTimeToScratchPad(e, answers);
         break;
     case Step::PadName:
         for (int padRow = 0; padRow < e.FinTble.rowCount(); ++padRow) {
@@ -246,31 +247,31 @@ void ScriptedEvent::perform(Step step)
                 !e.FinTble.columnItems(1).isEmpty()) {
                 const QString item = e.FinTble.columnItems(1).constFirst();
                 e.FinTble.setCell(1, padRow, item);
-                FinTbleComboChange(e, padRow, item, answers);
+                timing::assignPadTime(e, padRow, item, answers);
                 break;
             }
         }
         break;
     case Step::Dnf:
-        if (const int row = firstRowWith(e.StartList, RowStatus::Started); row > 0) {
-            e.StartList.setChecked(EntrantColumn::Dnf, row, true);
-            DnfCheckBoxChange(e, row, true, answers);
+        if (const int row = firstRowWith(e.StartList, core::RowStatus::Started); row > 0) {
+            e.StartList.setChecked(core::EntrantColumn::Dnf, row, true);
+            timing::setDidNotFinish(e, row, true, answers);
         }
         break;
     case Step::ResetToStarted:
-        if (const int row = firstRowWith(e.StartList, RowStatus::Finished); row > 0)
-            ResettoStartedlevel1Click(e, row, answers);
+        if (const int row = firstRowWith(e.StartList, core::RowStatus::Finished); row > 0)
+            timing::resetToRunning(e, row, answers);
         break;
     case Step::Confirm:
-        MoveFinishers(e);
+        timing::MoveFinishers(e);
         break;
     case Step::ResetFinished:
         if (!e.FinList.isEmpty())
-            ResetFinClick(e, 1, answers);
+            timing::resetToStarted(e, 1, answers);
         break;
     case Step::Recalculate:
         if (!e.FinList.isEmpty())
-            RecalculateTimetaken1Click(e.FinList, 1, answers);
+            timing::recalculateTimeTaken(e.FinList, 1, answers);
         break;
     }
 }

@@ -43,9 +43,9 @@ QChar ScriptedPrompter::msgDialog(const QString &caption, const QString &kind, c
                                   const QString &buttons)
 {
     m_messages.append({caption, kind, message, buttons});
-    const QStringList captions = buttonCaptions(buttons);
+    const QStringList captions = core::buttonCaptions(buttons);
     if (captions.size() == 1)
-        return buttonLetter(captions.front());
+        return core::buttonLetter(captions.front());
     Answer answer;
     return take(Kind::Message, caption + QStringLiteral(": ") + message, answer) ? answer.letter : QChar(u' ');
 }
@@ -65,21 +65,21 @@ void ScriptedPrompter::notice(const QString &text)
     m_notices.append(text);
 }
 
-QString ScriptedPrompter::openFile(const FileDialogRequest &request)
+QString ScriptedPrompter::openFile(const core::FileDialogRequest &request)
 {
     m_fileRequests.append(request);
     Answer answer;
     return take(Kind::OpenFile, request.title, answer) ? answer.text : QString();
 }
 
-QString ScriptedPrompter::saveFile(const FileDialogRequest &request)
+QString ScriptedPrompter::saveFile(const core::FileDialogRequest &request)
 {
     m_fileRequests.append(request);
     Answer answer;
     return take(Kind::SaveFile, request.title, answer) ? answer.text : QString();
 }
 
-bool ScriptedPrompter::printText(const PrintRequest &request)
+bool ScriptedPrompter::printText(const core::PrintRequest &request)
 {
     m_printRequests.append(request);
     Answer answer;

@@ -10,7 +10,7 @@
 // A Prompter for tests: it answers from a queue of scripted answers, records every box shown,
 // and fails the running test on a question it was not told to expect. A message box with a
 // single button asks nothing and is answered with that button.
-class ScriptedPrompter : public Prompter
+class ScriptedPrompter : public core::Prompter
 {
 public:
     struct Message
@@ -40,8 +40,8 @@ public:
         return texts;
     }
     const QStringList &notices() const { return m_notices; }
-    const QList<FileDialogRequest> &fileRequests() const { return m_fileRequests; }
-    const QList<PrintRequest> &printRequests() const { return m_printRequests; }
+    const QList<core::FileDialogRequest> &fileRequests() const { return m_fileRequests; }
+    const QList<core::PrintRequest> &printRequests() const { return m_printRequests; }
     // Every scripted answer was taken.
     bool allAnswered() const { return m_script.empty(); }
 
@@ -49,9 +49,9 @@ public:
                     const QString &buttons) override;
     bool inputDialog(const QString &caption, const QString &kind, const QString &prompt, QString &value) override;
     void notice(const QString &text) override;
-    QString openFile(const FileDialogRequest &request) override;
-    QString saveFile(const FileDialogRequest &request) override;
-    bool printText(const PrintRequest &request) override;
+    QString openFile(const core::FileDialogRequest &request) override;
+    QString saveFile(const core::FileDialogRequest &request) override;
+    bool printText(const core::PrintRequest &request) override;
     QString clipboardText() override { return m_clipboard; }
     void setClipboardText(const QString &text) override { m_clipboard = text; }
     void openLocation(const QString &path) override { m_openedLocations.append(path); }
@@ -74,8 +74,8 @@ private:
     std::deque<Answer> m_script;
     QList<Message> m_messages;
     QStringList m_notices;
-    QList<FileDialogRequest> m_fileRequests;
-    QList<PrintRequest> m_printRequests;
+    QList<core::FileDialogRequest> m_fileRequests;
+    QList<core::PrintRequest> m_printRequests;
     QString m_clipboard;
     QStringList m_openedLocations;
 };

@@ -6,7 +6,7 @@
 
 // A table as text, controls and colours included, so that a test can tell "nothing changed"
 // with one comparison.
-inline QString describeTable(const Grid &table)
+inline QString describeTable(const core::Grid &table)
 {
     QString text;
     for (int row = 0; row < table.rowCount(); ++row) {
@@ -14,7 +14,7 @@ inline QString describeTable(const Grid &table)
             text += QStringLiteral("row colour %1,%2,%3|").arg(colour->red).arg(colour->green).arg(colour->blue);
         for (int column = 0; column < table.columnCount(); ++column) {
             text += table.cell(column, row);
-            if (const CellButton *button = table.button(column, row))
+            if (const core::CellButton *button = table.button(column, row))
                 text += QStringLiteral("[%1 %2x%3]").arg(button->caption).arg(button->width).arg(button->height);
             if (const auto box = table.checkBox(column, row))
                 text += *box ? QStringLiteral("[x]") : QStringLiteral("[ ]");

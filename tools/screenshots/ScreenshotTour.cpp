@@ -47,14 +47,14 @@ void acceptNextBox()
     });
 }
 
-void enter(EventData &event, const char *surname, const char *first, const char *course, const char *club)
+void enter(core::EventData &event, const char *surname, const char *first, const char *course, const char *club)
 {
-    EntryForm form;
+    registration::EntryForm form;
     form.surname = QLatin1String(surname);
     form.firstName = QLatin1String(first);
     form.course = QLatin1String(course);
     form.club = QLatin1String(club);
-    AppendEntrants(event, form);
+    registration::AppendEntrants(event, form);
 }
 
 } // namespace
@@ -76,13 +76,14 @@ int main(int argc, char *argv[])
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
     if (!window->startedUp())
         return 1;
-    window->setToneOutputs(std::make_unique<InstantToneOutput>(), std::make_unique<InstantToneOutput>());
+    window->setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
+                           std::make_unique<timing::InstantToneOutput>());
     window->resize(1280, 760);
     window->show();
     save(window.get(), pictures, "01-splash");
 
     window->DismissBtnClick();
-    EventData &event = window->event();
+    core::EventData &event = window->event();
     // The details go in through their controls, as the operator types them.
     const std::pair<const char *, const char *> details[] = {{"ELoc", "Autumn MidWeek Series"},
                                                              {"MapName", "Riverside Park"},
@@ -95,7 +96,7 @@ int main(int argc, char *argv[])
     const QStringList courses[] = {{"Long", "5.2", "14", "120"}, {"Short", "2.4", "7", ""}};
     for (int row = 1; row <= 2; ++row)
         for (int column = 0; column < courses[row - 1].size(); ++column)
-            event.courseTable.setCell(CourseColumn::Name + column, row, courses[row - 1][column]);
+            event.courseTable.setCell(core::CourseColumn::Name + column, row, courses[row - 1][column]);
     acceptNextBox();
     window->StartBtnClick();
     window->pages()->setCurrentIndex(TDezi5Frm::EventDetailsPage);
@@ -110,22 +111,23 @@ int main(int argc, char *argv[])
     enter(event, "Dunmore", "Rosa", "Short", "BRK");
     enter(event, "Fenwick", "Oliver", "Short", "YOC");
     enter(event, "Gallagher", "Siobhan", "Long", "BRK");
-    sortParticipants(event.EntList, EntrantColumn::Surname);
+    core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
     // A race clock whose time the tour moves on, so that the pictures show real times taken.
     qint64 raceMs = 0;
-    event.clock = RaceClock([&raceMs] { return raceMs; }, [] { return QDateTime(QDate(2026, 11, 14), QTime(18, 0)); });
+    event.clock =
+        core::RaceClock([&raceMs] { return raceMs; }, [] { return QDateTime(QDate(2026, 11, 14), QTime(18, 0)); });
     event.clock.switchOn();
-    InstantToneOutput tones;
+    timing::InstantToneOutput tones;
     for (int i = 0; i < 3; ++i) {
         raceMs += 60000;
-        EntListButtonClick(event, 1, window->prompter(), tones, {});
+        timing::recordStart(event, 1, window->prompter(), tones, {});
     }
     raceMs += 38 * 60000 + 20000;
-    StartListButtonClick(event, 1, window->prompter(), tones);
+    timing::recordFinish(event, 1, window->prompter(), tones);
     raceMs += 95000;
-    StartListButtonClick(event, 2, window->prompter(), tones);
+    timing::recordFinish(event, 2, window->prompter(), tones);
     raceMs += 40000;
-    FnshrBtnClick(event, window->prompter());
+    timing::finishTimeToScratchPad(event, window->prompter());
     window->UpFinBtnClick();
     window->pages()->setCurrentIndex(TDezi5Frm::EnteredPage);
     save(window.get(), pictures, "03-entered");

@@ -18,6 +18,8 @@
 #include <system_error>
 #include <vector>
 
+namespace backup {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,16 +38,17 @@ const QString detailsMarker = QStringLiteral("_EDs.");
 struct SetTable
 {
     QString marker;
-    Grid EventData::*grid;
+    core::Grid core::EventData::*grid;
 };
 
 // The tables of a set in the order their files are written.
 std::vector<SetTable> setTables(SetKind kind)
 {
-    std::vector<SetTable> tables{{courseMarker, &EventData::courseTable}, {entryMarker, &EventData::EntList}};
+    std::vector<SetTable> tables{{courseMarker, &core::EventData::courseTable},
+                                 {entryMarker, &core::EventData::EntList}};
     if (kind == SetKind::Backup) {
-        tables.push_back({startMarker, &EventData::StartList});
-        tables.push_back({finishMarker, &EventData::FinList});
+        tables.push_back({startMarker, &core::EventData::StartList});
+        tables.push_back({finishMarker, &core::EventData::FinList});
     }
     return tables;
 }
@@ -72,18 +75,18 @@ QString reasonOf(const std::error_code &code)
     return QString::fromLocal8Bit(code.message());
 }
 
-void reportError(Prompter &prompter, const QString &path, const QString &reason, const QString &consequence)
+void reportError(core::Prompter &prompter, const QString &path, const QString &reason, const QString &consequence)
 {
     prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
                        QDir::toNativeSeparators(path) + QLatin1Char(';') + reason + QLatin1Char(';') + consequence,
                        QStringLiteral("OK"));
 }
 
-EventDetailsRecord detailsRecord(const EventData &event, const QString &SWatBackup, const QString &backuptime,
+EventDetailsRecord detailsRecord(const core::EventData &event, const QString &SWatBackup, const QString &backuptime,
                                  const QString &fn)
 {
-    const EventDetails &d = event.details;
-    const Counters &c = event.counters;
+    const core::EventDetails &d = event.details;
+    const core::Counters &c = event.counters;
     EventDetailsRecord r;
     r.SWatBackup = SWatBackup;
     r.backuptime = backuptime;
@@ -99,7 +102,7 @@ EventDetailsRecord detailsRecord(const EventData &event, const QString &SWatBack
     r.fnroot = event.fnroot;
     r.datapath = event.datapath;
     r.eventName = d.eventName;
-    r.eventType = EventDetails::eventTypes.value(d.eventType);
+    r.eventType = core::EventDetails::eventTypes.value(d.eventType);
     r.eventTypeIndex = d.eventType;
     r.map = d.map;
     r.date = d.date.toString(QStringLiteral("dd/MM/yyyy"));
@@ -169,7 +172,7 @@ bool readTable(const QString &path, int columns, QList<QStringList> &rows, QByte
         return false;
     }
     QByteArray bytes;
-    if (!readWholeFile(path, bytes, error) || !parseTableFile(bytes, columns, rows, error))
+    if (!core::readWholeFile(path, bytes, error) || !parseTableFile(bytes, columns, rows, error))
         return false;
     digest = tableFileDigest(bytes);
     return true;
@@ -189,7 +192,7 @@ bool writtenWith(const EventDetailsRecord &details, const QString &fileMarker, c
                        [&](const TableDigest &table) { return table.marker == marker && table.digest == digest; });
 }
 
-void reportMixedSet(Prompter &prompter, const QDir &dir, const QStringList &names, const QString &consequence)
+void reportMixedSet(core::Prompter &prompter, const QDir &dir, const QStringList &names, const QString &consequence)
 {
     prompter.msgDialog(
         QStringLiteral("Error!"), QStringLiteral("!"),
@@ -208,14 +211,14 @@ struct ReadSet
     std::vector<QList<QStringList>> tables; // in the order of the tables read
 };
 
-void takeDetails(EventData &event, const EventDetailsRecord &r)
+void takeDetails(core::EventData &event, const EventDetailsRecord &r)
 {
     event.SWatBackup = r.SWatBackup;
     event.backuptime = r.backuptime;
     event.clock.setSWstarted(r.SWstarted);
 
     // A counter below 0 would show in the page captions and spoil every later count.
-    Counters &c = event.counters;
+    core::Counters &c = event.counters;
     c.np = qMax(0, r.np);
     c.gps = qMax(0, r.gps);
     c.nns = qMax(0, r.nns);
@@ -226,12 +229,12 @@ void takeDetails(EventData &event, const EventDetailsRecord &r)
     event.fnroot = r.fnroot;
     event.datapath = r.datapath;
 
-    EventDetails &d = event.details;
+    core::EventDetails &d = event.details;
     d.eventName = r.eventName;
     // The type box offers only its five items: it shows the restored text where that is one of
     // them, else the item of the restored index.
-    int type = int(EventDetails::eventTypes.indexOf(r.eventType));
-    if (type < 0 && r.eventTypeIndex >= 0 && r.eventTypeIndex < int(EventDetails::eventTypes.size()))
+    int type = int(core::EventDetails::eventTypes.indexOf(r.eventType));
+    if (type < 0 && r.eventTypeIndex >= 0 && r.eventTypeIndex < int(core::EventDetails::eventTypes.size()))
         type = r.eventTypeIndex;
     if (type >= 0)
         d.eventType = type;
@@ -248,7 +251,7 @@ void takeDetails(EventData &event, const EventDetailsRecord &r)
 
 // "Y" and "N" stand for a check box on an empty cell: the box takes the state and the cell its
 // empty text again. Any other text stays.
-bool takeBoxText(Grid &table, int column, int row)
+bool takeBoxText(core::Grid &table, int column, int row)
 {
     const QString text = table.cell(column, row);
     if (text != QLatin1String("Y") && text != QLatin1String("N"))
@@ -258,43 +261,44 @@ bool takeBoxText(Grid &table, int column, int row)
     return true;
 }
 
-void rebuildEnteredControls(Grid &entered)
+void rebuildEnteredControls(core::Grid &entered)
 {
     if (entered.isEmpty())
         return;
     for (int row = 1; row < entered.rowCount(); ++row) {
         entered.clearRowColour(row);
-        setEnteredControls(entered, row);
-        takeBoxText(entered, EntrantColumn::Dnf, row);
+        core::setEnteredControls(entered, row);
+        takeBoxText(entered, core::EntrantColumn::Dnf, row);
         // A ticked SST box is the text "SST" with an unticked box, as it is after a restore.
-        const QString sst = entered.cell(EntrantColumn::Extra, row);
+        const QString sst = entered.cell(core::EntrantColumn::Extra, row);
         if (sst == QLatin1String("Y"))
-            entered.setCell(EntrantColumn::Extra, row, QStringLiteral("SST"));
+            entered.setCell(core::EntrantColumn::Extra, row, QStringLiteral("SST"));
         else if (sst == QLatin1String("N"))
-            entered.setCell(EntrantColumn::Extra, row, QString());
+            entered.setCell(core::EntrantColumn::Extra, row, QString());
     }
 }
 
-void rebuildStartedControls(EventData &event)
+void rebuildStartedControls(core::EventData &event)
 {
-    Grid &started = event.StartList;
+    core::Grid &started = event.StartList;
     QStringList running;
     if (!started.isEmpty()) {
         for (int row = 1; row < started.rowCount(); ++row) {
-            const QString status = started.cell(EntrantColumn::StFin, row);
-            const bool finished = status == RowStatus::Finished;
-            setRunningControls(started, row);
+            const QString status = started.cell(core::EntrantColumn::StFin, row);
+            const bool finished = status == core::RowStatus::Finished;
+            core::setRunningControls(started, row);
             started.clearRowColour(row);
             // A row marked out carries "dnf" and its ticked box; the text stays beside the box.
-            const bool markedOut = finished && started.cell(EntrantColumn::Dnf, row) == QLatin1String("dnf");
-            if (!takeBoxText(started, EntrantColumn::Dnf, row))
-                started.setChecked(EntrantColumn::Dnf, row, markedOut);
+            const bool markedOut = finished && started.cell(core::EntrantColumn::Dnf, row) == QLatin1String("dnf");
+            if (!takeBoxText(started, core::EntrantColumn::Dnf, row))
+                started.setChecked(core::EntrantColumn::Dnf, row, markedOut);
             if (finished) {
-                started.setButtonCaption(EntrantColumn::StFin, row, RowStatus::Confirmed);
-                started.setRowColour(row, markedOut ? StateColour::NotFinished : StateColour::AwaitingConfirmation);
-            } else if (status == RowStatus::Started) {
-                running.append(
-                    padItem(started.cell(EntrantColumn::Surname, row), started.cell(EntrantColumn::FirstName, row)));
+                started.setButtonCaption(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
+                started.setRowColour(row, markedOut ? core::StateColour::NotFinished
+                                                    : core::StateColour::AwaitingConfirmation);
+            } else if (status == core::RowStatus::Started) {
+                running.append(timing::padItem(started.cell(core::EntrantColumn::Surname, row),
+                                               started.cell(core::EntrantColumn::FirstName, row)));
             }
         }
     }
@@ -319,7 +323,7 @@ QStringList setFileNames(const QString &fnroot, SetKind kind)
     return names;
 }
 
-bool writeSet(EventData &event, SetKind kind, Prompter &prompter, const QDateTime &now)
+bool writeSet(core::EventData &event, SetKind kind, core::Prompter &prompter, const QDateTime &now)
 {
     const QString SWatBackup = clockReadingText(event.clock.elapsedMs());
     const QString backuptime = now.time().toString(longTimeFormat);
@@ -366,17 +370,17 @@ bool writeSet(EventData &event, SetKind kind, Prompter &prompter, const QDateTim
     return true;
 }
 
-RestoreResult restoreSet(EventData &event, SetKind kind, Prompter &prompter, const QDateTime &now)
+RestoreResult restoreSet(core::EventData &event, SetKind kind, core::Prompter &prompter, const QDateTime &now)
 {
     const QString extension = setExtension(kind);
     const QString restoretime = now.time().toString(longTimeFormat);
 
     event.openDialog.selectedFilter = kind == SetKind::Setup ? 4 : 3; // Event Setup files, Backup files
     event.openDialog.directory = event.backuppath;
-    FileDialogRequest request;
+    core::FileDialogRequest request;
     request.title = QStringLiteral("Open a data file");
     request.directory = event.openDialog.directory;
-    request.filters = OpenDialogState::filters;
+    request.filters = core::OpenDialogState::filters;
     request.selectedFilter = event.openDialog.selectedFilter;
     const QString chosen = prompter.openFile(request);
     if (chosen.isEmpty())
@@ -402,7 +406,7 @@ RestoreResult restoreSet(EventData &event, SetKind kind, Prompter &prompter, con
         reportError(prompter, detailsPath, QStringLiteral("The file is missing"), unchanged);
         return {};
     }
-    if (!ReadEventDetailsLines(detailsFile, lines, error)) {
+    if (!readEventDetailsLines(detailsFile, lines, error)) {
         reportError(prompter, detailsPath, error, unchanged);
         return {};
     }
@@ -414,7 +418,7 @@ RestoreResult restoreSet(EventData &event, SetKind kind, Prompter &prompter, con
                                QStringLiteral("Backup version too old"), QStringLiteral("Cancel Proceed")) != u'P')
             return {};
     }
-    if (!ParseEventDetails(lines, read.details, error)) {
+    if (!parseEventDetails(lines, read.details, error)) {
         reportError(prompter, detailsPath, error, unchanged);
         return {};
     }
@@ -455,7 +459,7 @@ RestoreResult restoreSet(EventData &event, SetKind kind, Prompter &prompter, con
         // The entrants of an old file can still be started: their rows get their controls, and
         // the course names follow the restored type.
         rebuildEnteredControls(event.EntList);
-        takeEventType(event, event.details.eventType);
+        event::takeEventType(event, event.details.eventType);
         return {true, false};
     }
 
@@ -470,11 +474,11 @@ RestoreResult restoreSet(EventData &event, SetKind kind, Prompter &prompter, con
     return {true, true};
 }
 
-void RebuildRowControls(EventData &event)
+void RebuildRowControls(core::EventData &event)
 {
     rebuildStartedControls(event);
     rebuildEnteredControls(event.EntList);
-    takeEventType(event, event.details.eventType);
+    event::takeEventType(event, event.details.eventType);
 }
 
 bool writeFilesTogether(const QList<SetFile> &files, QString &failedPath, QString &error)
@@ -516,7 +520,7 @@ bool writeFilesTogether(const QList<SetFile> &files, QString &failedPath, QStrin
     for (int i = 0; i < int(files.size()); ++i) {
         const Step &step = steps[size_t(i)];
         QString reason;
-        if (!writeFileAtomically(step.temporaryName, files[i].bytes, reason))
+        if (!core::writeFileAtomically(step.temporaryName, files[i].bytes, reason))
             return fail(step, reason);
     }
 
@@ -560,3 +564,5 @@ bool writeFilesTogether(const QList<SetFile> &files, QString &failedPath, QStrin
             fs::remove(step.previous, ignored);
     return true;
 }
+
+} // namespace backup

@@ -6,8 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+namespace core {
 struct EventData;
 class Prompter;
+} // namespace core
+
+namespace backup {
 
 // Backup and setup sets: the whole state of an event written to the backup folder and taken up
 // again. A backup set ("BAK") holds the course, Entered, Started and Finished tables and the
@@ -28,7 +32,8 @@ QStringList setFileNames(const QString &fnroot, SetKind kind);
 // and the reason and shows no confirmation. The event-details file, renamed into place last,
 // holds the digest of every table file written with it. Sets SWatBackup, backuptime and fn when
 // the set was written; nothing else of the event changes. Returns true when the set was written.
-bool writeSet(EventData &event, SetKind kind, Prompter &prompter, const QDateTime &now = QDateTime::currentDateTime());
+bool writeSet(core::EventData &event, SetKind kind, core::Prompter &prompter,
+              const QDateTime &now = QDateTime::currentDateTime());
 
 // What a restore did, for the window to show.
 struct RestoreResult
@@ -49,14 +54,14 @@ struct RestoreResult
 // the event-details file holds no matching digest for is named beside it. A details file of an
 // older program holds no digests, and its set is taken as it is. Ends with the row controls
 // rebuilt, the course names of the restored event type and the timer switch enabled.
-RestoreResult restoreSet(EventData &event, SetKind kind, Prompter &prompter,
+RestoreResult restoreSet(core::EventData &event, SetKind kind, core::Prompter &prompter,
                          const QDateTime &now = QDateTime::currentDateTime());
 
 // Puts the cell controls back on tables that were read from files: FINISH or FINAL buttons and
 // the DNF check box on the Started rows (running rows also back on the scratch pad's list),
 // START buttons and the DNF and SST check boxes on the Entered rows, each box's state taken from
 // the "Y"/"N" text it was written as; then the course names of the event type.
-void RebuildRowControls(EventData &event);
+void RebuildRowControls(core::EventData &event);
 
 // One file of a set, and what it is to hold.
 struct SetFile
@@ -69,3 +74,5 @@ struct SetFile
 // into place; a rename that fails puts back the files already replaced. False, with the file
 // that failed and the reason, when any step failed; the files are then as they were before.
 bool writeFilesTogether(const QList<SetFile> &files, QString &failedPath, QString &error);
+
+} // namespace backup

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace backup {
+
 const QString EventDetailsRecord::versionMark = QStringLiteral("Version5");
 
 namespace {
@@ -41,7 +43,7 @@ std::optional<TableDigest> digestOfLine(const QString &line)
 // A value on its line: line breaks become blanks, and no character the reader refuses is written.
 QString oneLine(const QString &text)
 {
-    QString line = withoutRefusedCharacters(text);
+    QString line = core::withoutRefusedCharacters(text);
     for (QChar &c : line)
         if (c == u'\r' || c == u'\n')
             c = u' ';
@@ -98,21 +100,21 @@ QByteArray eventDetailsBytes(const EventDetailsRecord &r)
     return text.toUtf8();
 }
 
-bool WriteEventDetailsFile(const EventDetailsRecord &record, QIODevice &device, QString &error)
+bool writeEventDetailsFile(const EventDetailsRecord &record, QIODevice &device, QString &error)
 {
-    return writeDeviceBytes(device, eventDetailsBytes(record), error);
+    return core::writeDeviceBytes(device, eventDetailsBytes(record), error);
 }
 
-bool ReadEventDetailsLines(QIODevice &device, QStringList &lines, QString &error)
+bool readEventDetailsLines(QIODevice &device, QStringList &lines, QString &error)
 {
     QByteArray bytes;
-    return readDeviceBytes(device, bytes, error) && splitEventDetailsLines(bytes, lines, error);
+    return core::readDeviceBytes(device, bytes, error) && splitEventDetailsLines(bytes, lines, error);
 }
 
 bool splitEventDetailsLines(const QByteArray &bytes, QStringList &lines, QString &error)
 {
     lines.clear();
-    const QString text = decodeEightBitText(bytes);
+    const QString text = core::decodeEightBitText(bytes);
     if (text.isEmpty()) {
         error = QStringLiteral("The file is empty");
         return false;
@@ -124,7 +126,7 @@ bool splitEventDetailsLines(const QByteArray &bytes, QStringList &lines, QString
             const qsizetype end = i > start && text[i - 1] == u'\r' ? i - 1 : i;
             lines.append(text.mid(start, end - start));
             start = i + 1;
-        } else if (isRefusedInText(c)) {
+        } else if (core::isRefusedInText(c)) {
             lines.clear();
             error = QStringLiteral("The file does not hold text");
             return false;
@@ -143,7 +145,7 @@ bool hasVersionMark(const QStringList &lines)
     return !lines.isEmpty() && lines.front() == EventDetailsRecord::versionMark;
 }
 
-bool ParseEventDetails(const QStringList &lines, EventDetailsRecord &record, QString &error)
+bool parseEventDetails(const QStringList &lines, EventDetailsRecord &record, QString &error)
 {
     EventDetailsRecord r;
     r.currentVersion = hasVersionMark(lines);
@@ -160,28 +162,28 @@ bool ParseEventDetails(const QStringList &lines, EventDetailsRecord &record, QSt
     r.SWatBackup = line(1);
     r.backuptime = line(2);
     r.SWstarted = line(3);
-    r.np = IntegerValue(line(4));
-    r.gps = IntegerValue(line(5));
-    r.ncs = IntegerValue(line(6));
-    r.evt = IntegerValue(line(7));
-    r.nns = IntegerValue(line(8));
-    r.ns = IntegerValue(line(9));
-    r.nf = IntegerValue(line(10));
+    r.np = core::IntegerValue(line(4));
+    r.gps = core::IntegerValue(line(5));
+    r.ncs = core::IntegerValue(line(6));
+    r.evt = core::IntegerValue(line(7));
+    r.nns = core::IntegerValue(line(8));
+    r.ns = core::IntegerValue(line(9));
+    r.nf = core::IntegerValue(line(10));
     r.fn = line(11);
     r.fnroot = line(12);
     r.datapath = line(13);
     r.eventName = line(14);
     const QString &type = line(15);
-    r.eventType = type.contains(u'[') ? TextBefore(QStringLiteral("["), type) : type;
-    r.eventTypeIndex = IntOfText(TextBetween(QStringLiteral("["), QStringLiteral("]"), type));
+    r.eventType = type.contains(u'[') ? core::TextBefore(QStringLiteral("["), type) : type;
+    r.eventTypeIndex = core::IntOfText(core::TextBetween(QStringLiteral("["), QStringLiteral("]"), type));
     r.map = line(16);
     r.date = line(17);
     r.organiser = line(18);
     r.setter = line(19);
     r.club = line(20);
-    r.numberOfCourses = IntOfText(line(21));
+    r.numberOfCourses = core::IntOfText(line(21));
 
-    const int comments = qMax(0, IntOfText(line(22)));
+    const int comments = qMax(0, core::IntOfText(line(22)));
     if (lines.size() < needed + comments) {
         error = QStringLiteral("The file is cut short: it has %1 lines where %2 belong")
                     .arg(lines.size())
@@ -199,5 +201,7 @@ bool ParseEventDetails(const QStringList &lines, EventDetailsRecord &record, QSt
 bool ReadEventDetailsFile(QIODevice &device, EventDetailsRecord &record, QString &error)
 {
     QStringList lines;
-    return ReadEventDetailsLines(device, lines, error) && ParseEventDetails(lines, record, error);
+    return readEventDetailsLines(device, lines, error) && parseEventDetails(lines, record, error);
 }
+
+} // namespace backup

@@ -7,6 +7,8 @@
 
 class QIODevice;
 
+namespace backup {
+
 // A table file of a set as the event-details file written with it names it: the file's marker
 // ("CT", "EN", "ST", "FN") and the digest of its bytes.
 struct TableDigest
@@ -68,12 +70,12 @@ QByteArray eventDetailsBytes(const EventDetailsRecord &record);
 
 // Writes the file to an open device; false, with the reason in error, when the device did not
 // take every byte.
-bool WriteEventDetailsFile(const EventDetailsRecord &record, QIODevice &device, QString &error);
+bool writeEventDetailsFile(const EventDetailsRecord &record, QIODevice &device, QString &error);
 
 // The lines of an event-details file, decoded as UTF-8 or, failing that, as Windows-1252. False,
 // with the reason in error, when the device cannot be read, holds no line, does not hold text
 // or ends inside a line (cut short).
-bool ReadEventDetailsLines(QIODevice &device, QStringList &lines, QString &error);
+bool readEventDetailsLines(QIODevice &device, QStringList &lines, QString &error);
 bool splitEventDetailsLines(const QByteArray &bytes, QStringList &lines, QString &error);
 
 // Whether the lines are in the current layout (line 1 the version mark).
@@ -85,7 +87,9 @@ bool hasVersionMark(const QStringList &lines);
 // number gives 0. The table digests are taken from the lines after the comments; a line of
 // another form there is passed over. False, with the reason in error, when the file is shorter
 // than its layout and its comment count ask for.
-bool ParseEventDetails(const QStringList &lines, EventDetailsRecord &record, QString &error);
+bool parseEventDetails(const QStringList &lines, EventDetailsRecord &record, QString &error);
 
 // Reads and parses in one step.
 bool ReadEventDetailsFile(QIODevice &device, EventDetailsRecord &record, QString &error);
+
+} // namespace backup

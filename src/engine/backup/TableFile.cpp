@@ -8,6 +8,8 @@
 #include <array>
 #include <vector>
 
+namespace backup {
+
 namespace {
 
 const QByteArray byteOrderMark("\xEF\xBB\xBF");
@@ -50,10 +52,10 @@ char *putUtf8(char *out, const QChar *p, const QChar *end, bool doubleQuotes)
     return out;
 }
 
-char *putField(char *out, const Grid &table, int column, int row, const QString &cellText)
+char *putField(char *out, const core::Grid &table, int column, int row, const QString &cellText)
 {
     // A control character that reached a cell would make the file unreadable: it is left out.
-    const QString text = withoutRefusedCharacters(cellText);
+    const QString text = core::withoutRefusedCharacters(cellText);
     if (text.isEmpty()) {
         const std::optional<bool> box = table.checkBox(column, row);
         if (box) {
@@ -102,7 +104,7 @@ bool failed(const QString &text, QString &error, const QString &reason)
 {
     error = reason;
     for (const QChar c : text) {
-        if (isRefusedInText(c)) {
+        if (core::isRefusedInText(c)) {
             error = notText;
             break;
         }
@@ -195,7 +197,7 @@ bool splitTable(const QString &text, int columns, QList<QStringList> &rows, QStr
                     if (u > lastQuotedRunEnd) {
                         ++p;
                     } else if (u != u'"') {
-                        if (isRefusedInText(*p)) {
+                        if (core::isRefusedInText(*p)) {
                             error = notText;
                             return false;
                         }
@@ -228,7 +230,7 @@ bool splitTable(const QString &text, int columns, QList<QStringList> &rows, QStr
                     continue;
                 if (u == u',' || u == u'\r' || u == u'\n')
                     break;
-                if (isRefusedInText(*p)) {
+                if (core::isRefusedInText(*p)) {
                     error = notText;
                     return false;
                 }
@@ -280,7 +282,7 @@ bool splitTable(const QString &text, int columns, QList<QStringList> &rows, QStr
 
 } // namespace
 
-QByteArray tableFileBytes(const Grid &table)
+QByteArray tableFileBytes(const core::Grid &table)
 {
     // Written straight into a buffer as large as the longest the file can be, then cut to size.
     const int columns = table.columnCount();
@@ -308,15 +310,15 @@ QByteArray tableFileBytes(const Grid &table)
     return bytes;
 }
 
-bool WriteTableFile(const Grid &table, QIODevice &device, QString &error)
+bool writeTableFile(const core::Grid &table, QIODevice &device, QString &error)
 {
-    return writeDeviceBytes(device, tableFileBytes(table), error);
+    return core::writeDeviceBytes(device, tableFileBytes(table), error);
 }
 
-bool ReadTableFile(QIODevice &device, int columns, QList<QStringList> &rows, QString &error)
+bool readTableFile(QIODevice &device, int columns, QList<QStringList> &rows, QString &error)
 {
     QByteArray bytes;
-    return readDeviceBytes(device, bytes, error) && parseTableFile(bytes, columns, rows, error);
+    return core::readDeviceBytes(device, bytes, error) && parseTableFile(bytes, columns, rows, error);
 }
 
 bool parseTableFile(const QByteArray &bytes, int columns, QList<QStringList> &rows, QString &error)
@@ -324,6 +326,8 @@ bool parseTableFile(const QByteArray &bytes, int columns, QList<QStringList> &ro
     // The mark goes before decoding, so that a marked file that falls back to Windows-1252 does
     // not begin with its three bytes as letters.
     const bool marked = bytes.startsWith(byteOrderMark);
-    const QString text = decodeEightBitText(marked ? bytes.mid(byteOrderMark.size()) : bytes);
+    const QString text = core::decodeEightBitText(marked ? bytes.mid(byteOrderMark.size()) : bytes);
     return splitTable(text, columns, rows, error);
 }
+
+} // namespace backup

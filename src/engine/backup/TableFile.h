@@ -5,8 +5,12 @@
 #include <QString>
 #include <QStringList>
 
-class Grid;
 class QIODevice;
+namespace core {
+class Grid;
+}
+
+namespace backup {
 
 // The table files of a backup or setup set: the whole table as comma-separated text, one line
 // per row from the header row on, every column of the table, UTF-8 with a byte-order mark and
@@ -17,11 +21,11 @@ class QIODevice;
 // it carries a check box, else as ""; a text holding a comma, a double quote or a line break, or
 // beginning with a blank, goes in double quotes with its own quotes doubled. Any other text is
 // written as it is, blanks included.
-QByteArray tableFileBytes(const Grid &table);
+QByteArray tableFileBytes(const core::Grid &table);
 
 // Writes the file to an open device; false, with the reason in error, when the device did not
 // take every byte.
-bool WriteTableFile(const Grid &table, QIODevice &device, QString &error);
+bool writeTableFile(const core::Grid &table, QIODevice &device, QString &error);
 
 // Reads a table file: the byte-order mark skipped, each line one row, cells split at the commas
 // outside double quotes, a doubled quote inside quotes standing for one, blanks at the start of
@@ -29,5 +33,7 @@ bool WriteTableFile(const Grid &table, QIODevice &device, QString &error);
 // not hold text, when a line does not hold exactly `columns` cells (the line is named), when the
 // last line has no line end (the file was cut short), or when there is no data row under the
 // header.
-bool ReadTableFile(QIODevice &device, int columns, QList<QStringList> &rows, QString &error);
+bool readTableFile(QIODevice &device, int columns, QList<QStringList> &rows, QString &error);
 bool parseTableFile(const QByteArray &bytes, int columns, QList<QStringList> &rows, QString &error);
+
+} // namespace backup

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace core {
+
 // A colour as the event data carries it: red, green, blue. The engine holds colours as data
 // (a row's state is partly its colour), so it cannot use QColor, which lives in Qt Gui.
 struct Colour
@@ -14,3 +16,5 @@ struct Colour
     }
     friend bool operator!=(const Colour &a, const Colour &b) { return !(a == b); }
 };
+
+} // namespace core

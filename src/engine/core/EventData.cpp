@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace core {
+
 const QStringList EventDetails::eventTypes = {QStringLiteral("MidWeek Event"), QStringLiteral("Simple Club Event"),
                                               QStringLiteral("Normal Club Event"), QStringLiteral("Age Group Event"),
                                               QStringLiteral("Score Event")};
@@ -62,3 +64,5 @@ EventData::EventData()
 {
     courseTable.setCell(CourseColumn::Number, 1, QStringLiteral("1"));
 }
+
+} // namespace core

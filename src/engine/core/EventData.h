@@ -11,6 +11,8 @@
 #include <array>
 #include <vector>
 
+namespace core {
+
 // The event's details as entered on the Event Details page.
 struct EventDetails
 {
@@ -153,3 +155,5 @@ struct EventData
     RaceClock clock;
     bool startPending = false; // a START's signal is sounding
 };
+
+} // namespace core

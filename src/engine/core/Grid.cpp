@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numeric>
 
+namespace core {
+
 quint64 Grid::nextStamp()
 {
     static std::atomic<quint64> counter{0};
@@ -461,3 +463,5 @@ void Grid::removeColumnItem(int column, const QString &item)
     if (column >= 0 && column < m_columns && m_columnSettings[size_t(column)].items.removeOne(item))
         touch();
 }
+
+} // namespace core

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace core {
+
 // A control a cell may carry. Controls are data: the operations set and test them, and the
 // views only show them.
 struct CellButton
@@ -183,3 +185,5 @@ template<typename Predicate> void Grid::removeRowsWhere(Predicate remove)
     m_rows.resize(size_t(qMax(kept, minimumRows())), blankRow());
     touch();
 }
+
+} // namespace core

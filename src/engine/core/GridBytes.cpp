@@ -6,6 +6,8 @@
 #include <QDataStream>
 #include <QIODevice>
 
+namespace core {
+
 namespace {
 
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_4;
@@ -201,3 +203,5 @@ std::optional<Grid> Grid::fromBytes(const QByteArray &settings, const QList<QByt
     grid.touch();
     return grid;
 }
+
+} // namespace core

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace core {
+
 namespace {
 
 // The section a line opens, if it is a section header.
@@ -122,3 +124,5 @@ bool IniFile::replaceSections(const std::vector<std::pair<QString, std::vector<E
     // file is then rewritten in place, as nothing else could write it.
     return writeFileAtomically(m_path, bytes, error, InPlaceFallback::WhenFolderIsReadOnly);
 }
+
+} // namespace core

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace core {
+
 // The configuration file: sections in square brackets, each followed by key=value entries.
 // Section names match without regard to case; only the values are used, each the text after
 // the first "=" of its line. The file is read anew for every use, so that nothing of it is
@@ -36,3 +38,5 @@ public:
 private:
     QString m_path;
 };
+
+} // namespace core

@@ -2,6 +2,8 @@
 
 #include "TextHelpers.h"
 
+namespace core {
+
 namespace {
 
 QStringList entrantHeaders()
@@ -101,3 +103,5 @@ QString groupNumber(const Grid &table, int row)
 {
     return TextBefore(QStringLiteral("("), table.cell(EntrantColumn::GrpNo, row));
 }
+
+} // namespace core

@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 
+namespace core {
+
 // The columns of a participant row; the same indexes in the Entered, Started and Finished
 // tables, whatever is hidden on screen.
 namespace EntrantColumn {
@@ -82,3 +84,5 @@ inline constexpr std::initializer_list<int> allEntrantColumns = {0, 1, 2, 3, 4, 
 
 // The group number of a participant row: its GrpNo text before the first "(".
 QString groupNumber(const Grid &table, int row);
+
+} // namespace core

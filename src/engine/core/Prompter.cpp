@@ -1,5 +1,7 @@
 #include "Prompter.h"
 
+namespace core {
+
 QChar buttonLetter(const QString &caption)
 {
     const qsizetype ampersand = caption.indexOf(u'&');
@@ -12,3 +14,5 @@ QStringList buttonCaptions(const QString &buttons)
 {
     return buttons.split(u' ', Qt::SkipEmptyParts);
 }
+
+} // namespace core

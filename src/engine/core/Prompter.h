@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace core {
+
 // What an open or save dialog is asked to show.
 struct FileDialogRequest
 {
@@ -66,3 +68,5 @@ QChar buttonLetter(const QString &caption);
 // The captions of a MsgDialog's buttons as given in the space-separated list; a window shows
 // their "_" as blanks.
 QStringList buttonCaptions(const QString &buttons);
+
+} // namespace core

@@ -3,6 +3,8 @@
 #include "SystemClocks.h"
 #include "TimeTexts.h"
 
+namespace core {
+
 RaceClock::RaceClock()
     : RaceClock(
           suspendCountingMs, [] { return QDateTime::currentDateTime(); }, suspendCountingOrigin)
@@ -43,12 +45,12 @@ qint64 RaceClock::ElapsedTenths() const
 std::optional<QString> RaceClock::ReadClockTime() const
 {
     // The O-Time text is what the operator sees; reading it back rounds to the whole second.
-    const std::optional<int> oTime = ReadClockSeconds(FormatOTime(ElapsedTenths()));
+    const std::optional<int> oTime = readClockSeconds(FormatOTime(ElapsedTenths()));
     if (!oTime || *oTime >= 24 * 3600)
         return std::nullopt;
     const QTime base = m_baseTime.time();
     const int baseSeconds = base.isValid() ? base.msecsSinceStartOfDay() / 1000 : 0;
-    return FormatTimeOfDay(baseSeconds + *oTime);
+    return formatTimeOfDay(baseSeconds + *oTime);
 }
 
 RaceClock::State RaceClock::state() const
@@ -95,3 +97,5 @@ QString RaceClock::statusMessage() const
     return QStringLiteral("Timer Started: ") + m_started + QStringLiteral(";Timer at Present: ") +
            FormatOTime(ElapsedTenths());
 }
+
+} // namespace core

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+namespace core {
+
 // The event's one clock: a stopwatch on a monotonic millisecond source that goes on counting while
 // the computer sleeps, switched on once at the start of the event together with the time of day
 // at that moment. Starts and finishes are
@@ -100,3 +102,5 @@ private:
     QDateTime m_baseTime;
     QString m_started;
 };
+
+} // namespace core

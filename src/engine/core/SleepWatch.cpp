@@ -2,6 +2,8 @@
 
 #include "SystemClocks.h"
 
+namespace core {
+
 SleepWatch::SleepWatch() : SleepWatch(suspendCountingMs, awakeMs) {}
 
 SleepWatch::SleepWatch(Source suspendCounting, Source awake)
@@ -17,3 +19,5 @@ std::optional<qint64> SleepWatch::look()
         return std::nullopt;
     return slept;
 }
+
+} // namespace core

@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+namespace core {
+
 // Notices that the computer slept: between two looks, a clock that counts suspended time moved
 // on further than one that does not. Each sleep is reported once, at the first look after it.
 class SleepWatch
@@ -27,3 +29,5 @@ private:
     Source m_awake;
     qint64 m_gapMs = 0; // suspend-counting minus awake at the last look
 };
+
+} // namespace core

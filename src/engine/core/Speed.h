@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace core {
+
 // A finisher's average speed over the course and the pace that goes with it.
 struct Speed
 {
@@ -10,4 +12,6 @@ struct Speed
 };
 
 // The speed over a course of lengthKm taken in hours; none when either is not positive.
-std::optional<Speed> SpeedOver(double lengthKm, double hours);
+std::optional<Speed> speedOver(double lengthKm, double hours);
+
+} // namespace core

@@ -4,6 +4,8 @@
 
 #include <time.h>
 
+namespace core {
+
 namespace {
 
 qint64 readMs(clockid_t clock)
@@ -35,3 +37,5 @@ QString suspendCountingOrigin()
     }();
     return identity;
 }
+
+} // namespace core

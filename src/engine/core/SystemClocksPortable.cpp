@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+namespace core {
+
 namespace {
 
 qint64 monotonicMs()
@@ -31,3 +33,5 @@ QString suspendCountingOrigin()
     // The clock above counts from the program's own start: no reading of an earlier run compares.
     return {};
 }
+
+} // namespace core

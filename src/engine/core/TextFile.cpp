@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace core {
+
 namespace {
 
 // The characters of Windows-1252 at 0x80 to 0x9F; the rest of the page is Latin-1. The five
@@ -156,3 +158,5 @@ bool writeDeviceBytes(QIODevice &device, const QByteArray &bytes, QString &error
     }
     return true;
 }
+
+} // namespace core

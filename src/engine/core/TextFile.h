@@ -5,6 +5,8 @@
 
 class QIODevice;
 
+namespace core {
+
 // Text files the way the program keeps them: read whole, written whole or not at all.
 
 // A character no text file of the program holds: a control character other than tab and the
@@ -55,3 +57,5 @@ enum class InPlaceFallback {
 // so that a failure leaves the old file as it was. On failure the reason is in error.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString &error,
                          InPlaceFallback fallback = InPlaceFallback::Never);
+
+} // namespace core

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace core {
+
 QString TextAfter(const QString &delimiter, const QString &text)
 {
     if (delimiter.isEmpty())
@@ -156,7 +158,7 @@ QString ProperCase(const QString &text)
     return result;
 }
 
-QChar RegionalDecimalSeparator()
+QChar regionalDecimalSeparator()
 {
     static const QChar separator = [] {
         const QString point = QLocale::system().decimalPoint();
@@ -223,3 +225,5 @@ QString withoutTrailingBlanks(const QString &text)
         --end;
     return text.left(end);
 }
+
+} // namespace core

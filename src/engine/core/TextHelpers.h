@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+namespace core {
+
 // String helpers shared by every part of the program. None of them throws or fails on any
 // input: text they cannot read gives an empty text or 0.
 
@@ -23,21 +25,23 @@ QString ProperCase(const QString &text);
 
 // The decimal separator of the regional settings, read once: the formats in force when the
 // program starts stay in force for the whole run.
-QChar RegionalDecimalSeparator();
+QChar regionalDecimalSeparator();
 
 // The value of the leading decimal number of a text ("$1,234.50" gives 1234.5), 0 when there
 // is none.
-double NumberValue(const QString &text, QChar decimalSeparator = RegionalDecimalSeparator());
+double NumberValue(const QString &text, QChar decimalSeparator = regionalDecimalSeparator());
 
 // The integer part of NumberValue's number, 0 when nothing is left.
-int IntegerValue(const QString &text, QChar decimalSeparator = RegionalDecimalSeparator());
+int IntegerValue(const QString &text, QChar decimalSeparator = regionalDecimalSeparator());
 
 // The leading integer of a text, 0 when there is none or it is malformed, limited to
 // -32768..32767.
-int IntOfText(const QString &text, QChar decimalSeparator = RegionalDecimalSeparator());
+int IntOfText(const QString &text, QChar decimalSeparator = regionalDecimalSeparator());
 
 // The value in decimal, padded on the left with zeros to width ("%.*d"); never cut.
 QString LeadingZeros(int value, int width);
 
 // The text without the blanks (any white space) at its end.
 QString withoutTrailingBlanks(const QString &text);
+
+} // namespace core

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+namespace core {
+
 QString FormatOTime(qint64 tenths)
 {
     const qint64 t = qMax<qint64>(0, tenths);
@@ -25,7 +27,7 @@ QString FormatOTime(qint64 tenths)
     return QString::asprintf("%2lld:%2lld:%2lld", hours, minutes, seconds);
 }
 
-std::optional<int> ReadClockSeconds(const QString &text)
+std::optional<int> readClockSeconds(const QString &text)
 {
     const QStringList fields = text.left(8).split(u':');
     if (fields.size() < 2 || fields.size() > 3)
@@ -45,29 +47,29 @@ std::optional<int> ReadClockSeconds(const QString &text)
     return values[0] * 3600 + values[1] * 60 + values[2];
 }
 
-QString FormatTimeOfDay(qint64 seconds)
+QString formatTimeOfDay(qint64 seconds)
 {
     const qint64 ofDay = ((seconds % 86400) + 86400) % 86400;
     return QString::asprintf("%02lld:%02lld:%02lld", ofDay / 3600, (ofDay % 3600) / 60, ofDay % 60);
 }
 
-bool IsNextDay(int fromSeconds, int toSeconds)
+bool isNextDay(int fromSeconds, int toSeconds)
 {
     return fromSeconds - toSeconds > 12 * 3600;
 }
 
-int SecondsBetween(int fromSeconds, int toSeconds)
+int secondsBetween(int fromSeconds, int toSeconds)
 {
-    return toSeconds - fromSeconds + (IsNextDay(fromSeconds, toSeconds) ? 24 * 3600 : 0);
+    return toSeconds - fromSeconds + (isNextDay(fromSeconds, toSeconds) ? 24 * 3600 : 0);
 }
 
 QString TimeTaken(const QString &start, const QString &finish)
 {
-    const std::optional<int> from = ReadClockSeconds(start);
-    const std::optional<int> to = ReadClockSeconds(finish);
+    const std::optional<int> from = readClockSeconds(start);
+    const std::optional<int> to = readClockSeconds(finish);
     if (!from || !to)
         return QStringLiteral("0:00");
-    const int difference = std::abs(SecondsBetween(*from, *to));
+    const int difference = std::abs(secondsBetween(*from, *to));
     return QStringLiteral("%1:%2").arg(difference / 60).arg(LeadingZeros(difference % 60, 2));
 }
 
@@ -75,3 +77,5 @@ QString TimeTaken(const Grid &table, int row)
 {
     return TimeTaken(table.cell(EntrantColumn::Start, row), table.cell(EntrantColumn::Finish, row));
 }
+
+} // namespace core

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace core {
+
 class Grid;
 
 // The time texts the timing shares: O-Time text " h: m: s", time of day "HH:MM:SS" and time
@@ -15,18 +17,18 @@ QString FormatOTime(qint64 tenths);
 // A time of day or an O-Time in seconds, read from "h:m:s" (or "h:m"): at most the first 8
 // characters, blanks inside a field ignored, hours 0 to 99, seconds and minutes of 60 or more
 // carried. Nothing when the text is not such a time.
-std::optional<int> ReadClockSeconds(const QString &text);
+std::optional<int> readClockSeconds(const QString &text);
 
 // Seconds as "HH:MM:SS" on a 24-hour clock (past midnight the hours start again at 00).
-QString FormatTimeOfDay(qint64 seconds);
+QString formatTimeOfDay(qint64 seconds);
 
 // Whether a time of day ("to") lies on the day after another ("from"): it is earlier in the day
 // by more than twelve hours. A smaller reversal is a slip of the clock, not a midnight.
-bool IsNextDay(int fromSeconds, int toSeconds);
+bool isNextDay(int fromSeconds, int toSeconds);
 
-// The seconds from one time of day to another, across midnight where IsNextDay says so; negative
+// The seconds from one time of day to another, across midnight where isNextDay says so; negative
 // for a smaller reversal.
-int SecondsBetween(int fromSeconds, int toSeconds);
+int secondsBetween(int fromSeconds, int toSeconds);
 
 // The time taken between two times of day as "M:SS"; "0:00" when either cannot be read. A
 // finish on the day after its start counts across midnight; otherwise the order does not matter.
@@ -34,3 +36,5 @@ QString TimeTaken(const QString &start, const QString &finish);
 
 // The time taken of a participant row, from its Start and Finish cells.
 QString TimeTaken(const Grid &table, int row);
+
+} // namespace core

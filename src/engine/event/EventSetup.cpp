@@ -6,6 +6,8 @@
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
 
+namespace event {
+
 namespace {
 
 const QString incompleteEntry = QStringLiteral("Incomplete Entry");
@@ -25,48 +27,49 @@ QString courseSectionOf(int eventType)
     }
 }
 
-void reportMissing(Prompter &prompter, const QString &message)
+void reportMissing(core::Prompter &prompter, const QString &message)
 {
     prompter.msgDialog(incompleteEntry, QStringLiteral("!"), message, QStringLiteral("OK"));
 }
 
 } // namespace
 
-void takeEventType(EventData &event, int eventType)
+void takeEventType(core::EventData &event, int eventType)
 {
     event.details.eventType = eventType;
     if (eventType == 4)
         event.details.scoreEvent = true;
     const QString section = courseSectionOf(eventType);
     event.courseTable.setColumnItems(
-        CourseColumn::Name,
-        section.isEmpty() ? QStringList() : IniFile(event.inifilename).values(section, IniFile::Order::FileOrder));
+        core::CourseColumn::Name,
+        section.isEmpty() ? QStringList()
+                          : core::IniFile(event.inifilename).values(section, core::IniFile::Order::FileOrder));
 }
 
-void NumCsChange(EventData &event, int courses)
+void setCourseCount(core::EventData &event, int courses)
 {
     const int n = qBound(1, courses, 99);
     event.details.numberOfCourses = n;
     event.courseTable.setRowCount(n + 1);
     for (int row = 1; row <= n; ++row)
-        event.courseTable.setCell(CourseColumn::Number, row, QStringLiteral("  %1").arg(row));
+        event.courseTable.setCell(core::CourseColumn::Number, row, QStringLiteral("  %1").arg(row));
     event.counters.ncs = n;
 }
 
-void OrgNExit(EventData &event)
+void offerOrganiserAsSetter(core::EventData &event)
 {
     event.details.setter = event.details.organiser;
 }
 
-void AddP1BtnClick(EventData &event)
+void addOrganiser(core::EventData &event)
 {
-    PickLists::insertSorted(event.pickLists.organisers, event.details.organiser);
-    PickLists::insertSorted(event.pickLists.setters, event.details.organiser);
+    core::PickLists::insertSorted(event.pickLists.organisers, event.details.organiser);
+    core::PickLists::insertSorted(event.pickLists.setters, event.details.organiser);
 }
 
-void AddP2BtnClick(EventData &event)
+void addSetter(core::EventData &event)
 {
-    PickLists::insertSorted(event.pickLists.setters, event.details.setter);
+    core::PickLists::insertSorted(event.pickLists.setters, event.details.setter);
 }
 
 QString fileNameRoot(const QString &map, int year, int first, int second)
@@ -79,9 +82,9 @@ QString fileNameRoot(const QString &map, int year, int first, int second)
     return root;
 }
 
-bool CheckEventDetails(EventData &event)
+bool CheckEventDetails(core::EventData &event)
 {
-    const EventDetails &d = event.details;
+    const core::EventDetails &d = event.details;
     const bool present[] = {!d.eventName.isEmpty(), !d.map.isEmpty(), !d.organiser.isEmpty(), !d.club.isEmpty(),
                             d.numberOfCourses > 0};
     bool complete = true;
@@ -92,32 +95,32 @@ bool CheckEventDetails(EventData &event)
     return complete;
 }
 
-bool CheckCourseDetails(EventData &event)
+bool CheckCourseDetails(core::EventData &event)
 {
     event.csnam = event.cskm = event.cscnt = true;
-    const Grid &courses = event.courseTable;
+    const core::Grid &courses = event.courseTable;
     for (int row = 1; row < courses.rowCount(); ++row) {
-        event.csnam = event.csnam && !courses.cell(CourseColumn::Name, row).isEmpty();
-        event.cskm = event.cskm && !courses.cell(CourseColumn::Length, row).isEmpty();
-        event.cscnt = event.cscnt && !courses.cell(CourseColumn::Controls, row).isEmpty();
+        event.csnam = event.csnam && !courses.cell(core::CourseColumn::Name, row).isEmpty();
+        event.cskm = event.cskm && !courses.cell(core::CourseColumn::Length, row).isEmpty();
+        event.cscnt = event.cscnt && !courses.cell(core::CourseColumn::Controls, row).isEmpty();
     }
     return event.csnam && event.cskm && event.cscnt;
 }
 
-bool StartBtnClick(EventData &event, Prompter &prompter, const QDateTime &now)
+bool startEvent(core::EventData &event, core::Prompter &prompter, const QDateTime &now)
 {
     event.COpen = now;
     event.EvDateStr = event.details.date.toString(QStringLiteral("dd/MM/yyyy"));
-    event.EvY = IntegerValue(event.EvDateStr.mid(6));
-    event.EvM = IntegerValue(event.EvDateStr.mid(0, 2));
-    event.EvD = IntegerValue(event.EvDateStr.mid(3, 2));
+    event.EvY = core::IntegerValue(event.EvDateStr.mid(6));
+    event.EvM = core::IntegerValue(event.EvDateStr.mid(0, 2));
+    event.EvD = core::IntegerValue(event.EvDateStr.mid(3, 2));
     event.fnroot = fileNameRoot(event.details.map, event.EvY, event.EvM, event.EvD);
 
     event.entrantCourses.clear();
     const int courseRows = qMin(event.details.numberOfCourses, event.courseTable.rowCount() - 1);
     for (int row = 1; row <= courseRows; ++row) {
-        const QString name = ProperCase(event.courseTable.cell(CourseColumn::Name, row));
-        event.courseTable.setCell(CourseColumn::Name, row, name);
+        const QString name = core::ProperCase(event.courseTable.cell(core::CourseColumn::Name, row));
+        event.courseTable.setCell(core::CourseColumn::Name, row, name);
         event.entrantCourses.append(name);
     }
 
@@ -150,9 +153,11 @@ bool StartBtnClick(EventData &event, Prompter &prompter, const QDateTime &now)
     }
 
     event.entrantClubs.append(
-        IniFile(event.inifilename).values(QStringLiteral("ClubInits"), IniFile::Order::FileOrder));
+        core::IniFile(event.inifilename).values(QStringLiteral("ClubInits"), core::IniFile::Order::FileOrder));
     prompter.msgDialog(QStringLiteral("IMPORTANT"), QStringLiteral("I"),
                        QStringLiteral("Do NOT forget to start the TIMER;The switch is bottom left of window"),
                        QStringLiteral("OK"));
     return coursesComplete;
 }
+
+} // namespace event

@@ -3,25 +3,29 @@
 #include <QDateTime>
 #include <QString>
 
+namespace core {
 struct EventData;
 class Prompter;
+} // namespace core
+
+namespace event {
 
 // The editing rules of the Event Details page and Start Event.
 
 // Refills the course-name drop-down of the course table from the section of the event type, in
 // file order; "Score Event" also ticks the score box. Course names already typed stay.
-void takeEventType(EventData &event, int eventType);
+void takeEventType(core::EventData &event, int eventType);
 
 // Sizes the course table to n courses, numbered "  1", "  2", ...
-void NumCsChange(EventData &event, int courses);
+void setCourseCount(core::EventData &event, int courses);
 
 // The Organiser text is offered as the Setter too.
-void OrgNExit(EventData &event);
+void offerOrganiserAsSetter(core::EventData &event);
 
 // "+" beside the Organiser: the text joins the organiser and the setter lists.
-void AddP1BtnClick(EventData &event);
+void addOrganiser(core::EventData &event);
 // "+" beside the Setter: the text joins the setter list.
-void AddP2BtnClick(EventData &event);
+void addSetter(core::EventData &event);
 
 // The file-name root of the event: the first six characters of the map and the date key. The
 // characters a file name cannot hold become "_", so that a map name never leads a backup
@@ -29,11 +33,13 @@ void AddP2BtnClick(EventData &event);
 QString fileNameRoot(const QString &map, int year, int first, int second);
 
 // The five event-detail items; fills ItemMissing (1 present, 0 missing).
-bool CheckEventDetails(EventData &event);
+bool CheckEventDetails(core::EventData &event);
 // Every course row has a name, a length and a control count; fills csnam, cskm, cscnt.
-bool CheckCourseDetails(EventData &event);
+bool CheckCourseDetails(core::EventData &event);
 
 // Start Event: completes the course data, checks the details and the courses, reports each
 // missing item, opens the participant pages and the timer switch when all is there, and
 // reminds the operator of the timer. Returns true when the participant pages were opened.
-bool StartBtnClick(EventData &event, Prompter &prompter, const QDateTime &now = QDateTime::currentDateTime());
+bool startEvent(core::EventData &event, core::Prompter &prompter, const QDateTime &now = QDateTime::currentDateTime());
+
+} // namespace event

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace event {
+
 namespace {
 
 // What a new program directory is given from the sample folder.
@@ -34,7 +36,8 @@ void seed(ProgramDirectory &directory, const QString &sampleDir)
             continue;
         QByteArray bytes;
         QString error;
-        if (!readWholeFile(samples.filePath(name), bytes, error) || !writeFileAtomically(destination, bytes, error)) {
+        if (!core::readWholeFile(samples.filePath(name), bytes, error) ||
+            !core::writeFileAtomically(destination, bytes, error)) {
             directory.problems.append(
                 QStringLiteral("%1 was not copied to %2: %3").arg(name, nativePath(directory.path), error));
             continue;
@@ -49,7 +52,7 @@ ProgramDirectory chooseProgramDirectory(const QString &executableDir, const QStr
                                         const QString &sampleDir)
 {
     ProgramDirectory directory;
-    if (folderTakesNewFiles(executableDir)) {
+    if (core::folderTakesNewFiles(executableDir)) {
         directory.path = QDir::cleanPath(executableDir);
         return directory;
     }
@@ -61,3 +64,5 @@ ProgramDirectory chooseProgramDirectory(const QString &executableDir, const QStr
     seed(directory, sampleDir);
     return directory;
 }
+
+} // namespace event

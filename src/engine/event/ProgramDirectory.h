@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace event {
+
 // The folder the program keeps its configuration, member name list, results and backups in.
 struct ProgramDirectory
 {
@@ -20,3 +22,5 @@ struct ProgramDirectory
 // names the configuration file it could not find.
 ProgramDirectory chooseProgramDirectory(const QString &executableDir, const QString &appDataDir,
                                         const QString &sampleDir);
+
+} // namespace event

@@ -4,7 +4,9 @@
 
 #include <QDir>
 
-std::unique_ptr<QLockFile> lockProgramFolder(const QString &programDir, Prompter &prompter)
+namespace event {
+
+std::unique_ptr<QLockFile> lockProgramFolder(const QString &programDir, core::Prompter &prompter)
 {
     const QDir dir(programDir);
     auto lock = std::make_unique<QLockFile>(dir.absoluteFilePath(QStringLiteral("Quillfen.lock")));
@@ -29,3 +31,5 @@ std::unique_ptr<QLockFile> lockProgramFolder(const QString &programDir, Prompter
                        QStringLiteral("OK"));
     return lock;
 }
+
+} // namespace event

@@ -6,11 +6,13 @@
 
 #include <QDir>
 
+namespace event {
+
 namespace {
 
-std::vector<IniFile::Entry> numberedEntries(const QString &keyRoot, const QStringList &names)
+std::vector<core::IniFile::Entry> numberedEntries(const QString &keyRoot, const QStringList &names)
 {
-    std::vector<IniFile::Entry> entries;
+    std::vector<core::IniFile::Entry> entries;
     entries.reserve(size_t(names.size()));
     for (qsizetype i = 0; i < names.size(); ++i)
         entries.emplace_back(keyRoot + QString::number(i + 1), names[i]);
@@ -19,7 +21,7 @@ std::vector<IniFile::Entry> numberedEntries(const QString &keyRoot, const QStrin
 
 } // namespace
 
-bool ExitBtnClick(EventData &event, Prompter &prompter)
+bool quitProgram(core::EventData &event, core::Prompter &prompter)
 {
     const QString buttons = QStringLiteral("Cancel Quit_Program ");
     if (!event.sisaved &&
@@ -33,7 +35,7 @@ bool ExitBtnClick(EventData &event, Prompter &prompter)
 
     // Both sections go into the file in one replacement: a failure leaves it as it was.
     QString error;
-    const IniFile ini(event.inifilename);
+    const core::IniFile ini(event.inifilename);
     if (!ini.replaceSections(
             {{QStringLiteral("Setters"), numberedEntries(QStringLiteral("Sett"), event.pickLists.setters)},
              {QStringLiteral("Organisers"), numberedEntries(QStringLiteral("Orgs"), event.pickLists.organisers)}},
@@ -46,3 +48,5 @@ bool ExitBtnClick(EventData &event, Prompter &prompter)
     event.clock.stop();
     return true;
 }
+
+} // namespace event

@@ -1,9 +1,15 @@
 #pragma once
 
+namespace core {
 struct EventData;
 class Prompter;
+} // namespace core
+
+namespace event {
 
 // The one way out of the program: warns while the SI-format results are unsaved, asks for
 // confirmation and writes the organiser and setter lists back to the configuration file; only
 // once that has succeeded is the race clock stopped. Returns true when the program may end.
-bool ExitBtnClick(EventData &event, Prompter &prompter);
+bool quitProgram(core::EventData &event, core::Prompter &prompter);
+
+} // namespace event

@@ -7,7 +7,9 @@
 
 #include <QDir>
 
-bool StartUp(EventData &event, const QString &programDir, Prompter &prompter)
+namespace event {
+
+bool startUp(core::EventData &event, const QString &programDir, core::Prompter &prompter)
 {
     const QDir dir(programDir);
     event.pathname = QDir::cleanPath(dir.absolutePath());
@@ -18,7 +20,7 @@ bool StartUp(EventData &event, const QString &programDir, Prompter &prompter)
     event.backuppath = dir.absoluteFilePath(QStringLiteral("Backup Files"));
     event.inifilename = dir.absoluteFilePath(QStringLiteral("Quillfen.ini"));
 
-    const IniFile ini(event.inifilename);
+    const core::IniFile ini(event.inifilename);
     if (!ini.exists()) {
         prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
                            QStringLiteral("The Initialisation File is Missing;") +
@@ -32,21 +34,21 @@ bool StartUp(EventData &event, const QString &programDir, Prompter &prompter)
     event.ItemMissing.fill(0);
     event.details.date = QDate::currentDate();
 
-    PickLists &lists = event.pickLists;
-    lists.eventNames = ini.values(QStringLiteral("OQCategory"), IniFile::Order::Sorted);
-    lists.maps = ini.values(QStringLiteral("EventMapName"), IniFile::Order::Sorted);
-    event.courseTable.setColumnItems(CourseColumn::Name,
-                                     ini.values(QStringLiteral("CourseTypeMidWeek"), IniFile::Order::Sorted));
+    core::PickLists &lists = event.pickLists;
+    lists.eventNames = ini.values(QStringLiteral("OQCategory"), core::IniFile::Order::Sorted);
+    lists.maps = ini.values(QStringLiteral("EventMapName"), core::IniFile::Order::Sorted);
+    event.courseTable.setColumnItems(core::CourseColumn::Name,
+                                     ini.values(QStringLiteral("CourseTypeMidWeek"), core::IniFile::Order::Sorted));
     lists.organisers.clear();
-    for (const QString &name : ini.values(QStringLiteral("Organisers"), IniFile::Order::Sorted))
-        PickLists::insertSorted(lists.organisers, name);
+    for (const QString &name : ini.values(QStringLiteral("Organisers"), core::IniFile::Order::Sorted))
+        core::PickLists::insertSorted(lists.organisers, name);
     lists.setters.clear();
-    for (const QString &name : ini.values(QStringLiteral("Setters"), IniFile::Order::Sorted))
-        PickLists::insertSorted(lists.setters, name);
-    const QStringList clubNames = ini.values(QStringLiteral("ClubFullNames"), IniFile::Order::Sorted);
+    for (const QString &name : ini.values(QStringLiteral("Setters"), core::IniFile::Order::Sorted))
+        core::PickLists::insertSorted(lists.setters, name);
+    const QStringList clubNames = ini.values(QStringLiteral("ClubFullNames"), core::IniFile::Order::Sorted);
     lists.clubs.clear();
     for (const QString &name : clubNames)
-        PickLists::insertSorted(lists.clubs, name);
+        core::PickLists::insertSorted(lists.clubs, name);
 
     event.counters.mapcnt = int(lists.maps.size());
     event.counters.orgcnt = int(lists.organisers.size());
@@ -56,7 +58,9 @@ bool StartUp(EventData &event, const QString &programDir, Prompter &prompter)
     for (const QString &name : clubNames)
         event.clublist.append(name.left(4).toUpper());
 
-    event.courseTable.setCell(CourseColumn::Number, 1, QStringLiteral("1"));
+    event.courseTable.setCell(core::CourseColumn::Number, 1, QStringLiteral("1"));
     event.VerOK = false;
     return true;
 }
+
+} // namespace event

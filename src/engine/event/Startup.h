@@ -1,10 +1,16 @@
 #pragma once
 
+class QString;
+namespace core {
 struct EventData;
 class Prompter;
-class QString;
+} // namespace core
+
+namespace event {
 
 // The start-up of the program on its directory: the result and backup directories, the paths,
 // the configuration file and its pick-lists. Returns false when the configuration file is
 // missing; the operator has then been told, and the program must end.
-bool StartUp(EventData &event, const QString &programDir, Prompter &prompter);
+bool startUp(core::EventData &event, const QString &programDir, core::Prompter &prompter);
+
+} // namespace event

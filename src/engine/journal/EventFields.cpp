@@ -5,6 +5,8 @@
 #include <QDataStream>
 #include <QIODevice>
 
+namespace journal {
+
 namespace {
 
 constexpr quint32 fieldsMark = 0x51464431; // "QFD1"
@@ -47,12 +49,12 @@ struct Writer
     // filled it with thousands of names the fields stay small and cheap to compare at every
     // wake-up of the window. A line is written without its row's identity, which the tables do
     // not keep when they are read back: the lines are tied to their rows again after recovery.
-    void groupChoicesOf(const EventData &e)
+    void groupChoicesOf(const core::EventData &e)
     {
-        const std::vector<GroupChoice> none;
-        const std::vector<GroupChoice> &choices = e.groupPanelShown ? e.groupChoices : none;
+        const std::vector<core::GroupChoice> none;
+        const std::vector<core::GroupChoice> &choices = e.groupPanelShown ? e.groupChoices : none;
         out << quint32(choices.size());
-        for (const GroupChoice &choice : choices)
+        for (const core::GroupChoice &choice : choices)
             out << choice.entry << choice.selectable << choice.ticked;
     }
     Writer &operator&(const std::array<int, 6> &values)
@@ -78,13 +80,13 @@ struct Reader
         value = read;
         return *this;
     }
-    void groupChoicesOf(EventData &e)
+    void groupChoicesOf(core::EventData &e)
     {
         quint32 count = 0;
         in >> count;
         e.groupChoices.clear();
         for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-            GroupChoice choice;
+            core::GroupChoice choice;
             in >> choice.entry >> choice.selectable >> choice.ticked;
             e.groupChoices.push_back(choice);
         }
@@ -99,20 +101,20 @@ struct Reader
 
 } // namespace
 
-QByteArray eventFieldsBytes(const EventData &event)
+QByteArray eventFieldsBytes(const core::EventData &event)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
     out << fieldsMark;
-    RaceClock::State clock = event.clock.state();
+    core::RaceClock::State clock = event.clock.state();
     Writer writer{out};
     visitFields(writer, event, clock);
     return bytes;
 }
 
-bool takeEventFields(EventData &event, const QByteArray &bytes, const RaceClock::Reading &lastReading,
-                     RaceClock::Resumption *resumption)
+bool takeEventFields(core::EventData &event, const QByteArray &bytes, const core::RaceClock::Reading &lastReading,
+                     core::RaceClock::Resumption *resumption)
 {
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_4);
@@ -120,8 +122,8 @@ bool takeEventFields(EventData &event, const QByteArray &bytes, const RaceClock:
     in >> mark;
     if (mark != fieldsMark)
         return false;
-    EventData read;
-    RaceClock::State clock;
+    core::EventData read;
+    core::RaceClock::State clock;
     Reader reader{in};
     visitFields(reader, read, clock);
     if (in.status() != QDataStream::Ok || !in.atEnd())
@@ -137,9 +139,11 @@ bool takeEventFields(EventData &event, const QByteArray &bytes, const RaceClock:
     read.backuppath = event.backuppath;
     read.inifilename = event.inifilename;
     read.clock = event.clock;
-    const RaceClock::Resumption resumed = read.clock.resume(clock, lastReading);
+    const core::RaceClock::Resumption resumed = read.clock.resume(clock, lastReading);
     if (resumption)
         *resumption = resumed;
     event = std::move(read);
     return true;
 }
+
+} // namespace journal

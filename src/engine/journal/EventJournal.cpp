@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <map>
 
+namespace journal {
+
 namespace {
 
 // Made again in the same file after a failed attempt (a full disk), so nothing in it may fail on
@@ -31,7 +33,7 @@ const char *const schema =
     "INSERT OR IGNORE INTO journal VALUES('version', 2);"
     "INSERT OR IGNORE INTO journal VALUES('ended', 0);";
 
-std::vector<quint64> layoutOf(const Grid &table)
+std::vector<quint64> layoutOf(const core::Grid &table)
 {
     std::vector<quint64> layout(size_t(table.rowCount()));
     for (int row = 0; row < table.rowCount(); ++row)
@@ -171,7 +173,7 @@ bool EventJournal::follow(const QString &fnroot, QString &error)
     return open(m_path, error);
 }
 
-bool EventJournal::record(const EventData &event, const QDateTime &now, QString &error)
+bool EventJournal::record(const core::EventData &event, const QDateTime &now, QString &error)
 {
     if (!m_db.isOpen() && !setUp(event.fnroot, error))
         return false;
@@ -180,7 +182,7 @@ bool EventJournal::record(const EventData &event, const QDateTime &now, QString 
     return follow(event.fnroot, error);
 }
 
-bool EventJournal::write(const EventData &event, const QDateTime &now, QString &error)
+bool EventJournal::write(const core::EventData &event, const QDateTime &now, QString &error)
 {
     struct TableChange
     {
@@ -194,7 +196,7 @@ bool EventJournal::write(const EventData &event, const QDateTime &now, QString &
 
     const auto tables = journalTables(event);
     for (int slot = 0; slot < JournalTableCount; ++slot) {
-        const Grid &table = *tables[size_t(slot)];
+        const core::Grid &table = *tables[size_t(slot)];
         const TableState &kept = m_tables[size_t(slot)];
         if (kept.written && kept.stamp == table.stamp())
             continue;
@@ -249,7 +251,7 @@ bool EventJournal::write(const EventData &event, const QDateTime &now, QString &
         }
         if (ok && fieldsChanged)
             ok = m_db.run("INSERT OR REPLACE INTO fields VALUES(1, ?, ?)", {fields, recordChecksum(fields)});
-        const RaceClock::Reading clock = event.clock.reading();
+        const core::RaceClock::Reading clock = event.clock.reading();
         if (ok)
             ok = m_db.run("INSERT OR REPLACE INTO action VALUES(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                           {m_actions + 1, now.toString(Qt::ISODateWithMs), clock.elapsedMs, event.details.eventName,
@@ -290,3 +292,5 @@ void EventJournal::end()
     m_db.exec("PRAGMA journal_mode=DELETE");
     m_db.close();
 }
+
+} // namespace journal

@@ -11,7 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
+namespace core {
 struct EventData;
+}
+
+namespace journal {
 
 // The journal of one run of the program: an SQLite database in write-ahead-log mode in the
 // backup folder that holds the event as it stood after the last recorded action. Each record
@@ -31,7 +35,7 @@ public:
     // changed, and moves the file to the event's name once it has a file-name root. False, with
     // the reason in the operator's words in error, when the journal could not be written; the
     // next record sets the journal up again in the same file and writes the event whole.
-    bool record(const EventData &event, const QDateTime &now, QString &error);
+    bool record(const core::EventData &event, const QDateTime &now, QString &error);
 
     // The end of the run through Quit: the journal is marked as ended and closed, and a start-up
     // after it finds nothing to recover.
@@ -59,7 +63,7 @@ private:
     QString freshPath(const QString &fnroot) const;
     bool setUp(const QString &fnroot, QString &error);
     bool follow(const QString &fnroot, QString &error);
-    bool write(const EventData &event, const QDateTime &now, QString &error);
+    bool write(const core::EventData &event, const QDateTime &now, QString &error);
 
     QString m_folder;
     QDateTime m_runStarted;
@@ -75,3 +79,5 @@ private:
     qint64 m_actions = 0;
     qint64 m_identity; // carried by every action, so that a log of another journal is known
 };
+
+} // namespace journal

@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+namespace journal {
+
 namespace {
 
 // SQLite's own files beside a database.
@@ -75,7 +77,7 @@ QStringList keptInPlace(const QString &folder)
 {
     QByteArray bytes;
     QString error;
-    if (!readWholeFile(QDir(folder).filePath(keptInPlaceList), bytes, error))
+    if (!core::readWholeFile(QDir(folder).filePath(keptInPlaceList), bytes, error))
         return {};
     return QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
@@ -85,8 +87,8 @@ bool keepInPlace(const QString &path, QString &error)
     const QFileInfo info(path);
     QStringList names = keptInPlace(info.absolutePath());
     names.append(info.fileName());
-    return writeFileAtomically(info.dir().filePath(keptInPlaceList),
-                               (names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), error);
+    return core::writeFileAtomically(info.dir().filePath(keptInPlaceList),
+                                     (names.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), error);
 }
 
 QString folderProblem(const QString &folder)
@@ -98,7 +100,7 @@ QString folderProblem(const QString &folder)
     QFileInfo existing = info;
     while (!existing.exists() && !existing.isRoot() && existing.absolutePath() != existing.absoluteFilePath())
         existing = QFileInfo(existing.absolutePath());
-    if (existing.exists() && !folderTakesNewFiles(existing.absoluteFilePath()))
+    if (existing.exists() && !core::folderTakesNewFiles(existing.absoluteFilePath()))
         return existing.absoluteFilePath() == info.absoluteFilePath()
                    ? QStringLiteral("There is no permission to write in it")
                    : QStringLiteral("There is no permission to make it in ") +
@@ -119,12 +121,12 @@ QString problem(const QString &folder, const SqliteDatabase &db)
 
 } // namespace JournalFiles
 
-std::array<const Grid *, JournalTableCount> journalTables(const EventData &event)
+std::array<const core::Grid *, JournalTableCount> journalTables(const core::EventData &event)
 {
     return {&event.courseTable, &event.EntList, &event.StartList, &event.FinList, &event.FinTble, &event.PrentTbl};
 }
 
-std::array<Grid *, JournalTableCount> journalTables(EventData &event)
+std::array<core::Grid *, JournalTableCount> journalTables(core::EventData &event)
 {
     return {&event.courseTable, &event.EntList, &event.StartList, &event.FinList, &event.FinTble, &event.PrentTbl};
 }
@@ -139,3 +141,5 @@ qint64 recordChecksum(const QByteArray &bytes)
     }
     return qint64(hash);
 }
+
+} // namespace journal

@@ -6,8 +6,13 @@
 
 #include <array>
 
+namespace core {
 struct EventData;
 class Grid;
+} // namespace core
+
+namespace journal {
+
 class SqliteDatabase;
 
 // Where the journals live and what they are called. A run's journal is in the backup folder,
@@ -52,9 +57,11 @@ QString problem(const QString &folder, const SqliteDatabase &db);
 // The event's tables in the journal's order: course, Entered, Started, Finished, scratch pad,
 // pre-entry.
 inline constexpr int JournalTableCount = 6;
-std::array<const Grid *, JournalTableCount> journalTables(const EventData &event);
-std::array<Grid *, JournalTableCount> journalTables(EventData &event);
+std::array<const core::Grid *, JournalTableCount> journalTables(const core::EventData &event);
+std::array<core::Grid *, JournalTableCount> journalTables(core::EventData &event);
 
 // A checksum of a record's bytes, kept beside it: SQLite checks its own structure, not the
 // contents of a page that was damaged on the disk.
 qint64 recordChecksum(const QByteArray &bytes);
+
+} // namespace journal

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QtEndian>
 
+namespace journal {
+
 namespace {
 
 // Version 1 kept no reading of the monotonic clock and no identity; it is read still, its race
@@ -165,7 +167,7 @@ JournalImage readJournal(const QString &path)
     if (!rowsSound)
         return damaged(QStringLiteral("A row of a table is damaged"));
 
-    image.tables.resize(JournalTableCount, Grid::withoutHeader(0, 0));
+    image.tables.resize(JournalTableCount, core::Grid::withoutHeader(0, 0));
     std::vector<bool> found(JournalTableCount, false);
     QString tableProblem;
     if (!db.query("SELECT slot, settings, layout, checksum FROM tables", {}, [&](const QVariantList &row) {
@@ -187,7 +189,7 @@ JournalImage readJournal(const QString &path)
                 }
                 tableRows.append(*data);
             }
-            std::optional<Grid> table = Grid::fromBytes(settings, tableRows);
+            std::optional<core::Grid> table = core::Grid::fromBytes(settings, tableRows);
             if (!table) {
                 tableProblem = QStringLiteral("A table cannot be read");
                 return false;
@@ -203,7 +205,7 @@ JournalImage readJournal(const QString &path)
         return damaged(QStringLiteral("A table is missing"));
 
     // The fields are taken once on a scratch event, so that taking them for real cannot fail.
-    EventData scratch;
+    core::EventData scratch;
     if (!takeEventFields(scratch, image.fields, image.clock))
         return damaged(QStringLiteral("The event's details cannot be read"));
 
@@ -211,16 +213,18 @@ JournalImage readJournal(const QString &path)
     return image;
 }
 
-RaceClock::Resumption takeJournalImage(EventData &event, JournalImage &&image)
+core::RaceClock::Resumption takeJournalImage(core::EventData &event, JournalImage &&image)
 {
-    RaceClock::Resumption resumption;
+    core::RaceClock::Resumption resumption;
     takeEventFields(event, image.fields, image.clock, &resumption);
     const auto tables = journalTables(event);
     for (int slot = 0; slot < JournalTableCount; ++slot)
         *tables[size_t(slot)] = std::move(image.tables[size_t(slot)]);
     // The journal records the group panel's list by name alone: each line is tied again to its
     // row of the Entered table recorded with it.
-    tieGroupSelectionToRows(event);
-    AbandonPendingStart(event);
+    registration::tieGroupSelectionToRows(event);
+    timing::abandonPendingStart(event);
     return resumption;
 }
+
+} // namespace journal

@@ -9,7 +9,11 @@
 
 #include <vector>
 
+namespace core {
 struct EventData;
+}
+
+namespace journal {
 
 // What a journal says of the event it holds, for the operator to recognise it.
 struct JournalSummary
@@ -37,9 +41,9 @@ struct JournalImage
     Status status = Status::Damaged;
     QString problem; // what is wrong with a damaged journal
     JournalSummary summary;
-    RaceClock::Reading clock; // the race clock's reading at the last action
+    core::RaceClock::Reading clock; // the race clock's reading at the last action
     QByteArray fields;
-    std::vector<Grid> tables;
+    std::vector<core::Grid> tables;
 };
 
 // Reads a journal without changing it. Every record is checked (SQLite's structure, the
@@ -50,4 +54,6 @@ JournalImage readJournal(const QString &path);
 // and the race clock as they stood after the last recorded action. The paths of this run and the
 // clock's sources stay; a START whose signal was still sounding is undone. The image has been
 // checked, so this cannot fail half-way. Says how the race clock was taken up.
-RaceClock::Resumption takeJournalImage(EventData &event, JournalImage &&image);
+core::RaceClock::Resumption takeJournalImage(core::EventData &event, JournalImage &&image);
+
+} // namespace journal

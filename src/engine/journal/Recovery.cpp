@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace journal {
+
 namespace {
 
 const QString caption = QStringLiteral("Recover Event");
@@ -32,7 +34,7 @@ QString question(const JournalSummary &s, const QDateTime &now)
 
 // A journal left where it is is listed, so that the operator hears of it once and is not offered
 // its event again at every start.
-void keepInPlace(const QString &path, Prompter &prompter)
+void keepInPlace(const QString &path, core::Prompter &prompter)
 {
     QString error;
     if (!JournalFiles::keepInPlace(path, error))
@@ -44,7 +46,7 @@ void keepInPlace(const QString &path, Prompter &prompter)
 }
 
 // A journal put aside keeps its records; the operator hears of it only when it could not be moved.
-void putAside(const QString &path, const QString &why, Prompter &prompter, const QDateTime &now)
+void putAside(const QString &path, const QString &why, core::Prompter &prompter, const QDateTime &now)
 {
     QString error;
     if (!JournalFiles::setAside(path, why, now, error).isEmpty())
@@ -58,7 +60,7 @@ void putAside(const QString &path, const QString &why, Prompter &prompter, const
 
 // After a restart the race clock ran on by the time of day; a time of day that had moved against
 // the race clock while it ran (a clock put back, or set right) makes that doubtful.
-void tellOfDoubtfulClock(const RaceClock::Resumption &resumption, Prompter &prompter)
+void tellOfDoubtfulClock(const core::RaceClock::Resumption &resumption, core::Prompter &prompter)
 {
     constexpr qint64 momentMs = 2000;
     if (resumption.exact || qAbs(resumption.timeOfDayDriftMs) <= momentMs)
@@ -76,7 +78,7 @@ void tellOfDoubtfulClock(const RaceClock::Resumption &resumption, Prompter &prom
 
 } // namespace
 
-bool OfferRecovery(EventData &event, Prompter &prompter, const QDateTime &now)
+bool offerRecovery(core::EventData &event, core::Prompter &prompter, const QDateTime &now)
 {
     for (const QString &path : JournalFiles::journalsIn(event.backuppath)) {
         JournalImage image = readJournal(path);
@@ -114,10 +116,12 @@ bool OfferRecovery(EventData &event, Prompter &prompter, const QDateTime &now)
             putAside(path, QStringLiteral("set aside"), prompter, now);
             return false;
         }
-        const RaceClock::Resumption resumption = takeJournalImage(event, std::move(image));
+        const core::RaceClock::Resumption resumption = takeJournalImage(event, std::move(image));
         putAside(path, QStringLiteral("recovered"), prompter, now);
         tellOfDoubtfulClock(resumption, prompter);
         return true;
     }
     return false;
 }
+
+} // namespace journal

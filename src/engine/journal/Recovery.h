@@ -2,8 +2,12 @@
 
 #include <QDateTime>
 
+namespace core {
 struct EventData;
 class Prompter;
+} // namespace core
+
+namespace journal {
 
 // The start-up's look at the journals in the backup folder. A run that did not end through Quit
 // left its journal open: the operator is shown the event it holds, the time of day of its last
@@ -12,4 +16,7 @@ class Prompter;
 // on from its switch-on time) or "Start Afresh". Either way the old journal is put aside under a
 // dated name and kept. A journal that cannot be read is reported, put aside and changes nothing.
 // Returns true when the event was recovered.
-bool OfferRecovery(EventData &event, Prompter &prompter, const QDateTime &now = QDateTime::currentDateTime());
+bool offerRecovery(core::EventData &event, core::Prompter &prompter,
+                   const QDateTime &now = QDateTime::currentDateTime());
+
+} // namespace journal

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+namespace journal {
+
 SqliteDatabase::~SqliteDatabase()
 {
     close();
@@ -139,3 +141,5 @@ bool SqliteDatabase::query(const char *sql, std::initializer_list<QVariant> valu
     sqlite3_reset(statement);
     return ok;
 }
+
+} // namespace journal

@@ -11,6 +11,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace journal {
+
 // A thin owner of one SQLite connection: opening, plain statements, statements with bound
 // values, and rows read back. Every failure leaves SQLite's message in error().
 class SqliteDatabase
@@ -51,3 +53,5 @@ private:
     QString m_error;
     int m_errorCode = 0;
 };
+
+} // namespace journal

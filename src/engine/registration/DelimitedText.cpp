@@ -4,6 +4,8 @@
 
 #include <QIODevice>
 
+namespace registration {
+
 namespace {
 
 // Comma unless the first line, outside quotes, has no comma and does have semicolons or tabs:
@@ -48,7 +50,7 @@ QList<QStringList> splitRecords(const QString &text, QChar delimiter)
     bool lineHasContent = false;
 
     const auto endField = [&] {
-        fields.append(withoutControlCharacters(field));
+        fields.append(core::withoutControlCharacters(field));
         field.clear();
         fieldStarted = false;
     };
@@ -83,7 +85,7 @@ QList<QStringList> splitRecords(const QString &text, QChar delimiter)
             endLine();
             continue;
         }
-        if (c != delimiter && c != u'\t' && isControlCharacter(c))
+        if (c != delimiter && c != u'\t' && core::isControlCharacter(c))
             continue;
         lineHasContent = true;
         if (c == delimiter) {
@@ -103,10 +105,10 @@ QList<QStringList> splitRecords(const QString &text, QChar delimiter)
 
 } // namespace
 
-bool ReadDelimitedText(QIODevice &device, QList<QStringList> &rows, QString &error)
+bool readDelimitedText(QIODevice &device, QList<QStringList> &rows, QString &error)
 {
     QByteArray bytes;
-    if (!readDeviceBytes(device, bytes, error))
+    if (!core::readDeviceBytes(device, bytes, error))
         return false;
     // Text never holds a NUL; a spreadsheet or other binary file almost always does.
     if (bytes.contains('\0')) {
@@ -117,7 +119,9 @@ bool ReadDelimitedText(QIODevice &device, QList<QStringList> &rows, QString &err
     // does not start with its three bytes as letters.
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    const QString text = decodeEightBitText(bytes);
+    const QString text = core::decodeEightBitText(bytes);
     rows = splitRecords(text, detectDelimiter(text));
     return true;
 }
+
+} // namespace registration

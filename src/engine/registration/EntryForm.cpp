@@ -6,12 +6,15 @@
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
 
+namespace registration {
+
 namespace {
 
-Grid emptyGroupGrid()
+core::Grid emptyGroupGrid()
 {
-    Grid grid({QStringLiteral("Surname"), QStringLiteral("First name"), QStringLiteral("Gender"), QStringLiteral("YOB"),
-               QStringLiteral("Club"), QStringLiteral("Course"), QStringLiteral("PostCode")});
+    core::Grid grid({QStringLiteral("Surname"), QStringLiteral("First name"), QStringLiteral("Gender"),
+                     QStringLiteral("YOB"), QStringLiteral("Club"), QStringLiteral("Course"),
+                     QStringLiteral("PostCode")});
     grid.setRowCount(3);
     return grid;
 }
@@ -20,7 +23,7 @@ const QString separator = QStringLiteral("|");
 
 // A "|" in a name or club would split the member list's line into the wrong fields when it is
 // read back, so such an identity is not saved.
-bool refuseSeparator(const EntryForm &form, Prompter &prompter)
+bool refuseSeparator(const EntryForm &form, core::Prompter &prompter)
 {
     if (!form.surname.contains(separator) && !form.firstName.contains(separator) && !form.club.contains(separator))
         return false;
@@ -57,24 +60,24 @@ struct Entrant
     QString grpNo;
 };
 
-void appendEnteredRow(EventData &event, const Entrant &entrant)
+void appendEnteredRow(core::EventData &event, const Entrant &entrant)
 {
-    Grid &entered = event.EntList;
+    core::Grid &entered = event.EntList;
     ++event.counters.np;
     ++event.counters.nns;
     const int row = entered.addRow();
-    entered.setCell(EntrantColumn::Surname, row, withApostrophe(entrant.surname));
-    entered.setCell(EntrantColumn::FirstName, row, withApostrophe(entrant.firstName));
-    entered.setCell(EntrantColumn::Course, row, entrant.course);
-    entered.setCell(EntrantColumn::Gender, row, entrant.gender);
-    entered.setCell(EntrantColumn::DobYr, row, entrant.yob);
-    entered.setCell(EntrantColumn::PCode, row, entrant.postCode);
-    entered.setCell(EntrantColumn::Club, row, entrant.club);
-    entered.setCell(EntrantColumn::GrpNo, row, entrant.grpNo);
-    setEnteredControls(entered, row);
+    entered.setCell(core::EntrantColumn::Surname, row, withApostrophe(entrant.surname));
+    entered.setCell(core::EntrantColumn::FirstName, row, withApostrophe(entrant.firstName));
+    entered.setCell(core::EntrantColumn::Course, row, entrant.course);
+    entered.setCell(core::EntrantColumn::Gender, row, entrant.gender);
+    entered.setCell(core::EntrantColumn::DobYr, row, entrant.yob);
+    entered.setCell(core::EntrantColumn::PCode, row, entrant.postCode);
+    entered.setCell(core::EntrantColumn::Club, row, entrant.club);
+    entered.setCell(core::EntrantColumn::GrpNo, row, entrant.grpNo);
+    core::setEnteredControls(entered, row);
 }
 
-Entrant fromGroupRow(const Grid &grid, int row)
+Entrant fromGroupRow(const core::Grid &grid, int row)
 {
     return {grid.cell(GroupColumn::Surname, row), grid.cell(GroupColumn::FirstName, row),
             grid.cell(GroupColumn::Course, row),  grid.cell(GroupColumn::Gender, row),
@@ -101,7 +104,7 @@ void ClearEntryDialog(EntryForm &form)
     form.entrantPostCode.clear();
 }
 
-void FormActivate(EntryForm &form)
+void prepareEntryForm(EntryForm &form)
 {
     form.groupSize = form.groupEntry ? 2 : 1;
     form.memberRow = 1;
@@ -112,11 +115,11 @@ void FormActivate(EntryForm &form)
     form.result = EntryForm::Result::Open;
 }
 
-bool SurNameExit(EntryForm &form, Prompter &prompter)
+bool takeSearchChoice(EntryForm &form, core::Prompter &prompter)
 {
     if (!form.searchText.contains(separator))
         return false;
-    const std::optional<MemberEntry> entry = SplitMemberEntry(form.searchText, prompter);
+    const std::optional<MemberEntry> entry = splitMemberEntry(form.searchText, prompter);
     if (!entry)
         return false;
     form.surname = entry->surname;
@@ -130,24 +133,24 @@ bool SurNameExit(EntryForm &form, Prompter &prompter)
     return true;
 }
 
-void NoBtnClick(EntryForm &form)
+void startNewIdentity(EntryForm &form)
 {
     form.nonMemberPanelShown = true;
     form.nonMember = true;
     form.club = QStringLiteral("NON");
-    form.surname =
-        form.searchText.contains(separator) ? ProperCase(TextBefore(separator, form.searchText)) : form.searchText;
+    form.surname = form.searchText.contains(separator) ? core::ProperCase(core::TextBefore(separator, form.searchText))
+                                                       : form.searchText;
 }
 
-bool OKBtnClick(EntryForm &form, MemberList &members, Prompter &prompter)
+bool acceptEntry(EntryForm &form, MemberList &members, core::Prompter &prompter)
 {
     if (form.nonMember) {
         if (form.surname.contains(separator))
-            SurNameExit(form, prompter);
+            takeSearchChoice(form, prompter);
         if (refuseSeparator(form, prompter))
             return false;
-        form.surname = ProperCase(form.surname);
-        form.firstName = ProperCase(form.firstName);
+        form.surname = core::ProperCase(form.surname);
+        form.firstName = core::ProperCase(form.firstName);
         form.entrantYOB = form.yob;
         form.entrantPostCode = form.postCode;
         if (!members.SaveNewIdentity(identityOf(form), prompter))
@@ -163,7 +166,7 @@ bool OKBtnClick(EntryForm &form, MemberList &members, Prompter &prompter)
     return true;
 }
 
-void CancelBtnClick(EntryForm &form)
+void cancelEntry(EntryForm &form)
 {
     if (form.groupEntry) {
         form.groupSize = 1;
@@ -176,7 +179,7 @@ void CancelBtnClick(EntryForm &form)
     form.result = EntryForm::Result::Cancel;
 }
 
-void GrpCheckClick(EntryForm &form, bool checked)
+void setGroupEntry(EntryForm &form, bool checked)
 {
     form.groupEntry = checked;
     form.groupSize = checked ? 2 : 1;
@@ -185,25 +188,25 @@ void GrpCheckClick(EntryForm &form, bool checked)
     form.memberRow = 1;
 }
 
-void GrpMemNumChange(EntryForm &form, int size)
+void setGroupSize(EntryForm &form, int size)
 {
     form.groupSize = qMax(1, size);
     form.groupGrid.setRowCount(form.groupSize + 1);
 }
 
-bool NextMemBtnClick(EntryForm &form, MemberList &members, Prompter &prompter)
+bool storeGroupMember(EntryForm &form, MemberList &members, core::Prompter &prompter)
 {
     if (form.surname.contains(separator))
-        SurNameExit(form, prompter);
+        takeSearchChoice(form, prompter);
     if (form.nonMember && refuseSeparator(form, prompter))
         return false;
 
     const int row = form.memberRow;
-    Grid &grid = form.groupGrid;
+    core::Grid &grid = form.groupGrid;
     if (row >= grid.rowCount())
         grid.setRowCount(row + 1);
-    grid.setCell(GroupColumn::Surname, row, ProperCase(form.surname));
-    grid.setCell(GroupColumn::FirstName, row, ProperCase(form.firstName));
+    grid.setCell(GroupColumn::Surname, row, core::ProperCase(form.surname));
+    grid.setCell(GroupColumn::FirstName, row, core::ProperCase(form.firstName));
     grid.setCell(GroupColumn::YOB, row, form.yob);
     grid.setCell(GroupColumn::Club, row, form.club);
     grid.setCell(GroupColumn::Course, row, form.course);
@@ -227,7 +230,7 @@ bool NextMemBtnClick(EntryForm &form, MemberList &members, Prompter &prompter)
     return true;
 }
 
-void AppendEntrants(EventData &event, const EntryForm &form)
+void AppendEntrants(core::EventData &event, const EntryForm &form)
 {
     event.counters.gcount = form.groupSize;
     if (form.groupSize > 1) {
@@ -240,11 +243,14 @@ void AppendEntrants(EventData &event, const EntryForm &form)
     } else if (form.groupEntry) {
         // A group of one is a single entrant, whose details the group grid holds.
         Entrant entrant = fromGroupRow(form.groupGrid, 1);
-        entrant.course = ProperCase(entrant.course);
+        entrant.course = core::ProperCase(entrant.course);
         appendEnteredRow(event, entrant);
     } else {
-        appendEnteredRow(event, {ProperCase(form.surname), ProperCase(form.firstName), ProperCase(form.course),
-                                 form.gender, form.entrantYOB, form.entrantPostCode, form.club, QString()});
+        appendEnteredRow(event, {core::ProperCase(form.surname), core::ProperCase(form.firstName),
+                                 core::ProperCase(form.course), form.gender, form.entrantYOB, form.entrantPostCode,
+                                 form.club, QString()});
     }
     event.captions.afterEntrantAdded(event.counters);
 }
+
+} // namespace registration

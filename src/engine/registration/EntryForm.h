@@ -4,9 +4,14 @@
 
 #include <QString>
 
+namespace core {
 struct EventData;
-class MemberList;
 class Prompter;
+} // namespace core
+
+namespace registration {
+
+class MemberList;
 
 // The columns of the group grid of the Add Entrant dialog.
 namespace GroupColumn {
@@ -35,7 +40,7 @@ struct EntryForm
     bool groupEntry = false;
     int groupSize = 1;
     int memberRow = 1;
-    Grid groupGrid;
+    core::Grid groupGrid;
     QString entrantYOB;
     QString entrantPostCode;
     bool okEnabled = true;
@@ -45,23 +50,25 @@ struct EntryForm
 // Before the dialog is shown for a new entry.
 void ClearEntryDialog(EntryForm &form);
 // Each time the dialog is shown.
-void FormActivate(EntryForm &form);
+void prepareEntryForm(EntryForm &form);
 
 // The search "OK": takes the chosen member-list entry over into the boxes. False when the search
 // text is no entry.
-bool SurNameExit(EntryForm &form, Prompter &prompter);
+bool takeSearchChoice(EntryForm &form, core::Prompter &prompter);
 // "NEW": starts a new identity from what was typed.
-void NoBtnClick(EntryForm &form);
+void startNewIdentity(EntryForm &form);
 // "OK": a new identity is saved first. False when the dialog stays open.
-bool OKBtnClick(EntryForm &form, MemberList &members, Prompter &prompter);
+bool acceptEntry(EntryForm &form, MemberList &members, core::Prompter &prompter);
 // "Cancel" and Esc.
-void CancelBtnClick(EntryForm &form);
+void cancelEntry(EntryForm &form);
 
 // Group entry: the group box ticked or unticked (ticking starts the group again at its first
 // member), the group size changed, and "Next" storing the member in the boxes.
-void GrpCheckClick(EntryForm &form, bool checked);
-void GrpMemNumChange(EntryForm &form, int size);
-bool NextMemBtnClick(EntryForm &form, MemberList &members, Prompter &prompter);
+void setGroupEntry(EntryForm &form, bool checked);
+void setGroupSize(EntryForm &form, int size);
+bool storeGroupMember(EntryForm &form, MemberList &members, core::Prompter &prompter);
 
 // Appends the entrant or group of a form closed with OK to the Entered table, in state entered.
-void AppendEntrants(EventData &event, const EntryForm &form);
+void AppendEntrants(core::EventData &event, const EntryForm &form);
+
+} // namespace registration

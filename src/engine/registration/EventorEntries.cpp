@@ -5,6 +5,8 @@
 
 #include <QXmlStreamReader>
 
+namespace registration {
+
 namespace {
 
 const QString iofNamespace = QStringLiteral("http://www.orienteering.org/datastandard/3.0");
@@ -22,7 +24,7 @@ struct PersonEntry
 
 QString text(QXmlStreamReader &reader)
 {
-    return withoutControlCharacters(reader.readElementText(QXmlStreamReader::SkipChildElements)).trimmed();
+    return core::withoutControlCharacters(reader.readElementText(QXmlStreamReader::SkipChildElements)).trimmed();
 }
 
 void readName(QXmlStreamReader &reader, PersonEntry &entry)
@@ -97,7 +99,7 @@ bool isXmlDocument(const QByteArray &bytes)
     return QByteArrayView(bytes).sliced(afterMark).trimmed().startsWith('<');
 }
 
-bool ReadEventorEntries(const QByteArray &bytes, EventorEntries &entries, QString &error)
+bool readEventorEntries(const QByteArray &bytes, EventorEntries &entries, QString &error)
 {
     QXmlStreamReader reader(bytes);
     // Entities of the file's own could reach outside it or grow without end: Eventor writes none.
@@ -141,3 +143,5 @@ bool ReadEventorEntries(const QByteArray &bytes, EventorEntries &entries, QStrin
     entries = std::move(read);
     return true;
 }
+
+} // namespace registration

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace registration {
+
 // Entries downloaded from Eventor: an IOF XML 3.0 EntryList, read as the rows of a pre-entry
 // file. Each person entry gives surname, first name, club (the organisation's name), course (the
 // class's name), birth year, sex and the club's short name; the first row is that header.
@@ -22,4 +24,6 @@ bool isXmlDocument(const QByteArray &bytes);
 
 // Reads an entry list. The document is first checked against the IOF schema; a document that is
 // not an entry list, or does not follow the schema, is refused with the reason and its line.
-bool ReadEventorEntries(const QByteArray &bytes, EventorEntries &entries, QString &error);
+bool readEventorEntries(const QByteArray &bytes, EventorEntries &entries, QString &error);
+
+} // namespace registration

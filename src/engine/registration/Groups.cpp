@@ -10,28 +10,31 @@
 
 #include <algorithm>
 
+namespace registration {
+
 namespace {
 
-QString nameEntry(const Grid &entered, int row)
+QString nameEntry(const core::Grid &entered, int row)
 {
-    return entered.cell(EntrantColumn::Surname, row) + QLatin1Char('|') + entered.cell(EntrantColumn::FirstName, row);
+    return entered.cell(core::EntrantColumn::Surname, row) + QLatin1Char('|') +
+           entered.cell(core::EntrantColumn::FirstName, row);
 }
 
-std::vector<GroupChoice> choicesOf(const Grid &entered)
+std::vector<core::GroupChoice> choicesOf(const core::Grid &entered)
 {
-    std::vector<GroupChoice> choices;
+    std::vector<core::GroupChoice> choices;
     choices.reserve(size_t(entered.rowCount()));
     for (int row = 1; row < entered.rowCount(); ++row)
-        choices.push_back(
-            {nameEntry(entered, row), entered.cell(EntrantColumn::GrpNo, row).isEmpty(), false, entered.rowId(row)});
+        choices.push_back({nameEntry(entered, row), entered.cell(core::EntrantColumn::GrpNo, row).isEmpty(), false,
+                           entered.rowId(row)});
     // Stable, so that the lines of one name keep the order of their rows.
-    std::stable_sort(choices.begin(), choices.end(), [](const GroupChoice &a, const GroupChoice &b) {
+    std::stable_sort(choices.begin(), choices.end(), [](const core::GroupChoice &a, const core::GroupChoice &b) {
         return a.entry.compare(b.entry, Qt::CaseInsensitive) < 0;
     });
     return choices;
 }
 
-QHash<quint64, int> rowsById(const Grid &entered)
+QHash<quint64, int> rowsById(const core::Grid &entered)
 {
     QHash<quint64, int> rows;
     rows.reserve(entered.rowCount());
@@ -42,37 +45,37 @@ QHash<quint64, int> rowsById(const Grid &entered)
 
 } // namespace
 
-void UpdateGroupSelection(EventData &event)
+void UpdateGroupSelection(core::EventData &event)
 {
     event.groupChoices = choicesOf(event.EntList);
 }
 
-void refreshGroupSelection(EventData &event)
+void refreshGroupSelection(core::EventData &event)
 {
     QSet<quint64> ticked;
-    for (const GroupChoice &choice : event.groupChoices)
+    for (const core::GroupChoice &choice : event.groupChoices)
         if (choice.ticked)
             ticked.insert(choice.rowId);
     event.groupChoices = choicesOf(event.EntList);
-    for (GroupChoice &choice : event.groupChoices)
+    for (core::GroupChoice &choice : event.groupChoices)
         choice.ticked = choice.selectable && ticked.contains(choice.rowId);
 }
 
-void tieGroupSelectionToRows(EventData &event)
+void tieGroupSelectionToRows(core::EventData &event)
 {
-    const Grid &entered = event.EntList;
+    const core::Grid &entered = event.EntList;
     QHash<QString, std::vector<quint64>> rowsByName;
     for (int row = 1; row < entered.rowCount(); ++row)
         rowsByName[nameEntry(entered, row)].push_back(entered.rowId(row));
     QHash<QString, size_t> linesSeen;
-    for (GroupChoice &choice : event.groupChoices) {
+    for (core::GroupChoice &choice : event.groupChoices) {
         const size_t nth = linesSeen[choice.entry]++;
         const auto rows = rowsByName.constFind(choice.entry);
         choice.rowId = rows != rowsByName.cend() && nth < rows->size() ? (*rows)[nth] : 0;
     }
 }
 
-bool SetasGroup1Click(EventData &event, Prompter &prompter)
+bool openGroupPanel(core::EventData &event, core::Prompter &prompter)
 {
     UpdateGroupSelection(event);
     event.groupPanelShown = true;
@@ -84,25 +87,25 @@ bool SetasGroup1Click(EventData &event, Prompter &prompter)
     return event.groupPanelShown;
 }
 
-void GOKBtnClick(EventData &event)
+void groupTickedRows(core::EventData &event)
 {
     const int group = ++event.counters.gps;
-    Grid &entered = event.EntList;
+    core::Grid &entered = event.EntList;
     // Rows by identity, so that a long list ticked whole stays one pass over the table.
     const QHash<quint64, int> rows = rowsById(entered);
     int member = 1;
-    for (const GroupChoice &choice : event.groupChoices) {
+    for (const core::GroupChoice &choice : event.groupChoices) {
         const auto row = rows.constFind(choice.rowId);
         if (!choice.ticked || !choice.selectable || row == rows.cend())
             continue;
-        entered.setCell(EntrantColumn::GrpNo, *row, QStringLiteral("%1(%2)").arg(group).arg(member++));
+        entered.setCell(core::EntrantColumn::GrpNo, *row, QStringLiteral("%1(%2)").arg(group).arg(member++));
     }
     event.groupPanelShown = false;
 }
 
-void AddSelectedtoGroup1Click(EventData &event, int row, Prompter &prompter)
+void addToGroup(core::EventData &event, int row, core::Prompter &prompter)
 {
-    Grid &entered = event.EntList;
+    core::Grid &entered = event.EntList;
     const int gps = event.counters.gps;
     if (gps == 0) {
         prompter.notice(QStringLiteral("There are no groups to join"));
@@ -112,7 +115,7 @@ void AddSelectedtoGroup1Click(EventData &event, int row, Prompter &prompter)
     if (!prompter.inputDialog(QStringLiteral("Nominate the Group"), QStringLiteral("?"),
                               QStringLiteral("Enter a group number;from 1 to %1").arg(gps), value))
         return;
-    const int group = IntOfText(value);
+    const int group = core::IntOfText(value);
     if (group < 1 || group > gps || row < 1 || row >= entered.rowCount())
         return;
 
@@ -122,22 +125,25 @@ void AddSelectedtoGroup1Click(EventData &event, int row, Prompter &prompter)
     int highest = -1;
     const int lastRow = qMin(event.counters.nns, entered.rowCount() - 1);
     for (int r = 1; r <= lastRow; ++r) {
-        const QString grpNo = entered.cell(EntrantColumn::GrpNo, r);
+        const QString grpNo = entered.cell(core::EntrantColumn::GrpNo, r);
         if (grpNo.startsWith(prefix))
-            highest = qMax(highest, IntOfText(TextBetween(QStringLiteral("("), QStringLiteral(")"), grpNo)));
+            highest =
+                qMax(highest, core::IntOfText(core::TextBetween(QStringLiteral("("), QStringLiteral(")"), grpNo)));
     }
-    entered.setCell(EntrantColumn::GrpNo, row, QStringLiteral("%1(%2)").arg(number).arg(highest + 1));
+    entered.setCell(core::EntrantColumn::GrpNo, row, QStringLiteral("%1(%2)").arg(number).arg(highest + 1));
 }
 
-bool EntListComboObjectChange(EventData &event, int column, int row, const QString &choice)
+bool pickGroupCourse(core::EventData &event, int column, int row, const QString &choice)
 {
-    Grid &entered = event.EntList;
-    const QString grpNo = entered.cell(EntrantColumn::GrpNo, row);
-    if (column != EntrantColumn::Course || !grpNo.contains(QLatin1Char('(')))
+    core::Grid &entered = event.EntList;
+    const QString grpNo = entered.cell(core::EntrantColumn::GrpNo, row);
+    if (column != core::EntrantColumn::Course || !grpNo.contains(QLatin1Char('(')))
         return false;
-    const QString group = TextBefore(QStringLiteral("("), grpNo);
+    const QString group = core::TextBefore(QStringLiteral("("), grpNo);
     for (int r = 1; r < entered.rowCount(); ++r)
-        if (groupNumber(entered, r) == group)
-            entered.setCell(EntrantColumn::Course, r, choice);
+        if (core::groupNumber(entered, r) == group)
+            entered.setCell(core::EntrantColumn::Course, r, choice);
     return true;
 }
+
+} // namespace registration

@@ -2,35 +2,41 @@
 
 #include <QString>
 
+namespace core {
 struct EventData;
 class Prompter;
+} // namespace core
+
+namespace registration {
 
 // Groups of participants who go round together: formed from the Entered table, joined one row
 // at a time, and given one course.
 
 // Rebuilds the group panel's list from the Entered table, in alphabetical order, nothing ticked.
-void UpdateGroupSelection(EventData &event);
+void UpdateGroupSelection(core::EventData &event);
 
 // Makes the open panel's list again from the Entered table as it stands now. A ticked row keeps
 // its tick while it is in the table and can be ticked; a row that has left takes its tick along.
-void refreshGroupSelection(EventData &event);
+void refreshGroupSelection(core::EventData &event);
 
 // Ties a list that names its rows only by Surname|First Name, as the journal brings it back, to
 // the rows of the Entered table it was made from. The list keeps the rows of one name in table
 // order, so the n-th line of a name is the n-th row of that name.
-void tieGroupSelectionToRows(EventData &event);
+void tieGroupSelectionToRows(core::EventData &event);
 
 // "Set as Group": fills and shows the group panel and explains it; a Cancel hides the panel
 // again. Returns whether the panel stays shown.
-bool SetasGroup1Click(EventData &event, Prompter &prompter);
+bool openGroupPanel(core::EventData &event, core::Prompter &prompter);
 
 // The group panel's OK: the ticked rows, and only they, become a new group, numbered in list
 // order.
-void GOKBtnClick(EventData &event);
+void groupTickedRows(core::EventData &event);
 
 // "Add Selected to Group": puts the Entered row into a group the operator names.
-void AddSelectedtoGroup1Click(EventData &event, int row, Prompter &prompter);
+void addToGroup(core::EventData &event, int row, core::Prompter &prompter);
 
 // A course picked on a group member's row goes to every Entered row of the group. Returns
 // whether the pick was a group's course.
-bool EntListComboObjectChange(EventData &event, int column, int row, const QString &choice);
+bool pickGroupCourse(core::EventData &event, int column, int row, const QString &choice);
+
+} // namespace registration

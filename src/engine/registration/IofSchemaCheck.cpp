@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace registration {
+
 namespace {
 
 struct SchemaDeleter
@@ -89,3 +91,5 @@ bool checkAgainstIofSchema(const QByteArray &document, QString &error)
         error = fault.text.isEmpty() ? QStringLiteral("The file is not XML") : fault.text;
     return valid;
 }
+
+} // namespace registration

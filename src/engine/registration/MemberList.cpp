@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 
+namespace registration {
+
 const QString MemberList::fileName = QStringLiteral("membernameList.txt");
 const QString MemberList::captureFileName = QStringLiteral("NonMemberCapture.txt");
 
@@ -62,7 +64,7 @@ std::optional<QByteArray> toWindows1252(const QString &text)
         QByteArray bytes;
         for (int byte = 0x80; byte < 0xA0; ++byte)
             bytes.append(char(byte));
-        const QString chars = decodeEightBitText(bytes);
+        const QString chars = core::decodeEightBitText(bytes);
         std::array<char16_t, 32> table{};
         for (int i = 0; i < 32; ++i)
             table[size_t(i)] = chars.at(i).unicode();
@@ -98,7 +100,7 @@ QString withoutTrailingBlanksAndControls(const QString &text)
 
 } // namespace
 
-std::optional<MemberEntry> SplitMemberEntry(const QString &entry, Prompter &prompter)
+std::optional<MemberEntry> splitMemberEntry(const QString &entry, core::Prompter &prompter)
 {
     const QChar separator = QLatin1Char('|');
     if (!entry.contains(separator))
@@ -115,8 +117,8 @@ std::optional<MemberEntry> SplitMemberEntry(const QString &entry, Prompter &prom
 
     const QStringList fields = text.split(separator);
     MemberEntry result;
-    result.surname = ProperCase(fields.value(0));
-    result.firstName = ProperCase(fields.value(1));
+    result.surname = core::ProperCase(fields.value(0));
+    result.firstName = core::ProperCase(fields.value(1));
     result.club = fields.value(2);
     const QString gender = fields.value(3).toUpper();
     if (gender == u"F" || gender == u"M" || gender == u"O")
@@ -145,12 +147,12 @@ void MemberList::insertSorted(const QString &line)
     m_items.insert(std::upper_bound(m_items.cbegin(), m_items.cend(), line, precedes), line);
 }
 
-bool MemberList::readFile(Prompter &prompter)
+bool MemberList::readFile(core::Prompter &prompter)
 {
     const QString filePath = path(fileName);
     QByteArray bytes;
     QString error;
-    if (!readWholeFile(filePath, bytes, error)) {
+    if (!core::readWholeFile(filePath, bytes, error)) {
         prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
                            QStringLiteral("Unable to read %1;%2").arg(QDir::toNativeSeparators(filePath), error),
                            QStringLiteral("OK"));
@@ -163,7 +165,7 @@ bool MemberList::readFile(Prompter &prompter)
         m_encoding = Encoding::Utf8WithMark;
         // Bytes after the mark that are not UTF-8 are still read, as Windows-1252, rather than
         // turned into replacement characters; the file is written back as proper UTF-8.
-        text = decodeEightBitText(bytes.mid(utf8Mark.size()));
+        text = core::decodeEightBitText(bytes.mid(utf8Mark.size()));
     } else if (bytes.startsWith(utf16LEMark)) {
         m_encoding = Encoding::Utf16LEWithMark;
         text = decodeUtf16(QStringConverter::Utf16LE, bytes.mid(utf16LEMark.size()));
@@ -177,7 +179,7 @@ bool MemberList::readFile(Prompter &prompter)
         text = utf8.decode(bytes);
         if (utf8.hasError()) {
             m_encoding = Encoding::Windows1252;
-            text = decodeEightBitText(bytes);
+            text = core::decodeEightBitText(bytes);
         } else {
             m_encoding = Encoding::Utf8;
         }
@@ -193,7 +195,7 @@ bool MemberList::readFile(Prompter &prompter)
     return true;
 }
 
-MemberList::LoadOutcome MemberList::LoadMemberList(Prompter &prompter)
+MemberList::LoadOutcome MemberList::LoadMemberList(core::Prompter &prompter)
 {
     const QString filePath = path(fileName);
     if (QFileInfo::exists(filePath)) {
@@ -212,7 +214,7 @@ MemberList::LoadOutcome MemberList::LoadMemberList(Prompter &prompter)
                                           "will be saved in the file"),
                            QStringLiteral("OK"));
         QString error;
-        if (!writeFileAtomically(filePath, {}, error)) {
+        if (!core::writeFileAtomically(filePath, {}, error)) {
             prompter.msgDialog(
                 QStringLiteral("Error!"), QStringLiteral("!"),
                 QStringLiteral("Unable to write to %1;%2").arg(QDir::toNativeSeparators(filePath), error),
@@ -231,7 +233,7 @@ MemberList::LoadOutcome MemberList::LoadMemberList(Prompter &prompter)
     return LoadOutcome::LeftMissing;
 }
 
-bool MemberList::SaveMemberList(Prompter &prompter)
+bool MemberList::SaveMemberList(core::Prompter &prompter)
 {
     const QString filePath = path(fileName);
     // A list that has gone is not created again: the operator chose not to have one, or it was
@@ -268,7 +270,7 @@ bool MemberList::SaveMemberList(Prompter &prompter)
     }
 
     QString error;
-    if (!writeFileAtomically(filePath, bytes, error)) {
+    if (!core::writeFileAtomically(filePath, bytes, error)) {
         prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
                            QStringLiteral("Unable to write to %1;%2").arg(QDir::toNativeSeparators(filePath), error),
                            QStringLiteral("OK"));
@@ -277,7 +279,7 @@ bool MemberList::SaveMemberList(Prompter &prompter)
     return LoadMemberList(prompter) == LoadOutcome::Loaded;
 }
 
-bool MemberList::appendCaptureLine(const QString &line, Prompter &prompter) const
+bool MemberList::appendCaptureLine(const QString &line, core::Prompter &prompter) const
 {
     const QString filePath = path(captureFileName);
     QFile file(filePath);
@@ -292,7 +294,7 @@ bool MemberList::appendCaptureLine(const QString &line, Prompter &prompter) cons
     return true;
 }
 
-bool MemberList::SaveNewIdentity(const NewIdentity &identity, Prompter &prompter)
+bool MemberList::SaveNewIdentity(const NewIdentity &identity, core::Prompter &prompter)
 {
     const QChar separator = QLatin1Char('|');
     QString identityLine =
@@ -305,3 +307,5 @@ bool MemberList::SaveNewIdentity(const NewIdentity &identity, Prompter &prompter
     identityLine += separator + identity.yearOfBirth + separator + identity.postCode;
     return appendCaptureLine(identityLine, prompter);
 }
+
+} // namespace registration

@@ -5,7 +5,11 @@
 
 #include <optional>
 
+namespace core {
 class Prompter;
+}
+
+namespace registration {
 
 // One entry of the member name list, split into its fields: surname|first name|club|gender|year.
 struct MemberEntry
@@ -19,7 +23,7 @@ struct MemberEntry
 
 // Splits an entry of the list. Nothing when it holds no "|". An entry with an apostrophe shows
 // "found an apostrophe" and is split with its first apostrophe carried as "*".
-std::optional<MemberEntry> SplitMemberEntry(const QString &entry, Prompter &prompter);
+std::optional<MemberEntry> splitMemberEntry(const QString &entry, core::Prompter &prompter);
 
 // A new identity as the Add Entrant dialog's boxes hold it.
 struct NewIdentity
@@ -54,13 +58,13 @@ public:
     // Puts a line at its alphabetical place, ignoring case, after any equal entries.
     void insertSorted(const QString &line);
 
-    LoadOutcome LoadMemberList(Prompter &prompter);
+    LoadOutcome LoadMemberList(core::Prompter &prompter);
     // Writes the list whole, in the encoding it was read in, and reads it back; "Update failed"
     // when the file has gone.
-    bool SaveMemberList(Prompter &prompter);
+    bool SaveMemberList(core::Prompter &prompter);
     // Adds the identity to the list, saves the list and appends the capture line. False when the
     // capture file could not be written (the operator has been told why).
-    bool SaveNewIdentity(const NewIdentity &identity, Prompter &prompter);
+    bool SaveNewIdentity(const NewIdentity &identity, core::Prompter &prompter);
 
 private:
     // The encodings the list file may come in; it is written back in the one it was read in.
@@ -68,8 +72,8 @@ private:
 
     QString path(const QString &name) const;
     // Reads the existing file into the items; false (the operator told why) when it cannot be read.
-    bool readFile(Prompter &prompter);
-    bool appendCaptureLine(const QString &line, Prompter &prompter) const;
+    bool readFile(core::Prompter &prompter);
+    bool appendCaptureLine(const QString &line, core::Prompter &prompter) const;
 
     QString m_directory;
     QStringList m_items;
@@ -77,3 +81,5 @@ private:
     // The file is there but could not be read: writing the items over it would lose its entries.
     bool m_unread = false;
 };
+
+} // namespace registration

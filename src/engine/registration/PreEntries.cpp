@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+namespace registration {
+
 namespace {
 
 // The columns of a pre-entry line that the program uses; the rest are only shown.
@@ -32,7 +34,7 @@ const char *const clubInitials[] = {"BBQ", "BUQ", "CYC", "ENQ", "FRQ", "MTQ", "P
                                     "RRQ", "SCQ", "SOQ", "TFQ", "TTQ", "UGQ", "UGQ"};
 constexpr int clubsWithInitials = int(sizeof clubInitials / sizeof clubInitials[0]);
 
-Grid preEntryTable(const QList<QStringList> &lines)
+core::Grid preEntryTable(const QList<QStringList> &lines)
 {
     int columns = MinimumPreEntryColumns;
     for (const QStringList &line : lines)
@@ -40,7 +42,7 @@ Grid preEntryTable(const QList<QStringList> &lines)
 
     QStringList header = lines.front();
     header.resize(columns);
-    Grid table(header, Grid::BlankRow::None);
+    core::Grid table(header, core::Grid::BlankRow::None);
     table.setRowCount(int(lines.size()));
     for (int row = 1; row < int(lines.size()); ++row) {
         const QStringList &line = lines[row];
@@ -52,9 +54,9 @@ Grid preEntryTable(const QList<QStringList> &lines)
 
 // The course table takes the distinct course names of the pre-entries, in order of first
 // appearance. Row 1 keeps the details typed into it; every further row starts new.
-void rebuildCourseTable(EventData &event)
+void rebuildCourseTable(core::EventData &event)
 {
-    const Grid &preEntries = event.PrentTbl;
+    const core::Grid &preEntries = event.PrentTbl;
     QStringList names;
     QSet<QString> seen;
     for (int row = 1; row < preEntries.rowCount(); ++row) {
@@ -65,22 +67,22 @@ void rebuildCourseTable(EventData &event)
         names.append(name);
     }
 
-    Grid &courses = event.courseTable;
+    core::Grid &courses = event.courseTable;
     courses.setRowCount(2);
-    NumCsChange(event, std::max(1, int(names.size())));
-    courses.setCell(CourseColumn::Name, 1, names.value(0));
+    event::setCourseCount(event, std::max(1, int(names.size())));
+    courses.setCell(core::CourseColumn::Name, 1, names.value(0));
     for (int i = 1; i < int(names.size()); ++i)
-        courses.setCell(CourseColumn::Name, i + 1, names[i]);
+        courses.setCell(core::CourseColumn::Name, i + 1, names[i]);
 }
 
 } // namespace
 
-bool PreBtnClick(EventData &event, Prompter &prompter)
+bool readPreEntries(core::EventData &event, core::Prompter &prompter)
 {
-    FileDialogRequest request;
+    core::FileDialogRequest request;
     request.title = QStringLiteral("Open a data file");
     request.directory = event.openDialog.directory;
-    request.filters = OpenDialogState::filters;
+    request.filters = core::OpenDialogState::filters;
     request.selectedFilter = event.openDialog.selectedFilter;
     const QString path = prompter.openFile(request);
     if (path.isEmpty())
@@ -91,15 +93,15 @@ bool PreBtnClick(EventData &event, Prompter &prompter)
     QList<QStringList> lines;
     int teamEntriesSkipped = 0;
     QString error;
-    bool read = readWholeFile(path, bytes, error);
+    bool read = core::readWholeFile(path, bytes, error);
     if (read && isXmlDocument(bytes)) {
         EventorEntries entries;
-        read = ReadEventorEntries(bytes, entries, error);
+        read = readEventorEntries(bytes, entries, error);
         lines = std::move(entries.rows);
         teamEntriesSkipped = entries.teamEntriesSkipped;
     } else if (read) {
         QBuffer buffer(&bytes);
-        read = ReadDelimitedText(buffer, lines, error);
+        read = readDelimitedText(buffer, lines, error);
     }
     if (!read) {
         prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
@@ -135,12 +137,12 @@ int ClubIndex(const QStringList &clublist, const QString &key)
     return -1;
 }
 
-void InitBtnClick(EventData &event)
+void showClubInitials(core::EventData &event)
 {
-    Grid &preEntries = event.PrentTbl;
+    core::Grid &preEntries = event.PrentTbl;
     for (int row = 1; row < preEntries.rowCount(); ++row) {
         const QString key = preEntries.cell(PreEntryColumn::Club, row).left(4).toUpper();
-        const QString bare = withoutTrailingBlanks(key);
+        const QString bare = core::withoutTrailingBlanks(key);
         if (bare.isEmpty() || bare == QLatin1String("N/A")) {
             preEntries.setCell(PreEntryColumn::Club, row, QStringLiteral("NON"));
             continue;
@@ -151,10 +153,10 @@ void InitBtnClick(EventData &event)
     }
 }
 
-void LoadBtnClick(EventData &event, Prompter &prompter)
+void loadNamesToStartList(core::EventData &event, core::Prompter &prompter)
 {
-    const Grid &preEntries = event.PrentTbl;
-    Grid &entered = event.EntList;
+    const core::Grid &preEntries = event.PrentTbl;
+    core::Grid &entered = event.EntList;
     const int preEntryRows = preEntries.rowCount();
 
     // Every row is written whole: nothing of an entrant typed in earlier may stay beside a
@@ -163,11 +165,13 @@ void LoadBtnClick(EventData &event, Prompter &prompter)
     for (int row = 1; row < entered.rowCount(); ++row)
         entered.clearRow(row);
     for (int row = 1; row < preEntryRows; ++row) {
-        entered.setCell(EntrantColumn::Surname, row, ProperCase(preEntries.cell(PreEntryColumn::Surname, row)));
-        entered.setCell(EntrantColumn::FirstName, row, ProperCase(preEntries.cell(PreEntryColumn::FirstName, row)));
-        entered.setCell(EntrantColumn::Club, row, preEntries.cell(PreEntryColumn::Club, row));
-        entered.setCell(EntrantColumn::Course, row, preEntries.cell(PreEntryColumn::Course, row));
-        setEnteredControls(entered, row);
+        entered.setCell(core::EntrantColumn::Surname, row,
+                        core::ProperCase(preEntries.cell(PreEntryColumn::Surname, row)));
+        entered.setCell(core::EntrantColumn::FirstName, row,
+                        core::ProperCase(preEntries.cell(PreEntryColumn::FirstName, row)));
+        entered.setCell(core::EntrantColumn::Club, row, preEntries.cell(PreEntryColumn::Club, row));
+        entered.setCell(core::EntrantColumn::Course, row, preEntries.cell(PreEntryColumn::Course, row));
+        core::setEnteredControls(entered, row);
     }
     event.counters.np = event.counters.nns = std::max(0, preEntryRows - 1);
 
@@ -178,3 +182,5 @@ void LoadBtnClick(EventData &event, Prompter &prompter)
                                       "to Course Table;You will need to complete Course Details"),
                        QStringLiteral("OK"));
 }
+
+} // namespace registration

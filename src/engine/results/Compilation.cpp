@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace results {
+
 namespace {
 
 const QString countMark = QStringLiteral("Count:");
@@ -34,11 +36,16 @@ struct CopiedColumn
 };
 
 constexpr CopiedColumn copiedColumns[] = {
-    {EntrantColumn::Surname, CompiledColumn::Surname}, {EntrantColumn::FirstName, CompiledColumn::FirstName},
-    {EntrantColumn::Course, CompiledColumn::Course},   {EntrantColumn::Gender, CompiledColumn::Gender},
-    {EntrantColumn::DobYr, CompiledColumn::DobYr},     {EntrantColumn::PCode, CompiledColumn::PCode},
-    {EntrantColumn::Club, CompiledColumn::Club},       {EntrantColumn::GrpNo, CompiledColumn::GrpNo},
-    {EntrantColumn::Start, CompiledColumn::Start},     {EntrantColumn::Finish, CompiledColumn::Finish},
+    {core::EntrantColumn::Surname, CompiledColumn::Surname},
+    {core::EntrantColumn::FirstName, CompiledColumn::FirstName},
+    {core::EntrantColumn::Course, CompiledColumn::Course},
+    {core::EntrantColumn::Gender, CompiledColumn::Gender},
+    {core::EntrantColumn::DobYr, CompiledColumn::DobYr},
+    {core::EntrantColumn::PCode, CompiledColumn::PCode},
+    {core::EntrantColumn::Club, CompiledColumn::Club},
+    {core::EntrantColumn::GrpNo, CompiledColumn::GrpNo},
+    {core::EntrantColumn::Start, CompiledColumn::Start},
+    {core::EntrantColumn::Finish, CompiledColumn::Finish},
 };
 
 // The compiled columns in grouped order: the Course column left out.
@@ -58,7 +65,7 @@ ResultStatus statusOf(const QString &time)
 
 } // namespace
 
-QList<HeaderField> EventHeaderFields(const EventDetails &details)
+QList<HeaderField> eventHeaderFields(const core::EventDetails &details)
 {
     return {{QStringLiteral("Event Title"), {details.eventName}},
             {QStringLiteral("Map Name"), {details.map}},
@@ -69,50 +76,50 @@ QList<HeaderField> EventHeaderFields(const EventDetails &details)
             {QStringLiteral("Comments"), details.comments}};
 }
 
-Grid makeCompiledTable()
+core::Grid makeCompiledTable()
 {
-    return Grid(resultHeaders(true));
+    return core::Grid(resultHeaders(true));
 }
 
-Grid makeResultsTable()
+core::Grid makeResultsTable()
 {
-    return Grid(resultHeaders(false));
+    return core::Grid(resultHeaders(false));
 }
 
-QString CompiledTime(const QString &time)
+QString compiledTime(const QString &time)
 {
     if (time == notFinished)
         return time;
-    qint64 minutes = IntOfText(TextBefore(QStringLiteral(":"), time), u'.');
+    qint64 minutes = core::IntOfText(core::TextBefore(QStringLiteral(":"), time), u'.');
     // A typed time may hold seconds of a minute or more, or too many digits to be a time at all:
     // whole minutes are carried, and no value can overflow.
-    const double seconds = std::clamp(NumberValue(TextAfter(QStringLiteral(":"), time), u'.'), 0.0, 1e9);
+    const double seconds = std::clamp(core::NumberValue(core::TextAfter(QStringLiteral(":"), time), u'.'), 0.0, 1e9);
     auto wholeSeconds = qint64(std::nearbyint(seconds));
     minutes += wholeSeconds / 60;
     wholeSeconds %= 60;
-    return QString::number(minutes) + u'.' + LeadingZeros(int(wholeSeconds), 2);
+    return QString::number(minutes) + u'.' + core::LeadingZeros(int(wholeSeconds), 2);
 }
 
-Grid CompileResults(const Grid &finished)
+core::Grid compileResults(const core::Grid &finished)
 {
-    Grid compiled = makeCompiledTable();
+    core::Grid compiled = makeCompiledTable();
     compiled.setRowCount(finished.rowCount());
     for (int row = 1; row < finished.rowCount(); ++row) {
         for (const CopiedColumn &column : copiedColumns)
             compiled.setCell(column.compiled, row, finished.cell(column.finished, row));
-        compiled.setCell(CompiledColumn::Time, row, CompiledTime(finished.cell(EntrantColumn::Time, row)));
-        if (finished.cell(EntrantColumn::Club, row).toUpper() == QLatin1String("NON"))
+        compiled.setCell(CompiledColumn::Time, row, compiledTime(finished.cell(core::EntrantColumn::Time, row)));
+        if (finished.cell(core::EntrantColumn::Club, row).toUpper() == QLatin1String("NON"))
             compiled.setCell(CompiledColumn::Club, row, QStringLiteral("- -"));
     }
     return compiled;
 }
 
-QString CourseHeadingText(const QString &course, int count)
+QString courseHeadingText(const QString &course, int count)
 {
     return course + QString::asprintf("Count: %2d", count);
 }
 
-Grid SortResults(const Grid &compiled, bool scoreEvent, const QList<CourseEntry> &courseOrder)
+core::Grid SortResults(const core::Grid &compiled, bool scoreEvent, const QList<CourseEntry> &courseOrder)
 {
     // The rows of each course, the courses in the order first met.
     QList<QString> courses;
@@ -129,7 +136,7 @@ Grid SortResults(const Grid &compiled, bool scoreEvent, const QList<CourseEntry>
 
     // The listed courses first, in the course table's order, as the outputs take them.
     const auto listedAt = [&courseOrder](const QString &course) {
-        const QString key = withoutTrailingBlanks(course);
+        const QString key = core::withoutTrailingBlanks(course);
         for (int k = 0; k < courseOrder.size(); ++k)
             if (courseOrder[k].name.trimmed() == key)
                 return k;
@@ -138,11 +145,11 @@ Grid SortResults(const Grid &compiled, bool scoreEvent, const QList<CourseEntry>
     std::stable_sort(courses.begin(), courses.end(),
                      [&listedAt](const QString &a, const QString &b) { return listedAt(a) < listedAt(b); });
 
-    Grid results = makeResultsTable();
+    core::Grid results = makeResultsTable();
     results.setRowCount(1 + int(courses.size()) + compiled.rowCount() - 1);
     std::vector<double> times(size_t(compiled.rowCount()));
     for (int row = 1; row < compiled.rowCount(); ++row)
-        times[size_t(row)] = NumberValue(compiled.cell(CompiledColumn::Time, row), u'.');
+        times[size_t(row)] = core::NumberValue(compiled.cell(CompiledColumn::Time, row), u'.');
     int to = 1;
     for (const QString &course : std::as_const(courses)) {
         QList<int> rows = rowsOf.value(course);
@@ -150,7 +157,7 @@ Grid SortResults(const Grid &compiled, bool scoreEvent, const QList<CourseEntry>
             return scoreEvent ? times[size_t(a)] > times[size_t(b)] : times[size_t(a)] < times[size_t(b)];
         });
 
-        results.setCell(ResultColumn::Surname, to, CourseHeadingText(course, int(rows.size())));
+        results.setCell(ResultColumn::Surname, to, courseHeadingText(course, int(rows.size())));
         results.setRowColour(to, CourseHeadingColour);
         ++to;
         for (int row : std::as_const(rows)) {
@@ -164,13 +171,13 @@ Grid SortResults(const Grid &compiled, bool scoreEvent, const QList<CourseEntry>
     return results;
 }
 
-bool isCourseHeading(const Grid &results, int row)
+bool isCourseHeading(const core::Grid &results, int row)
 {
     return results.cell(ResultColumn::Surname, row).contains(countMark) &&
            results.cell(ResultColumn::FirstName, row).isEmpty() && results.cell(ResultColumn::Time, row).isEmpty();
 }
 
-QList<CourseGroup> courseGroups(const Grid &results)
+QList<CourseGroup> courseGroups(const core::Grid &results)
 {
     QList<CourseGroup> groups;
     for (int row = 1; row < results.rowCount(); ++row) {
@@ -178,11 +185,11 @@ QList<CourseGroup> courseGroups(const Grid &results)
             continue;
         const QString heading = results.cell(ResultColumn::Surname, row);
         CourseGroup group;
-        group.course = withoutTrailingBlanks(TextBefore(countMark, heading));
+        group.course = core::withoutTrailingBlanks(core::TextBefore(countMark, heading));
         group.headingRow = row;
         group.firstRow = row + 1;
         // A count edited upwards must not take in the next course or run off the table.
-        const int counted = IntOfText(TextAfter(countMark, heading));
+        const int counted = core::IntOfText(core::TextAfter(countMark, heading));
         while (group.rowCount < counted && group.firstRow + group.rowCount < results.rowCount() &&
                !isCourseHeading(results, group.firstRow + group.rowCount))
             ++group.rowCount;
@@ -191,7 +198,7 @@ QList<CourseGroup> courseGroups(const Grid &results)
     return groups;
 }
 
-QList<CourseGroup> MatchingGroups(const QList<CourseGroup> &groups, const CourseEntry &course)
+QList<CourseGroup> matchingGroups(const QList<CourseGroup> &groups, const CourseEntry &course)
 {
     const QString name = course.name.trimmed();
     QList<CourseGroup> matching;
@@ -201,7 +208,7 @@ QList<CourseGroup> MatchingGroups(const QList<CourseGroup> &groups, const Course
     return matching;
 }
 
-void PlaceRows(Grid &results, const CourseGroup &group, bool scoreEvent)
+void placeRows(core::Grid &results, const CourseGroup &group, bool scoreEvent)
 {
     int p = 1;
     for (int row = group.firstRow; row < group.firstRow + group.rowCount; ++row) {
@@ -222,10 +229,10 @@ void PlaceRows(Grid &results, const CourseGroup &group, bool scoreEvent)
     }
 }
 
-RankedRow rankedRow(const Grid &results, int row)
+RankedRow rankedRow(const core::Grid &results, int row)
 {
     RankedRow ranked;
-    ranked.position = IntOfText(results.cell(ResultColumn::Pos, row));
+    ranked.position = core::IntOfText(results.cell(ResultColumn::Pos, row));
     ranked.surname = results.cell(ResultColumn::Surname, row);
     ranked.firstName = results.cell(ResultColumn::FirstName, row);
     ranked.time = results.cell(ResultColumn::Time, row);
@@ -239,7 +246,7 @@ RankedRow rankedRow(const Grid &results, int row)
     return ranked;
 }
 
-ResultsHandOver TakeHandOver(const EventData &event)
+ResultsHandOver takeHandOver(const core::EventData &event)
 {
     ResultsHandOver handOver;
     handOver.fnroot = event.fnroot;
@@ -248,19 +255,20 @@ ResultsHandOver TakeHandOver(const EventData &event)
     handOver.XmlEventName = event.details.map + QStringLiteral(" - ") + event.details.eventName;
     handOver.COpen = event.COpen;
     handOver.scoreEvent = event.details.scoreEvent;
-    const Grid &courses = event.courseTable;
+    const core::Grid &courses = event.courseTable;
     const int courseCount = qMin(event.counters.ncs, courses.rowCount() - 1);
     for (int k = 1; k <= courseCount; ++k)
-        handOver.CourseList.append({courses.cell(CourseColumn::Name, k), courses.cell(CourseColumn::Length, k),
-                                    courses.cell(CourseColumn::Controls, k), courses.cell(CourseColumn::Climb, k)});
-    handOver.StList = SortResults(CompileResults(event.FinList), event.details.scoreEvent, handOver.CourseList);
-    handOver.eventHeader = EventHeaderFields(event.details);
+        handOver.CourseList.append(
+            {courses.cell(core::CourseColumn::Name, k), courses.cell(core::CourseColumn::Length, k),
+             courses.cell(core::CourseColumn::Controls, k), courses.cell(core::CourseColumn::Climb, k)});
+    handOver.StList = SortResults(compileResults(event.FinList), event.details.scoreEvent, handOver.CourseList);
+    handOver.eventHeader = eventHeaderFields(event.details);
     return handOver;
 }
 
-RankedResults RankResults(ResultsHandOver &handOver)
+RankedResults rankResults(ResultsHandOver &handOver)
 {
-    Grid &results = handOver.StList;
+    core::Grid &results = handOver.StList;
     const QList<CourseGroup> groups = courseGroups(results);
     RankedResults ranked;
     ranked.eventHeader = handOver.eventHeader;
@@ -270,8 +278,8 @@ RankedResults RankResults(ResultsHandOver &handOver)
                                                           results.cell(ResultColumn::Surname, row).size()));
     for (int k = 1; k <= handOver.CourseList.size(); ++k) {
         RankedCourse course{handOver.CourseList[k - 1], k, {}};
-        for (const CourseGroup &group : MatchingGroups(groups, course.course)) {
-            PlaceRows(results, group, handOver.scoreEvent);
+        for (const CourseGroup &group : matchingGroups(groups, course.course)) {
+            placeRows(results, group, handOver.scoreEvent);
             for (int row = group.firstRow; row < group.firstRow + group.rowCount; ++row)
                 course.rows.append(rankedRow(results, row));
         }
@@ -279,3 +287,5 @@ RankedResults RankResults(ResultsHandOver &handOver)
     }
     return ranked;
 }
+
+} // namespace results

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace results {
+
 namespace {
 
 QString element(QLatin1String name, const QString &value)
@@ -87,7 +89,8 @@ const QString &statusLine(ResultStatus status)
 // A time "M:SS" in seconds; 0 for an empty time.
 int secondsOf(const QString &time)
 {
-    return IntOfText(TextBefore(QStringLiteral(":"), time)) * 60 + IntOfText(TextAfter(QStringLiteral(":"), time));
+    return core::IntOfText(core::TextBefore(QStringLiteral(":"), time)) * 60 +
+           core::IntOfText(core::TextAfter(QStringLiteral(":"), time));
 }
 
 // A participant with the course it was ranked in.
@@ -130,7 +133,7 @@ void appendPersonResult(QStringList &lines, const RankedRow &row, const ZoneDay 
           << element(QLatin1String("Family"), xmlEscaped(row.surname))
           << element(QLatin1String("Given"), xmlEscaped(row.firstName)) << organisationHead[0] << organisationHead[1]
           << organisationHead[2]
-          << element(QLatin1String("Name"), xmlEscaped(OrganisationName(row.club.left(2), row.club.mid(2))))
+          << element(QLatin1String("Name"), xmlEscaped(organisationName(row.club.left(2), row.club.mid(2))))
           << resultHead[0] << resultHead[1];
 
     // A start or finish that is no time of day is left out: the schema takes only real moments.
@@ -142,7 +145,7 @@ void appendPersonResult(QStringList &lines, const RankedRow &row, const ZoneDay 
             lines << element(QLatin1String("StartTime"), *moment);
     if (finish) {
         const auto secondsOfDay = [](const QTime &time) { return time.msecsSinceStartOfDay() / 1000; };
-        const bool nextDayFinish = start && IsNextDay(secondsOfDay(*start), secondsOfDay(*finish));
+        const bool nextDayFinish = start && core::isNextDay(secondsOfDay(*start), secondsOfDay(*finish));
         if (const std::optional<QString> moment = (nextDayFinish ? nextDay : day).moment(*finish))
             lines << element(QLatin1String("FinishTime"), *moment);
     }
@@ -166,7 +169,8 @@ QString zoneSuffix(int offsetSeconds)
     if (offsetSeconds == 0)
         return QStringLiteral("Z");
     const int minutes = std::abs(offsetSeconds) / 60;
-    return (offsetSeconds < 0 ? u'-' : u'+') + LeadingZeros(minutes / 60, 2) + u':' + LeadingZeros(minutes % 60, 2);
+    return (offsetSeconds < 0 ? u'-' : u'+') + core::LeadingZeros(minutes / 60, 2) + u':' +
+           core::LeadingZeros(minutes % 60, 2);
 }
 
 QString isoMoment(const QDateTime &moment)
@@ -190,9 +194,9 @@ std::optional<QTime> timeOfDay(const QString &text)
     return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
 }
 
-QString OrganisationName(const QString &clName, const QString &city)
+QString organisationName(const QString &clName, const QString &city)
 {
-    const QString place = withoutTrailingBlanks(city);
+    const QString place = core::withoutTrailingBlanks(city);
     if (!place.isEmpty() && QStringLiteral("UGENTFPLRRBBSOTTMT").contains(place))
         return place + u'Q';
     if (clName.isEmpty() || clName + city == QLatin1String("- -"))
@@ -241,7 +245,7 @@ QStringList BuildEventorXml(const RankedResults &results, const EventorXmlContex
     else if (context.COpen.isValid())
         eventStart = context.COpen.toTimeZone(context.zone);
     if (eventStart.isValid())
-        lines << element(QLatin1String("Time"), TextAfter(QStringLiteral("T"), isoMoment(eventStart)));
+        lines << element(QLatin1String("Time"), core::TextAfter(QStringLiteral("T"), isoMoment(eventStart)));
     lines << QStringLiteral("</StartTime>") << QStringLiteral("</Event>");
 
     const ZoneDay day(date, context.zone);
@@ -256,7 +260,7 @@ QStringList BuildEventorXml(const RankedResults &results, const EventorXmlContex
         ++classId;
         const QString id = element(QLatin1String("Id"), QString::number(classId));
         const QString name = element(QLatin1String("Name"), xmlEscaped(course.name));
-        const qint64 length = qRound64(NumberValue(course.length) * 1000.0);
+        const qint64 length = qRound64(core::NumberValue(course.length) * 1000.0);
         lines << QStringLiteral("<ClassResult>") << QStringLiteral("<Class>") << id << name
               << QStringLiteral("</Class>") << QStringLiteral("<Course>") << id << name
               << element(QLatin1String("Length"), QString::number(length)) << QStringLiteral("</Course>");
@@ -303,3 +307,5 @@ bool writeEventorXml(const QStringList &lines, QIODevice &device)
     }
     return device.write(bytes) == bytes.size();
 }
+
+} // namespace results

@@ -14,6 +14,8 @@
 
 class QIODevice;
 
+namespace results {
+
 // The IOF XML 3.0 result list for the Eventor results system, built line by line from the
 // ranked results: one class result per course with participants, in course order.
 
@@ -37,7 +39,7 @@ QString isoMoment(const QDateTime &moment);
 std::optional<QTime> timeOfDay(const QString &text);
 
 // The organisation name from a club cell: its first two characters and the rest apart.
-QString OrganisationName(const QString &clName, const QString &city);
+QString organisationName(const QString &clName, const QString &city);
 
 // The document's lines. Participants of consecutive courses of one name form one class. A time
 // behind is counted from the best-placed result that stands, and a score event has none.
@@ -47,3 +49,5 @@ QStringList BuildEventorXml(const RankedResults &results, const EventorXmlContex
 // as character references.
 QByteArray latin1WithReferences(const QString &text);
 bool writeEventorXml(const QStringList &lines, QIODevice &device);
+
+} // namespace results

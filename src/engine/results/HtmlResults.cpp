@@ -5,6 +5,8 @@
 
 #include <QIODevice>
 
+namespace results {
+
 namespace {
 
 // A name breaks between first name and surname, never inside either. A narrow screen puts the
@@ -110,11 +112,11 @@ QString nameCell(const RankedRow &row)
 
 QString participantRow(const RankedRow &row, const CourseEntry &course)
 {
-    const QString time = ReportedTime(row.time);
+    const QString time = reportedTime(row.time);
     const bool placed = !isUnplacedTime(time);
     const QString position = placed ? QString::number(row.position) : QString();
     QString speed;
-    if (const std::optional<Speed> finisher = FinisherSpeed(course, time))
+    if (const std::optional<core::Speed> finisher = finisherSpeed(course, time))
         speed = element("span", QString::asprintf("%.1f km/h", finisher->kmPerHour)) + u' ' +
                 element("span", QString::asprintf("%.1f min/km", finisher->minutesPerKm));
     return (placed ? QStringLiteral("<tr>") : QStringLiteral("<tr class=\"unplaced\">")) +
@@ -128,7 +130,7 @@ QString courseTable(const RankedCourse &ranked)
     // The heading is a row of the table's head, not a caption, so that a printed page continuing
     // the course repeats it.
     const QString heading = QStringLiteral("<tr class=\"course\"><th colspan=\"5\" scope=\"colgroup\">%1</th></tr>")
-                                .arg(xmlEscaped(CourseHeadingLine(course, MissingLength::LeftOut)));
+                                .arg(xmlEscaped(courseHeadingLine(course, MissingLength::LeftOut)));
     QStringList lines{
         QStringLiteral("<table>"),
         QStringLiteral("<thead>"),
@@ -148,17 +150,17 @@ QString courseTable(const RankedCourse &ranked)
 
 } // namespace
 
-std::optional<Speed> FinisherSpeed(const CourseEntry &course, const QString &time)
+std::optional<core::Speed> finisherSpeed(const CourseEntry &course, const QString &time)
 {
-    const QString shown = ReportedTime(time);
+    const QString shown = reportedTime(time);
     if (isUnplacedTime(shown))
         return std::nullopt;
-    const double hours = IntOfText(TextBefore(QStringLiteral("."), shown)) / 60.0 +
-                         IntOfText(TextAfter(QStringLiteral("."), shown)) / 3600.0;
-    return SpeedOver(NumberValue(course.length), hours);
+    const double hours = core::IntOfText(core::TextBefore(QStringLiteral("."), shown)) / 60.0 +
+                         core::IntOfText(core::TextAfter(QStringLiteral("."), shown)) / 3600.0;
+    return core::speedOver(core::NumberValue(course.length), hours);
 }
 
-QString HtmlResultsPage(const RankedResults &results)
+QString htmlResultsPage(const RankedResults &results)
 {
     const QString title = titleOf(results.eventHeader);
 
@@ -184,3 +186,5 @@ bool writeHtmlPage(const QString &page, QIODevice &device)
     const QByteArray bytes = page.toUtf8();
     return device.write(bytes) == bytes.size();
 }
+
+} // namespace results

@@ -9,6 +9,8 @@
 
 class QIODevice;
 
+namespace results {
+
 // The results as one web page, to be read on a phone or printed: the event's description, then
 // for each course of the course list a table of its participants, ranked as the text report ranks
 // them, with each finisher's time in minutes and seconds (76:13 where the report prints 76.13)
@@ -18,10 +20,12 @@ class QIODevice;
 // A finisher's speed over the course, from its length and a results-table time as the report
 // shows it (31.05 is 31 minutes 5 seconds). None for "dnf" and "mp", and where the length or the
 // time is no positive number. The page shows it as "10.6 km/h 5.6 min/km".
-std::optional<Speed> FinisherSpeed(const CourseEntry &course, const QString &time);
+std::optional<core::Speed> finisherSpeed(const CourseEntry &course, const QString &time);
 
 // The page of the ranked results.
-QString HtmlResultsPage(const RankedResults &results);
+QString htmlResultsPage(const RankedResults &results);
 
 // The page in UTF-8, as it declares. False when the device refused it.
 bool writeHtmlPage(const QString &page, QIODevice &device);
+
+} // namespace results

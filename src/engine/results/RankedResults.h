@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace results {
+
 // What the compilation hands to the outputs: the courses of the course list in order, each with
 // its participants ranked, their positions given once by the position rule. The text report,
 // the SI rows, the XML result list and the web page each render this and nothing else.
@@ -67,3 +69,5 @@ struct RankedResults
     // headings and courses not in the list included, so the report's names line up as before.
     int longestName = 0;
 };
+
+} // namespace results

@@ -13,12 +13,14 @@
 #include <QFileInfo>
 #include <QIODevice>
 
+namespace results {
+
 namespace {
 
 // What the operator may open from the message that a results file was saved.
 enum class Openable { Folder, FolderAndPage };
 
-void tellSaved(const QString &what, const QString &path, Prompter &prompter, Openable openable = Openable::Folder)
+void tellSaved(const QString &what, const QString &path, core::Prompter &prompter, Openable openable = Openable::Folder)
 {
     const bool page = openable == Openable::FolderAndPage;
     const QChar answer =
@@ -33,10 +35,10 @@ void tellSaved(const QString &what, const QString &path, Prompter &prompter, Ope
 
 } // namespace
 
-bool ResBtnClick(EventData &event, Prompter &prompter,
-                 const std::function<SavedFlags(const ResultsHandOver &)> &showResults)
+bool produceResults(core::EventData &event, core::Prompter &prompter,
+                    const std::function<SavedFlags(const ResultsHandOver &)> &showResults)
 {
-    const ResultsHandOver handOver = TakeHandOver(event);
+    const ResultsHandOver handOver = takeHandOver(event);
     const QStringList headerFile = WriteReportHeader(handOver.eventHeader).file;
     const QString headerPath = QDir(event.pathname).filePath(QStringLiteral("x.txt"));
     if (!saveResultFile(
@@ -48,7 +50,7 @@ bool ResBtnClick(EventData &event, Prompter &prompter,
     return true;
 }
 
-bool SaveBtnClick(ResultsState &state, const QString &reportText, Prompter &prompter)
+bool saveTextReport(ResultsState &state, const QString &reportText, core::Prompter &prompter)
 {
     const QString path = askResultFile(state.handOver.datapath, state.textFileName, 0, QStringLiteral("TXT"), prompter);
     if (path.isEmpty())
@@ -63,23 +65,23 @@ bool SaveBtnClick(ResultsState &state, const QString &reportText, Prompter &prom
     return true;
 }
 
-bool PrntBtnClick(const QString &reportText, int pointSize, Prompter &prompter)
+bool printReport(const QString &reportText, int pointSize, core::Prompter &prompter)
 {
     return prompter.printText({reportText, ReportFontFamily, pointSize});
 }
 
-void ClipBtnClick(const QString &reportText, Prompter &prompter)
+void copyReportToClipboard(const QString &reportText, core::Prompter &prompter)
 {
     prompter.setClipboardText(reportText);
     prompter.notice(QStringLiteral("Output text has been saved to Clipboard"));
 }
 
-bool SveSIBtnClick(ResultsState &state, Prompter &prompter)
+bool saveSiResults(ResultsState &state, core::Prompter &prompter)
 {
     const QString path = askResultFile(state.handOver.datapath, state.siFileName, 1, QStringLiteral("CSV"), prompter);
     if (path.isEmpty())
         return false;
-    const Grid &si = state.SIOut;
+    const core::Grid &si = state.SIOut;
     if (!saveResultFile(
             path, [&si](QIODevice &device) { return writeSiCsv(si, device); }, prompter))
         return false;
@@ -88,14 +90,14 @@ bool SveSIBtnClick(ResultsState &state, Prompter &prompter)
     return true;
 }
 
-bool SxmlBtnClick(ResultsState &state, QString &xmlText, Prompter &prompter)
+bool saveEventorXml(ResultsState &state, QString &xmlText, core::Prompter &prompter)
 {
     const QString path = askResultFile(state.handOver.datapath, state.xmlFileName, 2, QStringLiteral("XML"), prompter);
     if (path.isEmpty())
         return false;
     QStringList lines = xmlText.split(u'\n');
     for (QString &line : lines)
-        line = withoutTrailingBlanks(line);
+        line = core::withoutTrailingBlanks(line);
     xmlText = lines.join(u'\n');
     state.xml = lines;
     if (!saveResultFile(
@@ -105,7 +107,7 @@ bool SxmlBtnClick(ResultsState &state, QString &xmlText, Prompter &prompter)
     return true;
 }
 
-bool FndBtnClick(const QString &target, Prompter &prompter)
+bool checkFindTarget(const QString &target, core::Prompter &prompter)
 {
     if (target.isEmpty()) {
         prompter.notice(QStringLiteral("Nothing to Find"));
@@ -114,7 +116,7 @@ bool FndBtnClick(const QString &target, Prompter &prompter)
     return true;
 }
 
-bool SaveHtmlBtnClick(ResultsState &state, Prompter &prompter)
+bool saveWebPage(ResultsState &state, core::Prompter &prompter)
 {
     const QString path =
         askResultFile(state.handOver.datapath, state.htmlFileName, 3, QStringLiteral("HTML"), prompter);
@@ -122,10 +124,12 @@ bool SaveHtmlBtnClick(ResultsState &state, Prompter &prompter)
         return false;
     state.htmlFileName = path;
     ResultsHandOver current = state.handOver;
-    const QString page = HtmlResultsPage(RankResults(current));
+    const QString page = htmlResultsPage(rankResults(current));
     if (!saveResultFile(
             path, [&page](QIODevice &device) { return writeHtmlPage(page, device); }, prompter))
         return false;
     tellSaved(QStringLiteral("Results HTML Page"), path, prompter, Openable::FolderAndPage);
     return true;
 }
+
+} // namespace results

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace results {
+
 const QStringList &resultFileFilters()
 {
     static const QStringList filters{
@@ -15,9 +17,9 @@ const QStringList &resultFileFilters()
 }
 
 QString askResultFile(const QString &directory, const QString &proposed, int filter, const QString &extension,
-                      Prompter &prompter)
+                      core::Prompter &prompter)
 {
-    FileDialogRequest request;
+    core::FileDialogRequest request;
     request.title = QStringLiteral("Save Output");
     request.directory = directory;
     request.fileName = proposed;
@@ -29,7 +31,7 @@ QString askResultFile(const QString &directory, const QString &proposed, int fil
     return path;
 }
 
-bool saveResultFile(const QString &path, const std::function<bool(QIODevice &)> &write, Prompter &prompter)
+bool saveResultFile(const QString &path, const std::function<bool(QIODevice &)> &write, core::Prompter &prompter)
 {
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly) && write(file);
@@ -46,3 +48,5 @@ bool saveResultFile(const QString &path, const std::function<bool(QIODevice &)> 
                            QStringLiteral("OK"));
     return written;
 }
+
+} // namespace results

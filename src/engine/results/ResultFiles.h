@@ -5,8 +5,12 @@
 
 #include <functional>
 
-class Prompter;
 class QIODevice;
+namespace core {
+class Prompter;
+}
+
+namespace results {
 
 // Choosing and writing the result files, for every output alike.
 
@@ -16,8 +20,10 @@ const QStringList &resultFileFilters();
 // Asks where to save an output, starting from the proposed name in the result-files directory;
 // a name given without an extension gets the type's. Empty when the operator cancelled.
 QString askResultFile(const QString &directory, const QString &proposed, int filter, const QString &extension,
-                      Prompter &prompter);
+                      core::Prompter &prompter);
 
 // Replaces the file with what write puts on the device, or leaves it as it was. On failure the
 // operator is told the file and the reason, and the answer is false.
-bool saveResultFile(const QString &path, const std::function<bool(QIODevice &)> &write, Prompter &prompter);
+bool saveResultFile(const QString &path, const std::function<bool(QIODevice &)> &write, core::Prompter &prompter);
+
+} // namespace results

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace results {
+
 namespace {
 
 QString ordinalSuffix(int day)
@@ -41,16 +43,16 @@ QString LongDate(const QDate &date)
         .arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
-QString CourseHeadingLine(const CourseEntry &course, MissingLength missing)
+QString courseHeadingLine(const CourseEntry &course, MissingLength missing)
 {
-    const double length = NumberValue(course.length);
+    const double length = core::NumberValue(course.length);
     QString line = course.name.trimmed();
     if (length > 0 || missing == MissingLength::AsZero)
         line += QString::asprintf(",%3.1fkm", length);
-    line += QString::asprintf(",%d controls", IntOfText(course.controls));
+    line += QString::asprintf(",%d controls", core::IntOfText(course.controls));
     // A climb cell of blanks is as good as empty.
     if (!course.climb.trimmed().isEmpty())
-        line += QString::asprintf(", %d climb", IntOfText(course.climb));
+        line += QString::asprintf(", %d climb", core::IntOfText(course.climb));
     return line;
 }
 
@@ -69,11 +71,11 @@ QString standingTime(const RankedRow &row)
     return row.status == ResultStatus::OK ? colonTime(row.time) : QString();
 }
 
-QString ReportedTime(const QString &time)
+QString reportedTime(const QString &time)
 {
     if (isUnplacedTime(time))
         return time;
-    return QString::number(NumberValue(time, u'.'), 'f', 2);
+    return QString::number(core::NumberValue(time, u'.'), 'f', 2);
 }
 
 QString xmlEscaped(const QString &value)
@@ -123,3 +125,5 @@ QString xmlEscaped(const QString &value)
     }
     return escaped;
 }
+
+} // namespace results

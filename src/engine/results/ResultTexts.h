@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+namespace results {
+
 // Texts that more than one output of the results prints the same way.
 
 // The date in words: 28/11/2014 gives "Friday, November 28th, 2014".
@@ -15,7 +17,7 @@ QString LongDate(const QDate &date);
 enum class MissingLength { AsZero, LeftOut };
 
 // "Long,5.5km,18 controls" and, when the climb is given, ", 120 climb".
-QString CourseHeadingLine(const CourseEntry &course, MissingLength missing = MissingLength::AsZero);
+QString courseHeadingLine(const CourseEntry &course, MissingLength missing = MissingLength::AsZero);
 
 // A time that takes no position: "dnf" (did not finish) or "mp" (missing punch), exact texts.
 bool isUnplacedTime(const QString &time);
@@ -28,8 +30,10 @@ QString standingTime(const RankedRow &row);
 
 // A results-table time as the outputs print it: "dnf" and "mp" as they stand, any other text as
 // its number with two decimals (31.05; 9.5 typed by the operator gives 9.50).
-QString ReportedTime(const QString &time);
+QString reportedTime(const QString &time);
 
 // A value as XML or HTML character data: "&", "<", ">" and both quotes escaped; TAB and line
 // breaks as blanks, so that an element keeps to its line; characters XML cannot carry dropped.
 QString xmlEscaped(const QString &value);
+
+} // namespace results

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+namespace results {
+
 ResultsState::ResultsState() : SIOut(makeSiGrid()) {}
 
 void ResultsState::take(const ResultsHandOver &newHandOver)
@@ -21,11 +23,11 @@ EventorXmlContext xmlContext(const ResultsState &state)
     return {state.handOver.XmlEventName, state.handOver.eventDate, state.handOver.COpen, state.now(), state.zone};
 }
 
-void BuildOutputs(ResultsState &state, Prompter &prompter, const std::function<void()> &built)
+void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::function<void()> &built)
 {
-    const RankedResults ranked = RankResults(state.handOver);
-    state.report = WriteReportHeader(ranked.eventHeader).report + ReportBody(ranked);
-    state.SIOut = SiResultRows(ranked);
+    const RankedResults ranked = rankResults(state.handOver);
+    state.report = WriteReportHeader(ranked.eventHeader).report + reportBody(ranked);
+    state.SIOut = siResultRows(ranked);
 
     const QDir resultsDir(state.handOver.datapath);
     state.textFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("TEXTRESULTS.TXT"));
@@ -38,3 +40,5 @@ void BuildOutputs(ResultsState &state, Prompter &prompter, const std::function<v
         built();
     prompter.notice(XmlFinishedNotice);
 }
+
+} // namespace results

@@ -10,7 +10,11 @@
 
 #include <functional>
 
+namespace core {
 class Prompter;
+}
+
+namespace results {
 
 // What the results window holds from one Produce Results to the next, and the build that turns
 // its results table into the four outputs: compilation first, then each output from the ranked
@@ -31,7 +35,7 @@ struct ResultsState
 
     ResultsHandOver handOver;
     QStringList report; // the text report: header, then the body of the last build
-    Grid SIOut;
+    core::Grid SIOut;
     QStringList xml;
     QString textFileName; // proposed names; the text one follows a save until the next build
     QString siFileName;
@@ -53,6 +57,8 @@ EventorXmlContext xmlContext(const ResultsState &state);
 // Builds the text report body, the SI grid and the XML document from the results table as it
 // now stands (edits included), placing every row of a listed course, then announces the XML.
 // built runs between the two, so that a window shows the outputs before the announcement.
-void BuildOutputs(ResultsState &state, Prompter &prompter, const std::function<void()> &built = {});
+void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::function<void()> &built = {});
 
 inline const QString XmlFinishedNotice = QStringLiteral("Eventor Result Report Finished");
+
+} // namespace results

@@ -4,7 +4,9 @@
 
 #include <QIODevice>
 
-Grid makeSiGrid()
+namespace results {
+
+core::Grid makeSiGrid()
 {
     static const QStringList titles{
         QStringLiteral("Stno"),
@@ -52,10 +54,10 @@ Grid makeSiGrid()
         QStringLiteral("Course controls"),
         QStringLiteral("Pl"),
     };
-    return Grid(titles, Grid::BlankRow::None);
+    return core::Grid(titles, core::Grid::BlankRow::None);
 }
 
-void FillSIRow(Grid &si, int a, const RankedRow &row, const RankedCourse &course)
+void FillSIRow(core::Grid &si, int a, const RankedRow &row, const RankedCourse &course)
 {
     const QString courseNumber = QString::number(course.number);
     si.setCell(SiColumn::Surname, a, row.surname);
@@ -81,9 +83,9 @@ void FillSIRow(Grid &si, int a, const RankedRow &row, const RankedCourse &course
     si.setCell(SiColumn::Pl, a, row.position > 0 ? QString::asprintf("%3d", row.position) : QString());
 }
 
-Grid SiResultRows(const RankedResults &results)
+core::Grid siResultRows(const RankedResults &results)
 {
-    Grid si = makeSiGrid();
+    core::Grid si = makeSiGrid();
     for (const RankedCourse &course : results.courses)
         for (const RankedRow &row : course.rows)
             FillSIRow(si, si.addRow(), row, course);
@@ -109,7 +111,7 @@ QString csvField(const QString &cell)
     return field;
 }
 
-bool writeSiCsv(const Grid &si, QIODevice &device)
+bool writeSiCsv(const core::Grid &si, QIODevice &device)
 {
     QString text;
     for (int row = 0; row < si.rowCount(); ++row) {
@@ -124,3 +126,5 @@ bool writeSiCsv(const Grid &si, QIODevice &device)
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     return device.write(bytes) == bytes.size();
 }
+
+} // namespace results

@@ -5,6 +5,8 @@
 
 class QIODevice;
 
+namespace results {
+
 // The results in the column layout of the SportIdent results export: a grid of 44 columns, one
 // row per participant of a listed course, saved as a CSV file.
 
@@ -43,17 +45,19 @@ enum : int {
 }
 
 // The SI grid with its header row of column titles and no data rows.
-Grid makeSiGrid();
+core::Grid makeSiGrid();
 
 // Fills SI row a from a participant of a ranked course.
-void FillSIRow(Grid &si, int a, const RankedRow &row, const RankedCourse &course);
+void FillSIRow(core::Grid &si, int a, const RankedRow &row, const RankedCourse &course);
 
 // The SI grid of the ranked results: the participants course by course.
-Grid SiResultRows(const RankedResults &results);
+core::Grid siResultRows(const RankedResults &results);
 
 // One cell as a CSV field: "" when empty, quotes doubled, enclosed where a quote, comma or line
 // break needs it.
 QString csvField(const QString &cell);
 
 // The grid as CSV: UTF-8 with a byte-order mark, header first, every line ending with CR LF.
-bool writeSiCsv(const Grid &si, QIODevice &device);
+bool writeSiCsv(const core::Grid &si, QIODevice &device);
+
+} // namespace results

@@ -5,6 +5,8 @@
 
 #include <QIODevice>
 
+namespace results {
+
 namespace {
 
 const QChar tab(u'\t');
@@ -37,25 +39,25 @@ int NameColumnWidth(const RankedResults &results)
     return 2 + results.longestName;
 }
 
-QString ParticipantLine(const RankedRow &row, int width)
+QString participantLine(const RankedRow &row, int width)
 {
     const QString name =
         (row.firstName.trimmed() + u' ' + row.surname.trimmed()).leftJustified(width).rightJustified(2);
     const QString club = row.club.rightJustified(4);
-    const QString time = ReportedTime(row.time);
+    const QString time = reportedTime(row.time);
     if (isUnplacedTime(time))
         return tab + name + tab + club + tab + time;
     return QString::number(row.position) + tab + name + tab + club + tab + time;
 }
 
-QStringList ReportBody(const RankedResults &results)
+QStringList reportBody(const RankedResults &results)
 {
     const int width = NameColumnWidth(results);
     QStringList lines;
     for (const RankedCourse &course : results.courses) {
-        lines.append(CourseHeadingLine(course.course));
+        lines.append(courseHeadingLine(course.course));
         for (const RankedRow &row : course.rows)
-            lines.append(ParticipantLine(row, width));
+            lines.append(participantLine(row, width));
         lines.append(QStringLiteral(" "));
     }
     return lines;
@@ -70,3 +72,5 @@ bool writeTextLines(const QStringList &lines, QIODevice &device)
     }
     return device.write(bytes) == bytes.size();
 }
+
+} // namespace results

@@ -8,34 +8,37 @@
 
 #include <vector>
 
+namespace timing {
+
 namespace {
 
 // What a reset carries from table to table: the name, the start and the entry details, never
 // Finish, Time, DNF or the last column.
 constexpr std::initializer_list<int> carriedColumns = {0, 1, 2, 3, 7, 8, 9, 10, 11, 12};
 
-bool confirmed(Prompter &prompter, const QString &caption, const QString &kind, const QString &message,
+bool confirmed(core::Prompter &prompter, const QString &caption, const QString &kind, const QString &message,
                const QString &buttons, QChar proceed)
 {
     return prompter.msgDialog(caption, kind, message, buttons) == proceed;
 }
 
-bool confirmedFor(Prompter &prompter, const QString &caption, const QString &question, const Grid &table, int row,
-                  const QString &buttons, QChar proceed)
+bool confirmedFor(core::Prompter &prompter, const QString &caption, const QString &question, const core::Grid &table,
+                  int row, const QString &buttons, QChar proceed)
 {
-    return confirmed(prompter, caption, QStringLiteral("!"), question + QStringLiteral(";for ") + rowName(table, row),
-                     buttons, proceed);
+    return confirmed(prompter, caption, QStringLiteral("!"),
+                     question + QStringLiteral(";for ") + core::rowName(table, row), buttons, proceed);
 }
 
 // A GrpNo without "(" is a typing slip, not a group: such a row is reset alone.
-QString groupOf(const Grid &table, int row)
+QString groupOf(const core::Grid &table, int row)
 {
-    return table.cell(EntrantColumn::GrpNo, row).contains(QLatin1Char('(')) ? groupNumber(table, row) : QString();
+    return table.cell(core::EntrantColumn::GrpNo, row).contains(QLatin1Char('(')) ? core::groupNumber(table, row)
+                                                                                  : QString();
 }
 
 // The row itself first, then every other row of its group from the top, in the order in which
 // finding the first remaining member again and again would take them.
-std::vector<int> rowWithItsGroup(const Grid &table, int row)
+std::vector<int> rowWithItsGroup(const core::Grid &table, int row)
 {
     std::vector<int> rows{row};
     const QString group = groupOf(table, row);
@@ -47,7 +50,7 @@ std::vector<int> rowWithItsGroup(const Grid &table, int row)
     return rows;
 }
 
-void removeRows(Grid &table, const std::vector<int> &rows)
+void removeRows(core::Grid &table, const std::vector<int> &rows)
 {
     std::vector<bool> leaving(size_t(table.rowCount()), false);
     for (int r : rows)
@@ -55,10 +58,10 @@ void removeRows(Grid &table, const std::vector<int> &rows)
     table.removeRowsWhere([&leaving](int r) { return leaving[size_t(r)]; });
 }
 
-bool padHasItem(const EventData &event, const Grid &table, int row)
+bool padHasItem(const core::EventData &event, const core::Grid &table, int row)
 {
     return event.FinTble.columnItems(1).contains(
-        padItem(table.cell(EntrantColumn::Surname, row), table.cell(EntrantColumn::FirstName, row)));
+        padItem(table.cell(core::EntrantColumn::Surname, row), table.cell(core::EntrantColumn::FirstName, row)));
 }
 
 void lower(int &counter, int by)
@@ -68,10 +71,10 @@ void lower(int &counter, int by)
 
 } // namespace
 
-void ResettoEntrylevel1Click(EventData &event, int row, Prompter &prompter)
+void resetToEntered(core::EventData &event, int row, core::Prompter &prompter)
 {
-    Grid &started = event.StartList;
-    Grid &entered = event.EntList;
+    core::Grid &started = event.StartList;
+    core::Grid &entered = event.EntList;
     if (started.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Reset to Entry"), QStringLiteral("Confirm reset entry status"), started,
                       row, QStringLiteral("Reset Cancel"), u'R'))
@@ -79,51 +82,51 @@ void ResettoEntrylevel1Click(EventData &event, int row, Prompter &prompter)
 
     const std::vector<int> rows = rowWithItsGroup(started, row);
     for (int r : rows) {
-        const int e = addCopiedRow(entered, started, r, carriedColumns);
-        setEnteredControls(entered, e);
+        const int e = core::addCopiedRow(entered, started, r, carriedColumns);
+        core::setEnteredControls(entered, e);
         // The old Start stays hidden in the row until the participant is started again.
-        entered.setCell(EntrantColumn::StFin, e, RowStatus::Entered);
-        if (started.cell(EntrantColumn::StFin, r) == RowStatus::Started)
+        entered.setCell(core::EntrantColumn::StFin, e, core::RowStatus::Entered);
+        if (started.cell(core::EntrantColumn::StFin, r) == core::RowStatus::Started)
             DropFinisherName(event, started, r);
     }
     removeRows(started, rows);
     lower(event.counters.ns, int(rows.size()));
     event.counters.nns += int(rows.size());
-    sortParticipants(entered, EntrantColumn::Surname);
+    core::sortParticipants(entered, core::EntrantColumn::Surname);
 }
 
-void ResettoStartedlevel1Click(EventData &event, int row, Prompter &prompter)
+void resetToRunning(core::EventData &event, int row, core::Prompter &prompter)
 {
-    Grid &started = event.StartList;
+    core::Grid &started = event.StartList;
     if (started.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Reset to Started"), QStringLiteral("Confirm reset Started status"),
                       started, row, QStringLiteral("Reset Cancel"), u'R'))
         return;
 
     for (int r : rowWithItsGroup(started, row)) {
-        const bool wasRunning = started.cell(EntrantColumn::StFin, r) == RowStatus::Started;
+        const bool wasRunning = started.cell(core::EntrantColumn::StFin, r) == core::RowStatus::Started;
         started.clearRowColour(r);
-        if (started.button(EntrantColumn::StFin, r))
-            started.setButtonCaption(EntrantColumn::StFin, r, QStringLiteral("FINISH"));
+        if (started.button(core::EntrantColumn::StFin, r))
+            started.setButtonCaption(core::EntrantColumn::StFin, r, QStringLiteral("FINISH"));
         else
-            started.setButton(EntrantColumn::StFin, r, {QStringLiteral("FINISH"), 70, 24});
-        started.setCellColour(EntrantColumn::StFin, r, StateColour::FinishButton);
-        started.setCell(EntrantColumn::StFin, r, RowStatus::Started);
-        started.setCell(EntrantColumn::Finish, r, QString());
-        started.setCell(EntrantColumn::Time, r, QString());
-        started.setCheckBox(EntrantColumn::Dnf, r, false);
+            started.setButton(core::EntrantColumn::StFin, r, {QStringLiteral("FINISH"), 70, 24});
+        started.setCellColour(core::EntrantColumn::StFin, r, core::StateColour::FinishButton);
+        started.setCell(core::EntrantColumn::StFin, r, core::RowStatus::Started);
+        started.setCell(core::EntrantColumn::Finish, r, QString());
+        started.setCell(core::EntrantColumn::Time, r, QString());
+        started.setCheckBox(core::EntrantColumn::Dnf, r, false);
         // Running again, so the finisher can be picked on the pad again; a row that was running
         // all along already has its item.
         if (!wasRunning && !padHasItem(event, started, r))
-            AddFinisherName(event, started, r);
+            addFinisherName(event, started, r);
     }
-    sortParticipants(started, EntrantColumn::Surname);
+    core::sortParticipants(started, core::EntrantColumn::Surname);
 }
 
-void ResetFinClick(EventData &event, int row, Prompter &prompter)
+void resetToStarted(core::EventData &event, int row, core::Prompter &prompter)
 {
-    Grid &finished = event.FinList;
-    Grid &started = event.StartList;
+    core::Grid &finished = event.FinList;
+    core::Grid &started = event.StartList;
     if (finished.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Reset to Started"), QStringLiteral("Confirm reset Started status"),
                       finished, row, QStringLiteral("Reset Cancel"), u'R'))
@@ -131,34 +134,34 @@ void ResetFinClick(EventData &event, int row, Prompter &prompter)
 
     const std::vector<int> rows = rowWithItsGroup(finished, row);
     for (int r : rows) {
-        const int s = addCopiedRow(started, finished, r, carriedColumns);
-        setRunningControls(started, s);
-        started.setCell(EntrantColumn::StFin, s, RowStatus::Started);
-        AddFinisherName(event, started, s);
+        const int s = core::addCopiedRow(started, finished, r, carriedColumns);
+        core::setRunningControls(started, s);
+        started.setCell(core::EntrantColumn::StFin, s, core::RowStatus::Started);
+        addFinisherName(event, started, s);
     }
     removeRows(finished, rows);
     lower(event.counters.nf, int(rows.size()));
     // Sorting once after the whole group leaves the same order as sorting after each row.
-    sortParticipants(started, EntrantColumn::Surname);
+    core::sortParticipants(started, core::EntrantColumn::Surname);
 }
 
-void RecalculateTimetaken1Click(Grid &table, int row, Prompter &prompter)
+void recalculateTimeTaken(core::Grid &table, int row, core::Prompter &prompter)
 {
     if (table.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Recalculate Time"), QStringLiteral("Confirm time recalculation"), table,
                       row, QStringLiteral("Recalculate Cancel"), u'R'))
         return;
-    table.setCell(EntrantColumn::Time, row, TimeTaken(table, row));
+    table.setCell(core::EntrantColumn::Time, row, core::TimeTaken(table, row));
 }
 
-void DnfCheckBoxChange(EventData &event, int row, bool checked, Prompter &prompter)
+void setDidNotFinish(core::EventData &event, int row, bool checked, core::Prompter &prompter)
 {
-    Grid &started = event.StartList;
+    core::Grid &started = event.StartList;
     if (started.isBlankRow(row))
         return;
 
     if (!checked) {
-        started.setChecked(EntrantColumn::Dnf, row, false);
+        started.setChecked(core::EntrantColumn::Dnf, row, false);
         started.clearRowColour(row);
         prompter.msgDialog(QStringLiteral("DNF status changed"), QStringLiteral("I"),
                            QStringLiteral("If the DNF status is cancelled you will need to;1: Enter a correct finish "
@@ -167,45 +170,45 @@ void DnfCheckBoxChange(EventData &event, int row, bool checked, Prompter &prompt
         return;
     }
 
-    if (started.cell(EntrantColumn::Finish, row).isEmpty()) {
+    if (started.cell(core::EntrantColumn::Finish, row).isEmpty()) {
         const std::optional<QString> now = event.clock.ReadClockTime();
         if (!now) {
-            started.setChecked(EntrantColumn::Dnf, row, false);
-            prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), RaceClock::dayOverrunMessage(),
+            started.setChecked(core::EntrantColumn::Dnf, row, false);
+            prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), core::RaceClock::dayOverrunMessage(),
                                QStringLiteral("OK"));
             return;
         }
-        started.setCell(EntrantColumn::Finish, row, *now);
+        started.setCell(core::EntrantColumn::Finish, row, *now);
     }
     // A runner marked out is no longer one to pick on the pad; one already finished has no item.
-    if (started.cell(EntrantColumn::StFin, row) == RowStatus::Started)
+    if (started.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Started)
         DropFinisherName(event, started, row);
-    started.setChecked(EntrantColumn::Dnf, row, true);
-    started.setCell(EntrantColumn::Time, row, QStringLiteral("9999"));
-    started.setRowColour(row, StateColour::NotFinished);
-    started.setCell(EntrantColumn::Dnf, row, QStringLiteral("dnf"));
-    started.setCell(EntrantColumn::StFin, row, RowStatus::Finished);
+    started.setChecked(core::EntrantColumn::Dnf, row, true);
+    started.setCell(core::EntrantColumn::Time, row, QStringLiteral("9999"));
+    started.setRowColour(row, core::StateColour::NotFinished);
+    started.setCell(core::EntrantColumn::Dnf, row, QStringLiteral("dnf"));
+    started.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Finished);
 }
 
-void ResetSSIstatus1Click(EventData &event, int row, Prompter &prompter)
+void resetSstStatus(core::EventData &event, int row, core::Prompter &prompter)
 {
-    Grid &entered = event.EntList;
+    core::Grid &entered = event.EntList;
     if (entered.isBlankRow(row))
         return;
-    if (entered.cell(EntrantColumn::Extra, row) != QStringLiteral("SST")) {
+    if (entered.cell(core::EntrantColumn::Extra, row) != QStringLiteral("SST")) {
         prompter.notice(QStringLiteral("Reset not needed"));
         return;
     }
     if (!confirmedFor(prompter, QStringLiteral("Reset to SSST status"), QStringLiteral("Confirm reset SST status"),
                       entered, row, QStringLiteral("Reset Cancel"), u'R'))
         return;
-    entered.setCell(EntrantColumn::Extra, row, QString());
-    entered.setCheckBox(EntrantColumn::Extra, row, false);
+    entered.setCell(core::EntrantColumn::Extra, row, QString());
+    entered.setCheckBox(core::EntrantColumn::Extra, row, false);
 }
 
-void DeleteEntrant1Click(EventData &event, int row, Prompter &prompter)
+void deleteEntrant(core::EventData &event, int row, core::Prompter &prompter)
 {
-    Grid &entered = event.EntList;
+    core::Grid &entered = event.EntList;
     if (entered.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Delete Entry"), QStringLiteral("Confirm deletion of entry"), entered,
                       row, QStringLiteral("Delete Cancel"), u'D'))
@@ -215,9 +218,9 @@ void DeleteEntrant1Click(EventData &event, int row, Prompter &prompter)
     lower(event.counters.np, 1);
 }
 
-void DeleteFinisherEntry1Click(EventData &event, int row, Prompter &prompter)
+void deleteFinisher(core::EventData &event, int row, core::Prompter &prompter)
 {
-    Grid &finished = event.FinList;
+    core::Grid &finished = event.FinList;
     if (finished.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Delete Entry"), QStringLiteral("Confirm deletion of entry"), finished,
                       row, QStringLiteral("Delete Cancel"), u'D'))
@@ -226,7 +229,7 @@ void DeleteFinisherEntry1Click(EventData &event, int row, Prompter &prompter)
     finished.removeRow(row);
 }
 
-void PasteTimefromClipboard1Click(Grid &table, int column, int row, Prompter &prompter)
+void pasteTimeFromClipboard(core::Grid &table, int column, int row, core::Prompter &prompter)
 {
     if (table.isBlankRow(row) || column < 0 || column >= table.columnCount() ||
         !confirmed(prompter, QStringLiteral("Paste Calculated Time"), QStringLiteral("?"),
@@ -239,3 +242,5 @@ void PasteTimefromClipboard1Click(Grid &table, int column, int row, Prompter &pr
         ++end;
     table.setCell(column, row, text.left(end).trimmed());
 }
+
+} // namespace timing

@@ -1,28 +1,34 @@
 #pragma once
 
+namespace core {
 struct EventData;
 class Grid;
 class Prompter;
+} // namespace core
+
+namespace timing {
 
 // Putting wrong entries right, each on the current row of its table and, but for the DNF box,
 // after a confirmation. A command on a row that holds no participant does nothing.
 
 // "Reset to Entry level": a Started row (and the rest of its group) back to the Entered table.
-void ResettoEntrylevel1Click(EventData &event, int row, Prompter &prompter);
+void resetToEntered(core::EventData &event, int row, core::Prompter &prompter);
 // "Reset to Started Status": a Started row (and its group) back to running.
-void ResettoStartedlevel1Click(EventData &event, int row, Prompter &prompter);
+void resetToRunning(core::EventData &event, int row, core::Prompter &prompter);
 // "Reset to Started Level": a Finished row (and its group) back to the Started table.
-void ResetFinClick(EventData &event, int row, Prompter &prompter);
+void resetToStarted(core::EventData &event, int row, core::Prompter &prompter);
 // "Recalculate Time" / "Recalculate Time taken" on the Started or the Finished table.
-void RecalculateTimetaken1Click(Grid &table, int row, Prompter &prompter);
+void recalculateTimeTaken(core::Grid &table, int row, core::Prompter &prompter);
 // The DNF box of a Started row ticked or unticked.
-void DnfCheckBoxChange(EventData &event, int row, bool checked, Prompter &prompter);
+void setDidNotFinish(core::EventData &event, int row, bool checked, core::Prompter &prompter);
 // "Reset SST status" on an Entered row.
-void ResetSSIstatus1Click(EventData &event, int row, Prompter &prompter);
+void resetSstStatus(core::EventData &event, int row, core::Prompter &prompter);
 // "Delete Entrant" and "Delete Entered Entry".
-void DeleteEntrant1Click(EventData &event, int row, Prompter &prompter);
+void deleteEntrant(core::EventData &event, int row, core::Prompter &prompter);
 // "Delete Finisher Entry".
-void DeleteFinisherEntry1Click(EventData &event, int row, Prompter &prompter);
+void deleteFinisher(core::EventData &event, int row, core::Prompter &prompter);
 // "Paste Calculated O-Time" / "Paste Time from Clipboard": the clipboard's first value into a
 // cell.
-void PasteTimefromClipboard1Click(Grid &table, int column, int row, Prompter &prompter);
+void pasteTimeFromClipboard(core::Grid &table, int column, int row, core::Prompter &prompter);
+
+} // namespace timing

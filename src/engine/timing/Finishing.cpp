@@ -14,88 +14,91 @@
 
 #include <optional>
 
+namespace timing {
+
 namespace {
 
 constexpr int PadTimeColumn = 0;
 constexpr int PadNameColumn = 1;
 
-std::optional<QString> readClockOrReport(const EventData &event, Prompter &prompter)
+std::optional<QString> readClockOrReport(const core::EventData &event, core::Prompter &prompter)
 {
     std::optional<QString> time = event.clock.ReadClockTime();
     if (!time)
-        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), RaceClock::dayOverrunMessage(),
+        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), core::RaceClock::dayOverrunMessage(),
                            QStringLiteral("OK"));
     return time;
 }
 
-void markFinished(EventData &event, int row, const QString &finish, const QString &taken)
+void markFinished(core::EventData &event, int row, const QString &finish, const QString &taken)
 {
-    Grid &started = event.StartList;
-    started.setCell(EntrantColumn::Finish, row, finish);
-    started.setCell(EntrantColumn::Time, row, taken);
-    started.setRowColour(row, StateColour::AwaitingConfirmation);
-    started.setCell(EntrantColumn::StFin, row, RowStatus::Finished);
-    started.setButtonCaption(EntrantColumn::StFin, row, RowStatus::Confirmed);
+    core::Grid &started = event.StartList;
+    started.setCell(core::EntrantColumn::Finish, row, finish);
+    started.setCell(core::EntrantColumn::Time, row, taken);
+    started.setRowColour(row, core::StateColour::AwaitingConfirmation);
+    started.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Finished);
+    started.setButtonCaption(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
     DropFinisherName(event, started, row);
 }
 
-void FinishGroupMembers(EventData &event, int row)
+void FinishGroupMembers(core::EventData &event, int row)
 {
-    const Grid &started = event.StartList;
-    const QString group = groupNumber(started, row);
+    const core::Grid &started = event.StartList;
+    const QString group = core::groupNumber(started, row);
     if (group.isEmpty())
         return;
-    const QString finish = started.cell(EntrantColumn::Finish, row);
-    const QString taken = started.cell(EntrantColumn::Time, row);
+    const QString finish = started.cell(core::EntrantColumn::Finish, row);
+    const QString taken = started.cell(core::EntrantColumn::Time, row);
     for (int r = 1; r < started.rowCount(); ++r)
-        if (groupNumber(started, r) == group)
+        if (core::groupNumber(started, r) == group)
             markFinished(event, r, finish, taken);
 }
 
 // Finish the row at the given time, with the rest of its group.
-void finishAt(EventData &event, int row, const QString &finish)
+void finishAt(core::EventData &event, int row, const QString &finish)
 {
-    Grid &started = event.StartList;
-    started.setCell(EntrantColumn::Finish, row, finish);
-    markFinished(event, row, finish, TimeTaken(started, row));
-    if (!started.cell(EntrantColumn::GrpNo, row).isEmpty())
+    core::Grid &started = event.StartList;
+    started.setCell(core::EntrantColumn::Finish, row, finish);
+    markFinished(event, row, finish, core::TimeTaken(started, row));
+    if (!started.cell(core::EntrantColumn::GrpNo, row).isEmpty())
         FinishGroupMembers(event, row);
 }
 
 // A second FINISH on a row that has finished replaces a recorded time, for the whole group: the
 // operator says so first, or the recorded finish stays.
-bool confirmNewFinish(const Grid &started, int row, const QString &finish, Prompter &prompter)
+bool confirmNewFinish(const core::Grid &started, int row, const QString &finish, core::Prompter &prompter)
 {
-    if (started.cell(EntrantColumn::StFin, row) != RowStatus::Finished)
+    if (started.cell(core::EntrantColumn::StFin, row) != core::RowStatus::Finished)
         return true;
-    const QString recorded = started.cell(EntrantColumn::Finish, row);
+    const QString recorded = started.cell(core::EntrantColumn::Finish, row);
     return prompter.msgDialog(QStringLiteral("Replace Finish Time?"), QStringLiteral("?"),
-                              rowName(started, row) + QStringLiteral(" has finished at ") + recorded +
+                              core::rowName(started, row) + QStringLiteral(" has finished at ") + recorded +
                                   QStringLiteral(";Replace it by the new finish ") + finish +
                                   QStringLiteral("?;Yes replaces it, No keeps it"),
                               QStringLiteral("Yes No")) == u'Y';
 }
 
-QHash<QString, double> courseLengths(const EventData &event)
+QHash<QString, double> courseLengths(const core::EventData &event)
 {
     QHash<QString, double> lengths;
-    const Grid &courses = event.courseTable;
+    const core::Grid &courses = event.courseTable;
     for (int row = 1; row < courses.rowCount(); ++row) // the last row of a name counts
-        lengths.insert(courses.cell(CourseColumn::Name, row), NumberValue(courses.cell(CourseColumn::Length, row)));
+        lengths.insert(courses.cell(core::CourseColumn::Name, row),
+                       core::NumberValue(courses.cell(core::CourseColumn::Length, row)));
     return lengths;
 }
 
 QString speedText(double length, const QString &time)
 {
-    const double hours = NumberValue(TextBefore(QStringLiteral(":"), time)) / 60 +
-                         NumberValue(TextAfter(QStringLiteral(":"), time)) / 3600;
-    const std::optional<Speed> speed = SpeedOver(length, hours);
+    const double hours = core::NumberValue(core::TextBefore(QStringLiteral(":"), time)) / 60 +
+                         core::NumberValue(core::TextAfter(QStringLiteral(":"), time)) / 3600;
+    const std::optional<core::Speed> speed = core::speedOver(length, hours);
     return speed ? QString::asprintf("%4.1f||%4.1f", speed->kmPerHour, speed->minutesPerKm) : QString();
 }
 
 } // namespace
 
-void StartListButtonClick(EventData &event, int row, Prompter &prompter, ToneOutput &beep)
+void recordFinish(core::EventData &event, int row, core::Prompter &prompter, ToneOutput &beep)
 {
     if (event.StartList.isBlankRow(row) || refuseWithoutClock(event, prompter))
         return;
@@ -104,17 +107,17 @@ void StartListButtonClick(EventData &event, int row, Prompter &prompter, ToneOut
         return;
     finishAt(event, row, *finish);
     if (!beep.isPlaying())
-        beep.play(StartSignalSteps(event.details.startSignal), {});
+        beep.play(startSignalSteps(event.details.startSignal), {});
 }
 
-void FnshrBtnClick(EventData &event, Prompter &prompter)
+void finishTimeToScratchPad(core::EventData &event, core::Prompter &prompter)
 {
     if (refuseWithoutClock(event, prompter))
         return;
     const std::optional<QString> time = readClockOrReport(event, prompter);
     if (!time)
         return;
-    Grid &pad = event.FinTble;
+    core::Grid &pad = event.FinTble;
     const auto firstFree = [&pad] {
         for (int row = 0; row < pad.rowCount(); ++row)
             if (pad.cell(PadTimeColumn, row).isEmpty())
@@ -128,9 +131,9 @@ void FnshrBtnClick(EventData &event, Prompter &prompter)
     event.counters.FinRow = firstFree();
 }
 
-void FinTbleComboChange(EventData &event, int padRow, const QString &item, Prompter &prompter)
+void assignPadTime(core::EventData &event, int padRow, const QString &item, core::Prompter &prompter)
 {
-    Grid &pad = event.FinTble;
+    core::Grid &pad = event.FinTble;
     if (pad.cell(PadTimeColumn, padRow).isEmpty()) {
         // The name stays on the list for the row that will hold this finisher's time.
         pad.setCell(PadNameColumn, padRow, QString());
@@ -142,12 +145,12 @@ void FinTbleComboChange(EventData &event, int padRow, const QString &item, Promp
     }
     pad.removeColumnItem(PadNameColumn, item);
     pad.setCell(PadNameColumn, padRow, QString());
-    const QString surname = TextBefore(QStringLiteral("|"), item);
-    const QString firstName = TextAfter(QStringLiteral("|"), item);
-    const Grid &started = event.StartList;
+    const QString surname = core::TextBefore(QStringLiteral("|"), item);
+    const QString firstName = core::TextAfter(QStringLiteral("|"), item);
+    const core::Grid &started = event.StartList;
     for (int row = 1; row < started.rowCount(); ++row) {
-        if (started.cell(EntrantColumn::Surname, row) == surname &&
-            started.cell(EntrantColumn::FirstName, row) == firstName) {
+        if (started.cell(core::EntrantColumn::Surname, row) == surname &&
+            started.cell(core::EntrantColumn::FirstName, row) == firstName) {
             finishAt(event, row, pad.cell(PadTimeColumn, padRow));
             pad.setCell(PadTimeColumn, padRow, QString());
             return;
@@ -155,40 +158,42 @@ void FinTbleComboChange(EventData &event, int padRow, const QString &item, Promp
     }
 }
 
-void MoveFinishers(EventData &event)
+void MoveFinishers(core::EventData &event)
 {
-    Grid &started = event.StartList;
-    Grid &finished = event.FinList;
+    core::Grid &started = event.StartList;
+    core::Grid &finished = event.FinList;
     for (int row = started.rowCount() - 1; row >= 1; --row) {
-        if (started.cell(EntrantColumn::StFin, row) != RowStatus::Finished)
+        if (started.cell(core::EntrantColumn::StFin, row) != core::RowStatus::Finished)
             continue;
         ++event.counters.nf;
-        const int to = addCopiedRow(finished, started, row, allEntrantColumns);
-        finished.setCell(EntrantColumn::StFin, to, RowStatus::Confirmed);
+        const int to = core::addCopiedRow(finished, started, row, core::allEntrantColumns);
+        finished.setCell(core::EntrantColumn::StFin, to, core::RowStatus::Confirmed);
     }
     started.removeRowsWhere(
-        [&started](int row) { return started.cell(EntrantColumn::StFin, row) == RowStatus::Finished; });
+        [&started](int row) { return started.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Finished; });
 
     const QHash<QString, double> lengths = courseLengths(event);
     for (int row = 1; row < finished.rowCount(); ++row)
-        finished.setCell(EntrantColumn::Extra, row,
-                         speedText(lengths.value(finished.cell(EntrantColumn::Course, row)),
-                                   finished.cell(EntrantColumn::Time, row)));
+        finished.setCell(core::EntrantColumn::Extra, row,
+                         speedText(lengths.value(finished.cell(core::EntrantColumn::Course, row)),
+                                   finished.cell(core::EntrantColumn::Time, row)));
     event.captions.afterConfirm(event.counters);
-    sortParticipants(finished, EntrantColumn::Surname);
+    core::sortParticipants(finished, core::EntrantColumn::Surname);
 }
 
-QString SpeedText(const EventData &event, int row)
+QString SpeedText(const core::EventData &event, int row)
 {
-    const Grid &finished = event.FinList;
-    return speedText(courseLengths(event).value(finished.cell(EntrantColumn::Course, row)),
-                     finished.cell(EntrantColumn::Time, row));
+    const core::Grid &finished = event.FinList;
+    return speedText(courseLengths(event).value(finished.cell(core::EntrantColumn::Course, row)),
+                     finished.cell(core::EntrantColumn::Time, row));
 }
 
-int FindSurname(const Grid &table, const QString &text)
+int findSurname(const core::Grid &table, const QString &text)
 {
     for (int row = table.firstDataRow(); row < table.rowCount(); ++row)
-        if (table.cell(EntrantColumn::Surname, row).startsWith(text, Qt::CaseInsensitive))
+        if (table.cell(core::EntrantColumn::Surname, row).startsWith(text, Qt::CaseInsensitive))
             return row;
     return -1;
 }
+
+} // namespace timing

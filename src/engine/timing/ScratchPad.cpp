@@ -3,6 +3,8 @@
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
 
+namespace timing {
+
 namespace {
 constexpr int PadNameColumn = 1;
 }
@@ -12,14 +14,16 @@ QString padItem(const QString &surname, const QString &firstName)
     return surname + QLatin1Char('|') + firstName;
 }
 
-void AddFinisherName(EventData &event, const Grid &table, int row)
+void addFinisherName(core::EventData &event, const core::Grid &table, int row)
 {
-    event.FinTble.addColumnItem(
-        PadNameColumn, padItem(table.cell(EntrantColumn::Surname, row), table.cell(EntrantColumn::FirstName, row)));
+    event.FinTble.addColumnItem(PadNameColumn, padItem(table.cell(core::EntrantColumn::Surname, row),
+                                                       table.cell(core::EntrantColumn::FirstName, row)));
 }
 
-void DropFinisherName(EventData &event, const Grid &table, int row)
+void DropFinisherName(core::EventData &event, const core::Grid &table, int row)
 {
-    event.FinTble.removeColumnItem(
-        PadNameColumn, padItem(table.cell(EntrantColumn::Surname, row), table.cell(EntrantColumn::FirstName, row)));
+    event.FinTble.removeColumnItem(PadNameColumn, padItem(table.cell(core::EntrantColumn::Surname, row),
+                                                          table.cell(core::EntrantColumn::FirstName, row)));
 }
+
+} // namespace timing

@@ -2,12 +2,18 @@
 
 #include <QString>
 
+namespace core {
 struct EventData;
 class Grid;
+} // namespace core
+
+namespace timing {
 
 // The scratch pad's name list holds one item per running participant: surname "|" first name.
 QString padItem(const QString &surname, const QString &firstName);
 // Adds the item of a participant row to the pad's list.
-void AddFinisherName(EventData &event, const Grid &table, int row);
+void addFinisherName(core::EventData &event, const core::Grid &table, int row);
 // Takes the first item of a participant row off the pad's list; nothing when there is none.
-void DropFinisherName(EventData &event, const Grid &table, int row);
+void DropFinisherName(core::EventData &event, const core::Grid &table, int row);
+
+} // namespace timing

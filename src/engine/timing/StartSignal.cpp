@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace timing {
+
 namespace {
 
 // The tones of the start signal.
@@ -21,7 +23,7 @@ ToneStep step(int pauseMs, int frequencyHz, int durationMs)
 
 } // namespace
 
-QList<ToneStep> StartSignalSteps(int beepOption)
+QList<ToneStep> startSignalSteps(int beepOption)
 {
     switch (beepOption) {
     case 1: // Single Beep
@@ -54,7 +56,7 @@ ToneStep BleeperTone(int frequencyHz, int durationMs)
     return s;
 }
 
-bool BleeperDelayElapsed(quint32 startTick, quint32 nowTick, int n)
+bool bleeperDelayElapsed(quint32 startTick, quint32 nowTick, int n)
 {
     if (n <= 0)
         return true;
@@ -63,3 +65,5 @@ bool BleeperDelayElapsed(quint32 startTick, quint32 nowTick, int n)
     const quint32 passed = nowTick - startTick;
     return passed >= static_cast<quint32>(n);
 }
+
+} // namespace timing

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace timing {
+
 // One step of a start signal: a pause, then a tone.
 struct ToneStep
 {
@@ -21,7 +23,7 @@ struct ToneStep
 // index that is no choice), one 600 Hz tone of 400 ms for "Single Beep", and for "Pre-Start
 // Beeps (5)" five pauses of 500 ms each followed by 600 Hz for 400 ms, then a pause of 500 ms and
 // 890 Hz for 1000 ms.
-QList<ToneStep> StartSignalSteps(int beepOption);
+QList<ToneStep> startSignalSteps(int beepOption);
 
 // The total length of a sequence of steps in milliseconds.
 int signalLengthMs(const QList<ToneStep> &steps);
@@ -31,7 +33,7 @@ ToneStep BleeperTone(int frequencyHz, int durationMs);
 
 // Whether at least n milliseconds have passed from one reading of a 32-bit millisecond tick
 // count to another, the counter's wrap-around included.
-bool BleeperDelayElapsed(quint32 startTick, quint32 nowTick, int n);
+bool bleeperDelayElapsed(quint32 startTick, quint32 nowTick, int n);
 
 // Where the tones sound. play() returns at once; finished runs on the window thread once the
 // last tone has ended (at once for no steps). While a sequence sounds isPlaying() is true.
@@ -55,3 +57,5 @@ public:
     }
     bool isPlaying() const override { return false; }
 };
+
+} // namespace timing

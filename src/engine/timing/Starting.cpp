@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace timing {
+
 namespace {
 
 const QString finishCaption = QStringLiteral("FINISH");
@@ -15,92 +17,92 @@ const QString finishCaption = QStringLiteral("FINISH");
 // The row whose START was pressed carries the caption FINISH while its signal sounds, before it
 // has any status; rows may move in the meantime (an entrant added and the table sorted), so the
 // row is found again by that mark when the signal has ended.
-std::optional<int> pressedRow(const Grid &entered)
+std::optional<int> pressedRow(const core::Grid &entered)
 {
     for (int row = 1; row < entered.rowCount(); ++row) {
-        const CellButton *button = entered.button(EntrantColumn::StFin, row);
-        if (button && button->caption == finishCaption && entered.cell(EntrantColumn::StFin, row).isEmpty())
+        const core::CellButton *button = entered.button(core::EntrantColumn::StFin, row);
+        if (button && button->caption == finishCaption && entered.cell(core::EntrantColumn::StFin, row).isEmpty())
             return row;
     }
     return std::nullopt;
 }
 
-void markBeingStarted(Grid &entered, int row, const QString &start)
+void markBeingStarted(core::Grid &entered, int row, const QString &start)
 {
-    entered.setCell(EntrantColumn::Start, row, start);
-    entered.setButtonCaption(EntrantColumn::StFin, row, finishCaption);
-    entered.setRowColour(row, StateColour::BeingStarted);
-    entered.setCell(EntrantColumn::StFin, row, RowStatus::Started);
+    entered.setCell(core::EntrantColumn::Start, row, start);
+    entered.setButtonCaption(core::EntrantColumn::StFin, row, finishCaption);
+    entered.setRowColour(row, core::StateColour::BeingStarted);
+    entered.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Started);
 }
 
-void StartGroupMembers(Grid &entered, int row)
+void StartGroupMembers(core::Grid &entered, int row)
 {
-    const QString group = groupNumber(entered, row);
+    const QString group = core::groupNumber(entered, row);
     if (group.isEmpty())
         return;
-    const QString start = entered.cell(EntrantColumn::Start, row);
+    const QString start = entered.cell(core::EntrantColumn::Start, row);
     for (int r = 1; r < entered.rowCount(); ++r)
-        if (groupNumber(entered, r) == group)
+        if (core::groupNumber(entered, r) == group)
             markBeingStarted(entered, r, start);
 }
 
-void StartSSTEntrants(Grid &entered, int row)
+void StartSSTEntrants(core::Grid &entered, int row)
 {
-    const QString start = entered.cell(EntrantColumn::Start, row);
+    const QString start = entered.cell(core::EntrantColumn::Start, row);
     for (int r = 1; r < entered.rowCount(); ++r) {
-        if (entered.cell(EntrantColumn::Extra, r) == QLatin1String("SST")) {
+        if (entered.cell(core::EntrantColumn::Extra, r) == QLatin1String("SST")) {
             markBeingStarted(entered, r, start);
-            entered.setCell(EntrantColumn::Extra, r, QString());
+            entered.setCell(core::EntrantColumn::Extra, r, QString());
         }
     }
 }
 
-void MoveStartedEntrants(EventData &event)
+void MoveStartedEntrants(core::EventData &event)
 {
-    Grid &entered = event.EntList;
-    Grid &started = event.StartList;
+    core::Grid &entered = event.EntList;
+    core::Grid &started = event.StartList;
     for (int row = entered.rowCount() - 1; row >= 1; --row) {
-        if (entered.cell(EntrantColumn::StFin, row) != RowStatus::Started)
+        if (entered.cell(core::EntrantColumn::StFin, row) != core::RowStatus::Started)
             continue;
         ++event.counters.ns;
-        const int to = addCopiedRow(started, entered, row, allEntrantColumns);
-        AddFinisherName(event, started, to);
-        setRunningControls(started, to);
+        const int to = core::addCopiedRow(started, entered, row, core::allEntrantColumns);
+        addFinisherName(event, started, to);
+        core::setRunningControls(started, to);
         event.counters.nns = qMax(0, event.counters.nns - 1);
     }
     entered.removeRowsWhere(
-        [&entered](int row) { return entered.cell(EntrantColumn::StFin, row) == RowStatus::Started; });
+        [&entered](int row) { return entered.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Started; });
     event.captions.afterStart(event.counters);
-    sortParticipants(started, EntrantColumn::Surname);
+    core::sortParticipants(started, core::EntrantColumn::Surname);
 }
 
-void CompleteStart(EventData &event, Prompter &prompter)
+void CompleteStart(core::EventData &event, core::Prompter &prompter)
 {
     event.startPending = false;
-    Grid &entered = event.EntList;
+    core::Grid &entered = event.EntList;
     const std::optional<int> row = pressedRow(entered);
     if (!row)
         return; // the entrant was deleted while the signal sounded
     const std::optional<QString> start = event.clock.ReadClockTime();
     if (!start) {
-        entered.setButtonCaption(EntrantColumn::StFin, *row, QStringLiteral("START"));
-        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), RaceClock::dayOverrunMessage(),
+        entered.setButtonCaption(core::EntrantColumn::StFin, *row, QStringLiteral("START"));
+        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), core::RaceClock::dayOverrunMessage(),
                            QStringLiteral("OK"));
         return;
     }
     markBeingStarted(entered, *row, *start);
-    if (!entered.cell(EntrantColumn::GrpNo, *row).isEmpty())
+    if (!entered.cell(core::EntrantColumn::GrpNo, *row).isEmpty())
         StartGroupMembers(entered, *row);
-    if (entered.cell(EntrantColumn::Extra, *row) == QLatin1String("SST"))
+    if (entered.cell(core::EntrantColumn::Extra, *row) == QLatin1String("SST"))
         StartSSTEntrants(entered, *row);
     else
-        entered.removeControl(EntrantColumn::Extra, *row);
+        entered.removeControl(core::EntrantColumn::Extra, *row);
     MoveStartedEntrants(event);
 }
 
 } // namespace
 
-bool refuseWithoutClock(const EventData &event, Prompter &prompter)
+bool refuseWithoutClock(const core::EventData &event, core::Prompter &prompter)
 {
     if (event.clock.isRunning())
         return false;
@@ -110,27 +112,27 @@ bool refuseWithoutClock(const EventData &event, Prompter &prompter)
     return true;
 }
 
-void AbandonPendingStart(EventData &event)
+void abandonPendingStart(core::EventData &event)
 {
     event.startPending = false;
     if (const std::optional<int> row = pressedRow(event.EntList))
-        event.EntList.setButtonCaption(EntrantColumn::StFin, *row, QStringLiteral("START"));
+        event.EntList.setButtonCaption(core::EntrantColumn::StFin, *row, QStringLiteral("START"));
 }
 
-bool startSignalSounding(const EventData &event)
+bool startSignalSounding(const core::EventData &event)
 {
     return event.startPending;
 }
 
-bool EntListButtonClick(EventData &event, int row, Prompter &prompter, ToneOutput &signal,
-                        std::function<void()> started)
+bool recordStart(core::EventData &event, int row, core::Prompter &prompter, ToneOutput &signal,
+                 std::function<void()> started)
 {
-    Grid &entered = event.EntList;
+    core::Grid &entered = event.EntList;
     if (event.startPending || entered.isBlankRow(row) || refuseWithoutClock(event, prompter))
         return false;
-    const QString status = entered.cell(EntrantColumn::StFin, row);
-    if (status == RowStatus::Finished) {
-        prompter.notice(rowName(entered, row) + QStringLiteral(" has finished"));
+    const QString status = entered.cell(core::EntrantColumn::StFin, row);
+    if (status == core::RowStatus::Finished) {
+        prompter.notice(core::rowName(entered, row) + QStringLiteral(" has finished"));
         return false;
     }
     if (!status.isEmpty()) {
@@ -138,9 +140,9 @@ bool EntListButtonClick(EventData &event, int row, Prompter &prompter, ToneOutpu
         return false;
     }
 
-    entered.setButtonCaption(EntrantColumn::StFin, row, finishCaption);
+    entered.setButtonCaption(core::EntrantColumn::StFin, row, finishCaption);
     event.startPending = true;
-    signal.play(StartSignalSteps(event.details.startSignal), [&event, &prompter, started = std::move(started)] {
+    signal.play(startSignalSteps(event.details.startSignal), [&event, &prompter, started = std::move(started)] {
         CompleteStart(event, prompter);
         if (started)
             started();
@@ -148,11 +150,13 @@ bool EntListButtonClick(EventData &event, int row, Prompter &prompter, ToneOutpu
     return true;
 }
 
-void SstCheckBoxChange(EventData &event, int row, bool checked)
+void markSst(core::EventData &event, int row, bool checked)
 {
-    Grid &entered = event.EntList;
+    core::Grid &entered = event.EntList;
     if (!checked || entered.isBlankRow(row))
         return;
-    entered.removeControl(EntrantColumn::Extra, row);
-    entered.setCell(EntrantColumn::Extra, row, QStringLiteral("SST"));
+    entered.removeControl(core::EntrantColumn::Extra, row);
+    entered.setCell(core::EntrantColumn::Extra, row, QStringLiteral("SST"));
 }
+
+} // namespace timing

@@ -2,8 +2,13 @@
 
 #include <functional>
 
+namespace core {
 struct EventData;
 class Prompter;
+} // namespace core
+
+namespace timing {
+
 class ToneOutput;
 
 // START on an Entered row. The row is checked and marked, and the start signal chosen on the
@@ -11,18 +16,20 @@ class ToneOutput;
 // the row, the rest of its group and, when it is marked SST, every SST row are moved to the
 // Started table; then started runs. Returns false when the START was refused: the clock is not
 // running, the row has finished or is faulty, or another start signal is still sounding.
-bool EntListButtonClick(EventData &event, int row, Prompter &prompter, ToneOutput &signal,
-                        std::function<void()> started);
+bool recordStart(core::EventData &event, int row, core::Prompter &prompter, ToneOutput &signal,
+                 std::function<void()> started);
 
 // A START whose signal never ended (the program stopped while it sounded, and its event was
 // recovered) did not start anyone: its row shows START again.
-void AbandonPendingStart(EventData &event);
+void abandonPendingStart(core::EventData &event);
 
 // Whether a start signal is sounding: a further START waits for it.
-bool startSignalSounding(const EventData &event);
+bool startSignalSounding(const core::EventData &event);
 
 // The SST box of an Entered row ticked: the text "SST" takes the box's place.
-void SstCheckBoxChange(EventData &event, int row, bool checked);
+void markSst(core::EventData &event, int row, bool checked);
 
 // Refuses an operation that reads the race clock while the clock is not running.
-bool refuseWithoutClock(const EventData &event, Prompter &prompter);
+bool refuseWithoutClock(const core::EventData &event, core::Prompter &prompter);
+
+} // namespace timing

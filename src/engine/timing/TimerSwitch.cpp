@@ -3,7 +3,9 @@
 #include "core/EventData.h"
 #include "core/Prompter.h"
 
-bool TimerONClick(EventData &event, Prompter &prompter)
+namespace timing {
+
+bool switchTimerOn(core::EventData &event, core::Prompter &prompter)
 {
     if (event.clock.isRunning() && prompter.msgDialog(QStringLiteral("Timer is already running"), QStringLiteral("?"),
                                                       QStringLiteral("Do you wish to Restart the Timer"),
@@ -15,8 +17,10 @@ bool TimerONClick(EventData &event, Prompter &prompter)
     return true;
 }
 
-void TimerStatus1Click(EventData &event, Prompter &prompter)
+void showTimerStatus(core::EventData &event, core::Prompter &prompter)
 {
     prompter.msgDialog(QStringLiteral("Timer Details"), QStringLiteral("I"), event.clock.statusMessage(),
                        QStringLiteral("OK"));
 }
+
+} // namespace timing

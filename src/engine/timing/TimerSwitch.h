@@ -1,12 +1,18 @@
 #pragma once
 
+namespace core {
 struct EventData;
 class Prompter;
+} // namespace core
+
+namespace timing {
 
 // The timer switch: switches the race clock on, or, when it runs, asks whether to restart it.
 // A switch-on adds its note to the window caption and leaves the switch disabled. Returns true
 // when the clock was (re)started.
-bool TimerONClick(EventData &event, Prompter &prompter);
+bool switchTimerOn(core::EventData &event, core::Prompter &prompter);
 
 // "Timer Status": the switch-on time and the O-Time now.
-void TimerStatus1Click(EventData &event, Prompter &prompter);
+void showTimerStatus(core::EventData &event, core::Prompter &prompter);
+
+} // namespace timing

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+namespace tools {
+
 const QString OTimeCalculator::baseCaption = QStringLiteral("O-Time Calculations");
 
 namespace {
@@ -23,12 +25,12 @@ std::optional<int> timeField(const QString &field, int limit)
     return value < limit ? std::optional<int>(value) : std::nullopt;
 }
 
-void refuse(const QString &text, Prompter &prompter)
+void refuse(const QString &text, core::Prompter &prompter)
 {
     prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), invalidTimeMessage(text), QStringLiteral("OK"));
 }
 
-void copyBox(const QString &text, Prompter &prompter)
+void copyBox(const QString &text, core::Prompter &prompter)
 {
     if (!text.isEmpty())
         prompter.setClipboardText(text);
@@ -36,7 +38,7 @@ void copyBox(const QString &text, Prompter &prompter)
 
 } // namespace
 
-std::optional<int> ReadStandardTime(const QString &text)
+std::optional<int> readStandardTime(const QString &text)
 {
     QString plain = text.trimmed();
     plain.replace(u':', u'.');
@@ -56,13 +58,13 @@ QString invalidTimeMessage(const QString &text)
     return QStringLiteral("'%1' is not a valid time").arg(text);
 }
 
-QString ConvertToOTime(int time, int switchOn)
+QString convertToOTime(int time, int switchOn)
 {
     const qint64 ms = qint64(std::abs(time - switchOn)) * 1000;
     return QString::asprintf("%.3d:%.2d.00", int(ms / 60000), int((ms / 1000) % 60));
 }
 
-QString TimeDifference(int first, int second)
+QString timeDifference(int first, int second)
 {
     const qint64 ms = qint64(std::abs(second - first)) * 1000;
     const int minutes = int(ms / 60000);
@@ -70,19 +72,19 @@ QString TimeDifference(int first, int second)
     return QString::asprintf("%.2d:%.2d:%.2d", minutes / 60, minutes % 60, seconds % 60);
 }
 
-QString DifferenceToOTime(const QString &difference)
+QString differenceToOTime(const QString &difference)
 {
     // Field by field, so that "H:M" still reads its minutes and a bare number its hours.
     const QStringList fields = difference.split(QLatin1Char(':'));
-    const int hours = IntOfText(fields.value(0));
-    const int minutes = IntOfText(fields.value(1));
-    const int seconds = IntOfText(fields.value(2));
-    return QStringLiteral("%1:%2.0").arg(hours * 60 + minutes).arg(LeadingZeros(seconds, 2), 2);
+    const int hours = core::IntOfText(fields.value(0));
+    const int minutes = core::IntOfText(fields.value(1));
+    const int seconds = core::IntOfText(fields.value(2));
+    return QStringLiteral("%1:%2.0").arg(hours * 60 + minutes).arg(core::LeadingZeros(seconds, 2), 2);
 }
 
-bool OpenCalculator(OTimeCalculator &calc, const QString &SWstarted, Prompter &prompter)
+bool openCalculator(OTimeCalculator &calc, const QString &SWstarted, core::Prompter &prompter)
 {
-    const std::optional<int> base = ReadStandardTime(SWstarted);
+    const std::optional<int> base = readStandardTime(SWstarted);
     if (!base) {
         refuse(SWstarted, prompter);
         return false;
@@ -92,50 +94,52 @@ bool OpenCalculator(OTimeCalculator &calc, const QString &SWstarted, Prompter &p
     return true;
 }
 
-bool OKBtnClick(OTimeCalculator &calc, Prompter &prompter)
+bool calculateOTime(OTimeCalculator &calc, core::Prompter &prompter)
 {
-    const std::optional<int> time = ReadStandardTime(calc.InpTime);
+    const std::optional<int> time = readStandardTime(calc.InpTime);
     if (!time) {
         refuse(calc.InpTime, prompter);
         return false;
     }
-    calc.ActTime = ConvertToOTime(*time, calc.TimerStartTime);
+    calc.ActTime = convertToOTime(*time, calc.TimerStartTime);
     return true;
 }
 
-bool DiffCalcBtnClick(OTimeCalculator &calc, Prompter &prompter)
+bool calculateDifference(OTimeCalculator &calc, core::Prompter &prompter)
 {
-    const std::optional<int> first = ReadStandardTime(calc.Time1);
+    const std::optional<int> first = readStandardTime(calc.Time1);
     if (!first) {
         refuse(calc.Time1, prompter);
         return false;
     }
-    const std::optional<int> second = ReadStandardTime(calc.Time2);
+    const std::optional<int> second = readStandardTime(calc.Time2);
     if (!second) {
         refuse(calc.Time2, prompter);
         return false;
     }
-    calc.TimeDiff = TimeDifference(*first, *second);
+    calc.TimeDiff = timeDifference(*first, *second);
     return true;
 }
 
-void AdvGlassButton1Click(OTimeCalculator &calc)
+void convertDifference(OTimeCalculator &calc)
 {
-    calc.OTdiff = DifferenceToOTime(calc.TimeDiff);
+    calc.OTdiff = differenceToOTime(calc.TimeDiff);
 }
 
-void CopyTimeBtnClick(const OTimeCalculator &calc, Prompter &prompter)
+void copyConversion(const OTimeCalculator &calc, core::Prompter &prompter)
 {
     copyBox(calc.ActTime, prompter);
 }
 
-void AdvGlassButton2Click(const OTimeCalculator &calc, Prompter &prompter)
+void copyDifference(const OTimeCalculator &calc, core::Prompter &prompter)
 {
     copyBox(calc.OTdiff, prompter);
 }
 
-void CalculatorClosed(bool finished, Prompter &prompter)
+void calculatorClosed(bool finished, core::Prompter &prompter)
 {
     if (finished)
         prompter.notice(QStringLiteral("Calculated Value has been saved to Clipboard"));
 }
+
+} // namespace tools

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace tools {
+
 namespace {
 
 struct SpeedRow
@@ -17,46 +19,47 @@ struct SpeedRow
 };
 
 // The length of the course of that name; the last row of the name counts, 0 when none has it.
-double courseLength(const Grid &courses, const QString &course)
+double courseLength(const core::Grid &courses, const QString &course)
 {
     double length = 0;
     for (int row = 1; row < courses.rowCount(); ++row)
-        if (courses.cell(CourseColumn::Name, row) == course)
-            length = NumberValue(courses.cell(CourseColumn::Length, row));
+        if (courses.cell(core::CourseColumn::Name, row) == course)
+            length = core::NumberValue(courses.cell(core::CourseColumn::Length, row));
     return length;
 }
 
 } // namespace
 
-Grid makeSpeedTable()
+core::Grid makeSpeedTable()
 {
-    Grid table({QStringLiteral("Name"), QStringLiteral("km/hr"), QStringLiteral("mins/km")}, Grid::BlankRow::None);
+    core::Grid table({QStringLiteral("Name"), QStringLiteral("km/hr"), QStringLiteral("mins/km")},
+                     core::Grid::BlankRow::None);
     for (int column = 0; column < table.columnCount(); ++column)
-        table.setColumnEditor(column, CellEditor::None);
+        table.setColumnEditor(column, core::CellEditor::None);
     return table;
 }
 
-Grid HowFastarethey1Click(const EventData &event)
+core::Grid speedTable(const core::EventData &event)
 {
-    const Grid &finished = event.FinList;
+    const core::Grid &finished = event.FinList;
     std::vector<SpeedRow> rows;
     for (int r = 1; r < finished.rowCount(); ++r) {
-        if (finished.cell(EntrantColumn::Dnf, r).toUpper() == QStringLiteral("DNF"))
+        if (finished.cell(core::EntrantColumn::Dnf, r).toUpper() == QStringLiteral("DNF"))
             continue;
-        const double length = courseLength(event.courseTable, finished.cell(EntrantColumn::Course, r));
-        const QString time = finished.cell(EntrantColumn::Time, r);
-        const double hours = NumberValue(TextBefore(QStringLiteral(":"), time)) / 60 +
-                             NumberValue(TextAfter(QStringLiteral(":"), time)) / 3600;
+        const double length = courseLength(event.courseTable, finished.cell(core::EntrantColumn::Course, r));
+        const QString time = finished.cell(core::EntrantColumn::Time, r);
+        const double hours = core::NumberValue(core::TextBefore(QStringLiteral(":"), time)) / 60 +
+                             core::NumberValue(core::TextAfter(QStringLiteral(":"), time)) / 3600;
         SpeedRow row;
-        row.name = finished.cell(EntrantColumn::Surname, r) + QStringLiteral(", ") +
-                   finished.cell(EntrantColumn::FirstName, r);
+        row.name = finished.cell(core::EntrantColumn::Surname, r) + QStringLiteral(", ") +
+                   finished.cell(core::EntrantColumn::FirstName, r);
         row.speed = hours > 0 ? length / hours : 0;
         row.pace = length > 0 ? QString::asprintf("%7.4f", hours * 60 / length) : QStringLiteral("n/a");
         rows.push_back(row);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const SpeedRow &a, const SpeedRow &b) { return a.speed > b.speed; });
 
-    Grid table = makeSpeedTable();
+    core::Grid table = makeSpeedTable();
     for (const SpeedRow &speed : rows) {
         const int row = table.addRow();
         table.setCell(SpeedColumn::Name, row, speed.name);
@@ -65,3 +68,5 @@ Grid HowFastarethey1Click(const EventData &event)
     }
     return table;
 }
+
+} // namespace tools

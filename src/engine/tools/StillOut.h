@@ -6,7 +6,11 @@
 
 #include <vector>
 
+namespace core {
 struct EventData;
+}
+
+namespace tools {
 
 // Who is still out on the courses: every participant who has started and not finished, with the
 // time each has been out, course by course.
@@ -19,21 +23,23 @@ enum : int { Surname = 0, FirstName = 1, ElapsedTime = 2 };
 inline constexpr int StillOutPageCount = 3;
 
 // A who-is-out table with no one in it: the header row alone.
-Grid makeStillOutTable();
+core::Grid makeStillOutTable();
 
 struct StillOutPage
 {
     QString caption; // the course's name
-    Grid table = makeStillOutTable();
+    core::Grid table = makeStillOutTable();
 };
 
 // The time a participant who started at the given time of day has been out, in tenths, at the
 // race clock's reading now. A start that is empty or not a time of day counts as a start at the
 // switch-on moment, so that the whole race time shows.
-qint64 TenthsOut(const EventData &event, const QString &start);
+qint64 tenthsOut(const core::EventData &event, const QString &start);
 
 // Who is out now on each of the first three courses of the course table, in the Started
 // table's order: rows whose Course is the course's name exactly, letter case included, and whose
 // Time is empty. Rows finished ("X") or not finished ("9999") have a Time. Fewer courses give
 // fewer pages.
-std::vector<StillOutPage> NomadsBtnClick(const EventData &event);
+std::vector<StillOutPage> stillOutPages(const core::EventData &event);
+
+} // namespace tools

@@ -5,22 +5,22 @@
 
 void TDezi5Frm::BackUpBtnClick()
 {
-    ::writeSet(m_event, SetKind::Backup, *m_prompter);
+    backup::writeSet(m_event, backup::SetKind::Backup, *m_prompter);
 }
 
 void TDezi5Frm::SaveSupBtnClick()
 {
-    ::writeSet(m_event, SetKind::Setup, *m_prompter);
+    backup::writeSet(m_event, backup::SetKind::Setup, *m_prompter);
 }
 
 void TDezi5Frm::RestoreBtnClick()
 {
-    showRestored(::restoreSet(m_event, SetKind::Backup, *m_prompter).changed);
+    showRestored(backup::restoreSet(m_event, backup::SetKind::Backup, *m_prompter).changed);
 }
 
 void TDezi5Frm::LoadSupBtnClick()
 {
-    showRestored(::restoreSet(m_event, SetKind::Setup, *m_prompter).changed);
+    showRestored(backup::restoreSet(m_event, backup::SetKind::Setup, *m_prompter).changed);
 }
 
 void TDezi5Frm::showRestored(bool changed)

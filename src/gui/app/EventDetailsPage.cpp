@@ -104,7 +104,7 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
     m_club = pickList(QStringLiteral("ClubN"), details);
     m_eventType = new QComboBox(details);
     m_eventType->setObjectName(QStringLiteral("EvTypSel"));
-    m_eventType->addItems(EventDetails::eventTypes);
+    m_eventType->addItems(core::EventDetails::eventTypes);
     m_courses = new QSpinBox(details);
     m_courses->setObjectName(QStringLiteral("NumCs"));
     m_courses->setRange(1, 99);
@@ -118,8 +118,8 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
     beepBox->setObjectName(QStringLiteral("BeepOpts"));
     m_beepOptions = new QButtonGroup(beepBox);
     auto *beepLayout = new QVBoxLayout(beepBox);
-    for (int i = 0; i < EventDetails::startSignals.size(); ++i) {
-        auto *option = new QRadioButton(EventDetails::startSignals[i], beepBox);
+    for (int i = 0; i < core::EventDetails::startSignals.size(); ++i) {
+        auto *option = new QRadioButton(core::EventDetails::startSignals[i], beepBox);
         m_beepOptions->addButton(option, i);
         beepLayout->addWidget(option);
     }
@@ -144,7 +144,7 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
     m_courseTable = new GridView(m_event.courseTable, details);
     m_courseTable->setObjectName(QStringLiteral("CourseTable"));
     m_courseTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_courseTable->gridModel()->setColumnAlignment(CourseColumn::Number, Qt::AlignRight);
+    m_courseTable->gridModel()->setColumnAlignment(core::CourseColumn::Number, Qt::AlignRight);
 
     auto *help = new QToolButton(details);
     help->setObjectName(QStringLiteral("HelpBtn"));
@@ -209,19 +209,19 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
 
 void TDezi5Frm::connectDetailsEditing()
 {
-    EventDetails &d = m_event.details;
+    core::EventDetails &d = m_event.details;
     connect(m_eventName, &QComboBox::editTextChanged, this,
-            [&d](const QString &text) { d.eventName = withoutControlCharacters(text); });
+            [&d](const QString &text) { d.eventName = core::withoutControlCharacters(text); });
     connect(m_map, &QComboBox::editTextChanged, this,
-            [&d](const QString &text) { d.map = withoutControlCharacters(text); });
+            [&d](const QString &text) { d.map = core::withoutControlCharacters(text); });
     connect(m_date, &QDateEdit::dateChanged, this, [&d](QDate date) { d.date = date; });
     connect(m_organiser, &QComboBox::editTextChanged, this,
-            [&d](const QString &text) { d.organiser = withoutControlCharacters(text); });
+            [&d](const QString &text) { d.organiser = core::withoutControlCharacters(text); });
     connect(m_organiser->lineEdit(), &QLineEdit::editingFinished, this, &TDezi5Frm::OrgNExit);
     connect(m_setter, &QComboBox::editTextChanged, this,
-            [&d](const QString &text) { d.setter = withoutControlCharacters(text); });
+            [&d](const QString &text) { d.setter = core::withoutControlCharacters(text); });
     connect(m_club, &QComboBox::editTextChanged, this,
-            [&d](const QString &text) { d.club = withoutControlCharacters(text); });
+            [&d](const QString &text) { d.club = core::withoutControlCharacters(text); });
     connect(m_eventType, &QComboBox::currentIndexChanged, this, &TDezi5Frm::EvTypSelExit);
     connect(m_courses, &QSpinBox::valueChanged, this, &TDezi5Frm::NumCsChange);
     connect(m_score, &QCheckBox::toggled, this, [&d](bool checked) { d.scoreEvent = checked; });
@@ -234,14 +234,14 @@ void TDezi5Frm::CommentChange()
     const QString text = m_comment->toPlainText();
     QStringList comments = text.isEmpty() ? QStringList() : text.split(u'\n');
     for (QString &comment : comments)
-        comment = withoutControlCharacters(comment);
+        comment = core::withoutControlCharacters(comment);
     m_event.details.comments = comments;
     m_event.counters.comkount = int(m_event.details.comments.size());
 }
 
 void TDezi5Frm::showDetails()
 {
-    const EventDetails &d = m_event.details;
+    const core::EventDetails &d = m_event.details;
     setEditText(m_eventName, d.eventName);
     setEditText(m_map, d.map);
     setEditText(m_organiser, d.organiser);
@@ -267,7 +267,7 @@ void TDezi5Frm::showDetails()
 
 void TDezi5Frm::showPickLists()
 {
-    const PickLists &lists = m_event.pickLists;
+    const core::PickLists &lists = m_event.pickLists;
     fillPickList(m_eventName, lists.eventNames);
     fillPickList(m_map, lists.maps);
     fillPickList(m_organiser, lists.organisers);

@@ -28,8 +28,9 @@ QString sleepLength(qint64 ms)
 
 void TDezi5Frm::startJournal(bool recovered)
 {
-    m_journal = std::make_unique<EventJournal>(m_event.backuppath, QDateTime::currentDateTime(),
-                                               recovered ? QStringLiteral("recovered") : QStringLiteral("fresh"));
+    m_journal =
+        std::make_unique<journal::EventJournal>(m_event.backuppath, QDateTime::currentDateTime(),
+                                                recovered ? QStringLiteral("recovered") : QStringLiteral("fresh"));
     recordInJournal();
     // Every handler, dialog and tone's end returns to the event loop before it waits again: the
     // journal is brought up to date there, whatever the work changed.

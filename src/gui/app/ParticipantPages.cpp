@@ -26,15 +26,16 @@ namespace {
 void alignParticipantColumns(GridView *view, Qt::Alignment extraColumn)
 {
     GridModel *model = view->gridModel();
-    for (int column : {EntrantColumn::Start, EntrantColumn::Finish, EntrantColumn::Time, EntrantColumn::DobYr,
-                       EntrantColumn::PCode, EntrantColumn::GrpNo})
+    for (int column : {core::EntrantColumn::Start, core::EntrantColumn::Finish, core::EntrantColumn::Time,
+                       core::EntrantColumn::DobYr, core::EntrantColumn::PCode, core::EntrantColumn::GrpNo})
         model->setColumnAlignment(column, Qt::AlignRight);
-    for (int column : {EntrantColumn::Dnf, EntrantColumn::Course, EntrantColumn::Gender, EntrantColumn::Club})
+    for (int column : {core::EntrantColumn::Dnf, core::EntrantColumn::Course, core::EntrantColumn::Gender,
+                       core::EntrantColumn::Club})
         model->setColumnAlignment(column, Qt::AlignHCenter);
-    model->setColumnAlignment(EntrantColumn::Extra, extraColumn);
+    model->setColumnAlignment(core::EntrantColumn::Extra, extraColumn);
 }
 
-GridView *participantView(Grid &grid, const QString &objectName, Qt::Alignment extraColumn)
+GridView *participantView(core::Grid &grid, const QString &objectName, Qt::Alignment extraColumn)
 {
     auto *view = new GridView(grid);
     view->setObjectName(objectName);
@@ -80,9 +81,9 @@ QWidget *TDezi5Frm::surnameFinder(const QString &objectName, GridView *view)
     layout->addWidget(find);
     layout->addStretch(1);
     connect(find, &QLineEdit::textChanged, view, [view](const QString &text) {
-        const int row = text.isEmpty() ? -1 : FindSurname(view->gridModel()->grid(), text);
+        const int row = text.isEmpty() ? -1 : timing::findSurname(view->gridModel()->grid(), text);
         if (row >= 0) {
-            view->setCurrentCell(EntrantColumn::Surname, row);
+            view->setCurrentCell(core::EntrantColumn::Surname, row);
             view->scrollTo(view->currentIndex());
         }
     });

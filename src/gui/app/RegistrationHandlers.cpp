@@ -16,14 +16,14 @@
 void TDezi5Frm::AddBtnClick()
 {
     TEntryv5Frm *dialog = m_windows->entry();
-    EntryForm &form = dialog->form();
+    registration::EntryForm &form = dialog->form();
     form.groupSize = 1;
-    ClearEntryDialog(form);
+    registration::ClearEntryDialog(form);
     dialog->setChoices(m_event.entrantCourses, m_event.entrantClubs);
     dialog->exec();
-    if (form.result == EntryForm::Result::Ok) {
-        AppendEntrants(m_event, form);
-        sortParticipants(m_event.EntList, EntrantColumn::Surname);
+    if (form.result == registration::EntryForm::Result::Ok) {
+        registration::AppendEntrants(m_event, form);
+        core::sortParticipants(m_event.EntList, core::EntrantColumn::Surname);
     }
     form.surname.clear();
     form.firstName.clear();
@@ -34,11 +34,11 @@ void TDezi5Frm::AddBtnClick()
 
 void TDezi5Frm::SetasGroup1Click()
 {
-    UpdateGroupSelection(m_event);
+    registration::UpdateGroupSelection(m_event);
     m_groupPanel->list()->setChoices(m_event.groupChoices);
     m_groupPanelStamp = m_event.EntList.stamp();
     m_groupPanel->show();
-    ::SetasGroup1Click(m_event, *m_prompter);
+    registration::openGroupPanel(m_event, *m_prompter);
     m_groupPanel->setVisible(m_event.groupPanelShown);
 }
 
@@ -50,33 +50,33 @@ void TDezi5Frm::refreshGroupPanel()
         return;
     m_groupPanelStamp = m_event.EntList.stamp();
     m_groupPanel->list()->readTicks(m_event.groupChoices);
-    refreshGroupSelection(m_event);
+    registration::refreshGroupSelection(m_event);
     m_groupPanel->list()->setChoices(m_event.groupChoices);
 }
 
 void TDezi5Frm::GOKBtnClick()
 {
     m_groupPanel->list()->readTicks(m_event.groupChoices);
-    ::GOKBtnClick(m_event);
+    registration::groupTickedRows(m_event);
     m_groupPanel->setVisible(m_event.groupPanelShown);
     m_entered->refresh();
 }
 
 void TDezi5Frm::AddSelectedtoGroup1Click()
 {
-    ::AddSelectedtoGroup1Click(m_event, m_entered->currentGridRow(), *m_prompter);
+    registration::addToGroup(m_event, m_entered->currentGridRow(), *m_prompter);
     m_entered->refresh();
 }
 
 void TDezi5Frm::EntListComboObjectChange(int column, int row)
 {
-    if (::EntListComboObjectChange(m_event, column, row, m_event.EntList.cell(column, row)))
+    if (registration::pickGroupCourse(m_event, column, row, m_event.EntList.cell(column, row)))
         m_entered->refresh();
 }
 
 void TDezi5Frm::PreBtnClick()
 {
-    if (::PreBtnClick(m_event, *m_prompter)) {
+    if (registration::readPreEntries(m_event, *m_prompter)) {
         m_preEntries->refresh();
         m_pages->setCurrentIndex(PreEntryPage);
     }
@@ -84,13 +84,13 @@ void TDezi5Frm::PreBtnClick()
 
 void TDezi5Frm::InitBtnClick()
 {
-    ::InitBtnClick(m_event);
+    registration::showClubInitials(m_event);
     m_preEntries->refresh();
 }
 
 void TDezi5Frm::LoadBtnClick()
 {
-    ::LoadBtnClick(m_event, *m_prompter);
+    registration::loadNamesToStartList(m_event, *m_prompter);
     showDetails();
     showEventState();
     m_pages->setCurrentIndex(EventDetailsPage);

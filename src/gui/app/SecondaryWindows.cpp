@@ -21,11 +21,11 @@ template<class Window, class... Arguments> Window *builtOnce(Window *&slot, Argu
 
 } // namespace
 
-SecondaryWindows::SecondaryWindows(QWidget *owner, const QString &programDir, Prompter &prompter)
+SecondaryWindows::SecondaryWindows(QWidget *owner, const QString &programDir, core::Prompter &prompter)
     : m_owner(owner), m_prompter(prompter), m_members(programDir)
 {}
 
-MemberList::LoadOutcome SecondaryWindows::loadMemberList()
+registration::MemberList::LoadOutcome SecondaryWindows::loadMemberList()
 {
     return m_members.LoadMemberList(m_prompter);
 }

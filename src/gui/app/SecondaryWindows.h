@@ -4,7 +4,9 @@
 
 #include <QString>
 
+namespace core {
 class Prompter;
+}
 class QWidget;
 class TEntryv5Frm;
 class TGMgrFrm;
@@ -20,10 +22,10 @@ class TTimeDlg;
 class SecondaryWindows
 {
 public:
-    SecondaryWindows(QWidget *owner, const QString &programDir, Prompter &prompter);
+    SecondaryWindows(QWidget *owner, const QString &programDir, core::Prompter &prompter);
 
-    MemberList::LoadOutcome loadMemberList();
-    const MemberList &members() const { return m_members; }
+    registration::MemberList::LoadOutcome loadMemberList();
+    const registration::MemberList &members() const { return m_members; }
 
     TEntryv5Frm *entry();
     TResv5Frm *results();
@@ -34,8 +36,8 @@ public:
 
 private:
     QWidget *m_owner;
-    Prompter &m_prompter;
-    MemberList m_members;
+    core::Prompter &m_prompter;
+    registration::MemberList m_members;
 
     TEntryv5Frm *m_entry = nullptr;
     TResv5Frm *m_results = nullptr;

@@ -25,10 +25,10 @@
 #include <QStyle>
 #include <QTabWidget>
 
-TDezi5Frm::TDezi5Frm(const QString &programDir, Prompter *prompter, QWidget *parent) : QMainWindow(parent)
+TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TDezi5Frm"));
-    setWindowTitle(EventData::programCaption);
+    setWindowTitle(core::EventData::programCaption);
     if (!prompter) {
         m_ownPrompter = std::make_unique<QtPrompter>(this);
         prompter = m_ownPrompter.get();
@@ -50,13 +50,13 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, Prompter *prompter, QWidget *par
     resize(firstSize());
 
     // Nothing of the folder is touched before it is this run's own.
-    m_folderLock = lockProgramFolder(programDir, *m_prompter);
-    m_startedUp = m_folderLock && StartUp(m_event, programDir, *m_prompter);
+    m_folderLock = event::lockProgramFolder(programDir, *m_prompter);
+    m_startedUp = m_folderLock && event::startUp(m_event, programDir, *m_prompter);
     if (!m_startedUp)
         return;
 
     DialogLook::StyleMessageDialog();
-    for (int column = EntrantColumn::Start; column <= EntrantColumn::Dnf; ++column)
+    for (int column = core::EntrantColumn::Start; column <= core::EntrantColumn::Dnf; ++column)
         m_entered->setColumnHidden(column, true);
     for (Page page : {EnteredPage, PreEntryPage, StartedPage, FinishedPage})
         m_pages->setTabVisible(page, false);
@@ -67,7 +67,7 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, Prompter *prompter, QWidget *par
     m_splash->setVersion(QStringLiteral(QUILLFEN_VERSION));
     m_event.VerOK = false;
 
-    const bool recovered = OfferRecovery(m_event, *m_prompter);
+    const bool recovered = journal::offerRecovery(m_event, *m_prompter);
     if (recovered)
         showRecovered();
     startJournal(recovered);
@@ -112,9 +112,9 @@ void TDezi5Frm::showEventState()
 
 void TDezi5Frm::StartBtnClick()
 {
-    const bool opened = ::StartBtnClick(m_event, *m_prompter);
-    for (Grid *table : {&m_event.EntList, &m_event.StartList, &m_event.FinList})
-        table->setColumnItems(EntrantColumn::Course, m_event.entrantCourses);
+    const bool opened = event::startEvent(m_event, *m_prompter);
+    for (core::Grid *table : {&m_event.EntList, &m_event.StartList, &m_event.FinList})
+        table->setColumnItems(core::EntrantColumn::Course, m_event.entrantCourses);
     if (opened) {
         for (Page page : {EnteredPage, StartedPage, FinishedPage})
             m_pages->setTabVisible(page, true);
@@ -125,43 +125,43 @@ void TDezi5Frm::StartBtnClick()
 
 void TDezi5Frm::EvTypSelExit()
 {
-    ::takeEventType(m_event, m_eventType->currentIndex());
+    event::takeEventType(m_event, m_eventType->currentIndex());
     showDetails();
 }
 
 void TDezi5Frm::NumCsChange(int courses)
 {
-    ::NumCsChange(m_event, courses);
+    event::setCourseCount(m_event, courses);
     m_courseTable->refresh();
 }
 
 void TDezi5Frm::OrgNExit()
 {
-    ::OrgNExit(m_event);
+    event::offerOrganiserAsSetter(m_event);
     showDetails();
 }
 
 void TDezi5Frm::AddP1BtnClick()
 {
-    ::AddP1BtnClick(m_event);
+    event::addOrganiser(m_event);
     showPickLists();
 }
 
 void TDezi5Frm::AddP2BtnClick()
 {
-    ::AddP2BtnClick(m_event);
+    event::addSetter(m_event);
     showPickLists();
 }
 
 void TDezi5Frm::TimerONClick()
 {
-    ::TimerONClick(m_event, *m_prompter);
+    timing::switchTimerOn(m_event, *m_prompter);
     showEventState();
 }
 
 void TDezi5Frm::TimerStatus1Click()
 {
-    ::TimerStatus1Click(m_event, *m_prompter);
+    timing::showTimerStatus(m_event, *m_prompter);
 }
 
 void TDezi5Frm::ExitBtnClick()
@@ -183,7 +183,7 @@ void TDezi5Frm::DismissBtnClick()
 
 void TDezi5Frm::closeEvent(QCloseEvent *event)
 {
-    if (m_startedUp && !m_quitConfirmed && !::ExitBtnClick(m_event, *m_prompter)) {
+    if (m_startedUp && !m_quitConfirmed && !event::quitProgram(m_event, *m_prompter)) {
         event->ignore();
         return;
     }

@@ -13,7 +13,15 @@ class GroupPanel;
 class QAction;
 class HelpWindow;
 class QButtonGroup;
+namespace core {
 class Prompter;
+}
+namespace timing {
+class ToneOutput;
+}
+namespace journal {
+class EventJournal;
+}
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -25,8 +33,6 @@ class QSpinBox;
 class QTabWidget;
 class SplashPanel;
 class SecondaryWindows;
-class ToneOutput;
-class EventJournal;
 
 // The main window: owns the event's data for the whole run and shows it on five pages, Event
 // Details, Entered, Pre-Entry List, Started and Finished. Each handler hands its work to an
@@ -40,21 +46,22 @@ public:
 
     // Runs the start-up on the program directory. Without a configuration file the operator is
     // told so and startedUp() is false: the program must end.
-    explicit TDezi5Frm(const QString &programDir, Prompter *prompter = nullptr, QWidget *parent = nullptr);
+    explicit TDezi5Frm(const QString &programDir, core::Prompter *prompter = nullptr, QWidget *parent = nullptr);
     ~TDezi5Frm() override;
 
     bool startedUp() const { return m_startedUp; }
-    EventData &event() { return m_event; }
-    Prompter &prompter() { return *m_prompter; }
+    core::EventData &event() { return m_event; }
+    core::Prompter &prompter() { return *m_prompter; }
     QTabWidget *pages() const { return m_pages; }
     SecondaryWindows &secondaryWindows() { return *m_windows; }
     // A start-up that cannot go on after all (the member name list is to be located first).
     void abandonStartUp() { m_startedUp = false; }
     // Where the start signal and the finish beep sound (tests give their own).
-    void setToneOutputs(std::unique_ptr<ToneOutput> startSignal, std::unique_ptr<ToneOutput> finishBeep);
+    void setToneOutputs(std::unique_ptr<timing::ToneOutput> startSignal,
+                        std::unique_ptr<timing::ToneOutput> finishBeep);
     // How the window tells that the computer slept (tests give their own clocks).
-    void setSleepWatch(const SleepWatch &watch) { m_sleepWatch = watch; }
-    const EventJournal *journal() const { return m_journal.get(); }
+    void setSleepWatch(const core::SleepWatch &watch) { m_sleepWatch = watch; }
+    const journal::EventJournal *journal() const { return m_journal.get(); }
 
 public slots:
     void StartBtnClick();
@@ -145,19 +152,19 @@ private:
     // The window goes without a Quit: the journal is closed as it stands, to be offered again.
     void closeJournal();
 
-    EventData m_event;
-    std::unique_ptr<Prompter> m_ownPrompter;
-    Prompter *m_prompter = nullptr;
+    core::EventData m_event;
+    std::unique_ptr<core::Prompter> m_ownPrompter;
+    core::Prompter *m_prompter = nullptr;
     bool m_startedUp = false;
     bool m_quitConfirmed = false;
     std::unique_ptr<QLockFile> m_folderLock; // held until the journal has closed
     std::unique_ptr<SecondaryWindows> m_windows;
-    std::unique_ptr<ToneOutput> m_startSignal;
-    std::unique_ptr<ToneOutput> m_finishBeep;
-    std::unique_ptr<EventJournal> m_journal;
+    std::unique_ptr<timing::ToneOutput> m_startSignal;
+    std::unique_ptr<timing::ToneOutput> m_finishBeep;
+    std::unique_ptr<journal::EventJournal> m_journal;
     bool m_recording = false;
     bool m_journalFailing = false;
-    SleepWatch m_sleepWatch;
+    core::SleepWatch m_sleepWatch;
 
     QTabWidget *m_pages = nullptr;
     SplashPanel *m_splash = nullptr;

@@ -36,10 +36,10 @@ CheckedDropDown::CheckedDropDown(QWidget *parent) : QComboBox(parent), m_model(n
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void CheckedDropDown::setChoices(const std::vector<GroupChoice> &choices)
+void CheckedDropDown::setChoices(const std::vector<core::GroupChoice> &choices)
 {
     m_model->clear();
-    for (const GroupChoice &choice : choices) {
+    for (const core::GroupChoice &choice : choices) {
         auto *item = new QStandardItem(choice.entry);
         item->setFlags(choice.selectable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
         item->setCheckState(choice.ticked ? Qt::Checked : Qt::Unchecked);
@@ -48,13 +48,13 @@ void CheckedDropDown::setChoices(const std::vector<GroupChoice> &choices)
     }
 }
 
-void CheckedDropDown::readTicks(std::vector<GroupChoice> &choices) const
+void CheckedDropDown::readTicks(std::vector<core::GroupChoice> &choices) const
 {
     QSet<quint64> ticked;
     for (int row = 0; row < m_model->rowCount(); ++row)
         if (m_model->item(row)->checkState() == Qt::Checked)
             ticked.insert(m_model->item(row)->data(RowIdRole).toULongLong());
-    for (GroupChoice &choice : choices)
+    for (core::GroupChoice &choice : choices)
         choice.ticked = choice.selectable && ticked.contains(choice.rowId);
 }
 

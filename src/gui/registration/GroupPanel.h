@@ -5,7 +5,9 @@
 
 #include <vector>
 
+namespace core {
 struct GroupChoice;
+}
 class QStandardItemModel;
 
 // A drop-down list of check boxes that stays open while the operator ticks; its own menu ticks
@@ -17,10 +19,10 @@ class CheckedDropDown : public QComboBox
 public:
     explicit CheckedDropDown(QWidget *parent = nullptr);
 
-    void setChoices(const std::vector<GroupChoice> &choices);
+    void setChoices(const std::vector<core::GroupChoice> &choices);
     // The ticks written back into the choices by row: a choice that can be ticked is ticked when
     // the list shows its row ticked. The list may be older than the choices.
-    void readTicks(std::vector<GroupChoice> &choices) const;
+    void readTicks(std::vector<core::GroupChoice> &choices) const;
     void setTicked(int index, bool ticked);
 
 protected:

@@ -59,7 +59,7 @@ void setItemsKeepingText(QComboBox *combo, const QStringList &items)
 
 } // namespace
 
-TEntryv5Frm::TEntryv5Frm(MemberList &members, Prompter &prompter, QWidget *parent)
+TEntryv5Frm::TEntryv5Frm(registration::MemberList &members, core::Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_prompter(prompter), m_members(members)
 {
     setObjectName(QStringLiteral("TEntryv5Frm"));
@@ -189,15 +189,15 @@ void TEntryv5Frm::showMembers()
 void TEntryv5Frm::readForm()
 {
     // A pasted tab or stray control character would travel into the tables and the list files.
-    m_form.searchText = withoutControlCharacters(m_search->currentText());
-    m_form.surname = withoutControlCharacters(m_surname->text());
-    m_form.firstName = withoutControlCharacters(m_firstName->text());
-    m_form.club = withoutControlCharacters(m_club->currentText());
-    m_form.course = withoutControlCharacters(m_course->currentText());
+    m_form.searchText = core::withoutControlCharacters(m_search->currentText());
+    m_form.surname = core::withoutControlCharacters(m_surname->text());
+    m_form.firstName = core::withoutControlCharacters(m_firstName->text());
+    m_form.club = core::withoutControlCharacters(m_club->currentText());
+    m_form.course = core::withoutControlCharacters(m_course->currentText());
     const int gender = m_gender->currentIndex();
     m_form.gender = gender >= 0 ? genderLetters.value(gender) : QString();
-    m_form.yob = withoutControlCharacters(m_yob->text());
-    m_form.postCode = withoutControlCharacters(m_postCode->text());
+    m_form.yob = core::withoutControlCharacters(m_yob->text());
+    m_form.postCode = core::withoutControlCharacters(m_postCode->text());
     m_form.nonMember = m_nonMember->isChecked();
 }
 
@@ -217,7 +217,7 @@ void TEntryv5Frm::showForm()
     m_groupCheck->setChecked(m_form.groupEntry);
     m_groupSizeLabel->setVisible(m_form.groupEntry);
     m_groupSize->setVisible(m_form.groupEntry);
-    m_next->setVisible(m_form.groupEntry && m_form.result == EntryForm::Result::Open);
+    m_next->setVisible(m_form.groupEntry && m_form.result == registration::EntryForm::Result::Open);
     m_groupDetails->setVisible(m_form.groupEntry);
     m_ok->setEnabled(m_form.okEnabled);
     m_groupGrid->refresh();
@@ -225,7 +225,7 @@ void TEntryv5Frm::showForm()
 
 void TEntryv5Frm::showEvent(QShowEvent *event)
 {
-    FormActivate(m_form);
+    registration::prepareEntryForm(m_form);
     const QSignalBlocker blocker(m_groupSize);
     m_groupSize->setValue(2);
     showForm();
@@ -245,7 +245,7 @@ bool TEntryv5Frm::eventFilter(QObject *watched, QEvent *event)
 void TEntryv5Frm::SurNameExit()
 {
     readForm();
-    if (::SurNameExit(m_form, m_prompter)) {
+    if (registration::takeSearchChoice(m_form, m_prompter)) {
         showForm();
         m_course->setFocus();
     }
@@ -254,7 +254,7 @@ void TEntryv5Frm::SurNameExit()
 void TEntryv5Frm::NoBtnClick()
 {
     readForm();
-    ::NoBtnClick(m_form);
+    registration::startNewIdentity(m_form);
     showForm();
     m_surname->setFocus();
 }
@@ -262,7 +262,7 @@ void TEntryv5Frm::NoBtnClick()
 void TEntryv5Frm::OKBtnClick()
 {
     readForm();
-    const bool closes = ::OKBtnClick(m_form, m_members, m_prompter);
+    const bool closes = registration::acceptEntry(m_form, m_members, m_prompter);
     showMembers();
     showForm();
     if (closes)
@@ -272,7 +272,7 @@ void TEntryv5Frm::OKBtnClick()
 void TEntryv5Frm::CancelBtnClick()
 {
     readForm();
-    ::CancelBtnClick(m_form);
+    registration::cancelEntry(m_form);
     showForm();
     QDialog::reject();
 }
@@ -285,7 +285,7 @@ void TEntryv5Frm::reject()
 void TEntryv5Frm::GrpCheckClick()
 {
     readForm();
-    ::GrpCheckClick(m_form, m_groupCheck->isChecked());
+    registration::setGroupEntry(m_form, m_groupCheck->isChecked());
     const QSignalBlocker blocker(m_groupSize);
     m_groupSize->setValue(m_form.groupSize);
     showForm();
@@ -294,7 +294,7 @@ void TEntryv5Frm::GrpCheckClick()
 
 void TEntryv5Frm::GrpMemNumChange(int size)
 {
-    ::GrpMemNumChange(m_form, size);
+    registration::setGroupSize(m_form, size);
     showForm();
     m_search->setFocus();
 }
@@ -302,10 +302,10 @@ void TEntryv5Frm::GrpMemNumChange(int size)
 void TEntryv5Frm::NextMemBtnClick()
 {
     readForm();
-    const bool stored = ::NextMemBtnClick(m_form, m_members, m_prompter);
+    const bool stored = registration::storeGroupMember(m_form, m_members, m_prompter);
     showMembers();
     showForm();
-    if (stored && m_form.result == EntryForm::Result::Ok)
+    if (stored && m_form.result == registration::EntryForm::Result::Ok)
         accept();
     else
         m_search->setFocus();

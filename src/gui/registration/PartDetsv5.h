@@ -6,7 +6,9 @@
 #include <QDialog>
 
 class GridView;
+namespace core {
 class Prompter;
+}
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -25,10 +27,10 @@ class TEntryv5Frm : public QDialog
 
 public:
     // Works on the member name list as it was read at start-up.
-    TEntryv5Frm(MemberList &members, Prompter &prompter, QWidget *parent = nullptr);
+    TEntryv5Frm(registration::MemberList &members, core::Prompter &prompter, QWidget *parent = nullptr);
 
-    const MemberList &members() const { return m_members; }
-    EntryForm &form() { return m_form; }
+    const registration::MemberList &members() const { return m_members; }
+    registration::EntryForm &form() { return m_form; }
 
     // The course and club lists offered, as the last Start Event left them.
     void setChoices(const QStringList &courses, const QStringList &clubs);
@@ -52,9 +54,9 @@ private:
     void showForm();
     void showMembers();
 
-    Prompter &m_prompter;
-    MemberList &m_members;
-    EntryForm m_form;
+    core::Prompter &m_prompter;
+    registration::MemberList &m_members;
+    registration::EntryForm m_form;
 
     QCheckBox *m_groupCheck;
     QLabel *m_groupSizeLabel;

@@ -40,7 +40,7 @@ QPlainTextEdit *reportMemo(const QString &objectName)
     auto *memo = new QPlainTextEdit;
     memo->setObjectName(objectName);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->setFont(QFont(ReportFontFamily, 10));
+    memo->setFont(QFont(results::ReportFontFamily, 10));
     return memo;
 }
 
@@ -56,7 +56,7 @@ QWidget *pageOf(QWidget *content, QLayout *panel, const QString &objectName)
 
 } // namespace
 
-TResv5Frm::TResv5Frm(QWidget *parent, Prompter *prompter) : QDialog(parent)
+TResv5Frm::TResv5Frm(QWidget *parent, core::Prompter *prompter) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TResv5Frm"));
     setWindowTitle(QStringLiteral("Event Results"));
@@ -99,10 +99,10 @@ QWidget *TResv5Frm::buildResultsTablePage()
     m_results = new GridView(m_state.handOver.StList);
     m_results->setObjectName(QStringLiteral("StList"));
     GridModel *model = m_results->gridModel();
-    for (int column : {ResultColumn::Pos, ResultColumn::Time, ResultColumn::DobYr, ResultColumn::PCode,
-                       ResultColumn::Start, ResultColumn::Finish})
+    for (int column : {results::ResultColumn::Pos, results::ResultColumn::Time, results::ResultColumn::DobYr,
+                       results::ResultColumn::PCode, results::ResultColumn::Start, results::ResultColumn::Finish})
         model->setColumnAlignment(column, Qt::AlignRight);
-    for (int column : {ResultColumn::Gender, ResultColumn::Club, ResultColumn::GrpNo})
+    for (int column : {results::ResultColumn::Gender, results::ResultColumn::Club, results::ResultColumn::GrpNo})
         model->setColumnAlignment(column, Qt::AlignHCenter);
     connect(m_results, &GridView::cellEdited, this, [this] { m_tableEdited = true; });
 
@@ -190,7 +190,7 @@ QWidget *TResv5Frm::buildXmlPage()
     return pageOf(m_xml, panel, QStringLiteral("XMLSheet"));
 }
 
-int TResv5Frm::showResults(const ResultsHandOver &handOver)
+int TResv5Frm::showResults(const results::ResultsHandOver &handOver)
 {
     m_state.take(handOver);
     m_handOverTaken = true;
@@ -250,7 +250,7 @@ void TResv5Frm::FormActivate()
     if (!m_handOverTaken || !isVisible())
         return;
     m_tableEdited = false;
-    withOwnDialogs([this] { BuildOutputs(m_state, *m_prompter, [this] { showOutputs(); }); });
+    withOwnDialogs([this] { results::BuildOutputs(m_state, *m_prompter, [this] { showOutputs(); }); });
 }
 
 void TResv5Frm::showOutputs()
@@ -259,8 +259,9 @@ void TResv5Frm::showOutputs()
     m_results->refresh();
     // A course heading reads across the row.
     for (int row = 1; row < m_state.handOver.StList.rowCount(); ++row)
-        if (isCourseHeading(m_state.handOver.StList, row))
-            m_results->setSpan(row - 1, ResultColumn::Surname, 1, ResultColumn::Count - ResultColumn::Surname);
+        if (results::isCourseHeading(m_state.handOver.StList, row))
+            m_results->setSpan(row - 1, results::ResultColumn::Surname, 1,
+                               results::ResultColumn::Count - results::ResultColumn::Surname);
     m_results->resizeColumnsToContents();
     m_si->refresh();
     m_si->resizeColumnsToContents();
@@ -275,22 +276,22 @@ void TResv5Frm::ExitBtnClick()
 
 void TResv5Frm::SaveBtnClick()
 {
-    withOwnDialogs([this] { ::SaveBtnClick(m_state, m_printout->toPlainText(), *m_prompter); });
+    withOwnDialogs([this] { results::saveTextReport(m_state, m_printout->toPlainText(), *m_prompter); });
 }
 
 void TResv5Frm::SaveHtmlBtnClick()
 {
-    withOwnDialogs([this] { ::SaveHtmlBtnClick(m_state, *m_prompter); });
+    withOwnDialogs([this] { results::saveWebPage(m_state, *m_prompter); });
 }
 
 void TResv5Frm::PrntBtnClick()
 {
-    withOwnDialogs([this] { ::PrntBtnClick(m_printout->toPlainText(), m_fontSize->value(), *m_prompter); });
+    withOwnDialogs([this] { results::printReport(m_printout->toPlainText(), m_fontSize->value(), *m_prompter); });
 }
 
 void TResv5Frm::ClipBtnClick()
 {
-    withOwnDialogs([this] { ::ClipBtnClick(m_printout->toPlainText(), *m_prompter); });
+    withOwnDialogs([this] { results::copyReportToClipboard(m_printout->toPlainText(), *m_prompter); });
 }
 
 void TResv5Frm::FontValChange(int pointSize)
@@ -302,7 +303,7 @@ void TResv5Frm::FontValChange(int pointSize)
 
 void TResv5Frm::SveSIBtnClick()
 {
-    withOwnDialogs([this] { ::SveSIBtnClick(m_state, *m_prompter); });
+    withOwnDialogs([this] { results::saveSiResults(m_state, *m_prompter); });
 }
 
 void TResv5Frm::SxmlBtnClick()
@@ -310,7 +311,7 @@ void TResv5Frm::SxmlBtnClick()
     withOwnDialogs([this] {
         const QString shown = m_xml->toPlainText();
         QString text = shown;
-        ::SxmlBtnClick(m_state, text, *m_prompter);
+        results::saveEventorXml(m_state, text, *m_prompter);
         if (text != shown)
             m_xml->setPlainText(text);
     });
@@ -319,7 +320,7 @@ void TResv5Frm::SxmlBtnClick()
 void TResv5Frm::FndBtnClick()
 {
     withOwnDialogs([this] {
-        if (!::FndBtnClick(m_findTarget->text(), *m_prompter))
+        if (!results::checkFindTarget(m_findTarget->text(), *m_prompter))
             return;
         QDialog find(this);
         find.setObjectName(QStringLiteral("FindDialog"));
@@ -353,5 +354,5 @@ void TResv5Frm::findNext(const QString &text, bool matchCase)
         return;
     const QTextDocument::FindFlags flags = matchCase ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
     if (!m_xml->find(text, flags))
-        m_prompter->notice(FindNotFoundNotice);
+        m_prompter->notice(results::FindNotFoundNotice);
 }

@@ -8,7 +8,9 @@
 #include <memory>
 
 class GridView;
+namespace core {
 class Prompter;
+}
 class QLineEdit;
 class QPlainTextEdit;
 class QSlider;
@@ -28,16 +30,16 @@ public:
     enum Page { ResultsTablePage, TextPage, SiPage, XmlPage };
 
     // Without a prompter the window asks its questions in real dialogs of its own.
-    explicit TResv5Frm(QWidget *parent = nullptr, Prompter *prompter = nullptr);
+    explicit TResv5Frm(QWidget *parent = nullptr, core::Prompter *prompter = nullptr);
     ~TResv5Frm() override;
 
     // Produce Results: takes the hand-over and shows the window modally until it is closed. The
     // page in front is the XML page at the first opening, later the one last left in front.
-    int showResults(const ResultsHandOver &handOver);
+    int showResults(const results::ResultsHandOver &handOver);
     // The flags to copy into txtsaved and sisaved once the window has closed.
-    SavedFlags savedFlags() const { return m_state.saved; }
+    results::SavedFlags savedFlags() const { return m_state.saved; }
 
-    ResultsState &state() { return m_state; }
+    results::ResultsState &state() { return m_state; }
     QTabWidget *pages() const { return m_pages; }
 
 public slots:
@@ -68,9 +70,9 @@ private:
     void showOutputs();
     void findNext(const QString &text, bool matchCase);
 
-    ResultsState m_state;
-    std::unique_ptr<Prompter> m_ownPrompter;
-    Prompter *m_prompter = nullptr;
+    results::ResultsState m_state;
+    std::unique_ptr<core::Prompter> m_ownPrompter;
+    core::Prompter *m_prompter = nullptr;
     bool m_handOverTaken = false;
     bool m_buildQueued = false;
     bool m_tableEdited = false;

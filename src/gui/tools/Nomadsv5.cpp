@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 TStillOutFrm::TStillOutFrm(QWidget *parent)
-    : QDialog(parent), m_tables{makeStillOutTable(), makeStillOutTable(), makeStillOutTable()}
+    : QDialog(parent), m_tables{tools::makeStillOutTable(), tools::makeStillOutTable(), tools::makeStillOutTable()}
 {
     setObjectName(QStringLiteral("TStillOutFrm"));
     setWindowTitle(QStringLiteral("Competitors Still Wandering Around"));
@@ -19,15 +19,15 @@ TStillOutFrm::TStillOutFrm(QWidget *parent)
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PgsOut"));
     m_pages->setTabPosition(QTabWidget::South);
-    for (int k = 0; k < StillOutPageCount; ++k) {
+    for (int k = 0; k < tools::StillOutPageCount; ++k) {
         const QString number = QString::number(k + 1);
         auto *page = new QWidget(m_pages);
         page->setObjectName(QStringLiteral("Pg") + number);
         m_views[size_t(k)] = new GridView(m_tables[size_t(k)], page);
         m_views[size_t(k)]->setObjectName(QStringLiteral("C%1Tbl").arg(number));
         m_views[size_t(k)]->horizontalHeader()->setStretchLastSection(true);
-        m_views[size_t(k)]->setColumnWidth(StillOutColumn::Surname, 140);
-        m_views[size_t(k)]->setColumnWidth(StillOutColumn::FirstName, 120);
+        m_views[size_t(k)]->setColumnWidth(tools::StillOutColumn::Surname, 140);
+        m_views[size_t(k)]->setColumnWidth(tools::StillOutColumn::FirstName, 120);
         auto *pageLayout = new QVBoxLayout(page);
         pageLayout->addWidget(m_views[size_t(k)]);
         m_pages->addTab(page, QStringLiteral("Pg") + number);
@@ -47,16 +47,16 @@ TStillOutFrm::TStillOutFrm(QWidget *parent)
     resize(460, 380);
 }
 
-void TStillOutFrm::showFor(const EventData &event)
+void TStillOutFrm::showFor(const core::EventData &event)
 {
     fill(event);
     m_pages->setCurrentIndex(0);
     exec();
 }
 
-void TStillOutFrm::fill(const EventData &event)
+void TStillOutFrm::fill(const core::EventData &event)
 {
-    const std::vector<StillOutPage> pages = NomadsBtnClick(event);
+    const std::vector<tools::StillOutPage> pages = tools::stillOutPages(event);
     for (size_t k = 0; k < pages.size(); ++k) {
         m_pages->setTabText(int(k), pages[k].caption);
         m_tables[k] = pages[k].table;

@@ -6,7 +6,9 @@
 
 #include <array>
 
+namespace core {
 struct EventData;
+}
 class GridView;
 class QTabWidget;
 
@@ -21,18 +23,18 @@ public:
 
     // "Who is OUT": fills the pages with who is out at this moment and shows the window until it
     // is closed. The window does not follow the clock while it is open.
-    void showFor(const EventData &event);
+    void showFor(const core::EventData &event);
 
     QTabWidget *pages() const { return m_pages; }
-    const Grid &table(int page) const { return m_tables[size_t(page)]; }
+    const core::Grid &table(int page) const { return m_tables[size_t(page)]; }
 
 public slots:
     void ExitBtnClick();
 
 private:
-    void fill(const EventData &event);
+    void fill(const core::EventData &event);
 
-    std::array<Grid, 3> m_tables;
+    std::array<core::Grid, 3> m_tables;
     std::array<GridView *, 3> m_views{};
     QTabWidget *m_pages;
 };

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TPerForm::TPerForm(QWidget *parent) : QDialog(parent), m_table(makeSpeedTable())
+TPerForm::TPerForm(QWidget *parent) : QDialog(parent), m_table(tools::makeSpeedTable())
 {
     setObjectName(QStringLiteral("TPerForm"));
     setWindowTitle(QStringLiteral("See How They Run...."));
@@ -18,9 +18,9 @@ TPerForm::TPerForm(QWidget *parent) : QDialog(parent), m_table(makeSpeedTable())
     m_view = new GridView(m_table, this);
     m_view->setObjectName(QStringLiteral("SpeedTbl"));
     // The figures are padded to one width; right-aligned, their decimal points line up.
-    m_view->gridModel()->setColumnAlignment(SpeedColumn::Kmh, Qt::AlignRight | Qt::AlignVCenter);
-    m_view->gridModel()->setColumnAlignment(SpeedColumn::MinsPerKm, Qt::AlignRight | Qt::AlignVCenter);
-    m_view->setColumnWidth(SpeedColumn::Name, 220);
+    m_view->gridModel()->setColumnAlignment(tools::SpeedColumn::Kmh, Qt::AlignRight | Qt::AlignVCenter);
+    m_view->gridModel()->setColumnAlignment(tools::SpeedColumn::MinsPerKm, Qt::AlignRight | Qt::AlignVCenter);
+    m_view->setColumnWidth(tools::SpeedColumn::Name, 220);
 
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("CloseBtn"));
@@ -36,11 +36,11 @@ TPerForm::TPerForm(QWidget *parent) : QDialog(parent), m_table(makeSpeedTable())
     resize(440, 420);
 }
 
-void TPerForm::showFor(const EventData &event)
+void TPerForm::showFor(const core::EventData &event)
 {
-    m_table = HowFastarethey1Click(event);
+    m_table = tools::speedTable(event);
     m_view->refresh();
-    m_view->setColumnWidth(SpeedColumn::Name, 220);
+    m_view->setColumnWidth(tools::SpeedColumn::Name, 220);
     exec();
 }
 

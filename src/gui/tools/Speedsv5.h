@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+namespace core {
 struct EventData;
+}
 class GridView;
 
 // The speeds window: the confirmed finishers with speed and pace, fastest first. Its table is
@@ -18,14 +20,14 @@ public:
 
     // "How Fast are they": the speeds of the Finished table as it is now, shown until the window
     // is closed.
-    void showFor(const EventData &event);
+    void showFor(const core::EventData &event);
 
-    const Grid &table() const { return m_table; }
+    const core::Grid &table() const { return m_table; }
 
 public slots:
     void CloseBtnClick();
 
 private:
-    Grid m_table;
+    core::Grid m_table;
     GridView *m_view;
 };

@@ -99,14 +99,14 @@ TTimeDlg::TTimeDlg(QWidget *parent) : QDialog(parent)
     layout->addLayout(closing);
 }
 
-void TTimeDlg::showCalculator(const EventData &event, Prompter &prompter)
+void TTimeDlg::showCalculator(const core::EventData &event, core::Prompter &prompter)
 {
     m_prompter = &prompter;
-    if (!OpenCalculator(m_calc, event.clock.SWstarted(), prompter))
+    if (!tools::openCalculator(m_calc, event.clock.SWstarted(), prompter))
         return;
     setWindowTitle(m_calc.caption);
     m_inpTime->setFocus();
-    CalculatorClosed(exec() == QDialog::Accepted, prompter);
+    tools::calculatorClosed(exec() == QDialog::Accepted, prompter);
 }
 
 void TTimeDlg::readBoxes()
@@ -127,34 +127,34 @@ void TTimeDlg::showBoxes()
 void TTimeDlg::OKBtnClick()
 {
     readBoxes();
-    ::OKBtnClick(m_calc, prompter());
+    tools::calculateOTime(m_calc, prompter());
     showBoxes();
 }
 
 void TTimeDlg::CopyTimeBtnClick()
 {
     m_actTime->selectAll();
-    ::CopyTimeBtnClick(m_calc, prompter());
+    tools::copyConversion(m_calc, prompter());
 }
 
 void TTimeDlg::DiffCalcBtnClick()
 {
     readBoxes();
-    ::DiffCalcBtnClick(m_calc, prompter());
+    tools::calculateDifference(m_calc, prompter());
     showBoxes();
 }
 
 void TTimeDlg::AdvGlassButton1Click()
 {
     readBoxes();
-    ::AdvGlassButton1Click(m_calc);
+    tools::convertDifference(m_calc);
     showBoxes();
 }
 
 void TTimeDlg::AdvGlassButton2Click()
 {
     m_otDiff->selectAll();
-    ::AdvGlassButton2Click(m_calc, prompter());
+    tools::copyDifference(m_calc, prompter());
 }
 
 void TTimeDlg::AdvGlassButton3Click()

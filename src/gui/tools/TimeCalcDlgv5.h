@@ -5,8 +5,10 @@
 
 #include <QDialog>
 
+namespace core {
 struct EventData;
 class Prompter;
+} // namespace core
 class QLineEdit;
 
 // The O-Time calculator: times of day to O-Time and time differences. It lives for the whole
@@ -21,9 +23,9 @@ public:
     // "Convert Time to O-Time" and "Calculate O-Time from Time": opens the calculator on the
     // race clock's switch-on time and waits until it is closed. Refused with a message, and not
     // shown, while the clock has no readable switch-on time.
-    void showCalculator(const EventData &event, Prompter &prompter);
+    void showCalculator(const core::EventData &event, core::Prompter &prompter);
 
-    const OTimeCalculator &calculator() const { return m_calc; }
+    const tools::OTimeCalculator &calculator() const { return m_calc; }
 
 public slots:
     void OKBtnClick();
@@ -35,12 +37,12 @@ public slots:
     void CancelBtnClick();
 
 private:
-    Prompter &prompter() { return m_prompter ? *m_prompter : m_ownPrompter; }
+    core::Prompter &prompter() { return m_prompter ? *m_prompter : m_ownPrompter; }
     void readBoxes();
     void showBoxes();
 
-    OTimeCalculator m_calc;
-    Prompter *m_prompter = nullptr; // the one given at the last opening
+    tools::OTimeCalculator m_calc;
+    core::Prompter *m_prompter = nullptr; // the one given at the last opening
     QtPrompter m_ownPrompter{this};
 
     QLineEdit *m_inpTime;

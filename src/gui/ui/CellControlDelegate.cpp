@@ -15,10 +15,10 @@ const GridModel *gridModelOf(const QModelIndex &index)
     return qobject_cast<const GridModel *>(index.model());
 }
 
-CellEditor editorOf(const QModelIndex &index)
+core::CellEditor editorOf(const QModelIndex &index)
 {
     const GridModel *model = gridModelOf(index);
-    return model ? model->grid().columnEditor(index.column()) : CellEditor::Text;
+    return model ? model->grid().columnEditor(index.column()) : core::CellEditor::Text;
 }
 
 bool hasButton(const QModelIndex &index)
@@ -143,12 +143,12 @@ bool CellControlDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, 
 QWidget *CellControlDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                            const QModelIndex &index) const
 {
-    const CellEditor editor = editorOf(index);
-    if (editor != CellEditor::FixedList && editor != CellEditor::EditableList)
+    const core::CellEditor editor = editorOf(index);
+    if (editor != core::CellEditor::FixedList && editor != core::CellEditor::EditableList)
         return QStyledItemDelegate::createEditor(parent, option, index);
 
     auto *combo = new QComboBox(parent);
-    combo->setEditable(editor == CellEditor::EditableList);
+    combo->setEditable(editor == core::CellEditor::EditableList);
     combo->addItems(gridModelOf(index)->grid().columnItems(index.column()));
     // A pick from the list is an answer at once, as the operator expects of a drop-down.
     connect(combo, &QComboBox::activated, this, &CellControlDelegate::commitAndCloseEditor);

@@ -8,14 +8,14 @@
 
 namespace {
 
-QColor toQColor(const Colour &colour)
+QColor toQColor(const core::Colour &colour)
 {
     return QColor(colour.red, colour.green, colour.blue);
 }
 
 } // namespace
 
-GridModel::GridModel(Grid &grid, QObject *parent)
+GridModel::GridModel(core::Grid &grid, QObject *parent)
     : QAbstractTableModel(parent), m_grid(grid), m_shownRows(rowCount()), m_shownColumns(columnCount())
 {}
 
@@ -70,21 +70,21 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::BackgroundRole:
         if (!m_grid.button(column, row))
-            if (const std::optional<Colour> colour = m_grid.cellColour(column, row))
+            if (const std::optional<core::Colour> colour = m_grid.cellColour(column, row))
                 return QBrush(toQColor(*colour));
-        if (const std::optional<Colour> colour = m_grid.rowColour(row))
+        if (const std::optional<core::Colour> colour = m_grid.rowColour(row))
             return QBrush(toQColor(*colour));
         return {};
     case ButtonCaptionRole:
-        if (const CellButton *button = m_grid.button(column, row))
+        if (const core::CellButton *button = m_grid.button(column, row))
             return button->caption;
         return {};
     case ButtonSizeRole:
-        if (const CellButton *button = m_grid.button(column, row))
+        if (const core::CellButton *button = m_grid.button(column, row))
             return QSize(button->width, button->height);
         return {};
     case ButtonColourRole:
-        if (const std::optional<Colour> colour = m_grid.cellColour(column, row))
+        if (const std::optional<core::Colour> colour = m_grid.cellColour(column, row))
             return toQColor(*colour);
         return {};
     default:
@@ -107,7 +107,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     }
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    const QString text = withoutControlCharacters(value.toString());
+    const QString text = core::withoutControlCharacters(value.toString());
     if (text == m_grid.cell(column, row))
         return true;
     m_grid.setCell(column, row, text);
@@ -125,7 +125,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
     const int row = gridRow(index);
     if (m_grid.checkBox(column, row))
         flags |= Qt::ItemIsUserCheckable;
-    else if (!m_grid.button(column, row) && m_grid.columnEditor(column) != CellEditor::None)
+    else if (!m_grid.button(column, row) && m_grid.columnEditor(column) != core::CellEditor::None)
         flags |= Qt::ItemIsEditable;
     return flags;
 }

@@ -16,9 +16,9 @@ public:
     // What the delegate asks of a cell beyond its text.
     enum Role { ButtonCaptionRole = Qt::UserRole + 1, ButtonSizeRole, ButtonColourRole };
 
-    explicit GridModel(Grid &grid, QObject *parent = nullptr);
+    explicit GridModel(core::Grid &grid, QObject *parent = nullptr);
 
-    Grid &grid() const { return m_grid; }
+    core::Grid &grid() const { return m_grid; }
     int gridRow(const QModelIndex &index) const { return index.row() + m_grid.firstDataRow(); }
     QModelIndex indexOfCell(int column, int gridRow) const;
 
@@ -40,7 +40,7 @@ signals:
     void cellEdited(int column, int row);
 
 private:
-    Grid &m_grid;
+    core::Grid &m_grid;
     int m_shownRows = 0;
     int m_shownColumns = 0;
     QHash<int, Qt::Alignment> m_alignment; // by column; left where none is set

@@ -6,7 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-GridView::GridView(Grid &grid, QWidget *parent)
+GridView::GridView(core::Grid &grid, QWidget *parent)
     : QTableView(parent), m_model(new GridModel(grid, this)), m_delegate(new CellControlDelegate(this))
 {
     setModel(m_model);

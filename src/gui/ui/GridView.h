@@ -3,7 +3,9 @@
 #include <QTableView>
 
 class CellControlDelegate;
+namespace core {
 class Grid;
+}
 class GridModel;
 
 // A table on screen over a Grid: the model adapter, the cell-control delegate, and the signals
@@ -13,7 +15,7 @@ class GridView : public QTableView
     Q_OBJECT
 
 public:
-    explicit GridView(Grid &grid, QWidget *parent = nullptr);
+    explicit GridView(core::Grid &grid, QWidget *parent = nullptr);
 
     GridModel *gridModel() const { return m_model; }
     CellControlDelegate *cellDelegate() const { return m_delegate; }

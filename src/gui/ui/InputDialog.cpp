@@ -22,7 +22,7 @@ InputDialog::InputDialog(const QString &caption, const QString &kind, const QStr
     auto *text = new QLabel(DialogLook::messageLines(prompt), this);
     text->setObjectName(QStringLiteral("Prompt"));
     text->setTextFormat(Qt::PlainText);
-    m_edit = new QLineEdit(withoutTrailingBlanks(value), this);
+    m_edit = new QLineEdit(core::withoutTrailingBlanks(value), this);
     m_edit->setObjectName(QStringLiteral("Value"));
 
     auto *fields = new QVBoxLayout;

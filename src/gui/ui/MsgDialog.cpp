@@ -29,9 +29,9 @@ MsgDialog::MsgDialog(const QString &caption, const QString &kind, const QString 
 
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    for (const QString &captionText : buttonCaptions(buttons)) {
+    for (const QString &captionText : core::buttonCaptions(buttons)) {
         auto *button = new QPushButton(QString(captionText).replace(u'_', u' '), this);
-        const QChar letter = buttonLetter(captionText);
+        const QChar letter = core::buttonLetter(captionText);
         connect(button, &QPushButton::clicked, this, [this, letter] {
             m_answer = letter;
             accept();

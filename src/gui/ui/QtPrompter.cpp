@@ -16,7 +16,7 @@
 
 namespace {
 
-QString chooseFile(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode)
+QString chooseFile(QWidget *parent, const core::FileDialogRequest &request, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, request.title, request.directory);
     dialog.setAcceptMode(mode);
@@ -51,17 +51,17 @@ void QtPrompter::notice(const QString &text)
     box.exec();
 }
 
-QString QtPrompter::openFile(const FileDialogRequest &request)
+QString QtPrompter::openFile(const core::FileDialogRequest &request)
 {
     return chooseFile(m_parent, request, QFileDialog::AcceptOpen);
 }
 
-QString QtPrompter::saveFile(const FileDialogRequest &request)
+QString QtPrompter::saveFile(const core::FileDialogRequest &request)
 {
     return chooseFile(m_parent, request, QFileDialog::AcceptSave);
 }
 
-bool QtPrompter::printText(const PrintRequest &request)
+bool QtPrompter::printText(const core::PrintRequest &request)
 {
     QPrinter printer;
     QPrintDialog dialog(&printer, m_parent);

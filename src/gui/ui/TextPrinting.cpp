@@ -8,7 +8,7 @@
 #include <QPrinter>
 #include <QTextDocument>
 
-void printPlainText(const PrintRequest &request, QPrinter &printer)
+void printPlainText(const core::PrintRequest &request, QPrinter &printer)
 {
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     QTextDocument document;

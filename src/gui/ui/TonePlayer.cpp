@@ -53,7 +53,7 @@ TonePlayer::~TonePlayer()
     m_pollTimer.stop();
 }
 
-void TonePlayer::play(const QList<ToneStep> &steps, std::function<void()> finished)
+void TonePlayer::play(const QList<timing::ToneStep> &steps, std::function<void()> finished)
 {
     if (m_playing)
         return;
@@ -112,7 +112,7 @@ void TonePlayer::startStep()
 void TonePlayer::startTone()
 {
     m_phase = Phase::Tone;
-    const ToneStep &step = m_steps.at(m_index);
+    const timing::ToneStep &step = m_steps.at(m_index);
     m_phaseMs = std::max(0, step.durationMs);
     m_phaseClock.start();
     if (m_phaseMs > 0 && startStream(step))
@@ -143,7 +143,7 @@ void TonePlayer::poll()
     }
 }
 
-bool TonePlayer::startStream(const ToneStep &step)
+bool TonePlayer::startStream(const timing::ToneStep &step)
 {
     if (!m_makeStream || m_silenced || !isAudible(step.frequencyHz, SampleRate))
         return false;
@@ -201,7 +201,7 @@ QByteArray TonePlayer::renderTone(int sampleRate, int frequencyHz, int durationM
     return data;
 }
 
-bool TonePlayer::renderWav(const ToneStep &step, const QString &path, QString &error)
+bool TonePlayer::renderWav(const timing::ToneStep &step, const QString &path, QString &error)
 {
     QByteArray pcm(qsizetype(framesFor(step.pauseMs, SampleRate) * qint64(sizeof(qint16))), '\0');
     pcm += renderTone(SampleRate, step.frequencyHz, step.durationMs);

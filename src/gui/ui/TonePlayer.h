@@ -25,7 +25,7 @@
 // timer). isPlaying() is true from play() until just before finished runs, so finished may start
 // the next signal. A play() while a signal sounds is ignored: the second request neither sounds
 // nor ever calls its finished. A player destroyed while sounding stops without calling finished.
-class TonePlayer : public QObject, public ToneOutput
+class TonePlayer : public QObject, public timing::ToneOutput
 {
     Q_OBJECT
 
@@ -47,13 +47,13 @@ public:
     explicit TonePlayer(ToneStreamFactory makeStream, QObject *parent = nullptr);
     ~TonePlayer() override;
 
-    void play(const QList<ToneStep> &steps, std::function<void()> finished) override;
+    void play(const QList<timing::ToneStep> &steps, std::function<void()> finished) override;
     bool isPlaying() const override { return m_playing; }
 
     // Writes one step as a 16-bit mono WAV file: the pause as leading silence, then the tone.
     // The file is replaced only when it was written completely. On failure returns false and
     // sets error.
-    static bool renderWav(const ToneStep &step, const QString &path, QString &error);
+    static bool renderWav(const timing::ToneStep &step, const QString &path, QString &error);
 
     // The 16-bit mono samples, in the machine's byte order, of a tone of durationMs at
     // sampleRate, followed by tailMs of silence. A frequency the rate cannot carry gives silence.
@@ -71,13 +71,13 @@ private:
     void poll();
     void startStep();
     void startTone();
-    bool startStream(const ToneStep &step);
+    bool startStream(const timing::ToneStep &step);
     void finish();
 
     ToneStreamFactory m_makeStream;
     bool m_playing = false;
     Phase m_phase = Phase::Idle;
-    QList<ToneStep> m_steps;
+    QList<timing::ToneStep> m_steps;
     int m_index = -1;
     std::function<void()> m_finished;
     // Set once the output failed during a signal: its other tones are timed, not sounded.
