@@ -16,6 +16,7 @@ class TTimeDlg : public QDialog
     Q_OBJECT
 
 public:
+    // Used by the main window's O-Time menu entries and the tests.
     explicit TTimeDlg(QWidget *parent = nullptr);
 
     // "Convert Time to O-Time" and "Calculate O-Time from Time": opens the calculator on the
@@ -23,9 +24,7 @@ public:
     // shown, while the clock has no readable switch-on time.
     void showCalculator(const EventData &event, Prompter &prompter);
 
-    const OTimeCalculator &calculator() const { return m_calc; }
-
-public slots:
+private slots:
     void OKBtnClick();
     void CopyTimeBtnClick();
     void DiffCalcBtnClick();
@@ -35,6 +34,7 @@ public slots:
     void CancelBtnClick();
 
 private:
+    const OTimeCalculator &calculator() const { return m_calc; }
     Prompter &prompter() { return m_prompter ? *m_prompter : m_ownPrompter; }
     void readBoxes();
     void showBoxes();
