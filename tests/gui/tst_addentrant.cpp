@@ -5,8 +5,8 @@
 #include "app/SecondaryWindows.h"
 #include "app/TDezi5Frm.h"
 #include "core/ParticipantTables.h"
-#include "registration/GroupPanel.h"
-#include "registration/PartDetsv5.h"
+#include "registration/CheckedDropDown.h"
+#include "registration/TEntryv5Frm.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
 

@@ -5,11 +5,11 @@
 #include "ScriptedPrompter.h"
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
-#include "results/EvResultsv5.h"
 #include "results/EventorXml.h"
 #include "results/HtmlResults.h"
 #include "results/ResultCommands.h"
 #include "results/SiResults.h"
+#include "results/TResv5Frm.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
 

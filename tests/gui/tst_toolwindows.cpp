@@ -3,9 +3,9 @@
 #include "ScriptedPrompter.h"
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
-#include "tools/Nomadsv5.h"
-#include "tools/Speedsv5.h"
-#include "tools/TimeCalcDlgv5.h"
+#include "tools/TPerForm.h"
+#include "tools/TStillOutFrm.h"
+#include "tools/TTimeDlg.h"
 #include "ui/GridView.h"
 
 #include <QAbstractItemModelTester>

@@ -13,7 +13,7 @@
 #include "app/TDezi5Frm.h"
 #include "backup/BackupSets.h"
 #include "core/ParticipantTables.h"
-#include "registration/PartDetsv5.h"
+#include "registration/TEntryv5Frm.h"
 #include "ui/CellControlDelegate.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"

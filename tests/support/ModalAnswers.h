@@ -8,7 +8,6 @@
 
 #include <functional>
 
-
 // Answers the real modal dialogs a window opens, from inside their own event loops.
 namespace ModalAnswers {
 

@@ -7,7 +7,7 @@
 #include "app/TDezi5Frm.h"
 #include "core/ParticipantTables.h"
 #include "registration/EntryForm.h"
-#include "registration/PartDetsv5.h"
+#include "registration/TEntryv5Frm.h"
 #include "timing/Finishing.h"
 #include "timing/StartSignal.h"
 #include "timing/Starting.h"

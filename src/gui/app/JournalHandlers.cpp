@@ -4,6 +4,7 @@
 #include "TDezi5Frm.h"
 #include "core/Prompter.h"
 #include "journal/EventJournal.h"
+#include "registration/CheckedDropDown.h"
 #include "registration/GroupPanel.h"
 #include "ui/GridView.h"
 

@@ -4,11 +4,12 @@
 #include "SecondaryWindows.h"
 #include "TDezi5Frm.h"
 #include "core/ParticipantTables.h"
+#include "registration/CheckedDropDown.h"
 #include "registration/EntryForm.h"
 #include "registration/GroupPanel.h"
 #include "registration/Groups.h"
-#include "registration/PartDetsv5.h"
 #include "registration/PreEntries.h"
+#include "registration/TEntryv5Frm.h"
 #include "ui/GridView.h"
 
 #include <QTabWidget>

@@ -1,11 +1,11 @@
 #include "SecondaryWindows.h"
 
-#include "registration/GroupManager.h"
-#include "registration/PartDetsv5.h"
-#include "results/EvResultsv5.h"
-#include "tools/Nomadsv5.h"
-#include "tools/Speedsv5.h"
-#include "tools/TimeCalcDlgv5.h"
+#include "registration/TEntryv5Frm.h"
+#include "registration/TGMgrFrm.h"
+#include "results/TResv5Frm.h"
+#include "tools/TPerForm.h"
+#include "tools/TStillOutFrm.h"
+#include "tools/TTimeDlg.h"
 
 #include <utility>
 

@@ -16,11 +16,11 @@ class QButtonGroup;
 namespace core {
 class Prompter;
 }
-namespace timing {
-class ToneOutput;
-}
 namespace journal {
 class EventJournal;
+}
+namespace timing {
+class ToneOutput;
 }
 class QCheckBox;
 class QComboBox;
@@ -42,20 +42,22 @@ class TDezi5Frm : public QMainWindow
     Q_OBJECT
 
 public:
-    enum Page { EventDetailsPage, EnteredPage, PreEntryPage, StartedPage, FinishedPage };
-
+    // Used at start-up by createProgram and main, and by the benchmarks, tests and screenshot tour.
     // Runs the start-up on the program directory. Without a configuration file the operator is
     // told so and startedUp() is false: the program must end.
     explicit TDezi5Frm(const QString &programDir, core::Prompter *prompter = nullptr, QWidget *parent = nullptr);
     ~TDezi5Frm() override;
 
     bool startedUp() const { return m_startedUp; }
-    core::EventData &event() { return m_event; }
-    core::Prompter &prompter() { return *m_prompter; }
-    QTabWidget *pages() const { return m_pages; }
     SecondaryWindows &secondaryWindows() { return *m_windows; }
     // A start-up that cannot go on after all (the member name list is to be located first).
     void abandonStartUp() { m_startedUp = false; }
+
+    // What the tests and the screenshot tour read and replace.
+    enum Page { EventDetailsPage, EnteredPage, PreEntryPage, StartedPage, FinishedPage };
+    core::EventData &event() { return m_event; }
+    core::Prompter &prompter() { return *m_prompter; }
+    QTabWidget *pages() const { return m_pages; }
     // Where the start signal and the finish beep sound (tests give their own).
     void setToneOutputs(std::unique_ptr<timing::ToneOutput> startSignal,
                         std::unique_ptr<timing::ToneOutput> finishBeep);
@@ -64,7 +66,24 @@ public:
     const journal::EventJournal *journal() const { return m_journal.get(); }
 
 public slots:
+    // Handlers the tests and the screenshot tour press directly, as the operator would.
     void StartBtnClick();
+    void TimerStatus1Click();
+    void DismissBtnClick();
+    void SetasGroup1Click();
+    void LoadBtnClick();
+    void EntListButtonClick(int column, int row);
+    void UpFinBtnClick();
+    void ResBtnClick();
+    // The operator hears once of each sleep of the computer while the race clock ran.
+    void lookForSleep();
+
+protected:
+    // The Quit buttons and the close box run the quit procedure; the window closes only when
+    // the operator confirms it.
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
     void EvTypSelExit();
     void NumCsChange(int courses);
     void OrgNExit();
@@ -72,26 +91,20 @@ public slots:
     void AddP2BtnClick();
     void CommentChange();
     void TimerONClick();
-    void TimerStatus1Click();
     void ExitBtnClick();
     void HelpBtnClick();
-    void DismissBtnClick();
     void AddBtnClick();
-    void SetasGroup1Click();
     void GOKBtnClick();
     void AddSelectedtoGroup1Click();
     void EntListComboObjectChange(int column, int row);
     void PreBtnClick();
     void InitBtnClick();
-    void LoadBtnClick();
-    void EntListButtonClick(int column, int row);
     void EntListCheckBoxChange(int column, int row, bool checked);
     void StartListButtonClick(int column, int row);
     void StartListCheckBoxChange(int column, int row, bool checked);
     void FnshrBtnClick();
     void FnshrKeyPress();
     void FinTbleComboChange(int column, int row);
-    void UpFinBtnClick();
     void ResettoEntrylevel1Click();
     void ResettoStartedlevel1Click();
     void ResetFinClick();
@@ -106,20 +119,12 @@ public slots:
     void SaveSupBtnClick();
     void RestoreBtnClick();
     void LoadSupBtnClick();
-    void ResBtnClick();
     void NomadsBtnClick();
     void HowFastarethey1Click();
     void CalculateOTimefromTime1Click();
     // Brings the journal up to the event; runs whenever the window has done its work and waits
     // for the operator, so that no handler can leave a change unrecorded.
     void recordInJournal();
-    // The operator hears once of each sleep of the computer while the race clock ran.
-    void lookForSleep();
-
-protected:
-    // The Quit buttons and the close box run the quit procedure; the window closes only when
-    // the operator confirms it.
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     // The window's first size: as designed where the screen has room, else the screen's room.

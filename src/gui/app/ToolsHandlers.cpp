@@ -2,9 +2,9 @@
 
 #include "SecondaryWindows.h"
 #include "TDezi5Frm.h"
-#include "tools/Nomadsv5.h"
-#include "tools/Speedsv5.h"
-#include "tools/TimeCalcDlgv5.h"
+#include "tools/TPerForm.h"
+#include "tools/TStillOutFrm.h"
+#include "tools/TTimeDlg.h"
 
 void TDezi5Frm::NomadsBtnClick()
 {

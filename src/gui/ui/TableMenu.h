@@ -6,24 +6,6 @@ class QAbstractItemView;
 class QVBoxLayout;
 class QHBoxLayout;
 
-// The name of a pop-up menu, written up its left edge.
-class MenuSideBar : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit MenuSideBar(const QString &text, QWidget *parent = nullptr);
-
-    QString text() const { return m_text; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_text;
-};
-
 // The pop-up menu of a table: its entries in one or more columns beside an optional side bar.
 // An entry is a QAction the menu shows and closes after; the actions stay the view's, so they
 // work (and are found by name) whether or not the menu is open.

@@ -26,6 +26,7 @@ class TEntryv5Frm : public QDialog
     Q_OBJECT
 
 public:
+    // Used by the main window and SecondaryWindows, the tests and the screenshot tour.
     // Works on the member name list as it was read at start-up.
     TEntryv5Frm(registration::MemberList &members, core::Prompter &prompter, QWidget *parent = nullptr);
 
@@ -36,6 +37,14 @@ public:
     void setChoices(const QStringList &courses, const QStringList &clubs);
 
 public slots:
+    // The tests and the screenshot tour close the dialog as Escape does.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
     void SurNameExit();
     void NoBtnClick();
     void OKBtnClick();
@@ -43,11 +52,6 @@ public slots:
     void GrpCheckClick();
     void GrpMemNumChange(int size);
     void NextMemBtnClick();
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void readForm();

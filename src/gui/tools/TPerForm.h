@@ -16,18 +16,18 @@ class TPerForm : public QDialog
     Q_OBJECT
 
 public:
+    // Used by the main window's "How Fast are they" and the tests.
     explicit TPerForm(QWidget *parent = nullptr);
 
     // "How Fast are they": the speeds of the Finished table as it is now, shown until the window
     // is closed.
     void showFor(const core::EventData &event);
 
-    const core::Grid &table() const { return m_table; }
-
-public slots:
+private slots:
     void CloseBtnClick();
 
 private:
+    const core::Grid &table() const { return m_table; }
     core::Grid m_table;
     GridView *m_view;
 };

@@ -8,5 +8,6 @@ class TGMgrFrm : public QDialog
     Q_OBJECT
 
 public:
+    // Used by the tests, which check its controls.
     explicit TGMgrFrm(QWidget *parent = nullptr);
 };

@@ -1,4 +1,4 @@
-#include "Speedsv5.h"
+#include "TPerForm.h"
 
 #include "tools/Speeds.h"
 #include "ui/GridModel.h"

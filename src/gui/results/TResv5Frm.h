@@ -27,6 +27,7 @@ class TResv5Frm : public QDialog
     Q_OBJECT
 
 public:
+    // Used by the main window's Produce Results and the tests.
     enum Page { ResultsTablePage, TextPage, SiPage, XmlPage };
 
     // Without a prompter the window asks its questions in real dialogs of its own.
@@ -40,9 +41,12 @@ public:
     results::SavedFlags savedFlags() const { return m_state.saved; }
 
     results::ResultsState &state() { return m_state; }
-    QTabWidget *pages() const { return m_pages; }
 
-public slots:
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private slots:
     void FormActivate();
     void ExitBtnClick();
     void SaveBtnClick();
@@ -54,11 +58,8 @@ public slots:
     void SxmlBtnClick();
     void FndBtnClick();
 
-protected:
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
+    QTabWidget *pages() const { return m_pages; }
     QWidget *buildResultsTablePage();
     QWidget *buildTextPage();
     QWidget *buildSiPage();

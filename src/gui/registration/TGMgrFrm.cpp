@@ -1,4 +1,4 @@
-#include "GroupManager.h"
+#include "TGMgrFrm.h"
 
 TGMgrFrm::TGMgrFrm(QWidget *parent) : QDialog(parent)
 {

@@ -1,4 +1,4 @@
-#include "PartDetsv5.h"
+#include "TEntryv5Frm.h"
 
 #include "core/TextFile.h"
 #include "ui/GridView.h"

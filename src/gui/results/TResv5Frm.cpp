@@ -1,4 +1,4 @@
-#include "EvResultsv5.h"
+#include "TResv5Frm.h"
 
 #include "core/Prompter.h"
 #include "results/ResultCommands.h"

@@ -1,4 +1,4 @@
-#include "TimeCalcDlgv5.h"
+#include "TTimeDlg.h"
 
 #include "core/EventData.h"
 

@@ -1,4 +1,4 @@
-#include "Nomadsv5.h"
+#include "TStillOutFrm.h"
 
 #include "tools/StillOut.h"
 #include "ui/GridView.h"

@@ -19,6 +19,7 @@ class TStillOutFrm : public QDialog
     Q_OBJECT
 
 public:
+    // Used by the main window's "Who is OUT" and the tests.
     explicit TStillOutFrm(QWidget *parent = nullptr);
 
     // "Who is OUT": fills the pages with who is out at this moment and shows the window until it
@@ -26,12 +27,12 @@ public:
     void showFor(const core::EventData &event);
 
     QTabWidget *pages() const { return m_pages; }
-    const core::Grid &table(int page) const { return m_tables[size_t(page)]; }
 
-public slots:
+private slots:
     void ExitBtnClick();
 
 private:
+    const core::Grid &table(int page) const { return m_tables[size_t(page)]; }
     void fill(const core::EventData &event);
 
     std::array<core::Grid, 3> m_tables;

@@ -18,6 +18,7 @@ class TTimeDlg : public QDialog
     Q_OBJECT
 
 public:
+    // Used by the main window's O-Time menu entries and the tests.
     explicit TTimeDlg(QWidget *parent = nullptr);
 
     // "Convert Time to O-Time" and "Calculate O-Time from Time": opens the calculator on the
@@ -25,9 +26,7 @@ public:
     // shown, while the clock has no readable switch-on time.
     void showCalculator(const core::EventData &event, core::Prompter &prompter);
 
-    const tools::OTimeCalculator &calculator() const { return m_calc; }
-
-public slots:
+private slots:
     void OKBtnClick();
     void CopyTimeBtnClick();
     void DiffCalcBtnClick();
@@ -37,6 +36,7 @@ public slots:
     void CancelBtnClick();
 
 private:
+    const tools::OTimeCalculator &calculator() const { return m_calc; }
     core::Prompter &prompter() { return m_prompter ? *m_prompter : m_ownPrompter; }
     void readBoxes();
     void showBoxes();
