@@ -59,7 +59,6 @@ private slots:
     void FndBtnClick();
 
 private:
-    QTabWidget *pages() const { return m_pages; }
     QWidget *buildResultsTablePage();
     QWidget *buildTextPage();
     QWidget *buildSiPage();

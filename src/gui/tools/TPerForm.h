@@ -27,7 +27,6 @@ private slots:
     void CloseBtnClick();
 
 private:
-    const core::Grid &table() const { return m_table; }
     core::Grid m_table;
     GridView *m_view;
 };

@@ -32,7 +32,6 @@ private slots:
     void ExitBtnClick();
 
 private:
-    const core::Grid &table(int page) const { return m_tables[size_t(page)]; }
     void fill(const core::EventData &event);
 
     std::array<core::Grid, 3> m_tables;

@@ -36,7 +36,6 @@ private slots:
     void CancelBtnClick();
 
 private:
-    const tools::OTimeCalculator &calculator() const { return m_calc; }
     core::Prompter &prompter() { return m_prompter ? *m_prompter : m_ownPrompter; }
     void readBoxes();
     void showBoxes();
