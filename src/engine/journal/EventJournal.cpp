@@ -182,18 +182,14 @@ bool EventJournal::record(const core::EventData &event, const QDateTime &now, QS
     return follow(event.fnroot, error);
 }
 
-bool EventJournal::write(const core::EventData &event, const QDateTime &now, QString &error)
+bool EventJournal::Changes::rewritesAny() const
 {
-    struct TableChange
-    {
-        int slot;
-        TableState next;
-        bool rewrite;
-    };
-    std::vector<TableChange> changes;
-    std::map<quint64, int> useChange;
-    std::map<quint64, QByteArray> newRows;
+    return std::any_of(tables.begin(), tables.end(), [](const TableChange &change) { return change.rewrite; });
+}
 
+EventJournal::Changes EventJournal::changesIn(const core::EventData &event) const
+{
+    Changes changes;
     const auto tables = journalTables(event);
     for (int slot = 0; slot < JournalTableCount; ++slot) {
         const core::Grid &table = *tables[size_t(slot)];
@@ -207,57 +203,81 @@ bool EventJournal::write(const core::EventData &event, const QDateTime &now, QSt
             std::vector<quint64> removed;
             difference(change.next.layout, kept.layout, added, removed);
             for (quint64 stamp : added)
-                ++useChange[stamp];
+                ++changes.useChange[stamp];
             for (quint64 stamp : removed)
-                --useChange[stamp];
+                --changes.useChange[stamp];
             for (int row = 0; row < table.rowCount() && !added.empty(); ++row) {
                 const quint64 stamp = table.rowStamp(row);
-                if (std::binary_search(added.begin(), added.end(), stamp) && !newRows.count(stamp))
-                    newRows.emplace(stamp, table.rowBytes(row));
+                if (std::binary_search(added.begin(), added.end(), stamp) && !changes.newRows.count(stamp))
+                    changes.newRows.emplace(stamp, table.rowBytes(row));
             }
         }
-        changes.push_back(std::move(change));
+        changes.tables.push_back(std::move(change));
     }
-    const QByteArray fields = eventFieldsBytes(event);
-    const bool fieldsChanged = fields != m_fields;
-    const bool tablesChanged =
-        std::any_of(changes.begin(), changes.end(), [](const TableChange &change) { return change.rewrite; });
+    return changes;
+}
 
-    if (fieldsChanged || tablesChanged) {
-        Transaction transaction(m_db);
-        bool ok = transaction.isOpen();
-        // A journal set up anew may hold an earlier state of this run: it is replaced whole.
-        if (ok && m_rewriteAll)
-            ok = m_db.exec("DELETE FROM rows; DELETE FROM tables;");
-        for (const auto &[stamp, change] : useChange) {
-            if (!ok || change == 0)
-                continue;
-            const auto uses = m_rowUses.find(stamp);
-            const int before = uses == m_rowUses.end() ? 0 : uses->second;
-            if (before == 0 && before + change > 0) {
-                const QByteArray &bytes = newRows.at(stamp);
-                ok = m_db.run("INSERT OR REPLACE INTO rows VALUES(?, ?, ?)",
-                              {qint64(stamp), bytes, recordChecksum(bytes)});
-            } else if (before > 0 && before + change <= 0) {
-                ok = m_db.run("DELETE FROM rows WHERE stamp = ?", {qint64(stamp)});
-            }
+// The records of one action, inside the caller's transaction: the row records whose uses rose
+// from none or fell to none, the tables written again, the fields when they changed, and the
+// action itself. False at the first statement that fails.
+bool EventJournal::writeRecords(const core::EventData &event, const Changes &changes, const QByteArray &fields,
+                                bool fieldsChanged, const QDateTime &now)
+{
+    bool ok = true;
+    // A journal set up anew may hold an earlier state of this run: it is replaced whole.
+    if (m_rewriteAll)
+        ok = m_db.exec("DELETE FROM rows; DELETE FROM tables;");
+    for (const auto &[stamp, change] : changes.useChange) {
+        if (!ok || change == 0)
+            continue;
+        const auto uses = m_rowUses.find(stamp);
+        const int before = uses == m_rowUses.end() ? 0 : uses->second;
+        if (before == 0 && before + change > 0) {
+            const QByteArray &bytes = changes.newRows.at(stamp);
+            ok = m_db.run("INSERT OR REPLACE INTO rows VALUES(?, ?, ?)", {qint64(stamp), bytes, recordChecksum(bytes)});
+        } else if (before > 0 && before + change <= 0) {
+            ok = m_db.run("DELETE FROM rows WHERE stamp = ?", {qint64(stamp)});
         }
-        for (const TableChange &change : changes) {
-            if (!ok || !change.rewrite)
-                continue;
-            const QByteArray layout = layoutBytes(change.next.layout);
-            ok = m_db.run("INSERT OR REPLACE INTO tables VALUES(?, ?, ?, ?)",
-                          {change.slot, change.next.settings, layout, recordChecksum(change.next.settings + layout)});
-        }
-        if (ok && fieldsChanged)
-            ok = m_db.run("INSERT OR REPLACE INTO fields VALUES(1, ?, ?)", {fields, recordChecksum(fields)});
-        const core::RaceClock::Reading clock = event.clock.reading();
-        if (ok)
-            ok = m_db.run("INSERT OR REPLACE INTO action VALUES(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    }
+    for (const TableChange &change : changes.tables) {
+        if (!ok || !change.rewrite)
+            continue;
+        const QByteArray layout = layoutBytes(change.next.layout);
+        ok = m_db.run("INSERT OR REPLACE INTO tables VALUES(?, ?, ?, ?)",
+                      {change.slot, change.next.settings, layout, recordChecksum(change.next.settings + layout)});
+    }
+    if (ok && fieldsChanged)
+        ok = m_db.run("INSERT OR REPLACE INTO fields VALUES(1, ?, ?)", {fields, recordChecksum(fields)});
+    const core::RaceClock::Reading clock = event.clock.reading();
+    return ok && m_db.run("INSERT OR REPLACE INTO action VALUES(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                           {m_actions + 1, now.toString(Qt::ISODateWithMs), clock.elapsedMs, event.details.eventName,
                            event.counters.np, event.counters.ns, event.counters.nf, clock.monotonicMs, clock.boot,
                            m_identity});
-        if (!ok || !transaction.commit()) {
+}
+
+// After a record has been committed: what the file now holds.
+void EventJournal::keepWritten(const Changes &changes, const QByteArray &fields)
+{
+    m_rewriteAll = false;
+    ++m_actions;
+    m_fields = fields;
+    for (const auto &[stamp, change] : changes.useChange) {
+        int &uses = m_rowUses[stamp];
+        uses += change;
+        if (uses <= 0)
+            m_rowUses.erase(stamp);
+    }
+}
+
+bool EventJournal::write(const core::EventData &event, const QDateTime &now, QString &error)
+{
+    Changes changes = changesIn(event);
+    const QByteArray fields = eventFieldsBytes(event);
+    const bool fieldsChanged = fields != m_fields;
+    if (fieldsChanged || changes.rewritesAny()) {
+        Transaction transaction(m_db);
+        if (!transaction.isOpen() || !writeRecords(event, changes, fields, fieldsChanged, now) ||
+            !transaction.commit()) {
             error = JournalFiles::problem(m_folder, m_db);
             // A connection that failed half-way is set up again, in the same file, at the next record.
             transaction.rollBack();
@@ -268,17 +288,9 @@ bool EventJournal::write(const core::EventData &event, const QDateTime &now, QSt
         // copied without its log, or found beside a log of another run, is never an older event
         // that reads as whole.
         m_db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-        m_rewriteAll = false;
-        ++m_actions;
-        m_fields = fields;
-        for (const auto &[stamp, change] : useChange) {
-            int &uses = m_rowUses[stamp];
-            uses += change;
-            if (uses <= 0)
-                m_rowUses.erase(stamp);
-        }
+        keepWritten(changes, fields);
     }
-    for (TableChange &change : changes)
+    for (TableChange &change : changes.tables)
         m_tables[size_t(change.slot)] = std::move(change.next);
     return true;
 }

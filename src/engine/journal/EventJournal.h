@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -58,12 +59,31 @@ private:
         std::vector<quint64> layout;
         bool written = false;
     };
+    // What changed in the tables since the last record: the tables to write again, and by how
+    // many uses each row record grows or shrinks, with the bytes of the rows that are new.
+    struct TableChange
+    {
+        int slot;
+        TableState next;
+        bool rewrite;
+    };
+    struct Changes
+    {
+        std::vector<TableChange> tables;
+        std::map<quint64, int> useChange;
+        std::map<quint64, QByteArray> newRows;
+        bool rewritesAny() const;
+    };
 
     bool open(const QString &path, QString &error);
     QString freshPath(const QString &fnroot) const;
     bool setUp(const QString &fnroot, QString &error);
     bool follow(const QString &fnroot, QString &error);
     bool write(const core::EventData &event, const QDateTime &now, QString &error);
+    Changes changesIn(const core::EventData &event) const;
+    bool writeRecords(const core::EventData &event, const Changes &changes, const QByteArray &fields,
+                      bool fieldsChanged, const QDateTime &now);
+    void keepWritten(const Changes &changes, const QByteArray &fields);
 
     QString m_folder;
     QDateTime m_runStarted;

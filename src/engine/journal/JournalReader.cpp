@@ -62,49 +62,40 @@ bool readMeta(SqliteDatabase &db, JournalImage &image, qint64 &version, qint64 &
     return true;
 }
 
-} // namespace
-
-JournalImage readJournal(const QString &path)
+// Whether the file holds no table at all, as a run that ended before its journal was set up
+// leaves it; problem says when its log holds pages the database does not take, since then
+// something was lost.
+bool holdsNoTables(SqliteDatabase &db, const QString &path, QString &problem)
 {
-    SqliteDatabase db;
-    if (!db.open(path, SqliteDatabase::Mode::ReadOnly))
-        return damaged(db.error());
-
-    JournalImage image;
-    // A run that ended before its journal was set up leaves a database without tables.
     qint64 tables = -1;
     db.query("SELECT count(*) FROM sqlite_master", {}, [&tables](const QVariantList &row) {
         tables = row.value(0).toLongLong();
         return false;
     });
-    if (tables == 0) {
-        // Unless its log holds pages the database does not take: then something was lost.
-        constexpr qint64 logHeaderBytes = 32;
-        if (QFileInfo(path + QStringLiteral("-wal")).size() > logHeaderBytes)
-            return damaged(QStringLiteral("It holds no complete action"));
-        image.status = JournalImage::Status::Empty;
-        return image;
-    }
-    qint64 version = 0;
-    qint64 identity = 0;
-    if (!readMeta(db, image, version, identity))
-        return image;
-    if (image.summary.ended) {
-        image.status = JournalImage::Status::Ended;
-        return image;
-    }
+    if (tables != 0)
+        return false;
+    constexpr qint64 logHeaderBytes = 32;
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > logHeaderBytes)
+        problem = QStringLiteral("It holds no complete action");
+    return true;
+}
 
-    // SQLite's own check of its pages and indexes, before any record is believed.
+// SQLite's own check of its pages and indexes, before any record is believed. Empty when sound.
+QString pageProblem(SqliteDatabase &db)
+{
     QString verdict;
     if (!db.query("PRAGMA quick_check", {}, [&verdict](const QVariantList &row) {
             verdict = row.value(0).toString();
             return false;
         }))
-        return damaged(db.error());
-    if (verdict != QLatin1String("ok"))
-        return damaged(QStringLiteral("Its pages are damaged"));
+        return db.error();
+    return verdict == QLatin1String("ok") ? QString() : QStringLiteral("Its pages are damaged");
+}
 
-    bool hasAction = false;
+// The record of the last action, into the image's summary and clock. Empty when it is sound;
+// hasAction is false when no action was recorded.
+QString readLastAction(SqliteDatabase &db, qint64 version, qint64 identity, JournalImage &image, bool &hasAction)
+{
     qint64 actionIdentity = 0;
     const auto readAction = [&](const QVariantList &row) {
         JournalSummary &s = image.summary;
@@ -131,18 +122,21 @@ JournalImage readJournal(const QString &path)
                        "journal FROM action",
                        {}, readAction);
     if (!actionRead)
-        return damaged(db.error());
-    if (!hasAction) {
-        image.status = JournalImage::Status::Empty;
-        return image;
-    }
+        return db.error();
+    if (!hasAction)
+        return {};
     if (!image.summary.lastActionAt.isValid() || image.summary.actions < 1)
-        return damaged(QStringLiteral("The record of the last action is damaged"));
+        return QStringLiteral("The record of the last action is damaged");
     // Every action carries the identity its journal was made with; the log of another journal
     // beside this one would bring in actions of another run.
     if (version > 1 && actionIdentity != identity)
-        return damaged(QStringLiteral("Its log belongs to another journal"));
+        return QStringLiteral("Its log belongs to another journal");
+    return {};
+}
 
+// The event's fields, into the image. Empty when they are there and sound.
+QString readFields(SqliteDatabase &db, JournalImage &image)
+{
     bool fieldsFound = false;
     bool fieldsSound = true;
     if (!db.query("SELECT data, checksum FROM fields", {}, [&](const QVariantList &row) {
@@ -151,11 +145,15 @@ JournalImage readJournal(const QString &path)
             fieldsSound = checked(image.fields, row.value(1));
             return false;
         }))
-        return damaged(db.error());
+        return db.error();
     if (!fieldsFound || !fieldsSound)
-        return damaged(QStringLiteral("The event's details are damaged"));
+        return QStringLiteral("The event's details are damaged");
+    return {};
+}
 
-    QHash<qint64, QByteArray> rows;
+// Every recorded row by its stamp. Empty when all are sound.
+QString readRows(SqliteDatabase &db, QHash<qint64, QByteArray> &rows)
+{
     bool rowsSound = true;
     if (!db.query("SELECT stamp, data, checksum FROM rows", {}, [&](const QVariantList &row) {
             const QByteArray data = row.value(1).toByteArray();
@@ -163,10 +161,35 @@ JournalImage readJournal(const QString &path)
             rows.insert(row.value(0).toLongLong(), data);
             return rowsSound;
         }))
-        return damaged(db.error());
-    if (!rowsSound)
-        return damaged(QStringLiteral("A row of a table is damaged"));
+        return db.error();
+    return rowsSound ? QString() : QStringLiteral("A row of a table is damaged");
+}
 
+// One table from its settings and the stamps of its rows in order. Empty when it is whole.
+QString assembleTable(const QByteArray &settings, const QByteArray &layout, const QHash<qint64, QByteArray> &rows,
+                      core::Grid &table)
+{
+    QList<QByteArray> tableRows;
+    for (qsizetype at = 0; at < layout.size(); at += qsizetype(sizeof(quint64))) {
+        const auto stamp = qint64(qFromLittleEndian<quint64>(layout.constData() + at));
+        const auto data = rows.constFind(stamp);
+        if (data == rows.cend())
+            return QStringLiteral("A row of a table is missing");
+        tableRows.append(*data);
+    }
+    std::optional<core::Grid> read = core::Grid::fromBytes(settings, tableRows);
+    if (!read)
+        return QStringLiteral("A table cannot be read");
+    table = std::move(*read);
+    return {};
+}
+
+// Every table, into the image. Empty when all are there and whole.
+QString readTables(SqliteDatabase &db, JournalImage &image)
+{
+    QHash<qint64, QByteArray> rows;
+    if (const QString problem = readRows(db, rows); !problem.isEmpty())
+        return problem;
     image.tables.resize(JournalTableCount, core::Grid::withoutHeader(0, 0));
     std::vector<bool> found(JournalTableCount, false);
     QString tableProblem;
@@ -179,30 +202,55 @@ JournalImage readJournal(const QString &path)
                 tableProblem = QStringLiteral("A table is damaged");
                 return false;
             }
-            QList<QByteArray> tableRows;
-            for (qsizetype at = 0; at < layout.size(); at += qsizetype(sizeof(quint64))) {
-                const auto stamp = qint64(qFromLittleEndian<quint64>(layout.constData() + at));
-                const auto data = rows.constFind(stamp);
-                if (data == rows.cend()) {
-                    tableProblem = QStringLiteral("A row of a table is missing");
-                    return false;
-                }
-                tableRows.append(*data);
-            }
-            std::optional<core::Grid> table = core::Grid::fromBytes(settings, tableRows);
-            if (!table) {
-                tableProblem = QStringLiteral("A table cannot be read");
-                return false;
-            }
-            image.tables[size_t(slot)] = std::move(*table);
+            tableProblem = assembleTable(settings, layout, rows, image.tables[size_t(slot)]);
             found[size_t(slot)] = true;
-            return true;
+            return tableProblem.isEmpty();
         }))
-        return damaged(db.error());
+        return db.error();
     if (!tableProblem.isEmpty())
-        return damaged(tableProblem);
+        return tableProblem;
     if (std::find(found.begin(), found.end(), false) != found.end())
-        return damaged(QStringLiteral("A table is missing"));
+        return QStringLiteral("A table is missing");
+    return {};
+}
+
+} // namespace
+
+JournalImage readJournal(const QString &path)
+{
+    SqliteDatabase db;
+    if (!db.open(path, SqliteDatabase::Mode::ReadOnly))
+        return damaged(db.error());
+
+    JournalImage image;
+    QString problem;
+    if (holdsNoTables(db, path, problem)) {
+        if (!problem.isEmpty())
+            return damaged(problem);
+        image.status = JournalImage::Status::Empty;
+        return image;
+    }
+    qint64 version = 0;
+    qint64 identity = 0;
+    if (!readMeta(db, image, version, identity))
+        return image;
+    if (image.summary.ended) {
+        image.status = JournalImage::Status::Ended;
+        return image;
+    }
+    if (problem = pageProblem(db); !problem.isEmpty())
+        return damaged(problem);
+    bool hasAction = false;
+    if (problem = readLastAction(db, version, identity, image, hasAction); !problem.isEmpty())
+        return damaged(problem);
+    if (!hasAction) {
+        image.status = JournalImage::Status::Empty;
+        return image;
+    }
+    if (problem = readFields(db, image); !problem.isEmpty())
+        return damaged(problem);
+    if (problem = readTables(db, image); !problem.isEmpty())
+        return damaged(problem);
 
     // The fields are taken once on a scratch event, so that taking them for real cannot fail.
     core::EventData scratch;
