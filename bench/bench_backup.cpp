@@ -2,6 +2,7 @@
 // same bytes raw in the same run; prints the median of repeated runs of each and their ratio.
 
 #include "BenchSupport.h"
+#include "app/RestoreQuestions.h"
 #include "backup/BackupSets.h"
 #include "core/EventData.h"
 #include "core/ParticipantTables.h"
@@ -186,7 +187,7 @@ int main(int argc, char *argv[])
             restored.inifilename = iniPath;
         },
         [&] {
-            if (!backup::restoreSet(restored, backup::SetKind::Backup, prompter).complete)
+            if (!askAndRestoreSet(restored, backup::SetKind::Backup, prompter).complete)
                 std::fprintf(stderr, "the restore failed\n");
         });
     qint64 readBack = 0;

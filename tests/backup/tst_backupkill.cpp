@@ -6,6 +6,7 @@
 #include "EventState.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "app/RestoreQuestions.h"
 #include "backup/BackupSets.h"
 #include "core/EventData.h"
 
@@ -72,7 +73,7 @@ void TestBackupKill::restoreAfterKillBetweenRenames()
     ScriptedPrompter prompter;
     const QStringList names = backup::setFileNames(QStringLiteral("Rivers20142811"), setKind);
     prompter.answerOpenFile(QDir(event.backuppath).filePath(names.front()));
-    const backup::RestoreResult result = backup::restoreSet(event, setKind, prompter);
+    const backup::RestoreResult result = askAndRestoreSet(event, setKind, prompter);
 
     if (refused.isEmpty()) {
         QVERIFY(result.complete);

@@ -4,6 +4,7 @@
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
 #include "TableDescription.h"
+#include "app/RestoreQuestions.h"
 #include "backup/BackupSets.h"
 #include "backup/EventDetailsFile.h"
 #include "backup/TableFile.h"
@@ -248,7 +249,7 @@ struct Program
     backup::RestoreResult restore(backup::SetKind kind, const QString &name)
     {
         prompter.answerOpenFile(backupFile(name));
-        return backup::restoreSet(event, kind, prompter, time.wall);
+        return askAndRestoreSet(event, kind, prompter, time.wall);
     }
 };
 
@@ -705,7 +706,7 @@ void TestRestore::dialogPrepared()
     p.event.openDialog.selectedFilter = 0;
     const QStringList before = describe(p.event);
     p.prompter.answerOpenFile(QString());
-    const backup::RestoreResult result = backup::restoreSet(p.event, backup::SetKind(kind), p.prompter);
+    const backup::RestoreResult result = askAndRestoreSet(p.event, backup::SetKind(kind), p.prompter);
 
     QVERIFY(!result.changed);
     QCOMPARE(describe(p.event), before);
@@ -1034,7 +1035,7 @@ void TestRestore::oldVersion()
 
     p.prompter.answerOpenFile(p.backupFile(QStringLiteral("Rivers20142811_CT.BAK")));
     p.prompter.answerMsgDialog(answer);
-    const backup::RestoreResult result = backup::restoreSet(p.event, backup::SetKind::Backup, p.prompter, p.time.wall);
+    const backup::RestoreResult result = askAndRestoreSet(p.event, backup::SetKind::Backup, p.prompter, p.time.wall);
     QVERIFY(p.prompter.allAnswered());
     const QString question = QStringLiteral("Old Version|!|Backup version too old|Cancel Proceed");
     QVERIFY(!p.event.VerOK);

@@ -163,6 +163,69 @@ private:
 constexpr char16_t lastRunEnd = u',';
 constexpr char16_t lastQuotedRunEnd = u'"';
 
+enum class QuotedRun { Closed, Refused, NotClosed };
+
+// Reads a quoted cell after its opening quote and leaves p on its closing quote, counting the line
+// breaks it holds. Its text is a view of the run where it holds no doubled quote, else joined from
+// the pieces.
+QuotedRun readQuoted(const QChar *&p, const QChar *end, int &line, QStringView &quoted, QString &joined)
+{
+    const QChar *run = p;
+    while (p < end) {
+        const char16_t u = p->unicode();
+        if (u > lastQuotedRunEnd) {
+            ++p;
+        } else if (u != u'"') {
+            if (core::isRefusedInText(*p))
+                return QuotedRun::Refused;
+            if (u == u'\n')
+                ++line;
+            ++p;
+        } else if (p + 1 < end && p[1] == u'"') {
+            joined.append(run, p + 1 - run); // the run and one of the two quotes
+            p += 2;
+            run = p;
+        } else {
+            if (joined.isEmpty())
+                quoted = QStringView(run, p - run);
+            else
+                joined.append(run, p - run);
+            return QuotedRun::Closed;
+        }
+    }
+    return QuotedRun::NotClosed;
+}
+
+// Unquoted text, or text after a closing quote, runs to the comma or the line end, where p is
+// left. False when it holds a character refused in a file.
+bool readUnquoted(const QChar *&p, const QChar *end, QStringView &unquoted)
+{
+    const QChar *run = p;
+    for (; p < end; ++p) {
+        const char16_t u = p->unicode();
+        if (u > lastRunEnd)
+            continue;
+        if (u == u',' || u == u'\r' || u == u'\n')
+            break;
+        if (core::isRefusedInText(*p))
+            return false;
+    }
+    unquoted = QStringView(run, p - run);
+    return true;
+}
+
+// A cell that is one run of the text is taken as a view of it and shared with an equal cell met
+// lately in its column; a cell of a quoted part and text after it is joined from the pieces.
+QString cellText(RecentCells &recent, size_t column, QStringView quoted, QString &&joined, QStringView unquoted)
+{
+    if (joined.isEmpty() && (quoted.isEmpty() || unquoted.isEmpty()))
+        return recent.text(column, quoted.isEmpty() ? unquoted : quoted);
+    if (joined.isEmpty())
+        joined = quoted.toString();
+    joined.append(unquoted);
+    return std::move(joined);
+}
+
 // Splits the text into rows of cells, checking every line as it ends. Line numbers in the
 // reasons are those of the file; a quoted line break keeps its row on one record.
 bool splitTable(const QString &text, int columns, QList<QStringList> &rows, QString &error)
@@ -190,62 +253,23 @@ bool splitTable(const QString &text, int columns, QList<QStringList> &rows, QStr
             QStringView quoted;
             if (p < end && *p == u'"') {
                 ++p;
-                const QChar *run = p;
-                bool closed = false;
-                while (p < end) {
-                    const char16_t u = p->unicode();
-                    if (u > lastQuotedRunEnd) {
-                        ++p;
-                    } else if (u != u'"') {
-                        if (core::isRefusedInText(*p)) {
-                            error = notText;
-                            return false;
-                        }
-                        if (u == u'\n')
-                            ++line;
-                        ++p;
-                    } else if (p + 1 < end && p[1] == u'"') {
-                        joined.append(run, p + 1 - run); // the run and one of the two quotes
-                        p += 2;
-                        run = p;
-                    } else {
-                        closed = true;
-                        break;
-                    }
-                }
-                if (!closed)
-                    return failed(text, error,
-                                  QStringLiteral("Line %1 is cut short: a quoted cell is not closed").arg(recordLine));
-                if (joined.isEmpty())
-                    quoted = QStringView(run, p - run);
-                else
-                    joined.append(run, p - run);
-                ++p;
-            }
-            // Unquoted text, or text after a closing quote, runs to the comma or the line end.
-            const QChar *run = p;
-            for (; p < end; ++p) {
-                const char16_t u = p->unicode();
-                if (u > lastRunEnd)
-                    continue;
-                if (u == u',' || u == u'\r' || u == u'\n')
-                    break;
-                if (core::isRefusedInText(*p)) {
+                const QuotedRun read = readQuoted(p, end, line, quoted, joined);
+                if (read == QuotedRun::Refused) {
                     error = notText;
                     return false;
                 }
+                if (read == QuotedRun::NotClosed)
+                    return failed(text, error,
+                                  QStringLiteral("Line %1 is cut short: a quoted cell is not closed").arg(recordLine));
+                ++p;
             }
-            const QStringView unquoted(run, p - run);
-            if (cellCount < columns) {
-                if (joined.isEmpty() && (quoted.isEmpty() || unquoted.isEmpty())) {
-                    placed[cellCount] = recent.text(size_t(cellCount), quoted.isEmpty() ? unquoted : quoted);
-                } else {
-                    if (joined.isEmpty())
-                        joined = quoted.toString();
-                    joined.append(unquoted);
-                    placed[cellCount] = std::move(joined);
-                }
+            QStringView unquoted;
+            if (!readUnquoted(p, end, unquoted)) {
+                error = notText;
+                return false;
             }
+            if (cellCount < columns)
+                placed[cellCount] = cellText(recent, size_t(cellCount), quoted, std::move(joined), unquoted);
             ++cellCount;
 
             if (p == end)

@@ -1,5 +1,6 @@
 // The main window's side of backups: writing the backup and setup sets, restoring them.
 
+#include "RestoreQuestions.h"
 #include "TDezi5Frm.h"
 #include "backup/BackupSets.h"
 
@@ -15,12 +16,12 @@ void TDezi5Frm::SaveSupBtnClick()
 
 void TDezi5Frm::RestoreBtnClick()
 {
-    showRestored(backup::restoreSet(m_event, backup::SetKind::Backup, *m_prompter).changed);
+    showRestored(askAndRestoreSet(m_event, backup::SetKind::Backup, *m_prompter).changed);
 }
 
 void TDezi5Frm::LoadSupBtnClick()
 {
-    showRestored(backup::restoreSet(m_event, backup::SetKind::Setup, *m_prompter).changed);
+    showRestored(askAndRestoreSet(m_event, backup::SetKind::Setup, *m_prompter).changed);
 }
 
 void TDezi5Frm::showRestored(bool changed)

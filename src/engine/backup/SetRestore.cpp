@@ -1,0 +1,237 @@
+#include "SetRestore.h"
+
+#include "TableFile.h"
+#include "core/EventData.h"
+#include "core/ParticipantTables.h"
+#include "core/Prompter.h"
+#include "core/TextFile.h"
+#include "event/EventSetup.h"
+#include "timing/ScratchPad.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace backup {
+
+namespace {
+
+constexpr int PadNameColumn = 1;
+
+const QString nothingRestored = QStringLiteral("Nothing was restored: the event is unchanged");
+
+// Reads a table file of a set, and the digest of its bytes.
+bool readTable(const QString &path, int columns, QList<QStringList> &rows, QByteArray &digest, QString &error)
+{
+    if (!QFileInfo::exists(path)) {
+        error = QStringLiteral("The file is missing");
+        return false;
+    }
+    QByteArray bytes;
+    if (!core::readWholeFile(path, bytes, error) || !parseTableFile(bytes, columns, rows, error))
+        return false;
+    digest = tableFileDigest(bytes);
+    return true;
+}
+
+// Whether the table file was written with the event-details file. Every file of a set is renamed
+// into place one after another, so a program killed between two renames leaves new files beside
+// old ones, each of them sound. The details file, renamed last, holds the digest of each table
+// written with it: a table of another writing has other bytes. A details file that vouches for no
+// table comes from an older program, which wrote none; its set is taken as it is.
+bool writtenWith(const EventDetailsRecord &details, const QString &fileMarker, const QByteArray &digest)
+{
+    if (details.tableDigests.isEmpty())
+        return true;
+    const QString marker = digestMarker(fileMarker);
+    return std::any_of(details.tableDigests.cbegin(), details.tableDigests.cend(),
+                       [&](const TableDigest &table) { return table.marker == marker && table.digest == digest; });
+}
+
+QString mixedSetProblem(const QDir &dir, const QStringList &names)
+{
+    return QStringLiteral("These files in %1 were not written together:;").arg(QDir::toNativeSeparators(dir.path())) +
+           names.join(QLatin1Char(';')) +
+           QStringLiteral(";Writing the set was cut short, or a file was changed after it was "
+                          "written;") +
+           nothingRestored;
+}
+
+void takeDetails(core::EventData &event, const EventDetailsRecord &r)
+{
+    event.SWatBackup = r.SWatBackup;
+    event.backuptime = r.backuptime;
+    event.clock.setSWstarted(r.SWstarted);
+
+    // A counter below 0 would show in the page captions and spoil every later count.
+    core::Counters &c = event.counters;
+    c.np = qMax(0, r.np);
+    c.gps = qMax(0, r.gps);
+    c.nns = qMax(0, r.nns);
+    c.ns = qMax(0, r.ns);
+    c.nf = qMax(0, r.nf);
+    c.evt = qMax(0, r.eventTypeIndex);
+
+    event.fnroot = r.fnroot;
+    event.datapath = r.datapath;
+
+    core::EventDetails &d = event.details;
+    d.eventName = r.eventName;
+    // The type box offers only its five items: it shows the restored text where that is one of
+    // them, else the item of the restored index.
+    int type = int(core::EventDetails::eventTypes.indexOf(r.eventType));
+    if (type < 0 && r.eventTypeIndex >= 0 && r.eventTypeIndex < int(core::EventDetails::eventTypes.size()))
+        type = r.eventTypeIndex;
+    if (type >= 0)
+        d.eventType = type;
+    d.map = r.map;
+    d.organiser = r.organiser;
+    d.setter = r.setter;
+    d.club = r.club;
+    // The No. of Courses box holds 1 to 99; the course count follows what it shows.
+    d.numberOfCourses = qBound(1, r.numberOfCourses, 99);
+    c.ncs = d.numberOfCourses;
+    d.comments.append(r.comments);
+    c.comkount = int(d.comments.size());
+}
+
+// "Y" and "N" stand for a check box on an empty cell: the box takes the state and the cell its
+// empty text again. Any other text stays.
+bool takeBoxText(core::Grid &table, int column, int row)
+{
+    const QString text = table.cell(column, row);
+    if (text != QLatin1String("Y") && text != QLatin1String("N"))
+        return false;
+    table.setCell(column, row, QString());
+    table.setChecked(column, row, text == QLatin1String("Y"));
+    return true;
+}
+
+void rebuildEnteredControls(core::Grid &entered)
+{
+    if (entered.isEmpty())
+        return;
+    for (int row = 1; row < entered.rowCount(); ++row) {
+        entered.clearRowColour(row);
+        core::setEnteredControls(entered, row);
+        takeBoxText(entered, core::EntrantColumn::Dnf, row);
+        // A ticked SST box is the text "SST" with an unticked box, as it is after a restore.
+        const QString sst = entered.cell(core::EntrantColumn::Extra, row);
+        if (sst == QLatin1String("Y"))
+            entered.setCell(core::EntrantColumn::Extra, row, QStringLiteral("SST"));
+        else if (sst == QLatin1String("N"))
+            entered.setCell(core::EntrantColumn::Extra, row, QString());
+    }
+}
+
+void rebuildStartedControls(core::EventData &event)
+{
+    core::Grid &started = event.StartList;
+    QStringList running;
+    if (!started.isEmpty()) {
+        for (int row = 1; row < started.rowCount(); ++row) {
+            const QString status = started.cell(core::EntrantColumn::StFin, row);
+            const bool finished = status == core::RowStatus::Finished;
+            core::setRunningControls(started, row);
+            started.clearRowColour(row);
+            // A row marked out carries "dnf" and its ticked box; the text stays beside the box.
+            const bool markedOut = finished && started.cell(core::EntrantColumn::Dnf, row) == QLatin1String("dnf");
+            if (!takeBoxText(started, core::EntrantColumn::Dnf, row))
+                started.setChecked(core::EntrantColumn::Dnf, row, markedOut);
+            if (finished) {
+                started.setButtonCaption(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
+                started.setRowColour(row, markedOut ? core::StateColour::NotFinished
+                                                    : core::StateColour::AwaitingConfirmation);
+            } else if (status == core::RowStatus::Started) {
+                running.append(timing::padItem(started.cell(core::EntrantColumn::Surname, row),
+                                               started.cell(core::EntrantColumn::FirstName, row)));
+            }
+        }
+    }
+    // The pad offers exactly the participants still running, as it did before the backup.
+    event.FinTble.setColumnItems(PadNameColumn, running);
+}
+
+} // namespace
+
+core::FileDialogRequest restoreFileRequest(core::EventData &event, SetKind kind)
+{
+    event.openDialog.selectedFilter = kind == SetKind::Setup ? 4 : 3; // Event Setup files, Backup files
+    event.openDialog.directory = event.backuppath;
+    core::FileDialogRequest request;
+    request.title = QStringLiteral("Open a data file");
+    request.directory = event.openDialog.directory;
+    request.filters = core::OpenDialogState::filters;
+    request.selectedFilter = event.openDialog.selectedFilter;
+    return request;
+}
+
+QString readDetailsLines(const FoundSet &set, QStringList &lines)
+{
+    const QString detailsPath = set.path(detailsMarker);
+    if (!QFileInfo::exists(detailsPath))
+        return setFileProblem(detailsPath, QStringLiteral("The file is missing"), nothingRestored);
+    QFile detailsFile(detailsPath);
+    QString error;
+    if (!readEventDetailsLines(detailsFile, lines, error))
+        return setFileProblem(detailsPath, error, nothingRestored);
+    return {};
+}
+
+QString readSet(const FoundSet &set, const QStringList &detailsLines, SetKind kind, const core::EventData &event,
+                ReadSet &read)
+{
+    const QString detailsPath = set.path(detailsMarker);
+    QString error;
+    if (!parseEventDetails(detailsLines, read.details, error))
+        return setFileProblem(detailsPath, error, nothingRestored);
+    read.currentVersion = hasVersionMark(detailsLines);
+    // A file of an old version brings in the course and Entered tables only, as a setup does.
+    read.kind = read.currentVersion ? kind : SetKind::Setup;
+    QStringList notWrittenWith;
+    for (const SetTable &table : setTables(read.kind)) {
+        const QString path = set.path(table.marker);
+        QByteArray digest;
+        read.tables.emplace_back();
+        if (!readTable(path, (event.*table.grid).columnCount(), read.tables.back(), digest, error))
+            return setFileProblem(path, error, nothingRestored);
+        if (!writtenWith(read.details, table.marker, digest))
+            notWrittenWith << QFileInfo(path).fileName();
+    }
+    if (!notWrittenWith.isEmpty()) {
+        notWrittenWith.prepend(QFileInfo(detailsPath).fileName());
+        return mixedSetProblem(set.dir, notWrittenWith);
+    }
+    return {};
+}
+
+RestoreResult takeSet(core::EventData &event, ReadSet &&read, const QString &restoretime)
+{
+    event.restoretime = restoretime;
+    event.VerOK = read.currentVersion;
+    takeDetails(event, read.details);
+    const std::vector<SetTable> tables = setTables(read.kind);
+    for (size_t i = 0; i < tables.size(); ++i)
+        (event.*tables[i].grid).setRows(std::move(read.tables[i]));
+
+    if (!read.currentVersion) {
+        // The entrants of an old file can still be started: their rows get their controls, and
+        // the course names follow the restored type.
+        rebuildEnteredControls(event.EntList);
+        event::takeEventType(event, event.details.eventType);
+        return {true, false};
+    }
+    RebuildRowControls(event);
+    event.timerSwitchEnabled = true;
+    return {true, true};
+}
+
+void RebuildRowControls(core::EventData &event)
+{
+    rebuildStartedControls(event);
+    rebuildEnteredControls(event.EntList);
+    event::takeEventType(event, event.details.eventType);
+}
+
+} // namespace backup
