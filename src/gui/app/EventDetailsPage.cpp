@@ -87,12 +87,8 @@ QPushButton *TDezi5Frm::pageButton(const QString &objectName, const QString &cap
     return button;
 }
 
-QWidget *TDezi5Frm::buildEventDetailsPage()
+void TDezi5Frm::createEventDetailsFields(QWidget *details)
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("EventDetailsPage"));
-    auto *details = new QWidget(page);
-
     m_eventName = pickList(QStringLiteral("ELoc"), details);
     m_map = pickList(QStringLiteral("MapName"), details);
     m_date = new QDateEdit(details);
@@ -113,7 +109,10 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
     m_comment = new QPlainTextEdit(details);
     m_comment->setObjectName(QStringLiteral("Comment"));
     m_comment->setMaximumHeight(90);
+}
 
+QGroupBox *TDezi5Frm::startBeepBox(QWidget *details)
+{
     auto *beepBox = new QGroupBox(QStringLiteral("Start Beep Options"), details);
     beepBox->setObjectName(QStringLiteral("BeepOpts"));
     m_beepOptions = new QButtonGroup(beepBox);
@@ -123,6 +122,13 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
         m_beepOptions->addButton(option, i);
         beepLayout->addWidget(option);
     }
+    return beepBox;
+}
+
+QFormLayout *TDezi5Frm::eventDetailsForm(QWidget *details)
+{
+    createEventDetailsFields(details);
+    QGroupBox *beepBox = startBeepBox(details);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Event Name: "), m_eventName);
@@ -140,12 +146,19 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
     form->addRow(QString(), m_score);
     form->addRow(QStringLiteral("Comments:"), m_comment);
     form->addRow(QString(), beepBox);
+    return form;
+}
 
+void TDezi5Frm::createCourseTable(QWidget *details)
+{
     m_courseTable = new GridView(m_event.courseTable, details);
     m_courseTable->setObjectName(QStringLiteral("CourseTable"));
     m_courseTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_courseTable->gridModel()->setColumnAlignment(core::CourseColumn::Number, Qt::AlignRight);
+}
 
+QToolButton *TDezi5Frm::helpButton(QWidget *details)
+{
     auto *help = new QToolButton(details);
     help->setObjectName(QStringLiteral("HelpBtn"));
     help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
@@ -154,7 +167,11 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
     help->setToolTip(QStringLiteral("Help (F1)"));
     help->setAccessibleName(QStringLiteral("Help"));
     connect(help, &QToolButton::clicked, this, &TDezi5Frm::HelpBtnClick);
+    return help;
+}
 
+QHBoxLayout *TDezi5Frm::eventDetailsButtonRow()
+{
     auto *buttons = new QHBoxLayout;
     QPushButton *start = pageButton(QStringLiteral("StartBtn"), QStringLiteral("Start Event"));
     connect(start, &QPushButton::clicked, this, &TDezi5Frm::StartBtnClick);
@@ -174,7 +191,12 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
     QPushButton *quit = pageButton(QStringLiteral("AdvGlowButton1"), QStringLiteral("Quit"));
     connect(quit, &QPushButton::clicked, this, &TDezi5Frm::ExitBtnClick);
     buttons->addWidget(quit);
+    return buttons;
+}
 
+// The form on the left, the course table with the help button on the right, the buttons below.
+void TDezi5Frm::layOutEventDetails(QWidget *details, QFormLayout *form, QToolButton *help, QHBoxLayout *buttons)
+{
     auto *courseSide = new QVBoxLayout;
     auto *helpRow = new QHBoxLayout;
     helpRow->addWidget(new QLabel(QStringLiteral("Courses"), details));
@@ -192,6 +214,18 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
     auto *detailsLayout = new QVBoxLayout(details);
     detailsLayout->addLayout(columns, 1);
     detailsLayout->addLayout(buttons);
+}
+
+QWidget *TDezi5Frm::buildEventDetailsPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("EventDetailsPage"));
+    auto *details = new QWidget(page);
+    QFormLayout *form = eventDetailsForm(details);
+    createCourseTable(details);
+    QToolButton *help = helpButton(details);
+    QHBoxLayout *buttons = eventDetailsButtonRow();
+    layOutEventDetails(details, form, help, buttons);
 
     m_splash = new SplashPanel(page);
     connect(m_splash, &SplashPanel::dismissed, this, &TDezi5Frm::DismissBtnClick);

@@ -25,12 +25,16 @@ class ToneOutput;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFormLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLockFile;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QToolButton;
 class SplashPanel;
 class SecondaryWindows;
 
@@ -130,6 +134,14 @@ private:
     // The window's first size: as designed where the screen has room, else the screen's room.
     QSize firstSize() const;
     QWidget *buildEventDetailsPage();
+    // The Event Details page's parts, made in tab order.
+    QFormLayout *eventDetailsForm(QWidget *details);
+    void createEventDetailsFields(QWidget *details);
+    QGroupBox *startBeepBox(QWidget *details);
+    void createCourseTable(QWidget *details);
+    QToolButton *helpButton(QWidget *details);
+    QHBoxLayout *eventDetailsButtonRow();
+    void layOutEventDetails(QWidget *details, QFormLayout *form, QToolButton *help, QHBoxLayout *buttons);
     QWidget *buildEnteredPage();
     QWidget *buildPreEntryPage();
     QWidget *buildStartedPage();

@@ -66,14 +66,36 @@ TEntryv5Frm::TEntryv5Frm(registration::MemberList &members, core::Prompter &prom
     setWindowTitle(QStringLiteral("Add a New Entrant"));
     setModal(true);
 
+    createGroupSizeFields();
+    createMemberSearch();
+    createEntrantFields();
+    createNonMemberPanel();
+    createGroupDetails();
+    QPushButton *cancel = createClosingButtons();
+    auto *status = new QLabel(QStringLiteral("Press ESC key to close this window quickly"), this);
+    status->setObjectName(QStringLiteral("StatusBar"));
+    layOutDialog(cancel, status);
+    connectControls(cancel);
+
+    m_form.memberRow = 1;
+    showMembers();
+    showForm();
+}
+
+void TEntryv5Frm::createGroupSizeFields()
+{
     m_groupCheck = new QCheckBox(QStringLiteral("This is a Group Entry"), this);
     m_groupCheck->setObjectName(QStringLiteral("GrpChk"));
     m_groupSizeLabel = new QLabel(QStringLiteral("Number in this Group: "), this);
     m_groupSize = new QSpinBox(this);
     m_groupSize->setObjectName(QStringLiteral("GrpMemNum"));
     m_groupSize->setRange(1, 999);
+}
 
-    // The search list: the whole member list, found by any part of a line as the operator types.
+// The search list: the whole member list, found by any part of a line as the operator types;
+// beside it the buttons that take the found member over or start a new identity.
+void TEntryv5Frm::createMemberSearch()
+{
     m_searchModel = new QStringListModel(this);
     m_search = listWithText(QStringLiteral("MemName"), this);
     m_search->setModel(m_searchModel);
@@ -92,7 +114,10 @@ TEntryv5Frm::TEntryv5Frm(registration::MemberList &members, core::Prompter &prom
     m_newIdentity->setToolTip(QStringLiteral("Click No to create a new identity"));
     m_takeOver->installEventFilter(this);
     m_newIdentity->installEventFilter(this);
+}
 
+void TEntryv5Frm::createEntrantFields()
+{
     m_surname = textBox(QStringLiteral("Surname"), this);
     m_firstName = textBox(QStringLiteral("FName"), this);
     m_nonMember = new QCheckBox(QStringLiteral("Non-Member"), this);
@@ -102,7 +127,10 @@ TEntryv5Frm::TEntryv5Frm(registration::MemberList &members, core::Prompter &prom
     m_gender = new QComboBox(this);
     m_gender->setObjectName(QStringLiteral("Gend"));
     m_gender->addItems(genderChoices);
+}
 
+void TEntryv5Frm::createNonMemberPanel()
+{
     m_nonMemberPanel = new QGroupBox(QStringLiteral("Non-Member Additional Information"), this);
     m_nonMemberPanel->setObjectName(QStringLiteral("NMPnl"));
     m_yob = textBox(QStringLiteral("NMYOB"), m_nonMemberPanel);
@@ -112,7 +140,10 @@ TEntryv5Frm::TEntryv5Frm(registration::MemberList &members, core::Prompter &prom
     auto *panelLayout = new QFormLayout(m_nonMemberPanel);
     panelLayout->addRow(QStringLiteral("YOB: "), m_yob);
     panelLayout->addRow(QStringLiteral("PostCode: "), m_postCode);
+}
 
+void TEntryv5Frm::createGroupDetails()
+{
     m_groupDetails = new QWidget(this);
     m_groupGrid = new GridView(m_form.groupGrid, m_groupDetails);
     m_groupGrid->setObjectName(QStringLiteral("Gdets"));
@@ -121,13 +152,18 @@ TEntryv5Frm::TEntryv5Frm(registration::MemberList &members, core::Prompter &prom
     groupLayout->setContentsMargins(0, 0, 0, 0);
     groupLayout->addWidget(new QLabel(QStringLiteral("Group Details"), m_groupDetails));
     groupLayout->addWidget(m_groupGrid);
+}
 
+// Next, OK and Cancel; returns Cancel, which only closes the dialog.
+QPushButton *TEntryv5Frm::createClosingButtons()
+{
     m_next = button(QStringLiteral("NextMemBtn"), QStringLiteral("Next"), this);
     m_ok = button(QStringLiteral("OKBtn"), QStringLiteral("OK"), this);
-    QPushButton *cancel = button(QStringLiteral("CancelBtn"), QStringLiteral("Cancel"), this);
-    auto *status = new QLabel(QStringLiteral("Press ESC key to close this window quickly"), this);
-    status->setObjectName(QStringLiteral("StatusBar"));
+    return button(QStringLiteral("CancelBtn"), QStringLiteral("Cancel"), this);
+}
 
+void TEntryv5Frm::layOutDialog(QPushButton *cancel, QLabel *status)
+{
     auto *groupRow = new QHBoxLayout;
     groupRow->addWidget(m_groupCheck);
     groupRow->addStretch(1);
@@ -158,7 +194,10 @@ TEntryv5Frm::TEntryv5Frm(registration::MemberList &members, core::Prompter &prom
     layout->addWidget(m_groupDetails);
     layout->addLayout(buttons);
     layout->addWidget(status);
+}
 
+void TEntryv5Frm::connectControls(QPushButton *cancel)
+{
     connect(m_takeOver, &QPushButton::clicked, this, &TEntryv5Frm::SurNameExit);
     connect(m_newIdentity, &QPushButton::clicked, this, &TEntryv5Frm::NoBtnClick);
     connect(m_ok, &QPushButton::clicked, this, &TEntryv5Frm::OKBtnClick);
@@ -167,12 +206,8 @@ TEntryv5Frm::TEntryv5Frm(registration::MemberList &members, core::Prompter &prom
     connect(m_groupSize, &QSpinBox::valueChanged, this, &TEntryv5Frm::GrpMemNumChange);
     connect(m_next, &QPushButton::clicked, this, &TEntryv5Frm::NextMemBtnClick);
     // Picking a line in the search list takes it over at once.
-    connect(completer, qOverload<const QString &>(&QCompleter::activated), this, &TEntryv5Frm::SurNameExit,
+    connect(m_search->completer(), qOverload<const QString &>(&QCompleter::activated), this, &TEntryv5Frm::SurNameExit,
             Qt::QueuedConnection);
-
-    m_form.memberRow = 1;
-    showMembers();
-    showForm();
 }
 
 void TEntryv5Frm::setChoices(const QStringList &courses, const QStringList &clubs)

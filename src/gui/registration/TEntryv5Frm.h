@@ -54,6 +54,16 @@ private slots:
     void NextMemBtnClick();
 
 private:
+    // The dialog's parts, made in tab order.
+    void createGroupSizeFields();
+    void createMemberSearch();
+    void createEntrantFields();
+    void createNonMemberPanel();
+    void createGroupDetails();
+    QPushButton *createClosingButtons();
+    void layOutDialog(QPushButton *cancel, QLabel *status);
+    void connectControls(QPushButton *cancel);
+
     void readForm();
     void showForm();
     void showMembers();
