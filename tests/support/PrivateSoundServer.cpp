@@ -100,14 +100,14 @@ QByteArray OutputListener::stop()
 
 void OutputListener::record()
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, quint32(SampleRate), 1};
+    const pa_sample_spec format{PA_SAMPLE_S16NE, quint32(SampleRate), 1};
     pa_buffer_attr buffer;
     buffer.maxlength = quint32(-1);
-    buffer.fragsize = quint32(pa_usec_to_bytes(SliceMs * 1000, &spec));
+    buffer.fragsize = quint32(pa_usec_to_bytes(SliceMs * 1000, &format));
     buffer.tlength = buffer.prebuf = buffer.minreq = quint32(-1);
     int error = 0;
     pa_simple *stream = pa_simple_new(nullptr, "Quillfen tests", PA_STREAM_RECORD, "nullsink.monitor",
-                                      "What the output plays", &spec, nullptr, &buffer, &error);
+                                      "What the output plays", &format, nullptr, &buffer, &error);
     if (!stream) {
         qWarning("OutputListener: %s", pa_strerror(error));
         m_stopped = true;

@@ -30,24 +30,24 @@ void sound(const QByteArray samples, const std::shared_ptr<PulseToneStream::Prog
 {
     if (progress->stopped)
         return;
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, quint32(TonePlayer::SampleRate), 1};
+    const pa_sample_spec format{PA_SAMPLE_S16NE, quint32(TonePlayer::SampleRate), 1};
     pa_buffer_attr buffer;
     buffer.maxlength = quint32(-1);
-    buffer.tlength = quint32(pa_usec_to_bytes(PulseToneStream::BufferMs * 1000, &spec));
+    buffer.tlength = quint32(pa_usec_to_bytes(PulseToneStream::BufferMs * 1000, &format));
     // Sounding starts with the first slice, so the tone is heard as soon as it is written.
-    buffer.prebuf = quint32(pa_usec_to_bytes(SliceMs * 1000, &spec));
+    buffer.prebuf = quint32(pa_usec_to_bytes(SliceMs * 1000, &format));
     buffer.minreq = buffer.prebuf;
     buffer.fragsize = quint32(-1);
 
     int error = 0;
     pa_simple *stream = pa_simple_new(nullptr, "Quillfen Event Control", PA_STREAM_PLAYBACK, nullptr, "Start signal",
-                                      &spec, nullptr, &buffer, &error);
+                                      &format, nullptr, &buffer, &error);
     if (!stream) {
         qWarning("PulseToneStream: no sound server (%s)", pa_strerror(error));
         progress->failed = true;
         return;
     }
-    const qsizetype slice = qsizetype(pa_usec_to_bytes(SliceMs * 1000, &spec));
+    const qsizetype slice = qsizetype(pa_usec_to_bytes(SliceMs * 1000, &format));
     qsizetype written = 0;
     bool ok = true;
     while (ok && written < samples.size() && !progress->stopped) {
