@@ -12,7 +12,6 @@
 #include "ui/TonePlayer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,7 +19,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <thread>
@@ -149,12 +147,6 @@ const std::map<QString, ToneStreamFactory> &ways()
     return all;
 }
 
-qint64 steadyNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // Plays one tone after another and prints how long each took from play() to its first sound.
 int measureOneWay(const QString &way)
 {
@@ -165,7 +157,7 @@ int measureOneWay(const QString &way)
         if (!listener.isListening())
             return 1;
         bool finished = false;
-        const qint64 playedAt = steadyNowNs();
+        const qint64 playedAt = OutputListener::steadyNowNs();
         player.play({timing::BleeperTone(600, ToneMs)}, [&finished] { finished = true; });
         if (!QTest::qWaitFor([&finished] { return finished; }, 5000) ||
             !QTest::qWaitFor([&listener] { return listener.firstHeardNs() >= 0; }, 1000))

@@ -17,13 +17,13 @@ constexpr int HeardLevel = 300;
 // How much the listener reads at a time.
 constexpr int SliceMs = 2;
 
-qint64 steadyNowNs()
+} // namespace
+
+qint64 OutputListener::steadyNowNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-} // namespace
 
 PrivateSoundServer::PrivateSoundServer() : m_previousAddress(qgetenv("PULSE_SERVER"))
 {

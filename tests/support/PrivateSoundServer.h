@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 
 #include <atomic>
-#include <memory>
 #include <thread>
 
 // A PulseAudio server of its own, with one silent output ("nullsink") whose sound can be
@@ -39,14 +38,16 @@ public:
 
     // Whether the recording runs.
     bool isListening() const { return m_listening; }
-    // The steady clock (std::chrono::steady_clock, in nanoseconds) when the first sound was read
-    // back, less the samples that came after it in its slice; -1 while nothing has been heard.
+    // The steady clock (steadyNowNs) when the first sound was read back, less the samples that
+    // came after it in its slice; -1 while nothing has been heard.
     qint64 firstHeardNs() const { return m_firstHeardNs; }
     // Stops the recording and gives the 16-bit mono samples heard from the first sound on, at
     // SampleRate.
     QByteArray stop();
 
     static constexpr int SampleRate = 44100;
+    // std::chrono::steady_clock now, in nanoseconds: the clock firstHeardNs is read on.
+    static qint64 steadyNowNs();
 
 private:
     void record();
