@@ -2,10 +2,10 @@
 
 // The event the timing benchmarks work on.
 
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/ParticipantTables.h"
 
-inline void addTenCourses(core::EventData &event)
+inline void addTenCourses(core::Event &event)
 {
     event.courseTable.setRowCount(11);
     for (int c = 0; c < 10; ++c) {
@@ -16,7 +16,7 @@ inline void addTenCourses(core::EventData &event)
 
 // An event of n participants: half still entered, a quarter running, a quarter awaiting
 // confirmation, on 10 courses.
-inline void fillEvent(core::EventData &event, int participants)
+inline void fillEvent(core::Event &event, int participants)
 {
     event.clock.switchOn();
     addTenCourses(event);

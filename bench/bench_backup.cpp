@@ -4,9 +4,9 @@
 #include "BenchSupport.h"
 #include "app/RestoreQuestions.h"
 #include "backup/BackupSets.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
+#include "core/RunData.h"
 #include "event/EventSetup.h"
 
 #include <QCoreApplication>
@@ -52,9 +52,8 @@ void fillRow(core::Grid &table, int row, int i)
 
 // A quarter entered, a quarter out on the courses (some finished, some marked out), half
 // confirmed finished.
-void fillEvent(core::EventData &event, const QString &backupDir)
+void fillEvent(core::Event &event)
 {
-    event.backuppath = backupDir;
     event.fnroot = QStringLiteral("Rivers20142811");
     event.details.map = QStringLiteral("Riverside Park");
     event.details.eventName = QStringLiteral("Autumn MidWeek Series");
@@ -134,11 +133,11 @@ int main(int argc, char *argv[])
 
     // No configuration file: the course-name list of the restored type stays empty.
     const QString iniPath = dir.filePath(QStringLiteral("Quillfen.ini"));
-    core::EventData event;
-    event.inifilename = iniPath;
-    fillEvent(event, backups);
+    const core::RunPaths paths{dir.path(), backups, iniPath};
+    core::Event event;
+    fillEvent(event);
     SilentPrompter prompter;
-    if (!backup::writeSet(event, backup::SetKind::Backup, prompter)) {
+    if (!backup::writeSet(event, paths, backup::SetKind::Backup, prompter)) {
         std::fprintf(stderr, "the backup failed\n");
         return 1;
     }
@@ -157,7 +156,7 @@ int main(int argc, char *argv[])
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(11, '-').c_str(), std::string(8, '-').c_str(), std::string(8, '-').c_str());
 
-    const double backupMs = medianMs([] {}, [&] { backup::writeSet(event, backup::SetKind::Backup, prompter); });
+    const double backupMs = medianMs([] {}, [&] { backup::writeSet(event, paths, backup::SetKind::Backup, prompter); });
     // Raw: the same bytes into as many files, with no temporaries or renames.
     const double rawWriteMs = medianMs([] {},
                                        [&] {
@@ -180,11 +179,11 @@ int main(int argc, char *argv[])
                                       });
 
     prompter.path = QDir(backups).filePath(set.front().first);
-    core::EventData restored;
+    core::RunData restored;
     const double restoreMs = medianMs(
         [&] {
-            restored = core::EventData();
-            restored.inifilename = iniPath;
+            restored = core::RunData();
+            restored.paths = paths;
         },
         [&] {
             if (!askAndRestoreSet(restored, backup::SetKind::Backup, prompter).complete)

@@ -3,8 +3,8 @@
 // a table already holding 100, 1,000 and 10,000 participants. Median of repeated runs.
 
 #include "BenchSupport.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
+#include "core/ScreenState.h"
 #include "registration/EntryForm.h"
 
 #include <QCoreApplication>
@@ -68,10 +68,11 @@ registration::EntryForm groupOfThree()
 
 double addEntrantMs(const core::Grid &before, const registration::EntryForm &form)
 {
-    core::EventData event;
+    core::Event event;
+    core::PageCaptions captions;
     const double ms = medianMs([&] { event.EntList = before; },
                                [&] {
-                                   registration::AppendEntrants(event, form);
+                                   registration::AppendEntrants(event, captions, form);
                                    core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
                                });
     if (event.EntList.rowCount() != before.rowCount() + form.groupSize)

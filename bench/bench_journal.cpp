@@ -5,6 +5,7 @@
 
 #include "BenchEvent.h"
 #include "BenchSupport.h"
+#include "core/RunData.h"
 #include "journal/EventJournal.h"
 #include "journal/JournalReader.h"
 #include "registration/EntryForm.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int Runs = 9;
 
-using Work = std::function<void(core::EventData &)>;
+using Work = std::function<void(core::RunData &)>;
 
 registration::EntryForm entrant(int n)
 {
@@ -41,26 +42,26 @@ registration::EntryForm entrant(int n)
 // it when a durability is given; the journal has recorded the event before, untimed.
 double timed(int participants, const Work &work, const journal::EventJournal::Durability *durability)
 {
-    std::unique_ptr<core::EventData> event;
+    std::unique_ptr<core::RunData> run;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<journal::EventJournal> journal;
     QString error;
     return medianMs(
         [&] {
             journal.reset();
-            event = std::make_unique<core::EventData>();
-            fillEvent(*event, participants);
+            run = std::make_unique<core::RunData>();
+            fillEvent(run->event, participants);
             if (!durability)
                 return;
             folder = std::make_unique<QTemporaryDir>();
             journal = std::make_unique<journal::EventJournal>(folder->path(), QDateTime::currentDateTime(),
                                                               QStringLiteral("fresh"));
             journal->setDurability(*durability);
-            journal->record(*event, QDateTime::currentDateTime(), error);
+            journal->record(run->event, run->screen, QDateTime::currentDateTime(), error);
         },
         [&] {
-            work(*event);
-            if (journal && !journal->record(*event, QDateTime::currentDateTime(), error))
+            work(*run);
+            if (journal && !journal->record(run->event, run->screen, QDateTime::currentDateTime(), error))
                 std::fprintf(stderr, "journal: %s\n", qPrintable(error));
         },
         Runs);
@@ -76,7 +77,8 @@ qint64 journalBytes(const QString &path)
 void recoveryAfterManyActions()
 {
     QTemporaryDir folder;
-    core::EventData event;
+    core::RunData run;
+    core::Event &event = run.event;
     addTenCourses(event);
     event.clock.switchOn();
     journal::EventJournal journal(folder.path(), QDateTime::currentDateTime(), QStringLiteral("fresh"));
@@ -84,15 +86,15 @@ void recoveryAfterManyActions()
     SilentPrompter prompter;
     timing::InstantToneOutput tones;
     QString error;
-    const auto record = [&] { journal.record(event, QDateTime::currentDateTime(), error); };
+    const auto record = [&] { journal.record(event, run.screen, QDateTime::currentDateTime(), error); };
     record();
     for (int n = 0; n < 10000; ++n) {
-        registration::AppendEntrants(event, entrant(n * 7919));
+        registration::AppendEntrants(event, run.screen.captions, entrant(n * 7919));
         core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
         record();
     }
     for (int n = 0; n < 6000; ++n) {
-        timing::recordStart(event, 1 + n * 31 % (event.EntList.rowCount() - 1), prompter, tones, {});
+        timing::recordStart(event, run.screen, 1 + n * 31 % (event.EntList.rowCount() - 1), prompter, tones, {});
         record();
     }
     for (int n = 0; n < 4000; ++n) {
@@ -106,7 +108,7 @@ void recoveryAfterManyActions()
 
     const double recoveryMs = medianMs([] {},
                                        [&] {
-                                           core::EventData recovered;
+                                           core::RunData recovered;
                                            journal::JournalImage image = journal::readJournal(journal.path());
                                            if (image.status != journal::JournalImage::Status::Complete)
                                                std::fprintf(stderr, "recovery: %s\n", qPrintable(image.problem));
@@ -124,17 +126,18 @@ void recoveryAfterManyActions()
 void wakeUpWithNothingChanged()
 {
     QTemporaryDir folder;
-    core::EventData event;
+    core::Event event;
+    core::ScreenState screen;
     fillEvent(event, 10000);
-    registration::UpdateGroupSelection(event);
+    registration::UpdateGroupSelection(event, screen);
     journal::EventJournal journal(folder.path(), QDateTime::currentDateTime(), QStringLiteral("fresh"));
     QString error;
-    journal.record(event, QDateTime::currentDateTime(), error);
+    journal.record(event, screen, QDateTime::currentDateTime(), error);
     constexpr int WakeUps = 1000;
     const double ms = medianMs([] {},
                                [&] {
                                    for (int i = 0; i < WakeUps; ++i)
-                                       journal.record(event, QDateTime::currentDateTime(), error);
+                                       journal.record(event, screen, QDateTime::currentDateTime(), error);
                                });
     std::printf("| %-52s | %8.4f | %7s |\n", "a wake-up with nothing changed, 10,000 participants", ms / WakeUps, "");
 }
@@ -155,16 +158,20 @@ int main(int argc, char *argv[])
                 "crash-safe", "ratio", "aim ms");
     std::printf("|--------------------|--------|----------|----------|--------|------------|--------|--------|\n");
     const std::pair<const char *, Work> actions[] = {
-        {"START", [&](core::EventData &e) { timing::recordStart(e, e.EntList.rowCount() / 2, prompter, tones, {}); }},
-        {"FINISH",
-         [&](core::EventData &e) {
-             timing::recordFinish(e, timing::findSurname(e.StartList, QStringLiteral("Surname")), prompter, tones);
+        {"START",
+         [&](core::RunData &r) {
+             timing::recordStart(r.event, r.screen, r.event.EntList.rowCount() / 2, prompter, tones, {});
          }},
-        {"Confirm Finishers", [](core::EventData &e) { timing::MoveFinishers(e); }},
+        {"FINISH",
+         [&](core::RunData &r) {
+             timing::recordFinish(r.event, timing::findSurname(r.event.StartList, QStringLiteral("Surname")), prompter,
+                                  tones);
+         }},
+        {"Confirm Finishers", [](core::RunData &r) { timing::MoveFinishers(r.event, r.screen.captions); }},
         {"Add Entrant",
-         [](core::EventData &e) {
-             registration::AppendEntrants(e, entrant(5000));
-             core::sortParticipants(e.EntList, core::EntrantColumn::Surname);
+         [](core::RunData &r) {
+             registration::AppendEntrants(r.event, r.screen.captions, entrant(5000));
+             core::sortParticipants(r.event.EntList, core::EntrantColumn::Surname);
          }},
     };
     for (const auto &[name, work] : actions) {

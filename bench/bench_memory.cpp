@@ -3,7 +3,7 @@
 // process's peak resident set size.
 
 #include "BenchSupport.h"
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/ParticipantTables.h"
 #include "registration/MemberList.h"
 
@@ -32,7 +32,7 @@ double peakResidentMb()
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-void addCourses(core::EventData &event)
+void addCourses(core::Event &event)
 {
     event.courseTable.setRowCount(Courses + 1);
     for (int c = 0; c < Courses; ++c) {
@@ -55,7 +55,7 @@ void fillRow(core::Grid &table, int row, int i)
 }
 
 // A third of the participants entered, a third running, a third confirmed as finished.
-void fillEvent(core::EventData &event)
+void fillEvent(core::Event &event)
 {
     addCourses(event);
     for (int i = 0; i < Participants; ++i) {
@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
         std::fputs("the member name list was not loaded\n", stderr);
         return 1;
     }
-    core::EventData event;
+    core::Event event;
     fillEvent(event);
     int rows = 0;
     for (const core::Grid *table : {&event.EntList, &event.StartList, &event.FinList})

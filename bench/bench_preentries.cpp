@@ -3,9 +3,9 @@
 // the file.
 
 #include "BenchSupport.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
+#include "core/ScreenState.h"
 #include "registration/DelimitedText.h"
 #include "registration/PreEntries.h"
 
@@ -84,9 +84,10 @@ Figures measure(const QString &path)
                                 registration::readDelimitedText(file, rows, error);
                             });
 
-    core::EventData event;
+    core::Event event;
+    core::ScreenState screen;
     event.clublist = clubList();
-    figures.readButton = medianMs([] {}, [&] { registration::readPreEntries(event, prompter); });
+    figures.readButton = medianMs([] {}, [&] { registration::readPreEntries(event, screen.openDialog, prompter); });
 
     const core::Grid asRead = event.PrentTbl;
     figures.initials = medianMs([&] { event.PrentTbl = asRead; }, [&] { registration::showClubInitials(event); });
@@ -96,7 +97,7 @@ Figures measure(const QString &path)
             event.EntList = core::makeEnteredTable();
             event.courseTable = core::makeCourseTable();
         },
-        [&] { registration::loadNamesToStartList(event, prompter); });
+        [&] { registration::loadNamesToStartList(event, screen, prompter); });
     return figures;
 }
 

@@ -2,7 +2,7 @@
 // events of 100 to 10,000 finishers on 10 courses; prints the median of repeated runs of each.
 
 #include "BenchSupport.h"
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
 #include "results/Compilation.h"
@@ -34,9 +34,9 @@ QString clockText(int seconds)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-core::EventData eventOf(int finishers)
+core::Event eventOf(int finishers)
 {
-    core::EventData event;
+    core::Event event;
     event.fnroot = QStringLiteral("Rivers20142811");
     event.datapath = QStringLiteral("Result Files");
     event.details.eventName = QStringLiteral("Autumn MidWeek Series");
@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
 
     SilentPrompter prompter;
     for (int finishers : {100, 1000, 10000}) {
-        const core::EventData event = eventOf(finishers);
+        const core::Event event = eventOf(finishers);
         const QString size = QLocale(QLocale::English).toString(finishers);
 
         results::ResultsHandOver handOver;

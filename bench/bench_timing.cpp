@@ -3,9 +3,9 @@
 
 #include "BenchEvent.h"
 #include "BenchSupport.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
+#include "core/ScreenState.h"
 #include "timing/Finishing.h"
 #include "timing/StartSignal.h"
 #include "timing/Starting.h"
@@ -20,12 +20,12 @@ namespace {
 constexpr int Runs = 9;
 
 // The median milliseconds of work on a freshly filled event of that many participants.
-double timedMs(int participants, const std::function<void(core::EventData &)> &work)
+double timedMs(int participants, const std::function<void(core::Event &)> &work)
 {
-    core::EventData event;
+    core::Event event;
     return medianMs(
         [&] {
-            event = core::EventData();
+            event = core::Event();
             fillEvent(event, participants);
         },
         [&] { work(event); }, Runs);
@@ -41,14 +41,17 @@ int main(int argc, char *argv[])
     std::printf("Timing operations without their tones, median of %d runs\n\n", Runs);
     std::printf("| %-24s | %9s | %9s | %9s | %7s |\n", "operation", "100", "1,000", "10,000", "aim ms");
     std::printf("|--------------------------|-----------|-----------|-----------|---------|\n");
-    const auto row = [](const char *what, const std::function<void(core::EventData &)> &work) {
+    const auto row = [](const char *what, const std::function<void(core::Event &)> &work) {
         std::printf("| %-24s | %9.2f | %9.2f | %9.2f | %7d |\n", what, timedMs(100, work), timedMs(1000, work),
                     timedMs(10000, work), 16);
     };
-    row("START", [&](core::EventData &e) { timing::recordStart(e, e.EntList.rowCount() / 2, prompter, tones, {}); });
-    row("FINISH", [&](core::EventData &e) {
+    // The window's state the operations keep up: the page captions and a start signal sounding.
+    core::ScreenState screen;
+    row("START",
+        [&](core::Event &e) { timing::recordStart(e, screen, e.EntList.rowCount() / 2, prompter, tones, {}); });
+    row("FINISH", [&](core::Event &e) {
         timing::recordFinish(e, timing::findSurname(e.StartList, QStringLiteral("Surname")), prompter, tones);
     });
-    row("Confirm Finishers", [](core::EventData &e) { timing::MoveFinishers(e); });
+    row("Confirm Finishers", [&](core::Event &e) { timing::MoveFinishers(e, screen.captions); });
     return 0;
 }

@@ -5,8 +5,8 @@
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
 #include "backup/BackupSets.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
+#include "core/RunData.h"
 #include "event/EventSetup.h"
 
 #include <QCoreApplication>
@@ -29,7 +29,7 @@ int renamed = 0;
 
 // An event of the given number of entrants, a tenth of them out on the courses and a tenth
 // finished, named so that every table differs from one of another size.
-void fillEvent(core::EventData &event, int participants)
+void fillEvent(core::Event &event, int participants)
 {
     event.fnroot = QStringLiteral("Rivers20142811");
     event::setCourseCount(event, 2);
@@ -49,11 +49,11 @@ void fillEvent(core::EventData &event, int participants)
 
 bool writeSet(int participants, const QString &dir, backup::SetKind kind)
 {
-    core::EventData event;
-    placeEventIn(event, dir);
-    fillEvent(event, participants);
+    core::RunData run;
+    placeEventIn(run, dir);
+    fillEvent(run.event, participants);
     ScriptedPrompter prompter;
-    return backup::writeSet(event, kind, prompter);
+    return backup::writeSet(run.event, run.paths, kind, prompter);
 }
 
 } // namespace
@@ -85,10 +85,10 @@ int main(int argc, char *argv[])
     const backup::SetKind kind = QByteArray(argv[2]) == "SET" ? backup::SetKind::Setup : backup::SetKind::Backup;
     if (!writeSet(300, dir, kind))
         return 1;
-    core::EventData placed;
+    core::RunData placed;
     placeEventIn(placed, dir);
     for (const QString &name : backup::setFileNames(QStringLiteral("Rivers20142811"), kind))
-        watchedFiles.insert(QFile::encodeName(QDir(placed.backuppath).filePath(name)).toStdString());
+        watchedFiles.insert(QFile::encodeName(QDir(placed.paths.backuppath).filePath(name)).toStdString());
     renamesAllowed = QByteArray(argv[3]).toInt();
     if (!writeSet(226, dir, kind))
         return 1;

@@ -8,7 +8,7 @@
 #include "ScriptedPrompter.h"
 #include "app/RestoreQuestions.h"
 #include "backup/BackupSets.h"
-#include "core/EventData.h"
+#include "core/RunData.h"
 
 #include <QDir>
 #include <QProcess>
@@ -68,24 +68,24 @@ void TestBackupKill::restoreAfterKillBetweenRenames()
     QVERIFY(child.waitForFinished());
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
-    core::EventData event;
-    dir.placeEvent(event);
+    core::RunData run;
+    dir.placeEvent(run);
     ScriptedPrompter prompter;
     const QStringList names = backup::setFileNames(QStringLiteral("Rivers20142811"), setKind);
-    prompter.answerOpenFile(QDir(event.backuppath).filePath(names.front()));
-    const backup::RestoreResult result = askAndRestoreSet(event, setKind, prompter);
+    prompter.answerOpenFile(QDir(run.paths.backuppath).filePath(names.front()));
+    const backup::RestoreResult result = askAndRestoreSet(run, setKind, prompter);
 
     if (refused.isEmpty()) {
         QVERIFY(result.complete);
-        QCOMPARE(event.counters.np, 300);
+        QCOMPARE(run.event.counters.np, 300);
         return;
     }
     QVERIFY(!result.changed);
     // The event is a program's fresh one, but for the open-file dialog prepared for the set.
-    core::EventData fresh;
+    core::RunData fresh;
     dir.placeEvent(fresh);
-    fresh.openDialog = event.openDialog;
-    QCOMPARE(eventStateBytes(event), eventStateBytes(fresh));
+    fresh.screen.openDialog = run.screen.openDialog;
+    QCOMPARE(eventStateBytes(run), eventStateBytes(fresh));
     QCOMPARE(prompter.messages().size(), 1);
     QStringList named;
     for (const QString &marker : refused)

@@ -7,8 +7,8 @@
 #include "backup/BackupSets.h"
 #include "backup/EventDetailsFile.h"
 #include "backup/TableFile.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
+#include "core/RunData.h"
 #include "event/EventSetup.h"
 
 #include <QBuffer>
@@ -85,8 +85,9 @@ QStringList fileLines(const QString &path)
 }
 
 // Everything of an event that a backup may not change.
-QStringList describe(const core::EventData &e)
+QStringList describe(const core::RunData &run)
 {
+    const core::Event &e = run.event;
     const core::EventDetails &d = e.details;
     const core::Counters &c = e.counters;
     return {describeTable(e.courseTable),
@@ -107,7 +108,7 @@ QStringList describe(const core::EventData &e)
                 .arg(c.ncs)
                 .arg(c.comkount)
                 .arg(c.evt),
-            e.captions.entered + e.captions.started + e.captions.finished,
+            run.screen.captions.entered + run.screen.captions.started + run.screen.captions.finished,
             e.fnroot + u'|' + e.datapath + u'|' + e.clock.SWstarted() + u'|' + e.restoretime,
             QString::number(e.clock.elapsedMs())};
 }
@@ -117,12 +118,15 @@ struct BackupEvent
 {
     ProgramDir programDir;
     FakeTime time;
-    core::EventData event;
+    core::RunData run;
+    core::Event &event = run.event;
+    core::ScreenState &screen = run.screen;
+    core::RunPaths &paths = run.paths;
     ScriptedPrompter prompter;
 
     BackupEvent()
     {
-        programDir.placeEvent(event);
+        programDir.placeEvent(run);
         event.clock = time.clock();
 
         core::EventDetails &d = event.details;
@@ -160,11 +164,11 @@ struct BackupEvent
         ++event.counters.nns;
     }
 
-    QString backupFile(const QString &name) const { return QDir(event.backuppath).filePath(name); }
+    QString backupFile(const QString &name) const { return QDir(paths.backuppath).filePath(name); }
 
     QStringList backupFolder() const
     {
-        return QDir(event.backuppath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        return QDir(paths.backuppath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     }
 
     QMap<QString, QByteArray> backupBytes() const
@@ -357,7 +361,7 @@ void TestBackup::eventDetailsFile()
     e.event.clock.switchOn();
     e.time.advance(12350);
 
-    QVERIFY(backup::writeSet(e.event, backup::SetKind::Backup, e.prompter,
+    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter,
                              QDateTime(QDate(2014, 11, 28), QTime(19, 5, 7))));
     const QString fn = e.backupFile(QStringLiteral("Rivers20142811_EDs.BAK"));
     QCOMPARE(e.event.fn, fn);
@@ -465,7 +469,7 @@ void TestBackup::setNames()
 
     BackupEvent e;
     e.event.fnroot = fnroot;
-    QVERIFY(backup::writeSet(e.event, backup::SetKind(kind), e.prompter));
+    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind(kind), e.prompter));
     QCOMPARE(e.backupFolder(), files);
     QCOMPARE(e.prompter.messages().size(), 1);
     const ScriptedPrompter::Message &shown = e.prompter.messages().front();
@@ -489,7 +493,7 @@ void TestBackup::backupWritesTheEvent()
     e.event.StartList.setCell(core::EntrantColumn::Surname, 1, QStringLiteral("Runner"));
     core::setRunningControls(e.event.StartList, 1);
 
-    QVERIFY(backup::writeSet(e.event, backup::SetKind::Backup, e.prompter));
+    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter));
     QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_CT.BAK"))),
              backup::tableFileBytes(e.event.courseTable));
     QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_EN.BAK"))), backup::tableFileBytes(e.event.EntList));
@@ -506,8 +510,8 @@ void TestBackup::backupWritesTheEvent()
 void TestBackup::backupBeforeTheClockRan()
 {
     BackupEvent e;
-    QVERIFY(
-        backup::writeSet(e.event, backup::SetKind::Setup, e.prompter, QDateTime(QDate(2014, 11, 28), QTime(17, 30))));
+    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Setup, e.prompter,
+                             QDateTime(QDate(2014, 11, 28), QTime(17, 30))));
     const QStringList lines = fileLines(e.backupFile(QStringLiteral("Rivers20142811_EDs.SET")));
     QCOMPARE(lines[1], QStringLiteral("       0"));
     QCOMPARE(lines[2], QStringLiteral("17:30:00"));
@@ -521,10 +525,10 @@ void TestBackup::secondBackupReplacesTheFirst()
     BackupEvent e;
     e.event.clock.switchOn();
     e.time.advance(10000);
-    QVERIFY(backup::writeSet(e.event, backup::SetKind::Backup, e.prompter, e.time.wall));
+    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter, e.time.wall));
     e.time.advance(95000);
     e.enter({"Young", "Zoe", "Long", "F", "2001", "BRK"});
-    QVERIFY(backup::writeSet(e.event, backup::SetKind::Backup, e.prompter, e.time.wall));
+    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter, e.time.wall));
 
     // One set, the second, and nothing left of the writing beside it.
     QCOMPARE(e.backupFolder().size(), 5);
@@ -541,18 +545,18 @@ void TestBackup::backupChangesNothingElse()
     BackupEvent e;
     e.event.clock.switchOn();
     e.time.advance(5000);
-    const QStringList before = describe(e.event);
-    QVERIFY(backup::writeSet(e.event, backup::SetKind::Backup, e.prompter));
-    QVERIFY(backup::writeSet(e.event, backup::SetKind::Setup, e.prompter));
-    QCOMPARE(describe(e.event), before);
+    const QStringList before = describe(e.run);
+    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter));
+    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Setup, e.prompter));
+    QCOMPARE(describe(e.run), before);
     QVERIFY(e.event.clock.isRunning());
 }
 
 void TestBackup::removedFolderIsMadeAgain()
 {
     BackupEvent e;
-    QVERIFY(QDir(e.event.backuppath).removeRecursively());
-    QVERIFY(backup::writeSet(e.event, backup::SetKind::Setup, e.prompter));
+    QVERIFY(QDir(e.paths.backuppath).removeRecursively());
+    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Setup, e.prompter));
     QCOMPARE(e.backupFolder().size(), 3);
 }
 
@@ -586,7 +590,7 @@ void TestBackup::failedBackupLeavesPreviousSet()
     BackupEvent e;
     e.event.clock.switchOn();
     e.time.advance(30000);
-    QVERIFY(backup::writeSet(e.event, backup::SetKind::Backup, e.prompter));
+    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter));
     const QString blocked = e.backupFile(inTheWay);
     QFile::remove(blocked);
     QVERIFY(QDir().mkpath(QDir(blocked).filePath(QStringLiteral("inside"))));
@@ -597,9 +601,9 @@ void TestBackup::failedBackupLeavesPreviousSet()
     e.time.advance(60000);
     e.enter({"Young", "Zoe", "Long", "F", "2001", "BRK"});
     e.event.details.comments = QStringList{QStringLiteral("changed")};
-    const QStringList before = describe(e.event);
+    const QStringList before = describe(e.run);
     const int shown = int(e.prompter.messages().size());
-    QVERIFY(!backup::writeSet(e.event, backup::SetKind::Backup, e.prompter, e.time.wall));
+    QVERIFY(!backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter, e.time.wall));
 
     QCOMPARE(e.backupBytes(), previous);
     QCOMPARE(e.prompter.messages().size(), shown + 1);
@@ -615,7 +619,7 @@ void TestBackup::failedBackupLeavesPreviousSet()
     else
         QCOMPARE(parts[1], reason);
     QCOMPARE(parts[2], QStringLiteral("Nothing was replaced: the previous files are unchanged"));
-    QCOMPARE(describe(e.event), before);
+    QCOMPARE(describe(e.run), before);
     QCOMPARE(e.event.SWatBackup, SWatBackup);
     QCOMPARE(e.event.backuptime, backuptime);
 }
@@ -623,15 +627,15 @@ void TestBackup::failedBackupLeavesPreviousSet()
 void TestBackup::folderThatCannotBeMade()
 {
     BackupEvent e;
-    QVERIFY(QDir(e.event.backuppath).removeRecursively());
-    QFile file(e.event.backuppath);
+    QVERIFY(QDir(e.paths.backuppath).removeRecursively());
+    QFile file(e.paths.backuppath);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
-    QVERIFY(!backup::writeSet(e.event, backup::SetKind::Backup, e.prompter));
+    QVERIFY(!backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter));
     QCOMPARE(e.prompter.messages().size(), 1);
     QCOMPARE(e.prompter.messages().front().message,
-             QDir::toNativeSeparators(e.event.backuppath) +
+             QDir::toNativeSeparators(e.paths.backuppath) +
                  QStringLiteral(";The backup folder cannot be made;Nothing was replaced: the previous files are "
                                 "unchanged"));
     QVERIFY(e.event.fn.isEmpty());

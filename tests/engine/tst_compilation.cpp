@@ -1,8 +1,9 @@
 #include "FileBytes.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/ParticipantTables.h"
+#include "core/RunPaths.h"
 #include "results/Compilation.h"
 #include "results/ResultCommands.h"
 #include "results/SiResults.h"
@@ -82,12 +83,13 @@ QList<results::CourseEntry> courses(const QStringList &names)
 struct ResultsEvent
 {
     ProgramDir dir;
-    core::EventData event;
+    core::Event event;
+    core::RunPaths paths;
     ScriptedPrompter prompter;
 
     ResultsEvent()
     {
-        event.pathname = dir.path();
+        paths.pathname = dir.path();
         event.datapath = QDir(dir.path()).filePath(QStringLiteral("Result Files"));
         QDir(dir.path()).mkdir(QStringLiteral("Result Files"));
         event.fnroot = QStringLiteral("Rivers20142811");
@@ -487,7 +489,7 @@ void TestCompilation::resBtnClickWritesTheHeaderAndCopiesTheFlags()
     int shown = 0;
     QByteArray headerWhenShown;
     QString firstFinisher;
-    QVERIFY(results::produceResults(e.event, e.prompter, [&](const results::ResultsHandOver &handOver) {
+    QVERIFY(results::produceResults(e.event, e.paths, e.prompter, [&](const results::ResultsHandOver &handOver) {
         ++shown;
         headerWhenShown = readBytes(e.dir.filePath(QStringLiteral("x.txt")));
         firstFinisher = handOver.StList.cell(results::ResultColumn::Surname, 2);
@@ -505,10 +507,10 @@ void TestCompilation::resBtnClickWritesTheHeaderAndCopiesTheFlags()
 void TestCompilation::resBtnClickStopsWhenTheHeaderCannotBeWritten()
 {
     ResultsEvent e;
-    e.event.pathname = e.dir.filePath(QStringLiteral("gone"));
+    e.paths.pathname = e.dir.filePath(QStringLiteral("gone"));
     e.event.sisaved = true;
     bool shown = false;
-    QVERIFY(!results::produceResults(e.event, e.prompter, [&](const results::ResultsHandOver &) {
+    QVERIFY(!results::produceResults(e.event, e.paths, e.prompter, [&](const results::ResultsHandOver &) {
         shown = true;
         return results::SavedFlags{};
     }));
@@ -517,9 +519,9 @@ void TestCompilation::resBtnClickStopsWhenTheHeaderCannotBeWritten()
     QCOMPARE(e.prompter.messages().size(), 1);
     QCOMPARE(e.prompter.messages()[0].caption, QStringLiteral("Error!"));
     QVERIFY(e.prompter.messages()[0].message.startsWith(
-        QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(e.event.pathname + QStringLiteral("/x.txt")) +
+        QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(e.paths.pathname + QStringLiteral("/x.txt")) +
         u';'));
-    QVERIFY(e.prompter.messages()[0].message.size() > e.event.pathname.size() + 30);
+    QVERIFY(e.prompter.messages()[0].message.size() > e.paths.pathname.size() + 30);
 }
 
 void TestCompilation::savedFlagsOutliveLaterProductions()

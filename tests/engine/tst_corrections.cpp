@@ -1,6 +1,6 @@
 #include "FakeTime.h"
 #include "ScriptedPrompter.h"
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/ParticipantTables.h"
 #include "core/RaceClock.h"
 #include "timing/Corrections.h"
@@ -59,7 +59,7 @@ QStringList dump(const core::Grid &table)
     return lines;
 }
 
-QStringList snapshot(const core::EventData &event)
+QStringList snapshot(const core::Event &event)
 {
     const core::Counters &c = event.counters;
     QStringList all{QStringLiteral("np=%1 nns=%2 ns=%3 nf=%4").arg(c.np).arg(c.nns).arg(c.ns).arg(c.nf)};
@@ -84,7 +84,7 @@ QStringList surnames(const core::Grid &table)
     return names;
 }
 
-QStringList sortedPad(const core::EventData &event)
+QStringList sortedPad(const core::Event &event)
 {
     QStringList items = event.FinTble.columnItems(1);
     items.sort();
@@ -95,7 +95,7 @@ QStringList sortedPad(const core::EventData &event)
 struct Fixture
 {
     FakeTime time{QTime(18, 0, 0, 700)};
-    core::EventData event;
+    core::Event event;
     ScriptedPrompter prompter;
 
     Fixture()

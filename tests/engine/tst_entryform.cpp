@@ -1,7 +1,7 @@
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
+#include "core/ScreenState.h"
 #include "registration/EntryForm.h"
 #include "registration/MemberList.h"
 
@@ -17,7 +17,8 @@ struct Registration
     ScriptedPrompter prompter;
     registration::MemberList members{dir.path()};
     registration::EntryForm form;
-    core::EventData event;
+    core::Event event;
+    core::ScreenState screen;
 
     Registration()
     {
@@ -36,7 +37,7 @@ struct Registration
     void append()
     {
         QCOMPARE(form.result, registration::EntryForm::Result::Ok);
-        registration::AppendEntrants(event, form);
+        registration::AppendEntrants(event, screen.captions, form);
         core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
         open();
     }
@@ -113,7 +114,7 @@ void TestEntryForm::memberTakenOver()
              std::optional<core::Colour>(core::StateColour::StartButton));
     QCOMPARE(entered.checkBox(core::EntrantColumn::Dnf, 1), std::optional<bool>(false));
     QCOMPARE(entered.checkBox(core::EntrantColumn::Extra, 1), std::optional<bool>(false));
-    QCOMPARE(r.event.captions.entered, QStringLiteral("Entered 1(1)"));
+    QCOMPARE(r.screen.captions.entered, QStringLiteral("Entered 1(1)"));
     QCOMPARE(r.members.items().size(), 4); // nothing new in the list
 
     // An apostrophe in the first name comes back as well.
@@ -155,7 +156,7 @@ void TestEntryForm::twoSinglesFillRowsOneAndTwo()
     }
     QCOMPARE(r.event.EntList.rowCount(), 3);
     QCOMPARE(r.event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Brown"));
-    QCOMPARE(r.event.captions.entered, QStringLiteral("Entered 2(2)"));
+    QCOMPARE(r.screen.captions.entered, QStringLiteral("Entered 2(2)"));
 }
 
 void TestEntryForm::entrantWithoutSurnameIsNeverOverwritten_data()

@@ -1,9 +1,9 @@
 #include "FolderClosedToNewFiles.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
-#include "core/EventData.h"
 #include "core/IniFile.h"
 #include "core/ParticipantTables.h"
+#include "core/RunData.h"
 #include "event/EventSetup.h"
 #include "event/Quit.h"
 #include "event/Startup.h"
@@ -22,12 +22,15 @@ const QString important = QStringLiteral("Do NOT forget to start the TIMER;The s
 struct StartedUp
 {
     ProgramDir dir;
-    core::EventData event;
+    core::RunData run;
+    core::Event &event = run.event;
+    core::ScreenState &screen = run.screen;
+    core::RunPaths &paths = run.paths;
     ScriptedPrompter prompter;
 
     StartedUp()
     {
-        event::startUp(event, dir.path(), prompter);
+        event::startUp(run, dir.path(), prompter);
         core::EventDetails &d = event.details;
         d.eventName = QStringLiteral("Autumn MidWeek Series");
         d.map = QStringLiteral("Riverside Park");
@@ -91,9 +94,9 @@ private slots:
 void TestEventSetup::missingConfigurationStopsTheProgram()
 {
     ProgramDir dir(false);
-    core::EventData event;
+    core::RunData run;
     ScriptedPrompter prompter;
-    QVERIFY(!event::startUp(event, dir.path(), prompter));
+    QVERIFY(!event::startUp(run, dir.path(), prompter));
     QCOMPARE(prompter.messages().size(), 1);
     const ScriptedPrompter::Message &m = prompter.messages().front();
     QCOMPARE(m.caption, QStringLiteral("Error!"));
@@ -105,14 +108,14 @@ void TestEventSetup::missingConfigurationStopsTheProgram()
     QCOMPARE(m.buttons, QStringLiteral("OK"));
     QVERIFY(QDir(dir.path()).exists(QStringLiteral("Result Files")));
     QVERIFY(QDir(dir.path()).exists(QStringLiteral("Backup Files")));
-    QVERIFY(event.pickLists.maps.isEmpty());
-    QCOMPARE(event.counters.ncs, 1);
+    QVERIFY(run.screen.pickLists.maps.isEmpty());
+    QCOMPARE(run.event.counters.ncs, 1);
 }
 
 void TestEventSetup::startUpFillsThePickLists()
 {
     StartedUp s;
-    const core::PickLists &lists = s.event.pickLists;
+    const core::PickLists &lists = s.screen.pickLists;
     QCOMPARE(lists.eventNames, (QStringList{"Autumn MidWeek Series", "Winter Parks Series"}));
     QCOMPARE(lists.maps, (QStringList{"Riverside Park", "Tidewater Dunes", "Yarrowmere", "Millbrook Gardens",
                                       "Brackenholt Woods"}));
@@ -121,11 +124,8 @@ void TestEventSetup::startUpFillsThePickLists()
     QCOMPARE(lists.clubs, (QStringList{"Brackenholt Orienteers", "Coldwater Ridge Orienteering Club",
                                        "Yarrowmere Orienteering Club"}));
     QCOMPARE(s.event.clublist, (QStringList{"", "YARR", "COLD", "BRAC"}));
-    QCOMPARE(s.event.counters.mapcnt, 5);
-    QCOMPARE(s.event.counters.orgcnt, 2);
-    QCOMPARE(s.event.counters.settcnt, 2);
     QCOMPARE(s.event.courseTable.columnItems(core::CourseColumn::Name), (QStringList{"Long", "Medium", "Short"}));
-    QCOMPARE(s.event.pathname, QDir(s.dir.path()).absolutePath());
+    QCOMPARE(s.paths.pathname, QDir(s.dir.path()).absolutePath());
     QCOMPARE(s.event.datapath, QDir(s.dir.path()).absoluteFilePath(QStringLiteral("Result Files")));
 }
 
@@ -148,13 +148,13 @@ void TestEventSetup::courseNamesFollowTheEventType()
     QFETCH(QStringList, courseNames);
     QFETCH(bool, score);
     StartedUp s;
-    event::takeEventType(s.event, eventType);
+    event::takeEventType(s.event, s.paths, eventType);
     QCOMPARE(s.event.courseTable.columnItems(core::CourseColumn::Name), courseNames);
     QCOMPARE(s.event.details.scoreEvent, score);
     QCOMPARE(s.event.courseTable.cell(core::CourseColumn::Name, 1), QStringLiteral("long course"));
 
     // Choosing another type afterwards never unticks the score box.
-    event::takeEventType(s.event, 1);
+    event::takeEventType(s.event, s.paths, 1);
     QCOMPARE(s.event.details.scoreEvent, score);
 }
 
@@ -200,7 +200,7 @@ void TestEventSetup::fileNameRoot()
     StartedUp s;
     s.event.details.map = map;
     s.event.details.date = date;
-    event::startEvent(s.event, s.prompter);
+    event::startEvent(s.run, s.prompter);
     QCOMPARE(s.event.fnroot, root);
     QCOMPARE(s.event.EvDateStr, date.toString(QStringLiteral("dd/MM/yyyy")));
     QCOMPARE(s.event.EvY, date.year());
@@ -251,11 +251,11 @@ void TestEventSetup::startEventReportsMissingDetails()
         else
             d.numberOfCourses = 0;
     }
-    QVERIFY(!event::startEvent(s.event, s.prompter));
+    QVERIFY(!event::startEvent(s.run, s.prompter));
     QCOMPARE(s.shownMessages(), messages);
-    QVERIFY(!s.event.participantPagesShown);
-    QVERIFY(!s.event.timerSwitchEnabled);
-    QVERIFY(s.event.entrantClubs.isEmpty());
+    QVERIFY(!s.screen.participantPagesShown);
+    QVERIFY(!s.screen.timerSwitchEnabled);
+    QVERIFY(s.screen.entrantClubs.isEmpty());
 }
 
 void TestEventSetup::startEventReportsMissingCourseData_data()
@@ -277,11 +277,11 @@ void TestEventSetup::startEventReportsMissingCourseData()
     StartedUp s;
     s.event.courseTable.setCell(column, 2, QString());
     s.event.courseTable.setCell(core::CourseColumn::Climb, 1, QString()); // the climb is never required
-    QVERIFY(!event::startEvent(s.event, s.prompter));
+    QVERIFY(!event::startEvent(s.run, s.prompter));
     QCOMPARE(s.shownMessages(),
              (QStringList{QStringLiteral("Incomplete Entry|") + message, QStringLiteral("IMPORTANT|") + important}));
-    QVERIFY(!s.event.participantPagesShown);
-    QCOMPARE(s.event.entrantClubs, (QStringList{"YOC", "BRK"}));
+    QVERIFY(!s.screen.participantPagesShown);
+    QCOMPARE(s.screen.entrantClubs, (QStringList{"YOC", "BRK"}));
 }
 
 void TestEventSetup::startEventOpensThePages()
@@ -289,30 +289,30 @@ void TestEventSetup::startEventOpensThePages()
     StartedUp s;
     s.event.details.comments = QStringList{QStringLiteral("Wet underfoot"), QStringLiteral("Bring a torch")};
     const QDateTime pressed(QDate(2014, 11, 28), QTime(17, 45, 12));
-    QVERIFY(event::startEvent(s.event, s.prompter, pressed));
+    QVERIFY(event::startEvent(s.run, s.prompter, pressed));
     QCOMPARE(s.shownMessages(), QStringList{QStringLiteral("IMPORTANT|") + important});
     QCOMPARE(s.prompter.messages().front().kind, QStringLiteral("I"));
-    QVERIFY(s.event.participantPagesShown);
-    QVERIFY(s.event.timerSwitchEnabled);
+    QVERIFY(s.screen.participantPagesShown);
+    QVERIFY(s.screen.timerSwitchEnabled);
     QCOMPARE(s.event.COpen, pressed);
     QCOMPARE(s.event.counters.comkount, 2);
     QCOMPARE(s.event.courseTable.cell(core::CourseColumn::Name, 1), QStringLiteral("Long Course"));
     QCOMPARE(s.event.courseTable.cell(core::CourseColumn::Name, 2), QStringLiteral("Medium-A"));
-    QCOMPARE(s.event.entrantCourses, (QStringList{"Long Course", "Medium-A"}));
-    QCOMPARE(s.event.entrantClubs, (QStringList{"YOC", "BRK"}));
+    QCOMPARE(s.screen.entrantCourses, (QStringList{"Long Course", "Medium-A"}));
+    QCOMPARE(s.screen.entrantClubs, (QStringList{"YOC", "BRK"}));
 
     // Every press repeats the whole operation: the club initials are appended once more.
-    QVERIFY(event::startEvent(s.event, s.prompter, pressed));
-    QCOMPARE(s.event.entrantClubs, (QStringList{"YOC", "BRK", "YOC", "BRK"}));
-    QCOMPARE(s.event.entrantCourses.size(), 2);
+    QVERIFY(event::startEvent(s.run, s.prompter, pressed));
+    QCOMPARE(s.screen.entrantClubs, (QStringList{"YOC", "BRK", "YOC", "BRK"}));
+    QCOMPARE(s.screen.entrantCourses.size(), 2);
 }
 
 void TestEventSetup::itemEmptiedBeforeTheNextPressIsReported()
 {
     StartedUp s;
-    QVERIFY(event::startEvent(s.event, s.prompter));
+    QVERIFY(event::startEvent(s.run, s.prompter));
     s.event.details.club.clear();
-    QVERIFY(!event::startEvent(s.event, s.prompter));
+    QVERIFY(!event::startEvent(s.run, s.prompter));
     QCOMPARE(s.shownMessages().last(), incomplete("Event Details:;Club name is missing - pls correct"));
     QCOMPARE(s.event.ItemMissing, (std::array<int, 6>{0, 1, 1, 1, 0, 1}));
 }
@@ -323,35 +323,35 @@ void TestEventSetup::organiserAndSetterLists()
     s.event.details.organiser = QStringLiteral("Carl Moss");
     event::offerOrganiserAsSetter(s.event);
     QCOMPARE(s.event.details.setter, QStringLiteral("Carl Moss"));
-    event::addOrganiser(s.event);
-    QCOMPARE(s.event.pickLists.organisers, (QStringList{"Alison Thwaite", "Carl Moss", "Derek Pennington"}));
-    QCOMPARE(s.event.pickLists.setters, (QStringList{"Bob Hart", "Carl Moss", "Nadia Kowalczyk"}));
+    event::addOrganiser(s.event, s.screen.pickLists);
+    QCOMPARE(s.screen.pickLists.organisers, (QStringList{"Alison Thwaite", "Carl Moss", "Derek Pennington"}));
+    QCOMPARE(s.screen.pickLists.setters, (QStringList{"Bob Hart", "Carl Moss", "Nadia Kowalczyk"}));
 
     s.event.details.setter = QStringLiteral("Bob Hart");
-    event::addSetter(s.event);
+    event::addSetter(s.event, s.screen.pickLists);
     s.event.details.setter.clear();
-    event::addSetter(s.event);
-    QCOMPARE(s.event.pickLists.setters, (QStringList{"", "Bob Hart", "Bob Hart", "Carl Moss", "Nadia Kowalczyk"}));
+    event::addSetter(s.event, s.screen.pickLists);
+    QCOMPARE(s.screen.pickLists.setters, (QStringList{"", "Bob Hart", "Bob Hart", "Carl Moss", "Nadia Kowalczyk"}));
 }
 
 void TestEventSetup::timerSwitch()
 {
     StartedUp s;
-    QVERIFY(timing::switchTimerOn(s.event, s.prompter));
+    QVERIFY(timing::switchTimerOn(s.event, s.screen, s.prompter));
     const QString note = QStringLiteral(" *** Timer started from 0.00 at ") + s.event.clock.SWstarted();
-    QCOMPARE(s.event.caption, core::EventData::programCaption + note);
+    QCOMPARE(s.screen.caption, core::ScreenState::programCaption + note);
     QVERIFY(s.event.clock.isRunning());
-    QVERIFY(!s.event.timerSwitchEnabled);
+    QVERIFY(!s.screen.timerSwitchEnabled);
 
     s.prompter.answerMsgDialog(u'C');
-    QVERIFY(!timing::switchTimerOn(s.event, s.prompter));
-    QCOMPARE(s.event.caption, core::EventData::programCaption + note);
+    QVERIFY(!timing::switchTimerOn(s.event, s.screen, s.prompter));
+    QCOMPARE(s.screen.caption, core::ScreenState::programCaption + note);
     QCOMPARE(s.prompter.messages().back().caption, QStringLiteral("Timer is already running"));
     QCOMPARE(s.prompter.messages().back().buttons, QStringLiteral("Restart Cancle"));
 
     s.prompter.answerMsgDialog(u'R');
-    QVERIFY(timing::switchTimerOn(s.event, s.prompter));
-    QCOMPARE(s.event.caption.count(QStringLiteral(" *** Timer started from 0.00 at ")), 2);
+    QVERIFY(timing::switchTimerOn(s.event, s.screen, s.prompter));
+    QCOMPARE(s.screen.caption.count(QStringLiteral(" *** Timer started from 0.00 at ")), 2);
 
     timing::showTimerStatus(s.event, s.prompter);
     const ScriptedPrompter::Message &status = s.prompter.messages().back();
@@ -392,7 +392,7 @@ void TestEventSetup::quitQuestions()
     for (QChar answer : answers)
         s.prompter.answerMsgDialog(answer);
 
-    QCOMPARE(event::quitProgram(s.event, s.prompter), quits);
+    QCOMPARE(event::quitProgram(s.run, s.prompter), quits);
     QStringList shown;
     for (const ScriptedPrompter::Message &m : s.prompter.messages())
         shown << m.caption;
@@ -407,13 +407,13 @@ void TestEventSetup::quitWritesSettersAndOrganisers()
 {
     StartedUp s;
     s.event.details.setter = QStringLiteral("Anne Bell");
-    event::addSetter(s.event);
+    event::addSetter(s.event, s.screen.pickLists);
     s.event.details.setter = QStringLiteral("Sam = Equals");
-    event::addSetter(s.event);
-    s.event.pickLists.organisers.clear();
+    event::addSetter(s.event, s.screen.pickLists);
+    s.screen.pickLists.organisers.clear();
     s.event.sisaved = true;
     s.prompter.answerMsgDialog(u'Q');
-    QVERIFY(event::quitProgram(s.event, s.prompter));
+    QVERIFY(event::quitProgram(s.run, s.prompter));
 
     const QByteArray ini = s.dir.iniBytes();
     QVERIFY(ini.contains("[Setters]\nSett1=Anne Bell\nSett2=Bob Hart\nSett3=Nadia Kowalczyk\nSett4=Sam = Equals\n"));
@@ -421,11 +421,11 @@ void TestEventSetup::quitWritesSettersAndOrganisers()
     QVERIFY(ini.contains("[ClubInits]\nInit2=YOC\nInit1=BRK\n"));
 
     // The next start offers the same lists.
-    core::EventData next;
+    core::RunData next;
     ScriptedPrompter prompter;
     QVERIFY(event::startUp(next, s.dir.path(), prompter));
-    QCOMPARE(next.pickLists.setters, s.event.pickLists.setters);
-    QVERIFY(next.pickLists.organisers.isEmpty());
+    QCOMPARE(next.screen.pickLists.setters, s.screen.pickLists.setters);
+    QVERIFY(next.screen.pickLists.organisers.isEmpty());
 }
 
 void TestEventSetup::quitThatCannotWriteSaysSo()
@@ -437,7 +437,7 @@ void TestEventSetup::quitThatCannotWriteSaysSo()
     QVERIFY(QFile::remove(s.dir.iniPath()));
     QVERIFY(QDir().mkpath(s.dir.iniPath()));
     s.prompter.answerMsgDialog(u'Q');
-    QVERIFY(!event::quitProgram(s.event, s.prompter));
+    QVERIFY(!event::quitProgram(s.run, s.prompter));
     const ScriptedPrompter::Message &error = s.prompter.messages().back();
     QVERIFY(
         error.message.startsWith(QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(s.dir.iniPath())));
@@ -453,13 +453,13 @@ void TestEventSetup::quitRewritesTheFileInPlaceInAFolderClosedToNewFiles()
     s.event.sisaved = true;
     s.event.clock.switchOn();
     s.event.details.setter = QStringLiteral("Anne Bell");
-    event::addSetter(s.event);
+    event::addSetter(s.event, s.screen.pickLists);
     FolderClosedToNewFiles closed(s.dir.path());
     if (!closed.isClosed())
         QSKIP("this machine cannot close a folder to new files");
 
     s.prompter.answerMsgDialog(u'Q');
-    QVERIFY(event::quitProgram(s.event, s.prompter));
+    QVERIFY(event::quitProgram(s.run, s.prompter));
     QVERIFY(s.dir.iniBytes().contains("Sett1=Anne Bell\n"));
     QVERIFY(!s.event.clock.isRunning());
     QCOMPARE(QDir(s.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("Quillfen")),

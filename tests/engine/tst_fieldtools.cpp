@@ -1,6 +1,6 @@
 #include "FakeTime.h"
 #include "ScriptedPrompter.h"
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/ParticipantTables.h"
 #include "tools/OTimeCalc.h"
 #include "tools/Speeds.h"
@@ -14,7 +14,7 @@ namespace {
 struct Field
 {
     FakeTime time;
-    core::EventData event;
+    core::Event event;
 
     explicit Field(QTime switchOn = QTime(10, 0)) : time(switchOn)
     {

@@ -1,6 +1,6 @@
 #include "ScriptedPrompter.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
+#include "core/ScreenState.h"
 #include "registration/Groups.h"
 
 #include <QTest>
@@ -10,7 +10,8 @@ namespace {
 // An Entered table holding the given rows of (surname, first name, GrpNo).
 struct Entered
 {
-    core::EventData event;
+    core::Event event;
+    core::ScreenState screen;
     ScriptedPrompter prompter;
 
     explicit Entered(const QList<QStringList> &rows, int gps = 0)
@@ -38,7 +39,7 @@ struct Entered
     void tick(const QList<int> &entries)
     {
         for (int entry : entries)
-            event.groupChoices.at(size_t(entry)).ticked = true;
+            screen.groupChoices.at(size_t(entry)).ticked = true;
     }
 };
 
@@ -110,15 +111,15 @@ private slots:
 void TestGroups::selectionListsEveryRowAlphabetically()
 {
     Entered empty(QList<QStringList>{});
-    registration::UpdateGroupSelection(empty.event);
-    QCOMPARE(empty.event.groupChoices.size(), size_t(1));
-    QCOMPARE(empty.event.groupChoices.front().entry, QStringLiteral("|"));
+    registration::UpdateGroupSelection(empty.event, empty.screen);
+    QCOMPARE(empty.screen.groupChoices.size(), size_t(1));
+    QCOMPARE(empty.screen.groupChoices.front().entry, QStringLiteral("|"));
 
     Entered t({{"Smith", "Joe"}, {"brown", "Tom", "1(1)"}, {"Brown", "Ann"}});
-    registration::UpdateGroupSelection(t.event);
+    registration::UpdateGroupSelection(t.event, t.screen);
     QStringList entries;
     QList<bool> selectable;
-    for (const core::GroupChoice &choice : t.event.groupChoices) {
+    for (const core::GroupChoice &choice : t.screen.groupChoices) {
         entries << choice.entry;
         selectable << choice.selectable;
     }
@@ -148,15 +149,15 @@ void TestGroups::setAsGroupNumbersTheTickedRows()
     QFETCH(QStringList, grpNos);
     Entered t({{"Smith", "Joe"}, {"Brown", "Tom"}, {"Brown", "Ann"}, {"Lee", "Kim", "1(1)"}, {"Brown", "Ann"}}, 2);
     t.prompter.answerMsgDialog(u'G');
-    QVERIFY(registration::openGroupPanel(t.event, t.prompter));
-    QVERIFY(t.event.groupPanelShown);
+    QVERIFY(registration::openGroupPanel(t.event, t.screen, t.prompter));
+    QVERIFY(t.screen.groupPanelShown);
     QCOMPARE(t.prompter.messages().back().caption, QStringLiteral("Define a Group"));
     QCOMPARE(t.prompter.messages().back().buttons, QStringLiteral("Go Cancel"));
     t.tick(ticked);
 
-    registration::groupTickedRows(t.event);
+    registration::groupTickedRows(t.event, t.screen);
     QCOMPARE(t.event.counters.gps, 3);
-    QVERIFY(!t.event.groupPanelShown);
+    QVERIFY(!t.screen.groupPanelShown);
     QCOMPARE(t.column(core::EntrantColumn::GrpNo), grpNos);
 }
 
@@ -164,8 +165,8 @@ void TestGroups::setAsGroupCancelled()
 {
     Entered t(QList<QStringList>{{"Brown", "Ann"}}, 2);
     t.prompter.answerMsgDialog(u'C');
-    QVERIFY(!registration::openGroupPanel(t.event, t.prompter));
-    QVERIFY(!t.event.groupPanelShown);
+    QVERIFY(!registration::openGroupPanel(t.event, t.screen, t.prompter));
+    QVERIFY(!t.screen.groupPanelShown);
     QCOMPARE(t.event.counters.gps, 2);
 }
 
@@ -196,12 +197,12 @@ void TestGroups::ticksStayWithTheirRows()
     QFETCH(QStringList, grpNos);
     Entered t({{"Brown", "Ann"}, {"Brown", "Ann"}, {"Smith", "Joe"}});
     t.prompter.answerMsgDialog(u'G');
-    registration::openGroupPanel(t.event, t.prompter);
+    registration::openGroupPanel(t.event, t.screen, t.prompter);
     t.tick({1, 2});
 
     applyChange(t.event.EntList, change);
-    registration::refreshGroupSelection(t.event);
-    registration::groupTickedRows(t.event);
+    registration::refreshGroupSelection(t.event, t.screen);
+    registration::groupTickedRows(t.event, t.screen);
     QCOMPARE(t.column(core::EntrantColumn::GrpNo), grpNos);
 }
 

@@ -2,7 +2,7 @@
 #include "FailingDevices.h"
 #include "FileBytes.h"
 #include "ScriptedPrompter.h"
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "results/Compilation.h"
 #include "results/HtmlResults.h"
 #include "results/ResultCommands.h"

@@ -26,9 +26,9 @@
 
 namespace {
 
-QByteArray digest(const core::EventData &event)
+QByteArray digest(const core::RunData &run)
 {
-    return QCryptographicHash::hash(eventStateBytes(event), QCryptographicHash::Sha1);
+    return QCryptographicHash::hash(eventStateBytes(run), QCryptographicHash::Sha1);
 }
 
 // A reader of a journal in the middle of its read, which keeps the journal's actions in its log.
@@ -47,11 +47,11 @@ private:
     journal::SqliteDatabase m_db;
 };
 
-core::EventData placedEvent(const ProgramDir &dir)
+core::RunData placedRun(const ProgramDir &dir)
 {
-    core::EventData event;
-    dir.placeEvent(event);
-    return event;
+    core::RunData run;
+    dir.placeEvent(run);
+    return run;
 }
 
 // The scripted event, journaled action by action, up to a number of actions; when asked, it
@@ -61,8 +61,8 @@ struct JournaledEvent
     enum class States { Dropped, Kept };
 
     explicit JournaledEvent(const ProgramDir &dir, States kept = States::Dropped)
-        : event(placedEvent(dir)), script(event, dir.path()),
-          journal(event.backuppath, script.time().wall, QStringLiteral("fresh")), keepStates(kept == States::Kept)
+        : run(placedRun(dir)), script(run, dir.path()),
+          journal(run.paths.backuppath, script.time().wall, QStringLiteral("fresh")), keepStates(kept == States::Kept)
     {
         journal.setDurability(journal::EventJournal::Durability::SurvivesCrash);
         record();
@@ -70,9 +70,9 @@ struct JournaledEvent
     void record()
     {
         QString error;
-        QVERIFY2(journal.record(event, script.time().wall, error), qPrintable(error));
+        QVERIFY2(journal.record(event, screen, script.time().wall, error), qPrintable(error));
         if (keepStates)
-            states.insert(digest(event));
+            states.insert(digest(run));
     }
     void runTo(int actions)
     {
@@ -80,21 +80,24 @@ struct JournaledEvent
             record();
     }
 
-    core::EventData event;
+    core::RunData run;
+    core::Event &event = run.event;
+    core::ScreenState &screen = run.screen;
+    core::RunPaths &paths = run.paths;
     ScriptedEvent script;
     journal::EventJournal journal;
     bool keepStates;
     QSet<QByteArray> states; // every state the journal recorded, when they are kept
 };
 
-core::EventData recoveredFrom(const QString &path, const ProgramDir &dir, FakeTime &time)
+core::RunData recoveredFrom(const QString &path, const ProgramDir &dir, FakeTime &time)
 {
-    core::EventData event = placedEvent(dir);
-    event.clock = time.clock();
+    core::RunData run = placedRun(dir);
+    run.event.clock = time.clock();
     journal::JournalImage image = journal::readJournal(path);
     if (image.status == journal::JournalImage::Status::Complete)
-        journal::takeJournalImage(event, std::move(image));
-    return event;
+        journal::takeJournalImage(run, std::move(image));
+    return run;
 }
 
 } // namespace
@@ -170,39 +173,39 @@ void TestJournal::recoveryRebuildsTheEventAsItStood()
 {
     QFETCH(int, actions);
     ProgramDir dir;
-    JournaledEvent run(dir);
-    run.runTo(actions);
+    JournaledEvent journaled(dir);
+    journaled.runTo(actions);
     const QString image = dir.filePath(QStringLiteral("crash.qfj"));
-    copyCrashImage(run.journal.path(), image);
+    copyCrashImage(journaled.journal.path(), image);
 
     FakeTime time;
-    time.wall = run.script.time().wall;
-    core::EventData recovered = recoveredFrom(image, dir, time);
-    QCOMPARE(eventStateBytes(recovered), eventStateBytes(run.event));
+    time.wall = journaled.script.time().wall;
+    core::RunData recovered = recoveredFrom(image, dir, time);
+    QCOMPARE(eventStateBytes(recovered), eventStateBytes(journaled.run));
     // The race clock reads what it read in the run, and runs on.
-    QCOMPARE(recovered.clock.isRunning(), run.event.clock.isRunning());
-    QCOMPARE(recovered.clock.elapsedMs(), run.event.clock.elapsedMs());
+    QCOMPARE(recovered.event.clock.isRunning(), journaled.event.clock.isRunning());
+    QCOMPARE(recovered.event.clock.elapsedMs(), journaled.event.clock.elapsedMs());
     time.advance(1000);
-    run.script.time().advance(1000);
-    QCOMPARE(recovered.clock.ReadClockTime(), run.event.clock.ReadClockTime());
+    journaled.script.time().advance(1000);
+    QCOMPARE(recovered.event.clock.ReadClockTime(), journaled.event.clock.ReadClockTime());
 }
 
 void TestJournal::anUnchangedEventWritesNothing()
 {
     ProgramDir dir;
-    JournaledEvent run(dir);
-    run.runTo(160);
-    const qint64 actions = run.journal.actions();
-    const QByteArray wal = readBytes(run.journal.path() + QStringLiteral("-wal"));
-    run.script.time().advance(60000); // the clock runs on: that alone is no action
-    run.record();
-    QCOMPARE(run.journal.actions(), actions);
-    QCOMPARE(readBytes(run.journal.path() + QStringLiteral("-wal")), wal);
+    JournaledEvent journaled(dir);
+    journaled.runTo(160);
+    const qint64 actions = journaled.journal.actions();
+    const QByteArray wal = readBytes(journaled.journal.path() + QStringLiteral("-wal"));
+    journaled.script.time().advance(60000); // the clock runs on: that alone is no action
+    journaled.record();
+    QCOMPARE(journaled.journal.actions(), actions);
+    QCOMPARE(readBytes(journaled.journal.path() + QStringLiteral("-wal")), wal);
 
     // A row sorted into another place is a change, though no row's text changed.
-    core::sortParticipants(run.event.EntList, core::EntrantColumn::FirstName);
-    run.record();
-    QCOMPARE(run.journal.actions(), actions + 1);
+    core::sortParticipants(journaled.event.EntList, core::EntrantColumn::FirstName);
+    journaled.record();
+    QCOMPARE(journaled.journal.actions(), actions + 1);
 }
 
 void TestJournal::theGroupListIsKeptWhileThePanelIsOpen_data()
@@ -216,87 +219,88 @@ void TestJournal::theGroupListIsKeptWhileThePanelIsOpen()
 {
     QFETCH(bool, panelOpen);
     ProgramDir dir;
-    JournaledEvent run(dir);
-    run.runTo(60); // pre-entries loaded: the group list holds every entrant
+    JournaledEvent journaled(dir);
+    journaled.runTo(60); // pre-entries loaded: the group list holds every entrant
     // A second entrant of the name of row 1, and the line of that second one ticked.
-    core::Grid &entered = run.event.EntList;
+    core::Grid &entered = journaled.event.EntList;
     const quint64 namesake = entered.rowId(
         core::addCopiedRow(entered, entered, 1, {core::EntrantColumn::Surname, core::EntrantColumn::FirstName}));
     core::sortParticipants(entered, core::EntrantColumn::Surname);
-    registration::UpdateGroupSelection(run.event);
-    QVERIFY(run.event.groupChoices.size() > 10);
-    for (core::GroupChoice &choice : run.event.groupChoices)
+    registration::UpdateGroupSelection(journaled.event, journaled.screen);
+    QVERIFY(journaled.screen.groupChoices.size() > 10);
+    for (core::GroupChoice &choice : journaled.screen.groupChoices)
         choice.ticked = choice.rowId == namesake;
-    run.event.groupPanelShown = panelOpen;
-    run.record();
+    journaled.screen.groupPanelShown = panelOpen;
+    journaled.record();
     const QString image = dir.filePath(QStringLiteral("crash.qfj"));
-    copyCrashImage(run.journal.path(), image);
+    copyCrashImage(journaled.journal.path(), image);
 
     FakeTime time;
-    core::EventData recovered = recoveredFrom(image, dir, time);
-    QCOMPARE(recovered.groupPanelShown, panelOpen);
+    core::RunData recovered = recoveredFrom(image, dir, time);
+    QCOMPARE(recovered.screen.groupPanelShown, panelOpen);
     if (!panelOpen) {
-        QVERIFY(recovered.groupChoices.empty());
+        QVERIFY(recovered.screen.groupChoices.empty());
         return;
     }
-    QCOMPARE(recovered.groupChoices.size(), run.event.groupChoices.size());
-    for (size_t i = 0; i < recovered.groupChoices.size(); ++i) {
-        QCOMPARE(recovered.groupChoices[i].entry, run.event.groupChoices[i].entry);
-        QCOMPARE(recovered.groupChoices[i].selectable, run.event.groupChoices[i].selectable);
-        QCOMPARE(recovered.groupChoices[i].ticked, run.event.groupChoices[i].ticked);
+    QCOMPARE(recovered.screen.groupChoices.size(), journaled.screen.groupChoices.size());
+    for (size_t i = 0; i < recovered.screen.groupChoices.size(); ++i) {
+        QCOMPARE(recovered.screen.groupChoices[i].entry, journaled.screen.groupChoices[i].entry);
+        QCOMPARE(recovered.screen.groupChoices[i].selectable, journaled.screen.groupChoices[i].selectable);
+        QCOMPARE(recovered.screen.groupChoices[i].ticked, journaled.screen.groupChoices[i].ticked);
     }
 
     // The tick comes back on its own row, not on the other of the same name.
-    const auto grpNos = [](const core::EventData &event) {
+    const auto grpNos = [](const core::Event &event) {
         QStringList values;
         for (int row = 1; row < event.EntList.rowCount(); ++row)
             values << event.EntList.cell(core::EntrantColumn::GrpNo, row);
         return values;
     };
-    QStringList expected = grpNos(run.event);
+    QStringList expected = grpNos(journaled.event);
     for (int row = 1; row < entered.rowCount(); ++row)
         if (entered.rowId(row) == namesake)
-            expected[row - 1] = QStringLiteral("%1(1)").arg(run.event.counters.gps + 1);
-    registration::groupTickedRows(run.event);
-    registration::groupTickedRows(recovered);
-    QCOMPARE(grpNos(run.event), expected);
-    QCOMPARE(grpNos(recovered), expected);
+            expected[row - 1] = QStringLiteral("%1(1)").arg(journaled.event.counters.gps + 1);
+    registration::groupTickedRows(journaled.event, journaled.screen);
+    registration::groupTickedRows(recovered.event, recovered.screen);
+    QCOMPARE(grpNos(journaled.event), expected);
+    QCOMPARE(grpNos(recovered.event), expected);
 }
 
 void TestJournal::theJournalIsNamedAfterTheEvent()
 {
     ProgramDir dir;
-    JournaledEvent run(dir);
-    QCOMPARE(QFileInfo(run.journal.path()).fileName(), QStringLiteral("New event journal 2026-12-12 18.00.00.qfj"));
-    run.runTo(1); // Start Event gives the event its file-name root
-    QCOMPARE(QFileInfo(run.journal.path()).fileName(),
-             run.event.fnroot + QStringLiteral(" journal 2026-12-12 18.00.00.qfj"));
-    QCOMPARE(journal::JournalFiles::journalsIn(run.event.backuppath), QStringList{run.journal.path()});
-    run.runTo(3);
+    JournaledEvent journaled(dir);
+    QCOMPARE(QFileInfo(journaled.journal.path()).fileName(),
+             QStringLiteral("New event journal 2026-12-12 18.00.00.qfj"));
+    journaled.runTo(1); // Start Event gives the event its file-name root
+    QCOMPARE(QFileInfo(journaled.journal.path()).fileName(),
+             journaled.event.fnroot + QStringLiteral(" journal 2026-12-12 18.00.00.qfj"));
+    QCOMPARE(journal::JournalFiles::journalsIn(journaled.paths.backuppath), QStringList{journaled.journal.path()});
+    journaled.runTo(3);
     const QString image = dir.filePath(QStringLiteral("crash.qfj"));
-    copyCrashImage(run.journal.path(), image);
+    copyCrashImage(journaled.journal.path(), image);
     QCOMPARE(journal::readJournal(image).summary.eventName, QStringLiteral("Kill Test Series"));
 }
 
 void TestJournal::aStartCutOffWhileItsSignalSoundedIsUndone()
 {
     ProgramDir dir;
-    JournaledEvent run(dir);
-    run.runTo(160);
-    const QByteArray beforePress = eventStateBytes(run.event);
+    JournaledEvent journaled(dir);
+    journaled.runTo(160);
+    const QByteArray beforePress = eventStateBytes(journaled.run);
     ScriptedPrompter prompter;
     RecordingToneOutput signal;
-    QVERIFY(timing::recordStart(run.event, 1, prompter, signal, {}));
-    run.record(); // the program stops while the signal sounds
+    QVERIFY(timing::recordStart(journaled.event, journaled.screen, 1, prompter, signal, {}));
+    journaled.record(); // the program stops while the signal sounds
     const QString image = dir.filePath(QStringLiteral("crash.qfj"));
-    copyCrashImage(run.journal.path(), image);
+    copyCrashImage(journaled.journal.path(), image);
 
     FakeTime time;
-    time.wall = run.script.time().wall;
-    core::EventData recovered = recoveredFrom(image, dir, time);
+    time.wall = journaled.script.time().wall;
+    core::RunData recovered = recoveredFrom(image, dir, time);
     QCOMPARE(eventStateBytes(recovered), beforePress);
-    QVERIFY(!timing::startSignalSounding(recovered));
-    QCOMPARE(recovered.EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
+    QVERIFY(!timing::startSignalSounding(recovered.screen));
+    QCOMPARE(recovered.event.EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
 }
 
 void TestJournal::damagedJournals_data()
@@ -338,7 +342,7 @@ void TestJournal::damagedJournals()
     QFETCH(QString, damage);
     QFETCH(double, where);
     const ProgramDir &dir = *m_dir;
-    const JournaledEvent &run = *m_run;
+    const JournaledEvent &journaled = *m_run;
     const QString image = dir.filePath(QStringLiteral("damaged.qfj"));
     for (const char *suffix : {"", "-wal", "-shm"})
         QFile::remove(image + QLatin1String(suffix));
@@ -373,17 +377,17 @@ void TestJournal::damagedJournals()
     const journal::JournalImage read = journal::readJournal(image);
     FakeTime time;
     time.wall = m_run->script.time().wall;
-    core::EventData recovered = recoveredFrom(image, dir, time);
+    core::RunData recovered = recoveredFrom(image, dir, time);
     if (read.status == journal::JournalImage::Status::Complete) {
-        QVERIFY2(run.states.contains(digest(recovered)), "recovered to a state the run never had");
+        QVERIFY2(journaled.states.contains(digest(recovered)), "recovered to a state the run never had");
     } else {
         QVERIFY(read.status != journal::JournalImage::Status::Ended);
-        core::EventData untouched = placedEvent(dir);
-        untouched.clock = time.clock();
+        core::RunData untouched = placedRun(dir);
+        untouched.event.clock = time.clock();
         QCOMPARE(eventStateBytes(recovered), eventStateBytes(untouched));
     }
     if (damage == QLatin1String("cut") && file == QLatin1String("log") && where == 1.0)
-        QCOMPARE(eventStateBytes(recovered), eventStateBytes(run.event));
+        QCOMPARE(eventStateBytes(recovered), eventStateBytes(journaled.run));
     if (damage == QLatin1String("foreign") || damage == QLatin1String("other database"))
         QCOMPARE(read.status, journal::JournalImage::Status::Damaged);
     // Reading changed nothing of the file.
@@ -393,40 +397,40 @@ void TestJournal::damagedJournals()
 void TestJournal::recoverEventTellsWhatTheJournalHolds()
 {
     ProgramDir dir;
-    JournaledEvent run(dir);
-    run.runTo(500);
-    run.event.details.comments.append(QStringLiteral("Wet")); // a last action at a known moment
-    run.record();
+    JournaledEvent journaled(dir);
+    journaled.runTo(500);
+    journaled.event.details.comments.append(QStringLiteral("Wet")); // a last action at a known moment
+    journaled.record();
     ProgramDir next;
-    core::EventData event;
-    next.placeEvent(event);
-    const QString image = QDir(event.backuppath).filePath(QFileInfo(run.journal.path()).fileName());
-    copyCrashImage(run.journal.path(), image);
+    core::RunData run;
+    next.placeEvent(run);
+    const QString image = QDir(run.paths.backuppath).filePath(QFileInfo(journaled.journal.path()).fileName());
+    copyCrashImage(journaled.journal.path(), image);
 
     ScriptedPrompter prompter;
     prompter.answerMsgDialog(u'R');
     FakeTime time;
-    time.wall = run.script.time().wall.addSecs(90);
-    event.clock = time.clock();
-    QVERIFY(journal::offerRecovery(event, prompter, time.wall));
+    time.wall = journaled.script.time().wall.addSecs(90);
+    run.event.clock = time.clock();
+    QVERIFY(journal::offerRecovery(run, prompter, time.wall));
     QVERIFY(prompter.allAnswered());
     const ScriptedPrompter::Message &asked = prompter.messages().back();
     QCOMPARE(asked.caption, QStringLiteral("Recover Event"));
     QCOMPARE(asked.buttons, QStringLiteral("Recover Start_Afresh"));
-    const core::Counters &c = run.event.counters;
+    const core::Counters &c = journaled.event.counters;
     QCOMPARE(asked.message, QStringLiteral("The program did not end through Quit last time.;Event: Kill Test Series;"
                                            "Last recorded action at %1;Entered %2, started %3, finished %4")
-                                .arg(run.script.time().wall.time().toString(QStringLiteral("HH:mm:ss")))
+                                .arg(journaled.script.time().wall.time().toString(QStringLiteral("HH:mm:ss")))
                                 .arg(c.np)
                                 .arg(c.ns)
                                 .arg(c.nf));
     QVERIFY(c.ns > 0 && c.nf > 0);
 
     // Everything as it stood, the paths of this run, and the clock run on 90 seconds.
-    QCOMPARE(event.EntList.rowCount(), run.event.EntList.rowCount());
-    QCOMPARE(event.backuppath, next.filePath(QStringLiteral("Backup Files")));
-    QCOMPARE(event.clock.elapsedMs(), run.event.clock.elapsedMs() + 90000);
-    QCOMPARE(eventStateBytes(event), eventStateBytes(run.event));
+    QCOMPARE(run.event.EntList.rowCount(), journaled.event.EntList.rowCount());
+    QCOMPARE(run.paths.backuppath, next.filePath(QStringLiteral("Backup Files")));
+    QCOMPARE(run.event.clock.elapsedMs(), journaled.event.clock.elapsedMs() + 90000);
+    QCOMPARE(eventStateBytes(run), eventStateBytes(journaled.run));
 
     // The journal recovered from is kept aside, and no longer offered.
     QCOMPARE(journal::JournalFiles::journalsIn(next.filePath(QStringLiteral("Backup Files"))), QStringList());
@@ -439,21 +443,21 @@ void TestJournal::recoverEventTellsWhatTheJournalHolds()
 void TestJournal::startAfreshKeepsTheJournalAside()
 {
     ProgramDir dir;
-    JournaledEvent run(dir);
-    run.runTo(200);
+    JournaledEvent journaled(dir);
+    journaled.runTo(200);
     ProgramDir next;
-    core::EventData event;
-    next.placeEvent(event);
-    const QString image = QDir(event.backuppath).filePath(QFileInfo(run.journal.path()).fileName());
-    copyCrashImage(run.journal.path(), image);
+    core::RunData run;
+    next.placeEvent(run);
+    const QString image = QDir(run.paths.backuppath).filePath(QFileInfo(journaled.journal.path()).fileName());
+    copyCrashImage(journaled.journal.path(), image);
     const QByteArray journalBytes = readBytes(image);
     const QByteArray logBytes = readBytes(image + QStringLiteral("-wal"));
-    const QByteArray fresh = eventStateBytes(event);
+    const QByteArray fresh = eventStateBytes(run);
 
     ScriptedPrompter prompter;
     prompter.answerMsgDialog(u'S');
-    QVERIFY(!journal::offerRecovery(event, prompter, QDateTime(QDate(2026, 12, 13), QTime(7, 5, 9))));
-    QCOMPARE(eventStateBytes(event), fresh);
+    QVERIFY(!journal::offerRecovery(run, prompter, QDateTime(QDate(2026, 12, 13), QTime(7, 5, 9))));
+    QCOMPARE(eventStateBytes(run), fresh);
     const QString aside = image.chopped(4) + QStringLiteral(" (set aside 2026-12-13 07.05.09).qfjold");
     QCOMPARE(readBytes(aside), journalBytes);
     QCOMPARE(readBytes(aside + QStringLiteral("-wal")), logBytes);
@@ -466,35 +470,35 @@ void TestJournal::nothingIsOfferedAfterQuit()
 {
     ProgramDir dir;
     {
-        JournaledEvent run(dir);
-        run.runTo(100);
-        run.journal.end();
-        QVERIFY(!QFileInfo::exists(run.journal.path() + QStringLiteral("-wal")));
+        JournaledEvent journaled(dir);
+        journaled.runTo(100);
+        journaled.journal.end();
+        QVERIFY(!QFileInfo::exists(journaled.journal.path() + QStringLiteral("-wal")));
     }
-    core::EventData event;
-    dir.placeEvent(event);
+    core::RunData run;
+    dir.placeEvent(run);
     ScriptedPrompter prompter;
-    QVERIFY(!journal::offerRecovery(event, prompter));
+    QVERIFY(!journal::offerRecovery(run, prompter));
     QVERIFY(prompter.messages().isEmpty());
-    QCOMPARE(journal::JournalFiles::journalsIn(event.backuppath).size(), 1);
+    QCOMPARE(journal::JournalFiles::journalsIn(run.paths.backuppath).size(), 1);
 }
 
 void TestJournal::aJournalThatCannotBeReadIsRefused()
 {
     ProgramDir dir;
-    core::EventData event;
-    dir.placeEvent(event);
+    core::RunData run;
+    dir.placeEvent(run);
     const QString path =
-        QDir(event.backuppath).filePath(QStringLiteral("Rivers20261212 journal 2026-12-12 18.00.00.qfj"));
+        QDir(run.paths.backuppath).filePath(QStringLiteral("Rivers20261212 journal 2026-12-12 18.00.00.qfj"));
     writeBytes(path, QByteArray(10000, 'x'));
-    const QByteArray fresh = eventStateBytes(event);
+    const QByteArray fresh = eventStateBytes(run);
     ScriptedPrompter prompter;
-    QVERIFY(!journal::offerRecovery(event, prompter, QDateTime(QDate(2026, 12, 13), QTime(7, 0))));
+    QVERIFY(!journal::offerRecovery(run, prompter, QDateTime(QDate(2026, 12, 13), QTime(7, 0))));
     QCOMPARE(prompter.messages().size(), 1);
     QCOMPARE(prompter.messages().front().caption, QStringLiteral("Recover Event"));
     QVERIFY(prompter.messages().front().message.startsWith(
         QStringLiteral("The journal Rivers20261212 journal 2026-12-12 18.00.00.qfj cannot be recovered;")));
-    QCOMPARE(eventStateBytes(event), fresh);
+    QCOMPARE(eventStateBytes(run), fresh);
     QCOMPARE(readBytes(path.chopped(4) + QStringLiteral(" (damaged 2026-12-13 07.00.00).qfjold")),
              QByteArray(10000, 'x'));
 }
@@ -516,28 +520,29 @@ void TestJournal::aFullDiskIsOutlivedInTheSameFile()
     QFETCH(int, fullFor);
     FullDiskVfs disk;
     ProgramDir dir;
-    core::EventData event = placedEvent(dir);
-    ScriptedEvent script(event, dir.path());
-    journal::EventJournal journal(event.backuppath, script.time().wall, QStringLiteral("fresh"));
+    core::RunData run = placedRun(dir);
+    ScriptedEvent script(run, dir.path());
+    journal::EventJournal journal(run.paths.backuppath, script.time().wall, QStringLiteral("fresh"));
     journal.setDurability(journal::EventJournal::Durability::SurvivesCrash);
     QString error;
     for (int n = 0; n <= fullAfter; ++n)
-        QVERIFY2((n == 0 || script.next()) && journal.record(event, script.time().wall, error), qPrintable(error));
+        QVERIFY2((n == 0 || script.next()) && journal.record(run.event, run.screen, script.time().wall, error),
+                 qPrintable(error));
 
     disk.setFull(true);
     for (int n = 0; n < fullFor; ++n) {
         QVERIFY(script.next());
-        QVERIFY(!journal.record(event, script.time().wall, error));
+        QVERIFY(!journal.record(run.event, run.screen, script.time().wall, error));
         QCOMPARE(error, QStringLiteral("The disk is full"));
     }
     disk.setFull(false);
     QVERIFY(script.next());
-    QVERIFY2(journal.record(event, script.time().wall, error), qPrintable(error));
+    QVERIFY2(journal.record(run.event, run.screen, script.time().wall, error), qPrintable(error));
 
-    QCOMPARE(QDir(event.backuppath).entryList({QStringLiteral("*.qfj")}), {QFileInfo(journal.path()).fileName()});
+    QCOMPARE(QDir(run.paths.backuppath).entryList({QStringLiteral("*.qfj")}), {QFileInfo(journal.path()).fileName()});
     FakeTime time = script.time();
-    const core::EventData recovered = recoveredFrom(journal.path(), dir, time);
-    QCOMPARE(eventStateBytes(recovered), eventStateBytes(event));
+    const core::RunData recovered = recoveredFrom(journal.path(), dir, time);
+    QCOMPARE(eventStateBytes(recovered), eventStateBytes(run));
 }
 
 // A journal copied without its log, as a program leaves it between two actions, is the event as
@@ -545,13 +550,13 @@ void TestJournal::aFullDiskIsOutlivedInTheSameFile()
 void TestJournal::theDatabaseFileAloneHoldsEveryAction()
 {
     ProgramDir dir;
-    JournaledEvent run(dir);
-    run.runTo(300);
+    JournaledEvent journaled(dir);
+    journaled.runTo(300);
     const QString alone = dir.filePath(QStringLiteral("alone.qfj"));
-    QVERIFY(QFile::copy(run.journal.path(), alone));
-    FakeTime time = run.script.time();
-    const core::EventData recovered = recoveredFrom(alone, dir, time);
-    QCOMPARE(eventStateBytes(recovered), eventStateBytes(run.event));
+    QVERIFY(QFile::copy(journaled.journal.path(), alone));
+    FakeTime time = journaled.script.time();
+    const core::RunData recovered = recoveredFrom(alone, dir, time);
+    QCOMPARE(eventStateBytes(recovered), eventStateBytes(journaled.run));
 }
 
 // The log of another journal, copied in beside this one, brings actions of another run: the
@@ -600,25 +605,26 @@ void TestJournal::aRecoveredClockIgnoresAChangedTimeOfDay()
     QFETCH(qint64, shiftMs);
     QFETCH(QString, told);
     ProgramDir dir;
-    JournaledEvent run(dir);
-    run.runTo(250);
-    QVERIFY(run.event.clock.isRunning());
-    run.script.time().wall = run.script.time().wall.addMSecs(shiftMs);
-    run.runTo(300);
+    JournaledEvent journaled(dir);
+    journaled.runTo(250);
+    QVERIFY(journaled.event.clock.isRunning());
+    journaled.script.time().wall = journaled.script.time().wall.addMSecs(shiftMs);
+    journaled.runTo(300);
     ProgramDir next;
-    core::EventData event;
-    next.placeEvent(event);
-    copyCrashImage(run.journal.path(), QDir(event.backuppath).filePath(QFileInfo(run.journal.path()).fileName()));
+    core::RunData run;
+    next.placeEvent(run);
+    copyCrashImage(journaled.journal.path(),
+                   QDir(run.paths.backuppath).filePath(QFileInfo(journaled.journal.path()).fileName()));
 
-    FakeTime time = run.script.time();
+    FakeTime time = journaled.script.time();
     time.advance(90000);
     if (restarted)
         time.restart(QStringLiteral("second boot"));
-    event.clock = time.clock();
+    run.event.clock = time.clock();
     ScriptedPrompter prompter;
     prompter.answerMsgDialog(u'R');
-    QVERIFY(journal::offerRecovery(event, prompter, time.wall));
-    QCOMPARE(event.clock.elapsedMs(), run.event.clock.elapsedMs() + 90000);
+    QVERIFY(journal::offerRecovery(run, prompter, time.wall));
+    QCOMPARE(run.event.clock.elapsedMs(), journaled.event.clock.elapsedMs() + 90000);
     QStringList clockMessages = prompter.messageTexts().filter(QStringLiteral("Race Clock|"));
     QCOMPARE(clockMessages, told.isEmpty() ? QStringList() : QStringList{told});
 }
@@ -628,10 +634,10 @@ void TestJournal::aRecoveredClockIgnoresAChangedTimeOfDay()
 void TestJournal::aJournalOfTheEarlierLayoutIsRead()
 {
     ProgramDir dir;
-    JournaledEvent run(dir);
-    run.runTo(200);
+    JournaledEvent journaled(dir);
+    journaled.runTo(200);
     const QString earlier = dir.filePath(QStringLiteral("earlier.qfj"));
-    copyCrashImage(run.journal.path(), earlier);
+    copyCrashImage(journaled.journal.path(), earlier);
     {
         journal::SqliteDatabase db;
         QVERIFY(db.open(earlier, journal::SqliteDatabase::Mode::ReadWriteCreate));
@@ -640,15 +646,15 @@ void TestJournal::aJournalOfTheEarlierLayoutIsRead()
                          "UPDATE journal SET value = 1 WHERE key = 'version';"),
                  qPrintable(db.error()));
     }
-    FakeTime time = run.script.time();
+    FakeTime time = journaled.script.time();
     time.advance(60000);
-    core::EventData event = placedEvent(dir);
-    event.clock = time.clock();
+    core::RunData run = placedRun(dir);
+    run.event.clock = time.clock();
     journal::JournalImage image = journal::readJournal(earlier);
     QCOMPARE(image.status, journal::JournalImage::Status::Complete);
-    QVERIFY(!journal::takeJournalImage(event, std::move(image)).exact);
-    QCOMPARE(event.clock.elapsedMs(), run.event.clock.elapsedMs() + 60000);
-    QCOMPARE(eventStateBytes(event), eventStateBytes(run.event));
+    QVERIFY(!journal::takeJournalImage(run, std::move(image)).exact);
+    QCOMPARE(run.event.clock.elapsedMs(), journaled.event.clock.elapsedMs() + 60000);
+    QCOMPARE(eventStateBytes(run), eventStateBytes(journaled.run));
 }
 
 // A journal that a newer version of the program wrote is not this version's to read or put
@@ -656,10 +662,10 @@ void TestJournal::aJournalOfTheEarlierLayoutIsRead()
 void TestJournal::aJournalOfANewerVersionIsLeftAlone()
 {
     ProgramDir dir;
-    core::EventData event;
-    dir.placeEvent(event);
+    core::RunData run;
+    dir.placeEvent(run);
     const QString path =
-        QDir(event.backuppath).filePath(QStringLiteral("Rivers20301212 journal 2030-12-12 18.00.00.qfj"));
+        QDir(run.paths.backuppath).filePath(QStringLiteral("Rivers20301212 journal 2030-12-12 18.00.00.qfj"));
     {
         journal::SqliteDatabase newer;
         QVERIFY(newer.open(path, journal::SqliteDatabase::Mode::ReadWriteCreate));
@@ -668,10 +674,10 @@ void TestJournal::aJournalOfANewerVersionIsLeftAlone()
                            "INSERT INTO journal VALUES('version', 3);"));
     }
     const QByteArray bytes = readBytes(path);
-    const QByteArray fresh = eventStateBytes(event);
+    const QByteArray fresh = eventStateBytes(run);
     for (int start = 0; start < 2; ++start) {
         ScriptedPrompter prompter;
-        QVERIFY(!journal::offerRecovery(event, prompter));
+        QVERIFY(!journal::offerRecovery(run, prompter));
         QCOMPARE(prompter.messageTexts(),
                  start == 0 ? QStringList{QStringLiteral(
                                   "Recover Event|!|The journal Rivers20301212 journal 2030-12-12 18.00.00.qfj was "
@@ -680,7 +686,7 @@ void TestJournal::aJournalOfANewerVersionIsLeftAlone()
                             : QStringList());
     }
     QCOMPARE(readBytes(path), bytes);
-    QCOMPARE(eventStateBytes(event), fresh);
+    QCOMPARE(eventStateBytes(run), fresh);
 }
 
 // A journal that cannot be renamed (an immutable file) after its event was recovered is told of
@@ -688,13 +694,13 @@ void TestJournal::aJournalOfANewerVersionIsLeftAlone()
 void TestJournal::aJournalThatCannotBePutAsideIsToldOfOnce()
 {
     ProgramDir dir;
-    JournaledEvent run(dir);
-    run.runTo(100);
+    JournaledEvent journaled(dir);
+    journaled.runTo(100);
     ProgramDir next;
-    core::EventData event;
-    next.placeEvent(event);
-    const QString image = QDir(event.backuppath).filePath(QFileInfo(run.journal.path()).fileName());
-    copyCrashImage(run.journal.path(), image);
+    core::RunData run;
+    next.placeEvent(run);
+    const QString image = QDir(run.paths.backuppath).filePath(QFileInfo(journaled.journal.path()).fileName());
+    copyCrashImage(journaled.journal.path(), image);
     if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), image}) != 0)
         QSKIP("a file cannot be made immutable here");
     const auto mutableAgain = qScopeGuard([&] {
@@ -703,12 +709,12 @@ void TestJournal::aJournalThatCannotBePutAsideIsToldOfOnce()
 
     ScriptedPrompter prompter;
     prompter.answerMsgDialog(u'R');
-    QVERIFY(journal::offerRecovery(event, prompter));
+    QVERIFY(journal::offerRecovery(run, prompter));
     QVERIFY(prompter.messageTexts().filter(QStringLiteral(";The journal cannot be put aside;")).size() == 1);
     QVERIFY(prompter.messageTexts().filter(QStringLiteral("It stays where it is and is not offered again")).size() ==
             1);
 
-    core::EventData again;
+    core::RunData again;
     next.placeEvent(again);
     ScriptedPrompter nextStart;
     QVERIFY(!journal::offerRecovery(again, nextStart));
@@ -746,10 +752,11 @@ void TestJournal::whatKeepsTheJournalFromItsFolder()
         if (!closed->isClosed())
             QSKIP("a folder cannot be closed to new files here");
     }
-    core::EventData event;
+    core::Event event;
+    core::ScreenState screen;
     journal::EventJournal journal(folder, QDateTime(QDate(2026, 12, 12), QTime(18, 0)), QStringLiteral("fresh"));
     QString error;
-    QVERIFY(!journal.record(event, QDateTime(QDate(2026, 12, 12), QTime(18, 0)), error));
+    QVERIFY(!journal.record(event, screen, QDateTime(QDate(2026, 12, 12), QTime(18, 0)), error));
     QCOMPARE(error, told.arg(QDir::toNativeSeparators(parent)));
 }
 

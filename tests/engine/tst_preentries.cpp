@@ -1,8 +1,8 @@
 #include "FailingDevices.h"
 #include "FileBytes.h"
 #include "ScriptedPrompter.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
+#include "core/RunData.h"
 #include "event/EventSetup.h"
 #include "registration/DelimitedText.h"
 #include "registration/EventorEntries.h"
@@ -84,7 +84,10 @@ void verifyEnteredState(const core::Grid &entered, int row)
 struct PreEntryEvent
 {
     QTemporaryDir dir;
-    core::EventData event;
+    core::RunData run;
+    core::Event &event = run.event;
+    core::ScreenState &screen = run.screen;
+    core::RunPaths &paths = run.paths;
     ScriptedPrompter prompter;
 
     PreEntryEvent() { event.clublist = clubs; }
@@ -101,7 +104,7 @@ struct PreEntryEvent
     bool read(const QByteArray &bytes)
     {
         prompter.answerOpenFile(write(bytes));
-        return registration::readPreEntries(event, prompter);
+        return registration::readPreEntries(event, screen.openDialog, prompter);
     }
 
     QStringList shownMessages() const
@@ -299,8 +302,8 @@ void TestPreEntries::readFillsPreEntryTable()
 void TestPreEntries::readAsksThroughSharedDialog()
 {
     PreEntryEvent e;
-    e.event.openDialog.directory = QStringLiteral("/where/backups/were");
-    e.event.openDialog.selectedFilter = 3;
+    e.screen.openDialog.directory = QStringLiteral("/where/backups/were");
+    e.screen.openDialog.selectedFilter = 3;
     QTemporaryDir other;
     const QString path = other.filePath(QStringLiteral("entries.csv"));
     QFile file(path);
@@ -309,7 +312,7 @@ void TestPreEntries::readAsksThroughSharedDialog()
     file.close();
 
     e.prompter.answerOpenFile(path);
-    QVERIFY(registration::readPreEntries(e.event, e.prompter));
+    QVERIFY(registration::readPreEntries(e.event, e.screen.openDialog, e.prompter));
 
     QCOMPARE(e.prompter.fileRequests().size(), 1);
     const core::FileDialogRequest &request = e.prompter.fileRequests().front();
@@ -318,21 +321,21 @@ void TestPreEntries::readAsksThroughSharedDialog()
     QCOMPARE(request.filters, core::OpenDialogState::filters);
     QCOMPARE(request.selectedFilter, 3);
     // The dialog opens next time where this file was found; its filter stays as it was.
-    QCOMPARE(e.event.openDialog.directory, QFileInfo(path).absolutePath());
-    QCOMPARE(e.event.openDialog.selectedFilter, 3);
+    QCOMPARE(e.screen.openDialog.directory, QFileInfo(path).absolutePath());
+    QCOMPARE(e.screen.openDialog.selectedFilter, 3);
 }
 
 void TestPreEntries::cancelChangesNothing()
 {
     PreEntryEvent e;
-    e.event.openDialog.directory = QStringLiteral("/data");
+    e.screen.openDialog.directory = QStringLiteral("/data");
     const Rows before = tableRows(e.event.PrentTbl);
 
     e.prompter.answerOpenFile(QString());
-    QVERIFY(!registration::readPreEntries(e.event, e.prompter));
+    QVERIFY(!registration::readPreEntries(e.event, e.screen.openDialog, e.prompter));
     QCOMPARE(tableRows(e.event.PrentTbl), before);
     QVERIFY(!e.event.prentryloaded);
-    QCOMPARE(e.event.openDialog.directory, QStringLiteral("/data"));
+    QCOMPARE(e.screen.openDialog.directory, QStringLiteral("/data"));
     QVERIFY(e.prompter.messages().isEmpty());
 }
 
@@ -385,7 +388,7 @@ void TestPreEntries::fileRefused()
     const QString path = QDir::cleanPath(e.dir.filePath(entry));
 
     e.prompter.answerOpenFile(path);
-    QVERIFY(!registration::readPreEntries(e.event, e.prompter));
+    QVERIFY(!registration::readPreEntries(e.event, e.screen.openDialog, e.prompter));
 
     QCOMPARE(e.prompter.messages().size(), 1);
     const ScriptedPrompter::Message &shown = e.prompter.messages().front();
@@ -500,7 +503,7 @@ void TestPreEntries::loadFillsEnteredTable()
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course,Age Class", "white,TOM,Alderbrook Orienteers,Long,M21",
                              "adams,ann-marie,n/a,Short,W35", "o'neill,ian,,Long,M45"})));
     registration::showClubInitials(e.event);
-    registration::loadNamesToStartList(e.event, e.prompter);
+    registration::loadNamesToStartList(e.event, e.screen, e.prompter);
 
     const core::Grid &entered = e.event.EntList;
     // File order, not sorted.
@@ -520,10 +523,10 @@ void TestPreEntries::loadFillsEnteredTable()
     QCOMPARE(e.event.details.numberOfCourses, 2);
 
     // The group panel's list follows the new rows.
-    QCOMPARE(e.event.groupChoices.size(), size_t(3));
+    QCOMPARE(e.screen.groupChoices.size(), size_t(3));
     QCOMPARE(e.shownMessages(), (QStringList{fileLoaded, loadingComplete}));
     // The captions wait for the next entrant added.
-    QCOMPARE(e.event.captions.entered, QStringLiteral("Entered"));
+    QCOMPARE(e.screen.captions.entered, QStringLiteral("Entered"));
 }
 
 void TestPreEntries::courseTableRebuilt_data()
@@ -557,7 +560,7 @@ void TestPreEntries::courseTableRebuilt()
     for (const QString &course : courses)
         lines << QStringLiteral("a,b,c,\"%1\"").arg(course);
     QVERIFY(e.read(csvLines(lines)));
-    registration::loadNamesToStartList(e.event, e.prompter);
+    registration::loadNamesToStartList(e.event, e.screen, e.prompter);
 
     const core::Grid &table = e.event.courseTable;
     QCOMPARE(table.rowCount(), int(names.size()) + 1);
@@ -593,7 +596,7 @@ void TestPreEntries::loadReplacesHandAddedRowsWhole()
     e.event.counters.np = e.event.counters.nns = 3;
 
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course", "brown,ann,BBQ,Long", "lee,kim,NON,Short"})));
-    registration::loadNamesToStartList(e.event, e.prompter);
+    registration::loadNamesToStartList(e.event, e.screen, e.prompter);
 
     QCOMPARE(entered.rowCount(), 3);
     QCOMPARE(tableRows(entered).mid(1),
@@ -618,7 +621,7 @@ void TestPreEntries::headerOnlyLeavesEnteredEmpty()
     e.event.counters.np = e.event.counters.nns = 2;
 
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course"})));
-    registration::loadNamesToStartList(e.event, e.prompter);
+    registration::loadNamesToStartList(e.event, e.screen, e.prompter);
 
     QCOMPARE(entered.rowCount(), 2);
     QVERIFY(entered.isEmpty());
@@ -642,7 +645,7 @@ void TestPreEntries::eventorEntriesToTheStartList()
     PreEntryEvent e;
     e.event.clublist = {QString(), QStringLiteral("BRAC"), QStringLiteral("YARR")};
     e.prompter.answerOpenFile(QStringLiteral(QUILLFEN_TEST_DATA "/eventor-entries.xml"));
-    QVERIFY(registration::readPreEntries(e.event, e.prompter));
+    QVERIFY(registration::readPreEntries(e.event, e.screen.openDialog, e.prompter));
     QCOMPARE(tableRows(e.event.PrentTbl),
              (Rows{{"Surname", "First Name", "Club", "Course", "Birth Year", "Sex", "Club Short Name"},
                    {"Łukasiewicz", "zofia", "Brackenholt Orienteers", "Long", "1987", "F", "BRK"},
@@ -657,7 +660,7 @@ void TestPreEntries::eventorEntriesToTheStartList()
     QCOMPARE(e.event.PrentTbl.cell(2, 3), QStringLiteral("BUQ"));
 
     e.prompter.answerMsgDialog(u'O');
-    registration::loadNamesToStartList(e.event, e.prompter);
+    registration::loadNamesToStartList(e.event, e.screen, e.prompter);
     const core::Grid &entered = e.event.EntList;
     QCOMPARE(entered.rowCount(), 4);
     QCOMPARE(entered.rowCells(1), enteredRow("Łukasiewicz", "Zofia", "Long", "BBQ"));
@@ -707,7 +710,7 @@ void TestPreEntries::eventorEntriesRefused()
     e.event.PrentTbl.setCell(0, 1, QStringLiteral("kept"));
     const Rows before = tableRows(e.event.PrentTbl);
     e.prompter.answerOpenFile(e.write(bytes, QStringLiteral("entries.xml")));
-    QVERIFY(!registration::readPreEntries(e.event, e.prompter));
+    QVERIFY(!registration::readPreEntries(e.event, e.screen.openDialog, e.prompter));
 
     QCOMPARE(e.prompter.messages().size(), 1);
     const QStringList lines = e.prompter.messages().front().message.split(u';');

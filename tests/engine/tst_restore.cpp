@@ -8,8 +8,8 @@
 #include "backup/BackupSets.h"
 #include "backup/EventDetailsFile.h"
 #include "backup/TableFile.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
+#include "core/RunData.h"
 #include "event/EventSetup.h"
 #include "timing/Corrections.h"
 #include "timing/Finishing.h"
@@ -54,8 +54,9 @@ QByteArray joinLines(const QStringList &list)
 }
 
 // Everything of an event that a restore may change.
-QStringList describe(const core::EventData &e)
+QStringList describe(const core::RunData &run)
 {
+    const core::Event &e = run.event;
     const core::EventDetails &d = e.details;
     const core::Counters &c = e.counters;
     return {QStringLiteral("course: ") + describeTable(e.courseTable),
@@ -78,14 +79,15 @@ QStringList describe(const core::EventData &e)
                 .arg(c.ncs)
                 .arg(c.comkount)
                 .arg(c.evt),
-            QStringLiteral("captions: ") + e.captions.entered + e.captions.started + e.captions.finished,
+            QStringLiteral("captions: ") + run.screen.captions.entered + run.screen.captions.started +
+                run.screen.captions.finished,
             QStringLiteral("texts: ") +
                 QStringList{e.fnroot, e.datapath, e.clock.SWstarted(), e.SWatBackup, e.backuptime, e.restoretime, e.fn}
                     .join(u'|'),
             QStringLiteral("flags: %1 %2 %3 %4")
                 .arg(e.VerOK)
-                .arg(e.timerSwitchEnabled)
-                .arg(e.participantPagesShown)
+                .arg(run.screen.timerSwitchEnabled)
+                .arg(run.screen.participantPagesShown)
                 .arg(e.clock.isRunning())};
 }
 
@@ -116,27 +118,30 @@ struct Program
 {
     ProgramDir dir;
     FakeTime time;
-    core::EventData event;
+    core::RunData run;
+    core::Event &event = run.event;
+    core::ScreenState &screen = run.screen;
+    core::RunPaths &paths = run.paths;
     ScriptedPrompter prompter;
     RecordingToneOutput signal{&time};
     RecordingToneOutput beep;
 
     Program()
     {
-        dir.placeEvent(event);
+        dir.placeEvent(run);
         event.clock = time.clock();
         event.details.startSignal = 0;
     }
 
-    QString backupFile(const QString &name) const { return QDir(event.backuppath).filePath(name); }
+    QString backupFile(const QString &name) const { return QDir(paths.backuppath).filePath(name); }
 
     // A program started afresh on the same directory, its clock not yet switched on.
     void restart()
     {
-        event = core::EventData();
-        event.pathname = dir.path();
-        event.inifilename = dir.iniPath();
-        event.backuppath = dir.filePath(QStringLiteral("Backup Files"));
+        event = core::Event();
+        paths.pathname = dir.path();
+        paths.inifilename = dir.iniPath();
+        paths.backuppath = dir.filePath(QStringLiteral("Backup Files"));
         event.datapath = dir.filePath(QStringLiteral("Result Files"));
         event.clock = time.clock();
         prompter = ScriptedPrompter();
@@ -168,7 +173,7 @@ struct Program
     void start(const QString &surname)
     {
         time.advance(20000);
-        if (!timing::recordStart(event, rowOf(event.EntList, surname), prompter, signal, {}))
+        if (!timing::recordStart(event, screen, rowOf(event.EntList, surname), prompter, signal, {}))
             QTest::qFail("START refused", __FILE__, __LINE__);
         signal.end();
     }
@@ -194,7 +199,7 @@ struct Program
         d.club = QStringLiteral("Yarrowmere Orienteering Club");
         d.comments = QStringList{QStringLiteral("Parking at the north gate"), QStringLiteral("Bring a whistle")};
         event.counters.comkount = 2;
-        event::takeEventType(event, 2);
+        event::takeEventType(event, paths, 2);
         event::setCourseCount(event, 2);
         const QStringList courses[] = {{"Red", "5.2", "14", ""}, {"Orange", "2.5", "8", "45"}};
         for (int c = 0; c < 2; ++c)
@@ -219,7 +224,7 @@ struct Program
             start(QString::fromUtf8(name));
         finish(QStringLiteral("Παππά"));
         finish(QStringLiteral("Zhang"));
-        timing::MoveFinishers(event);
+        timing::MoveFinishers(event, screen.captions);
         finish(QStringLiteral("Ōtsuka"));
         time.advance(1000);
         timing::setDidNotFinish(event, rowOf(event.StartList, QStringLiteral("Lee")), true, prompter);
@@ -235,7 +240,7 @@ struct Program
         for (int i = 1; event.counters.np < 300; ++i)
             enter(QStringLiteral("Entrant%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Sam"),
                   QStringLiteral("Orange"));
-        timing::MoveFinishers(event);
+        timing::MoveFinishers(event, screen.captions);
     }
 
     QStringList backupNames(backup::SetKind kind) const { return backup::setFileNames(event.fnroot, kind); }
@@ -243,13 +248,13 @@ struct Program
     bool backUp(backup::SetKind kind)
     {
         ScriptedPrompter quiet;
-        return backup::writeSet(event, kind, quiet, time.wall);
+        return backup::writeSet(event, paths, kind, quiet, time.wall);
     }
 
     backup::RestoreResult restore(backup::SetKind kind, const QString &name)
     {
         prompter.answerOpenFile(backupFile(name));
-        return askAndRestoreSet(event, kind, prompter, time.wall);
+        return askAndRestoreSet(run, kind, prompter, time.wall);
     }
 };
 
@@ -366,7 +371,7 @@ void TestRestore::initTestCase()
     Program fresh;
     install(fresh, backup::SetKind::Backup);
     QVERIFY(fresh.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK")).complete);
-    m_race.reference = describe(fresh.event);
+    m_race.reference = describe(fresh.run);
 }
 
 void TestRestore::install(Program &p, backup::SetKind kind) const
@@ -702,14 +707,14 @@ void TestRestore::dialogPrepared()
     QFETCH(int, filter);
 
     Program p;
-    p.event.openDialog.directory = QStringLiteral("/somewhere/else");
-    p.event.openDialog.selectedFilter = 0;
-    const QStringList before = describe(p.event);
+    p.screen.openDialog.directory = QStringLiteral("/somewhere/else");
+    p.screen.openDialog.selectedFilter = 0;
+    const QStringList before = describe(p.run);
     p.prompter.answerOpenFile(QString());
-    const backup::RestoreResult result = askAndRestoreSet(p.event, backup::SetKind(kind), p.prompter);
+    const backup::RestoreResult result = askAndRestoreSet(p.run, backup::SetKind(kind), p.prompter);
 
     QVERIFY(!result.changed);
-    QCOMPARE(describe(p.event), before);
+    QCOMPARE(describe(p.run), before);
     QVERIFY(p.prompter.messages().isEmpty());
     QCOMPARE(p.prompter.fileRequests().size(), 1);
     const core::FileDialogRequest &request = p.prompter.fileRequests().front();
@@ -717,9 +722,9 @@ void TestRestore::dialogPrepared()
     QCOMPARE(request.filters, core::OpenDialogState::filters);
     QCOMPARE(core::OpenDialogState::filters[filter].contains(backup::setExtension(backup::SetKind(kind))), true);
     QCOMPARE(request.selectedFilter, filter);
-    QCOMPARE(request.directory, p.event.backuppath);
-    QCOMPARE(p.event.openDialog.selectedFilter, filter);
-    QCOMPARE(p.event.openDialog.directory, p.event.backuppath);
+    QCOMPARE(request.directory, p.paths.backuppath);
+    QCOMPARE(p.screen.openDialog.selectedFilter, filter);
+    QCOMPARE(p.screen.openDialog.directory, p.paths.backuppath);
 }
 
 void TestRestore::anyFileRestoresTheSet_data()
@@ -748,7 +753,7 @@ void TestRestore::anyFileRestoresTheSet()
     const backup::RestoreResult result = p.restore(backup::SetKind::Backup, chosen);
     QVERIFY(result.changed);
     QVERIFY(result.complete);
-    QCOMPARE(describe(p.event), m_race.reference);
+    QCOMPARE(describe(p.run), m_race.reference);
 }
 
 void TestRestore::wrongKindRefused_data()
@@ -771,10 +776,10 @@ void TestRestore::wrongKindRefused()
     Program p;
     install(p, backup::SetKind::Backup);
     install(p, backup::SetKind::Setup);
-    const QStringList before = describe(p.event);
+    const QStringList before = describe(p.run);
     QCOMPARE(p.restore(backup::SetKind(kind), chosen).changed, false);
     QCOMPARE(shown(p.prompter), QStringList{notABackup});
-    QCOMPARE(describe(p.event), before);
+    QCOMPARE(describe(p.run), before);
 }
 
 void TestRestore::detailsRestored()
@@ -786,7 +791,7 @@ void TestRestore::detailsRestored()
     p.event.counters.ncs = 9;
 
     QVERIFY(p.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_EN.BAK")).complete);
-    const core::EventData &e = p.event;
+    const core::Event &e = p.event;
     QCOMPARE(e.details.eventName, QStringLiteral("Autumn MidWeek Series"));
     QCOMPARE(e.details.map, QStringLiteral("Riverside Park"));
     QCOMPARE(e.details.organiser, QStringLiteral("Derek Pennington"));
@@ -807,7 +812,7 @@ void TestRestore::detailsRestored()
     QCOMPARE(e.datapath, file[13]);
     QCOMPARE(e.restoretime, p.time.wall.time().toString(QStringLiteral("HH:mm:ss")));
     QVERIFY(e.VerOK);
-    QVERIFY(e.timerSwitchEnabled);
+    QVERIFY(p.screen.timerSwitchEnabled);
     QVERIFY(!e.clock.isRunning());
     const core::Counters &c = e.counters;
     QCOMPARE((QList<int>{c.np, c.nns, c.ns, c.nf, c.gps, c.ncs, c.evt, c.comkount}),
@@ -844,7 +849,7 @@ void TestRestore::setupNeverReadsStartOrFinish()
                  return reference.event.EntList;
              }()));
     QCOMPARE(p.event.details.eventName, QStringLiteral("Autumn MidWeek Series"));
-    QVERIFY(p.event.timerSwitchEnabled);
+    QVERIFY(p.screen.timerSwitchEnabled);
     const QStringList messages = shown(p.prompter);
     QCOMPARE(messages.size(), 2);
     QVERIFY(messages[0].startsWith(QStringLiteral("Backup Details|I|Timer Started: 18:00:00;")));
@@ -909,7 +914,7 @@ void TestRestore::restoredRowsFinishByEveryMeans()
     QCOMPARE(items, (QStringList{"Cole|Dan", "Cole|Eve", "O'Neil, Jr|Pat"}));
 
     // Confirm Finishers moves the two rows awaiting confirmation, the marked-out one included.
-    timing::MoveFinishers(p.event);
+    timing::MoveFinishers(p.event, p.screen.captions);
     QCOMPARE(started.rowCount(), 4);
     QCOMPARE(p.event.FinList.rowCount(), 5);
     QCOMPARE(p.event.counters.nf, 4);
@@ -1031,11 +1036,11 @@ void TestRestore::oldVersion()
     writeBytes(p.backupFile(QStringLiteral("Rivers20142811_ST.BAK")), QByteArray("\0", 1));
     QFile::remove(p.backupFile(QStringLiteral("Rivers20142811_FN.BAK")));
     p.event.VerOK = true;
-    const QStringList before = describe(p.event);
+    const QStringList before = describe(p.run);
 
     p.prompter.answerOpenFile(p.backupFile(QStringLiteral("Rivers20142811_CT.BAK")));
     p.prompter.answerMsgDialog(answer);
-    const backup::RestoreResult result = askAndRestoreSet(p.event, backup::SetKind::Backup, p.prompter, p.time.wall);
+    const backup::RestoreResult result = askAndRestoreSet(p.run, backup::SetKind::Backup, p.prompter, p.time.wall);
     QVERIFY(p.prompter.allAnswered());
     const QString question = QStringLiteral("Old Version|!|Backup version too old|Cancel Proceed");
     QVERIFY(!p.event.VerOK);
@@ -1045,7 +1050,7 @@ void TestRestore::oldVersion()
         QVERIFY(!result.changed);
         QCOMPARE(shown(p.prompter), QStringList{question});
         p.event.VerOK = true;
-        QCOMPARE(describe(p.event), before);
+        QCOMPARE(describe(p.run), before);
         return;
     }
 
@@ -1055,7 +1060,7 @@ void TestRestore::oldVersion()
     QCOMPARE(messages[0], question);
     QVERIFY(messages[1].startsWith(QStringLiteral("Backup Details|I|")));
     // Details, courses and entrants are in; the rest stays as it was.
-    const QStringList after = describe(p.event);
+    const QStringList after = describe(p.run);
     QCOMPARE(after[0], m_race.reference[0]);
     QCOMPARE(after[1], m_race.reference[1]);
     QCOMPARE(after[2], before[2]);
@@ -1063,7 +1068,7 @@ void TestRestore::oldVersion()
     QCOMPARE(after[4], before[4]);
     QCOMPARE(after[5], m_race.reference[5]);
     QCOMPARE(after[6], m_race.reference[6]);
-    QVERIFY(!p.event.timerSwitchEnabled);
+    QVERIFY(!p.screen.timerSwitchEnabled);
 }
 
 void TestRestore::roundTrip()
@@ -1222,11 +1227,11 @@ void TestRestore::brokenSetChangesNothing()
     p.enter(QStringLiteral("Own"), QStringLiteral("Entrant"), QStringLiteral("Red"));
     p.event.details.comments = QStringList{QStringLiteral("mine")};
     p.event.FinTble.setColumnItems(1, {QStringLiteral("Some|One")});
-    const QStringList before = describe(p.event);
+    const QStringList before = describe(p.run);
 
     const backup::RestoreResult result = p.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK"));
     QVERIFY(!result.changed);
-    QCOMPARE(describe(p.event), before);
+    QCOMPARE(describe(p.run), before);
     QCOMPARE(p.prompter.messages().size(), 1);
     const ScriptedPrompter::Message &error = p.prompter.messages().front();
     QCOMPARE(error.caption, QStringLiteral("Error!"));
@@ -1305,16 +1310,16 @@ void TestRestore::interruptedWritingRefused()
             writeBytes(p.backupFile(name + QStringLiteral(".new")), bytesOf(later, name));
     }
     runningEvent(p);
-    const QStringList before = describe(p.event);
+    const QStringList before = describe(p.run);
     const backup::RestoreResult result = p.restore(setKind, names.front());
 
     if (!refused.isEmpty()) {
         QVERIFY(!result.changed);
-        QCOMPARE(describe(p.event), before);
+        QCOMPARE(describe(p.run), before);
         QStringList named;
         for (const QString &marker : refused)
             named << QStringLiteral("Rivers20142811_%1.%2").arg(marker, backup::setExtension(setKind));
-        QCOMPARE(p.prompter.messageTexts(), QStringList{notWrittenTogether(p.event.backuppath, named)});
+        QCOMPARE(p.prompter.messageTexts(), QStringList{notWrittenTogether(p.paths.backuppath, named)});
         return;
     }
 
@@ -1325,7 +1330,7 @@ void TestRestore::interruptedWritingRefused()
     runningEvent(alone);
     QVERIFY(alone.restore(setKind, names.front()).complete);
     QVERIFY(result.complete);
-    QCOMPARE(describe(p.event), describe(alone.event));
+    QCOMPARE(describe(p.run), describe(alone.run));
     QCOMPARE(shown(p.prompter), shown(alone.prompter));
 }
 
@@ -1339,12 +1344,12 @@ void TestRestore::tableNotVouchedForRefused()
     QStringList file = textLines(readBytes(details));
     QCOMPARE(file.removeIf([](const QString &line) { return line.startsWith(QLatin1String("BLAKE2b-256 ST ")); }), 1);
     writeBytes(details, joinLines(file));
-    const QStringList before = describe(p.event);
+    const QStringList before = describe(p.run);
 
     QVERIFY(!p.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK")).changed);
-    QCOMPARE(describe(p.event), before);
+    QCOMPARE(describe(p.run), before);
     QCOMPARE(p.prompter.messageTexts(),
-             QStringList{notWrittenTogether(p.event.backuppath, {"Rivers20142811_EDs.BAK", "Rivers20142811_ST.BAK"})});
+             QStringList{notWrittenTogether(p.paths.backuppath, {"Rivers20142811_EDs.BAK", "Rivers20142811_ST.BAK"})});
 }
 
 void TestRestore::countersNeverBelowZero()
@@ -1380,7 +1385,7 @@ void TestRestore::restoreIntoRunningEvent()
     p.time.advance(1000);
     QCOMPARE(p.event.clock.elapsedMs(), qint64(43000));
     QCOMPARE(p.event.clock.statusMessage(), QStringLiteral("Timer Started: 18:00:00;Timer at Present:  0: 0:43"));
-    QVERIFY(p.event.timerSwitchEnabled);
+    QVERIFY(p.screen.timerSwitchEnabled);
 }
 
 QTEST_APPLESS_MAIN(TestRestore)

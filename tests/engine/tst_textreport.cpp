@@ -1,7 +1,7 @@
 #include "CompiledRows.h"
 #include "FileBytes.h"
 #include "ScriptedPrompter.h"
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "results/Compilation.h"
 #include "results/ResultCommands.h"
 #include "results/ResultFiles.h"

@@ -1,7 +1,7 @@
 #include "FakeTime.h"
 #include "ScriptedPrompter.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
+#include "core/RunData.h"
 #include "timing/Finishing.h"
 #include "timing/Starting.h"
 
@@ -13,7 +13,10 @@ namespace {
 struct Race
 {
     FakeTime time;
-    core::EventData event;
+    core::RunData run;
+    core::Event &event = run.event;
+    core::ScreenState &screen = run.screen;
+    core::RunPaths &paths = run.paths;
     ScriptedPrompter prompter;
     RecordingToneOutput signal{&time};
     RecordingToneOutput beep;
@@ -53,7 +56,7 @@ struct Race
     // START on the named Entered row, the signal run to its end.
     bool start(const QString &surname)
     {
-        if (!timing::recordStart(event, rowOf(event.EntList, surname), prompter, signal, {}))
+        if (!timing::recordStart(event, screen, rowOf(event.EntList, surname), prompter, signal, {}))
             return false;
         signal.end();
         return true;
@@ -124,15 +127,15 @@ void TestTiming::startIsReadWhenTheSignalEnds()
     r.event.details.startSignal = option;
     r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
     bool called = false;
-    QVERIFY(timing::recordStart(r.event, 1, r.prompter, r.signal, [&called] { called = true; }));
+    QVERIFY(timing::recordStart(r.event, r.screen, 1, r.prompter, r.signal, [&called] { called = true; }));
     QCOMPARE(r.signal.played.back().size(), steps);
-    QVERIFY(timing::startSignalSounding(r.event));
+    QVERIFY(timing::startSignalSounding(r.screen));
     QCOMPARE(r.event.EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("FINISH"));
     QVERIFY(r.event.StartList.isEmpty());
 
     r.signal.end();
     QVERIFY(called);
-    QVERIFY(!timing::startSignalSounding(r.event));
+    QVERIFY(!timing::startSignalSounding(r.screen));
     QCOMPARE(r.event.StartList.cell(core::EntrantColumn::Start, 1), start);
     QCOMPARE(r.event.StartList.cell(core::EntrantColumn::StFin, 1), QStringLiteral("S"));
     QCOMPARE(r.event.StartList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("FINISH"));
@@ -171,7 +174,7 @@ void TestTiming::startRefusals()
         r.event.clock = core::RaceClock(r.time.clock());
     r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
     r.event.EntList.setCell(core::EntrantColumn::StFin, 1, status);
-    QVERIFY(!timing::recordStart(r.event, 1, r.prompter, r.signal, {}));
+    QVERIFY(!timing::recordStart(r.event, r.screen, 1, r.prompter, r.signal, {}));
     QVERIFY(r.signal.played.isEmpty());
     QCOMPARE(r.event.EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
     if (!message.isEmpty()) {
@@ -188,8 +191,8 @@ void TestTiming::noSecondStartWhileASignalSounds()
     Race r;
     r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
     r.enter(QStringLiteral("Birch"), QStringLiteral("Ann"));
-    QVERIFY(timing::recordStart(r.event, 1, r.prompter, r.signal, {}));
-    QVERIFY(!timing::recordStart(r.event, 2, r.prompter, r.signal, {}));
+    QVERIFY(timing::recordStart(r.event, r.screen, 1, r.prompter, r.signal, {}));
+    QVERIFY(!timing::recordStart(r.event, r.screen, 2, r.prompter, r.signal, {}));
     QCOMPARE(r.signal.played.size(), 1);
     // An entrant added and the table sorted while the signal sounds: the pressed row still starts.
     r.enter(QStringLiteral("Aaron"), QStringLiteral("Zed"));
@@ -216,8 +219,8 @@ void TestTiming::sstRowsStartTogether()
     QCOMPARE(r.column(r.event.EntList, core::EntrantColumn::Surname), QStringList{QStringLiteral("Birch")});
     QCOMPARE(r.event.EntList.checkBox(core::EntrantColumn::Extra, 1), std::optional<bool>(false));
     QCOMPARE(r.event.counters.ns, 3);
-    QCOMPARE(r.event.captions.entered, QStringLiteral("Entered 4(1)"));
-    QCOMPARE(r.event.captions.started, QStringLiteral("Started 4(3)"));
+    QCOMPARE(r.screen.captions.entered, QStringLiteral("Entered 4(1)"));
+    QCOMPARE(r.screen.captions.started, QStringLiteral("Started 4(3)"));
 }
 
 void TestTiming::unmarkedRowStartsAlone()
@@ -270,7 +273,7 @@ void TestTiming::onlyEntrantStartedLeavesTheBlankRow()
     QVERIFY(!entered.button(core::EntrantColumn::StFin, 1));
     QVERIFY(!entered.checkBox(core::EntrantColumn::Dnf, 1));
     QVERIFY(!entered.rowColour(1));
-    QCOMPARE(r.event.captions.entered, QStringLiteral("Entered 1(0)"));
+    QCOMPARE(r.screen.captions.entered, QStringLiteral("Entered 1(0)"));
 }
 
 void TestTiming::startIntoAnEmptiedStartedTable()
@@ -280,7 +283,7 @@ void TestTiming::startIntoAnEmptiedStartedTable()
     r.enter(QStringLiteral("Birch"), QStringLiteral("Ann"));
     QVERIFY(r.start(QStringLiteral("Ash")));
     r.finish(QStringLiteral("Ash"));
-    timing::MoveFinishers(r.event);
+    timing::MoveFinishers(r.event, r.screen.captions);
     QVERIFY(r.event.StartList.isEmpty());
     QVERIFY(!r.event.StartList.button(core::EntrantColumn::StFin, 1));
     QVERIFY(r.start(QStringLiteral("Birch")));
@@ -426,7 +429,7 @@ void TestTiming::nameOnAPadRowWithoutTime()
     QCOMPARE(r.event.FinTble.columnItems(1), QStringList{QStringLiteral("Ash|Tom")});
 
     // Confirm Finishers then moves nobody: no finisher was made.
-    timing::MoveFinishers(r.event);
+    timing::MoveFinishers(r.event, r.screen.captions);
     QVERIFY(r.event.FinList.isEmpty());
 }
 
@@ -439,17 +442,17 @@ void TestTiming::confirmFinishers()
         r.start(QLatin1String(name));
 
     // Nothing marked: no row moves, the speeds and captions are still worked out.
-    timing::MoveFinishers(r.event);
+    timing::MoveFinishers(r.event, r.screen.captions);
     QCOMPARE(r.event.StartList.rowCount(), 6);
-    QCOMPARE(r.event.captions.started, QStringLiteral("Started 5(5)"));
-    QCOMPARE(r.event.captions.finished, QStringLiteral("Finished 5(0)"));
+    QCOMPARE(r.screen.captions.started, QStringLiteral("Started 5(5)"));
+    QCOMPARE(r.screen.captions.finished, QStringLiteral("Finished 5(0)"));
 
     r.time.advance(41 * 60000 + 32000);
     for (const char *name : {"Elm", "Birch", "Cedar"})
         r.finish(QLatin1String(name));
-    timing::MoveFinishers(r.event);
-    QCOMPARE(r.event.captions.started, QStringLiteral("Started 5(2)"));
-    QCOMPARE(r.event.captions.finished, QStringLiteral("Finished 5(3)"));
+    timing::MoveFinishers(r.event, r.screen.captions);
+    QCOMPARE(r.screen.captions.started, QStringLiteral("Started 5(2)"));
+    QCOMPARE(r.screen.captions.finished, QStringLiteral("Finished 5(3)"));
     QCOMPARE(r.column(r.event.FinList, core::EntrantColumn::Surname), (QStringList{"Birch", "Cedar", "Elm"}));
     QCOMPARE(r.column(r.event.FinList, core::EntrantColumn::StFin), (QStringList{"FINAL", "FINAL", "FINAL"}));
     QCOMPARE(r.column(r.event.FinList, core::EntrantColumn::Extra),
@@ -462,7 +465,7 @@ void TestTiming::confirmFinishers()
     r.event.FinList.setCell(core::EntrantColumn::Time, 1, QStringLiteral("60:00"));
     r.finish(QStringLiteral("Ash"));
     r.finish(QStringLiteral("Dale"));
-    timing::MoveFinishers(r.event);
+    timing::MoveFinishers(r.event, r.screen.captions);
     QCOMPARE(r.event.FinList.cell(core::EntrantColumn::Extra, 2), QStringLiteral("12.0|| 5.0"));
     QVERIFY(r.event.StartList.isEmpty());
     QVERIFY(!r.event.StartList.button(core::EntrantColumn::StFin, 1));

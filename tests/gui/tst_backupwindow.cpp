@@ -31,7 +31,7 @@ void TestBackupWindow::backUpAndRestoreThroughTheButtons()
     {
         ScriptedPrompter prompter;
         const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
-        core::EventData &event = window->event();
+        core::Event &event = window->event();
         event.details.map = QStringLiteral("Riverside Park");
         event.details.eventName = QStringLiteral("Winter Parks Series");
         event.details.comments = {QStringLiteral("Wet"), QStringLiteral("Cold")};
@@ -42,7 +42,8 @@ void TestBackupWindow::backUpAndRestoreThroughTheButtons()
         event.counters.np = event.counters.nns = 1;
         QTest::mouseClick(control<QPushButton>(window.get(), "AdvGlowButton3"), Qt::LeftButton);
         QCOMPARE(prompter.messages().back().caption, QStringLiteral("Data Backup"));
-        chosen = QDir(event.backuppath).filePath(backup::setFileNames(event.fnroot, backup::SetKind::Backup).at(1));
+        chosen = QDir(window->paths().backuppath)
+                     .filePath(backup::setFileNames(event.fnroot, backup::SetKind::Backup).at(1));
         QVERIFY(QFile::exists(chosen));
         prompter.answerMsgDialog(u'Q'); // the results are not saved: quit all the same
         prompter.answerMsgDialog(u'Q');
@@ -56,7 +57,7 @@ void TestBackupWindow::backUpAndRestoreThroughTheButtons()
     QVERIFY(prompter.allAnswered());
     QCOMPARE(prompter.notices().back(), QStringLiteral("Backup Restored"));
     QCOMPARE(prompter.fileRequests().back().selectedFilter, 3);
-    const core::EventData &event = window->event();
+    const core::Event &event = window->event();
     QCOMPARE(event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("O'Neill"));
     QVERIFY(event.EntList.button(core::EntrantColumn::StFin, 1));
     QCOMPARE(control<QComboBox>(window.get(), "ELoc")->currentText(), QStringLiteral("Winter Parks Series"));
@@ -74,10 +75,10 @@ void TestBackupWindow::interruptedBackupRefusedThroughTheButton()
     {
         ScriptedPrompter prompter;
         const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
-        core::EventData &event = window->event();
+        core::Event &event = window->event();
         event.details.eventName = QStringLiteral("Winter Parks Series");
         event.fnroot = QStringLiteral("Rivers20261212");
-        folder = event.backuppath;
+        folder = window->paths().backuppath;
         names = backup::setFileNames(event.fnroot, backup::SetKind::Backup);
         QByteArray firstDetails;
         for (const char *surname : {"O'Neill", "Young"}) {

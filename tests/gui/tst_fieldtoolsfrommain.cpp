@@ -21,7 +21,7 @@ struct RunningEvent
 
     RunningEvent()
     {
-        core::EventData &event = window->event();
+        core::Event &event = window->event();
         event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("Long"));
         event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("4.5"));
         event.clock.switchOn();

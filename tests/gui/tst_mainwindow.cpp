@@ -306,7 +306,7 @@ void TestMainWindow::f1OpensTheHelpAtItsIntroduction()
                                      QStringLiteral("OK"));
         QVERIFY(modal);
     } else {
-        window->event().participantPagesShown = true;
+        window->screenState().participantPagesShown = true;
         ModalAnswers::clickAndWork<TEntryv5Frm>(control<QPushButton>(window.get(), "AddBtn"), [&](TEntryv5Frm *dialog) {
             pressF1(dialog);
             dialog->reject();

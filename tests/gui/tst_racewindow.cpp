@@ -33,7 +33,7 @@ struct RaceProgram
 
     RaceProgram()
     {
-        core::EventData &event = window->event();
+        core::Event &event = window->event();
         event.details = {};
         event.details.eventName = QStringLiteral("Autumn MidWeek Series");
         event.details.map = QStringLiteral("Riverside Park");
@@ -55,7 +55,7 @@ struct RaceProgram
             form.firstName = QStringLiteral("Kim");
             form.course = QStringLiteral("Long");
             form.result = registration::EntryForm::Result::Ok;
-            registration::AppendEntrants(event, form);
+            registration::AppendEntrants(event, window->screenState().captions, form);
         }
         control<GridView>(window.get(), "EntList")->refresh();
     }
@@ -86,7 +86,7 @@ void TestRaceWindow::startFinishPadAndConfirm()
 {
     RaceProgram race;
     TDezi5Frm *w = race.window.get();
-    core::EventData &event = w->event();
+    core::Event &event = w->event();
     ProgramDir &dir = race.dir;
     auto *entered = control<GridView>(w, "EntList");
 
@@ -165,7 +165,7 @@ void TestRaceWindow::timingFromTheKeyboard()
 {
     RaceProgram race;
     TDezi5Frm *w = race.window.get();
-    core::EventData &event = w->event();
+    core::Event &event = w->event();
     QTest::mouseClick(control<QPushButton>(w, "TimerON"), Qt::LeftButton);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));

@@ -31,7 +31,7 @@ namespace {
 // Sets an event up through the window and enters three participants.
 void setUpAndEnter(TDezi5Frm &window)
 {
-    core::EventData &event = window.event();
+    core::Event &event = window.event();
     event.details.eventName = QStringLiteral("Winter Parks Series");
     event.details.map = QStringLiteral("Riverside Park");
     event.details.organiser = QStringLiteral("Alison Thwaite");
@@ -41,13 +41,13 @@ void setUpAndEnter(TDezi5Frm &window)
     event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("5.2"));
     event.courseTable.setCell(core::CourseColumn::Controls, 1, QStringLiteral("12"));
     window.StartBtnClick();
-    QVERIFY(event.participantPagesShown);
+    QVERIFY(window.screenState().participantPagesShown);
     for (const char *surname : {"Ash", "Birch", "Cedar"}) {
         registration::EntryForm form;
         form.surname = QLatin1String(surname);
         form.firstName = QStringLiteral("Tom");
         form.course = QStringLiteral("Long");
-        registration::AppendEntrants(event, form);
+        registration::AppendEntrants(event, window.screenState().captions, form);
     }
 }
 
@@ -128,12 +128,12 @@ void TestRecoveryWindow::aCrashedRunIsOfferedAtTheNextStartUp()
                  QStringLiteral("Event: Winter Parks Series;Last recorded action at ")),
              qPrintable(prompter.messages().front().message));
     QVERIFY(prompter.messages().front().message.endsWith(QStringLiteral("Entered 3, started 0, finished 0")));
-    const core::EventData &event = window->event();
+    const core::Event &event = window->event();
     QCOMPARE(event.EntList.rowCount(), 4);
     QCOMPARE(event.EntList.cell(core::EntrantColumn::Surname, 2), QStringLiteral("Birch"));
     QVERIFY(event.EntList.button(core::EntrantColumn::StFin, 2));
     QVERIFY(window->pages()->isTabVisible(TDezi5Frm::EnteredPage));
-    QCOMPARE(window->pages()->tabText(TDezi5Frm::EnteredPage), event.captions.entered);
+    QCOMPARE(window->pages()->tabText(TDezi5Frm::EnteredPage), window->screenState().captions.entered);
     QVERIFY(control<QPushButton>(window.get(), "TimerON")->isEnabled());
     // The recovered run keeps its own journal, which holds the recovered event from the start.
     QVERIFY(window->journal());

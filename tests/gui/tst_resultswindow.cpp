@@ -3,8 +3,9 @@
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/ParticipantTables.h"
+#include "core/RunPaths.h"
 #include "results/EventorXml.h"
 #include "results/HtmlResults.h"
 #include "results/ResultCommands.h"
@@ -41,11 +42,12 @@ const QTimeZone plusEleven(11 * 3600);
 struct FinishedEvent
 {
     ProgramDir dir;
-    core::EventData event;
+    core::Event event;
+    core::RunPaths paths;
 
     FinishedEvent()
     {
-        event.pathname = dir.path();
+        paths.pathname = dir.path();
         QDir(dir.path()).mkdir(QStringLiteral("Result Files"));
         event.datapath = QDir(dir.path()).filePath(QStringLiteral("Result Files"));
         event.fnroot = QStringLiteral("Rivers20142811");
@@ -293,7 +295,7 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         walked = true;
         click(&window, "ExitBtn");
     });
-    QVERIFY(results::produceResults(e.event, prompter, [&](const results::ResultsHandOver &handOver) {
+    QVERIFY(results::produceResults(e.event, e.paths, prompter, [&](const results::ResultsHandOver &handOver) {
         window.showResults(handOver);
         return window.savedFlags();
     }));
@@ -315,7 +317,7 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         QCOMPARE(si->gridModel()->index(0, results::SiColumn::Chip).data().toString(), QString());
         reopened = true;
     });
-    QVERIFY(results::produceResults(e.event, prompter, [&](const results::ResultsHandOver &handOver) {
+    QVERIFY(results::produceResults(e.event, e.paths, prompter, [&](const results::ResultsHandOver &handOver) {
         window.showResults(handOver);
         return window.savedFlags();
     }));
@@ -381,7 +383,7 @@ void TestResultsWindow::saveHtmlPage()
         saved = true;
         click(&window, "ExitBtn");
     });
-    QVERIFY(results::produceResults(e.event, prompter, [&](const results::ResultsHandOver &handOver) {
+    QVERIFY(results::produceResults(e.event, e.paths, prompter, [&](const results::ResultsHandOver &handOver) {
         window.showResults(handOver);
         return window.savedFlags();
     }));
@@ -426,7 +428,7 @@ void TestResultsWindow::ownDialogsDoNotRebuild()
         click(&window, "ExitBtn");
     });
     ScriptedPrompter main;
-    QVERIFY(results::produceResults(e.event, main, [&](const results::ResultsHandOver &handOver) {
+    QVERIFY(results::produceResults(e.event, e.paths, main, [&](const results::ResultsHandOver &handOver) {
         window.showResults(handOver);
         return window.savedFlags();
     }));
@@ -481,7 +483,7 @@ void TestResultsWindow::comingBackToTheWindow()
         QCOMPARE(report->toPlainText().endsWith(QStringLiteral("Thanks to all helpers")), !rebuilt);
         done = true;
     });
-    QVERIFY(results::produceResults(e.event, prompter, [&](const results::ResultsHandOver &handOver) {
+    QVERIFY(results::produceResults(e.event, e.paths, prompter, [&](const results::ResultsHandOver &handOver) {
         window.showResults(handOver);
         return window.savedFlags();
     }));

@@ -1,7 +1,7 @@
 #include "FakeTime.h"
 #include "ModalAnswers.h"
 #include "ScriptedPrompter.h"
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/ParticipantTables.h"
 #include "tools/TPerForm.h"
 #include "tools/TStillOutFrm.h"
@@ -54,7 +54,7 @@ QStringList tabTexts(QTabWidget *tabs)
 struct RunningEvent
 {
     FakeTime time{QTime(18, 0)};
-    core::EventData event;
+    core::Event event;
     ScriptedPrompter prompter;
 
     RunningEvent()
@@ -109,7 +109,7 @@ struct StillOutView
     QStringList pages[3];
 };
 
-StillOutView openStillOut(TStillOutFrm &window, const core::EventData &event)
+StillOutView openStillOut(TStillOutFrm &window, const core::Event &event)
 {
     StillOutView seen;
     ModalAnswers::whenShown([&window, &seen](QWidget *dialog) {
@@ -123,7 +123,7 @@ StillOutView openStillOut(TStillOutFrm &window, const core::EventData &event)
     return seen;
 }
 
-QStringList openSpeeds(TPerForm &window, const core::EventData &event, bool *modal)
+QStringList openSpeeds(TPerForm &window, const core::Event &event, bool *modal)
 {
     QStringList seen;
     ModalAnswers::whenShown([&](QWidget *dialog) {
@@ -315,7 +315,7 @@ void TestToolWindows::calculator()
 
 void TestToolWindows::calculatorRefusedWithoutClock()
 {
-    core::EventData event;
+    core::Event event;
     ScriptedPrompter prompter;
     TTimeDlg window;
     window.showCalculator(event, prompter);

@@ -111,7 +111,7 @@ struct Run
         window->show();
     }
 
-    core::EventData &event() { return window->event(); }
+    core::Event &event() { return window->event(); }
     GridView *view(const char *name) { return control<GridView>(window.get(), name); }
     QPushButton *button(const char *name) { return control<QPushButton>(window.get(), name); }
     void showPage(TDezi5Frm::Page page) { window->pages()->setCurrentIndex(page); }
@@ -365,7 +365,7 @@ void TestWholeEvent::anEventFromSetUpToResults()
 
         QTest::mouseClick(run.button("BUT02Btn"), Qt::LeftButton);
         QCOMPARE(run.prompter.messages().back().caption, QStringLiteral("Data Backup"));
-        backupFile = QDir(run.event().backuppath)
+        backupFile = QDir(run.window->paths().backuppath)
                          .filePath(backup::setFileNames(run.event().fnroot, backup::SetKind::Backup).at(1));
         QVERIFY(QFile::exists(backupFile));
 

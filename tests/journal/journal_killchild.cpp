@@ -27,15 +27,15 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    core::EventData event;
-    placeEventIn(event, dir);
-    ScriptedEvent script(event, dir);
-    journal::EventJournal journal(event.backuppath, script.time().wall, QStringLiteral("fresh"));
+    core::RunData run;
+    placeEventIn(run, dir);
+    ScriptedEvent script(run, dir);
+    journal::EventJournal journal(run.paths.backuppath, script.time().wall, QStringLiteral("fresh"));
     // A killed process loses nothing it handed to the system, so the journal need not wait for
     // the disk here: what is tested is that a kill at any moment leaves whole actions only.
     journal.setDurability(journal::EventJournal::Durability::SurvivesCrash);
     QString error;
-    if (!journal.record(event, script.time().wall, error)) {
+    if (!journal.record(run.event, run.screen, script.time().wall, error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
     for (int n = 1; n <= script.actionCount(); ++n) {
         say("begin", n);
         script.next();
-        if (!journal.record(event, script.time().wall, error)) {
+        if (!journal.record(run.event, run.screen, script.time().wall, error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

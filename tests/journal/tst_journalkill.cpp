@@ -40,15 +40,15 @@ struct Outcome
     QByteArray state;
 };
 
-Outcome outcomeOf(core::EventData &event, const QDateTime &now)
+Outcome outcomeOf(core::RunData &run, const QDateTime &now)
 {
     ScriptedPrompter prompter;
     Outcome outcome;
-    if (!backup::writeSet(event, backup::SetKind::Backup, prompter, now))
+    if (!backup::writeSet(run.event, run.paths, backup::SetKind::Backup, prompter, now))
         return outcome;
-    for (const QString &name : backup::setFileNames(event.fnroot, backup::SetKind::Backup))
-        outcome.backup.append(readBytes(QDir(event.backuppath).filePath(name)));
-    outcome.state = eventStateBytes(event);
+    for (const QString &name : backup::setFileNames(run.event.fnroot, backup::SetKind::Backup))
+        outcome.backup.append(readBytes(QDir(run.paths.backuppath).filePath(name)));
+    outcome.state = eventStateBytes(run);
     return outcome;
 }
 
@@ -105,7 +105,7 @@ void TestJournalKill::recoveryAfterEveryKillIsAnUninterruptedRun()
     QRandomGenerator random(seed);
 
     ProgramDir dir;
-    core::EventData plan;
+    core::RunData plan;
     ScriptedEvent script(plan, dir.path());
     const int actions = script.actionCount();
     QVERIFY(actions > 700);
@@ -141,7 +141,7 @@ void TestJournalKill::recoveryAfterEveryKillIsAnUninterruptedRun()
         for (int n : {kill.reported, kill.reported + 1})
             if (n <= actions)
                 expected[n];
-    core::EventData reference;
+    core::RunData reference;
     dir.placeEvent(reference);
     ScriptedEvent uninterrupted(reference, dir.path());
     for (auto &[n, outcome] : expected) {
@@ -164,9 +164,9 @@ void TestJournalKill::recoveryAfterEveryKillIsAnUninterruptedRun()
                 continue;
             // Recovered in the same boot, at the moment the uninterrupted run stopped.
             FakeTime time = moment[n];
-            core::EventData recovered;
+            core::RunData recovered;
             dir.placeEvent(recovered);
-            recovered.clock = time.clock();
+            recovered.event.clock = time.clock();
             journal::takeJournalImage(recovered, journal::JournalImage(kill.image));
             const Outcome got = outcomeOf(recovered, time.wall);
             if (got.state == expected[n].state) {

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "core/EventData.h"
+#include "core/RunData.h"
 #include "journal/EventFields.h"
 #include "journal/JournalFiles.h"
 
 #include <QByteArray>
 
-// Everything the journal keeps of an event, as bytes: two events with equal bytes are the same
-// event in every table, cell, control, colour, field, counter, flag and clock setting.
-inline QByteArray eventStateBytes(const core::EventData &event)
+// Everything the journal keeps of a run, as bytes: two runs with equal bytes hold the same event
+// in every table, cell, control, colour, field, counter, flag and clock setting, and the window
+// shows it the same.
+inline QByteArray eventStateBytes(const core::RunData &run)
 {
-    QByteArray bytes = journal::eventFieldsBytes(event);
-    for (const core::Grid *table : journal::journalTables(event)) {
+    QByteArray bytes = journal::eventFieldsBytes(run.event, run.screen);
+    for (const core::Grid *table : journal::journalTables(run.event)) {
         bytes += table->settingsBytes();
         for (int row = 0; row < table->rowCount(); ++row)
             bytes += table->rowBytes(row);

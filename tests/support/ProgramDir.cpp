@@ -1,6 +1,6 @@
 #include "ProgramDir.h"
 
-#include "core/EventData.h"
+#include "core/RunData.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,17 +22,17 @@ QByteArray ProgramDir::iniBytes() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void placeEventIn(core::EventData &event, const QString &programDir)
+void placeEventIn(core::RunData &run, const QString &programDir)
 {
     const QDir dir(programDir);
-    event.pathname = dir.absolutePath();
-    event.inifilename = dir.absoluteFilePath(QStringLiteral("Quillfen.ini"));
-    event.backuppath = dir.absoluteFilePath(QStringLiteral("Backup Files"));
-    event.datapath = dir.absoluteFilePath(QStringLiteral("Result Files"));
-    QDir().mkpath(event.backuppath);
+    run.paths.pathname = dir.absolutePath();
+    run.paths.inifilename = dir.absoluteFilePath(QStringLiteral("Quillfen.ini"));
+    run.paths.backuppath = dir.absoluteFilePath(QStringLiteral("Backup Files"));
+    run.event.datapath = dir.absoluteFilePath(QStringLiteral("Result Files"));
+    QDir().mkpath(run.paths.backuppath);
 }
 
-void ProgramDir::placeEvent(core::EventData &event) const
+void ProgramDir::placeEvent(core::RunData &run) const
 {
-    placeEventIn(event, path());
+    placeEventIn(run, path());
 }

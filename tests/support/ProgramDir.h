@@ -4,12 +4,12 @@
 #include <QTemporaryDir>
 
 namespace core {
-struct EventData;
+struct RunData;
 }
 
-// Gives an event the paths of a program directory, with its backup folder made, as the start-up
-// does.
-void placeEventIn(core::EventData &event, const QString &programDir);
+// Gives a run the paths of a program directory, and its event the result folder, with the backup
+// folder made, as the start-up does.
+void placeEventIn(core::RunData &run, const QString &programDir);
 
 // A temporary program directory holding copies of the test configuration file and member name
 // list.
@@ -23,8 +23,8 @@ public:
     QString path() const { return m_dir.path(); }
     QString iniPath() const { return m_dir.filePath(QStringLiteral("Quillfen.ini")); }
     QByteArray iniBytes() const;
-    // Gives an event this directory's paths, with its backup folder made, as the start-up does.
-    void placeEvent(core::EventData &event) const;
+    // Gives a run this directory's paths, with its backup folder made, as the start-up does.
+    void placeEvent(core::RunData &run) const;
 
 private:
     QTemporaryDir m_dir;

@@ -90,10 +90,10 @@ int firstRowWith(const core::Grid &table, const QString &status, int from = 1)
 
 } // namespace
 
-ScriptedEvent::ScriptedEvent(core::EventData &event, const QString &programDir)
-    : m_event(event), m_answers(std::make_unique<Answers>())
+ScriptedEvent::ScriptedEvent(core::RunData &run, const QString &programDir)
+    : m_run(run), m_answers(std::make_unique<Answers>())
 {
-    m_event.clock = m_time.clock();
+    m_run.event.clock = m_time.clock();
     m_preEntryPath = QDir(programDir).filePath(QStringLiteral("preentries.csv"));
     QFile file(m_preEntryPath);
     if (file.open(QIODevice::WriteOnly))
@@ -167,7 +167,8 @@ bool ScriptedEvent::next()
 
 void ScriptedEvent::perform(Step step)
 {
-    core::EventData &e = m_event;
+    core::Event &e = m_run.event;
+    core::ScreenState &screen = m_run.screen;
     Answers &answers = *m_answers;
     switch (step) {
     case Step::SetUp:
@@ -183,19 +184,19 @@ void ScriptedEvent::perform(Step step)
             e.courseTable.setCell(core::CourseColumn::Length, row, QString::number(2 + row));
             e.courseTable.setCell(core::CourseColumn::Controls, row, QString::number(6 + row));
         }
-        event::startEvent(e, answers, m_time.wall);
+        event::startEvent(m_run, answers, m_time.wall);
         break;
     case Step::TimerOn:
-        timing::switchTimerOn(e, answers);
+        timing::switchTimerOn(e, screen, answers);
         break;
     case Step::ReadPreEntries:
-        registration::readPreEntries(e, answers);
+        registration::readPreEntries(e, screen.openDialog, answers);
         break;
     case Step::ClubInitials:
         registration::showClubInitials(e);
         break;
     case Step::LoadPreEntries:
-        registration::loadNamesToStartList(e, answers);
+        registration::loadNamesToStartList(e, screen, answers);
         break;
     case Step::CourseDetails:
         for (int row = 1; row < e.courseTable.rowCount(); ++row) {
@@ -212,7 +213,7 @@ void ScriptedEvent::perform(Step step)
         form.gender = m_added % 2 ? QStringLiteral("F") : QStringLiteral("M");
         form.entrantYOB = QString::number(1950 + m_added % 60);
         form.result = registration::EntryForm::Result::Ok;
-        registration::AppendEntrants(e, form);
+        registration::AppendEntrants(e, screen.captions, form);
         ++m_added;
         break;
     }
@@ -227,12 +228,12 @@ void ScriptedEvent::perform(Step step)
             form.groupGrid.setCell(registration::GroupColumn::Course, member, QStringLiteral("Short"));
         }
         form.result = registration::EntryForm::Result::Ok;
-        registration::AppendEntrants(e, form);
+        registration::AppendEntrants(e, screen.captions, form);
         break;
     }
     case Step::Start:
         if (!e.EntList.isEmpty())
-            timing::recordStart(e, 1, answers, answers, [] {});
+            timing::recordStart(e, screen, 1, answers, answers, [] {});
         break;
     case Step::Finish:
         if (const int row = firstRowWith(e.StartList, core::RowStatus::Started); row > 0)
@@ -263,7 +264,7 @@ void ScriptedEvent::perform(Step step)
             timing::resetToRunning(e, row, answers);
         break;
     case Step::Confirm:
-        timing::MoveFinishers(e);
+        timing::MoveFinishers(e, screen.captions);
         break;
     case Step::ResetFinished:
         if (!e.FinList.isEmpty())

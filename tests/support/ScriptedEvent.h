@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FakeTime.h"
-#include "core/EventData.h"
+#include "core/RunData.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ class ScriptedEvent
 {
 public:
     // The event's files (the pre-entry file, backups) go in the program directory.
-    ScriptedEvent(core::EventData &event, const QString &programDir);
+    ScriptedEvent(core::RunData &run, const QString &programDir);
     ~ScriptedEvent();
 
     int actionCount() const { return int(m_plan.size()); }
@@ -33,7 +33,7 @@ public:
 private:
     void perform(Step step);
 
-    core::EventData &m_event;
+    core::RunData &m_run;
     FakeTime m_time;
     QString m_preEntryPath;
     std::vector<Step> m_plan;

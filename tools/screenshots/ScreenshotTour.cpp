@@ -47,14 +47,15 @@ void acceptNextBox()
     });
 }
 
-void enter(core::EventData &event, const char *surname, const char *first, const char *course, const char *club)
+void enter(core::Event &event, core::PageCaptions &captions, const char *surname, const char *first, const char *course,
+           const char *club)
 {
     registration::EntryForm form;
     form.surname = QLatin1String(surname);
     form.firstName = QLatin1String(first);
     form.course = QLatin1String(course);
     form.club = QLatin1String(club);
-    registration::AppendEntrants(event, form);
+    registration::AppendEntrants(event, captions, form);
 }
 
 } // namespace
@@ -83,7 +84,8 @@ int main(int argc, char *argv[])
     save(window.get(), pictures, "01-splash");
 
     window->DismissBtnClick();
-    core::EventData &event = window->event();
+    core::Event &event = window->event();
+    core::ScreenState &screen = window->screenState();
     // The details go in through their controls, as the operator types them.
     const std::pair<const char *, const char *> details[] = {{"ELoc", "Autumn MidWeek Series"},
                                                              {"MapName", "Riverside Park"},
@@ -106,11 +108,11 @@ int main(int argc, char *argv[])
     save(window.get(), pictures, "15-event-details-laptop");
     window->resize(1280, 760);
 
-    enter(event, "Ashworth", "Priya", "Long", "BRK");
-    enter(event, "Calder", "Hamish", "Long", "YOC");
-    enter(event, "Dunmore", "Rosa", "Short", "BRK");
-    enter(event, "Fenwick", "Oliver", "Short", "YOC");
-    enter(event, "Gallagher", "Siobhan", "Long", "BRK");
+    enter(event, screen.captions, "Ashworth", "Priya", "Long", "BRK");
+    enter(event, screen.captions, "Calder", "Hamish", "Long", "YOC");
+    enter(event, screen.captions, "Dunmore", "Rosa", "Short", "BRK");
+    enter(event, screen.captions, "Fenwick", "Oliver", "Short", "YOC");
+    enter(event, screen.captions, "Gallagher", "Siobhan", "Long", "BRK");
     core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
     // A race clock whose time the tour moves on, so that the pictures show real times taken.
     qint64 raceMs = 0;
@@ -120,7 +122,7 @@ int main(int argc, char *argv[])
     timing::InstantToneOutput tones;
     for (int i = 0; i < 3; ++i) {
         raceMs += 60000;
-        timing::recordStart(event, 1, window->prompter(), tones, {});
+        timing::recordStart(event, screen, 1, window->prompter(), tones, {});
     }
     raceMs += 38 * 60000 + 20000;
     timing::recordFinish(event, 1, window->prompter(), tones);
@@ -144,7 +146,7 @@ int main(int argc, char *argv[])
     }
 
     TEntryv5Frm *entry = window->secondaryWindows().entry();
-    entry->setChoices(event.entrantCourses, event.entrantClubs);
+    entry->setChoices(screen.entrantCourses, screen.entrantClubs);
     entry->show();
     entry->findChild<QCheckBox *>(QStringLiteral("GrpChk"))->click();
     save(entry, pictures, "06-add-entrant");

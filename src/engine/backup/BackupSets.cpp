@@ -3,8 +3,9 @@
 #include "EventDetailsFile.h"
 #include "FilesTogether.h"
 #include "TableFile.h"
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/Prompter.h"
+#include "core/RunPaths.h"
 
 #include <QDir>
 
@@ -18,7 +19,7 @@ void reportError(core::Prompter &prompter, const QString &path, const QString &r
                        QStringLiteral("OK"));
 }
 
-EventDetailsRecord detailsRecord(const core::EventData &event, const QString &SWatBackup, const QString &backuptime,
+EventDetailsRecord detailsRecord(const core::Event &event, const QString &SWatBackup, const QString &backuptime,
                                  const QString &fn)
 {
     const core::EventDetails &d = event.details;
@@ -52,21 +53,22 @@ EventDetailsRecord detailsRecord(const core::EventData &event, const QString &SW
 
 } // namespace
 
-bool writeSet(core::EventData &event, SetKind kind, core::Prompter &prompter, const QDateTime &now)
+bool writeSet(core::Event &event, const core::RunPaths &paths, SetKind kind, core::Prompter &prompter,
+              const QDateTime &now)
 {
     const QString SWatBackup = clockReadingText(event.clock.elapsedMs());
     const QString backuptime = setTimeText(now);
     const QStringList names = setFileNames(event.fnroot, kind);
     const QString notWritten = QStringLiteral("Nothing was replaced: the previous files are unchanged");
 
-    if (event.backuppath.isEmpty()) {
+    if (paths.backuppath.isEmpty()) {
         reportError(prompter, names.front(), QStringLiteral("The backup folder is not known"), notWritten);
         return false;
     }
     // The folder is made at start-up; one removed since is made again rather than lose the backup.
-    const QDir dir(event.backuppath);
-    if (!dir.exists() && !QDir().mkpath(event.backuppath)) {
-        reportError(prompter, event.backuppath, QStringLiteral("The backup folder cannot be made"), notWritten);
+    const QDir dir(paths.backuppath);
+    if (!dir.exists() && !QDir().mkpath(paths.backuppath)) {
+        reportError(prompter, paths.backuppath, QStringLiteral("The backup folder cannot be made"), notWritten);
         return false;
     }
 

@@ -5,7 +5,8 @@
 #include <QDateTime>
 
 namespace core {
-struct EventData;
+struct Event;
+struct RunPaths;
 class Prompter;
 } // namespace core
 
@@ -18,7 +19,7 @@ namespace backup {
 // and the reason and shows no confirmation. The event-details file, renamed into place last,
 // holds the digest of every table file written with it. Sets SWatBackup, backuptime and fn when
 // the set was written; nothing else of the event changes. Returns true when the set was written.
-bool writeSet(core::EventData &event, SetKind kind, core::Prompter &prompter,
+bool writeSet(core::Event &event, const core::RunPaths &paths, SetKind kind, core::Prompter &prompter,
               const QDateTime &now = QDateTime::currentDateTime());
 
 } // namespace backup

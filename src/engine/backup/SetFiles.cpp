@@ -1,6 +1,6 @@
 #include "SetFiles.h"
 
-#include "core/EventData.h"
+#include "core/Event.h"
 
 #include <QFileInfo>
 
@@ -35,11 +35,10 @@ QStringList setFileNames(const QString &fnroot, SetKind kind)
 
 std::vector<SetTable> setTables(SetKind kind)
 {
-    std::vector<SetTable> tables{{courseMarker, &core::EventData::courseTable},
-                                 {entryMarker, &core::EventData::EntList}};
+    std::vector<SetTable> tables{{courseMarker, &core::Event::courseTable}, {entryMarker, &core::Event::EntList}};
     if (kind == SetKind::Backup) {
-        tables.push_back({startMarker, &core::EventData::StartList});
-        tables.push_back({finishMarker, &core::EventData::FinList});
+        tables.push_back({startMarker, &core::Event::StartList});
+        tables.push_back({finishMarker, &core::Event::FinList});
     }
     return tables;
 }

@@ -9,7 +9,7 @@
 
 namespace core {
 class Grid;
-struct EventData;
+struct Event;
 } // namespace core
 
 namespace backup {
@@ -33,7 +33,7 @@ extern const QString detailsMarker;
 struct SetTable
 {
     QString marker;
-    core::Grid core::EventData::*grid;
+    core::Grid core::Event::*grid;
 };
 
 // The tables of a set in the order their files are written.

@@ -1,9 +1,9 @@
 #include "SetRestore.h"
 
 #include "TableFile.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
+#include "core/RunData.h"
 #include "core/TextFile.h"
 #include "event/EventSetup.h"
 #include "timing/ScratchPad.h"
@@ -58,7 +58,7 @@ QString mixedSetProblem(const QDir &dir, const QStringList &names)
            nothingRestored;
 }
 
-void takeDetails(core::EventData &event, const EventDetailsRecord &r)
+void takeDetails(core::Event &event, const EventDetailsRecord &r)
 {
     event.SWatBackup = r.SWatBackup;
     event.backuptime = r.backuptime;
@@ -125,7 +125,7 @@ void rebuildEnteredControls(core::Grid &entered)
     }
 }
 
-void rebuildStartedControls(core::EventData &event)
+void rebuildStartedControls(core::Event &event)
 {
     core::Grid &started = event.StartList;
     QStringList running;
@@ -155,15 +155,15 @@ void rebuildStartedControls(core::EventData &event)
 
 } // namespace
 
-core::FileDialogRequest restoreFileRequest(core::EventData &event, SetKind kind)
+core::FileDialogRequest restoreFileRequest(core::OpenDialogState &dialog, const core::RunPaths &paths, SetKind kind)
 {
-    event.openDialog.selectedFilter = kind == SetKind::Setup ? 4 : 3; // Event Setup files, Backup files
-    event.openDialog.directory = event.backuppath;
+    dialog.selectedFilter = kind == SetKind::Setup ? 4 : 3; // Event Setup files, Backup files
+    dialog.directory = paths.backuppath;
     core::FileDialogRequest request;
     request.title = QStringLiteral("Open a data file");
-    request.directory = event.openDialog.directory;
+    request.directory = dialog.directory;
     request.filters = core::OpenDialogState::filters;
-    request.selectedFilter = event.openDialog.selectedFilter;
+    request.selectedFilter = dialog.selectedFilter;
     return request;
 }
 
@@ -179,7 +179,7 @@ QString readDetailsLines(const FoundSet &set, QStringList &lines)
     return {};
 }
 
-QString readSet(const FoundSet &set, const QStringList &detailsLines, SetKind kind, const core::EventData &event,
+QString readSet(const FoundSet &set, const QStringList &detailsLines, SetKind kind, const core::Event &event,
                 ReadSet &read)
 {
     const QString detailsPath = set.path(detailsMarker);
@@ -206,8 +206,9 @@ QString readSet(const FoundSet &set, const QStringList &detailsLines, SetKind ki
     return {};
 }
 
-RestoreResult takeSet(core::EventData &event, ReadSet &&read, const QString &restoretime)
+RestoreResult takeSet(core::RunData &run, ReadSet &&read, const QString &restoretime)
 {
+    core::Event &event = run.event;
     event.restoretime = restoretime;
     event.VerOK = read.currentVersion;
     takeDetails(event, read.details);
@@ -219,19 +220,19 @@ RestoreResult takeSet(core::EventData &event, ReadSet &&read, const QString &res
         // The entrants of an old file can still be started: their rows get their controls, and
         // the course names follow the restored type.
         rebuildEnteredControls(event.EntList);
-        event::takeEventType(event, event.details.eventType);
+        event::takeEventType(event, run.paths, event.details.eventType);
         return {true, false};
     }
-    RebuildRowControls(event);
-    event.timerSwitchEnabled = true;
+    RebuildRowControls(event, run.paths);
+    run.screen.timerSwitchEnabled = true;
     return {true, true};
 }
 
-void RebuildRowControls(core::EventData &event)
+void RebuildRowControls(core::Event &event, const core::RunPaths &paths)
 {
     rebuildStartedControls(event);
     rebuildEnteredControls(event.EntList);
-    event::takeEventType(event, event.details.eventType);
+    event::takeEventType(event, paths, event.details.eventType);
 }
 
 } // namespace backup

@@ -9,8 +9,11 @@
 #include <vector>
 
 namespace core {
-struct EventData;
+struct Event;
 struct FileDialogRequest;
+struct OpenDialogState;
+struct RunData;
+struct RunPaths;
 } // namespace core
 
 namespace backup {
@@ -35,9 +38,9 @@ struct RestoreResult
     bool complete = false;
 };
 
-// The open-file dialog's request for a file of a set of the kind; the event keeps the dialog's
-// folder (the backup folder) and file type.
-core::FileDialogRequest restoreFileRequest(core::EventData &event, SetKind kind);
+// The open-file dialog's request for a file of a set of the kind; the dialog keeps its folder
+// (the backup folder) and file type.
+core::FileDialogRequest restoreFileRequest(core::OpenDialogState &dialog, const core::RunPaths &paths, SetKind kind);
 
 // Reads the lines of the set's event-details file. What is wrong, or nothing when they were read.
 QString readDetailsLines(const FoundSet &set, QStringList &lines);
@@ -54,19 +57,19 @@ struct ReadSet
 
 // Understands the event-details lines and reads and checks every table file of the set, each as
 // wide as the event's table it replaces. What is wrong, or nothing when the whole set is sound.
-QString readSet(const FoundSet &set, const QStringList &detailsLines, SetKind kind, const core::EventData &event,
+QString readSet(const FoundSet &set, const QStringList &detailsLines, SetKind kind, const core::Event &event,
                 ReadSet &read);
 
 // Replaces the event's details, counters and tables with the set read and stamps the restore
 // time. A set of the current version ends with the row controls rebuilt, the course names of the
 // restored event type and the timer switch enabled; an old one only with the Entered rows' controls
 // and the course names.
-RestoreResult takeSet(core::EventData &event, ReadSet &&read, const QString &restoretime);
+RestoreResult takeSet(core::RunData &run, ReadSet &&read, const QString &restoretime);
 
 // Puts the cell controls back on tables that were read from files: FINISH or FINAL buttons and
 // the DNF check box on the Started rows (running rows also back on the scratch pad's list),
 // START buttons and the DNF and SST check boxes on the Entered rows, each box's state taken from
 // the "Y"/"N" text it was written as; then the course names of the event type.
-void RebuildRowControls(core::EventData &event);
+void RebuildRowControls(core::Event &event, const core::RunPaths &paths);
 
 } // namespace backup

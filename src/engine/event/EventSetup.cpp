@@ -1,9 +1,9 @@
 #include "EventSetup.h"
 
-#include "core/EventData.h"
 #include "core/IniFile.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
+#include "core/RunData.h"
 #include "core/TextHelpers.h"
 
 namespace event {
@@ -34,7 +34,7 @@ void reportMissing(core::Prompter &prompter, const QString &message)
 
 } // namespace
 
-void takeEventType(core::EventData &event, int eventType)
+void takeEventType(core::Event &event, const core::RunPaths &paths, int eventType)
 {
     event.details.eventType = eventType;
     if (eventType == 4)
@@ -43,10 +43,10 @@ void takeEventType(core::EventData &event, int eventType)
     event.courseTable.setColumnItems(
         core::CourseColumn::Name,
         section.isEmpty() ? QStringList()
-                          : core::IniFile(event.inifilename).values(section, core::IniFile::Order::FileOrder));
+                          : core::IniFile(paths.inifilename).values(section, core::IniFile::Order::FileOrder));
 }
 
-void setCourseCount(core::EventData &event, int courses)
+void setCourseCount(core::Event &event, int courses)
 {
     const int n = qBound(1, courses, 99);
     event.details.numberOfCourses = n;
@@ -56,20 +56,20 @@ void setCourseCount(core::EventData &event, int courses)
     event.counters.ncs = n;
 }
 
-void offerOrganiserAsSetter(core::EventData &event)
+void offerOrganiserAsSetter(core::Event &event)
 {
     event.details.setter = event.details.organiser;
 }
 
-void addOrganiser(core::EventData &event)
+void addOrganiser(const core::Event &event, core::PickLists &lists)
 {
-    core::PickLists::insertSorted(event.pickLists.organisers, event.details.organiser);
-    core::PickLists::insertSorted(event.pickLists.setters, event.details.organiser);
+    core::PickLists::insertSorted(lists.organisers, event.details.organiser);
+    core::PickLists::insertSorted(lists.setters, event.details.organiser);
 }
 
-void addSetter(core::EventData &event)
+void addSetter(const core::Event &event, core::PickLists &lists)
 {
-    core::PickLists::insertSorted(event.pickLists.setters, event.details.setter);
+    core::PickLists::insertSorted(lists.setters, event.details.setter);
 }
 
 QString fileNameRoot(const QString &map, int year, int first, int second)
@@ -82,7 +82,7 @@ QString fileNameRoot(const QString &map, int year, int first, int second)
     return root;
 }
 
-bool CheckEventDetails(core::EventData &event)
+bool CheckEventDetails(core::Event &event)
 {
     const core::EventDetails &d = event.details;
     const bool present[] = {!d.eventName.isEmpty(), !d.map.isEmpty(), !d.organiser.isEmpty(), !d.club.isEmpty(),
@@ -95,7 +95,7 @@ bool CheckEventDetails(core::EventData &event)
     return complete;
 }
 
-bool CheckCourseDetails(core::EventData &event)
+bool CheckCourseDetails(core::Event &event)
 {
     event.csnam = event.cskm = event.cscnt = true;
     const core::Grid &courses = event.courseTable;
@@ -107,8 +107,10 @@ bool CheckCourseDetails(core::EventData &event)
     return event.csnam && event.cskm && event.cscnt;
 }
 
-bool startEvent(core::EventData &event, core::Prompter &prompter, const QDateTime &now)
+bool startEvent(core::RunData &run, core::Prompter &prompter, const QDateTime &now)
 {
+    core::Event &event = run.event;
+    core::ScreenState &screen = run.screen;
     event.COpen = now;
     event.EvDateStr = event.details.date.toString(QStringLiteral("dd/MM/yyyy"));
     event.EvY = core::IntegerValue(event.EvDateStr.mid(6));
@@ -116,12 +118,12 @@ bool startEvent(core::EventData &event, core::Prompter &prompter, const QDateTim
     event.EvD = core::IntegerValue(event.EvDateStr.mid(3, 2));
     event.fnroot = fileNameRoot(event.details.map, event.EvY, event.EvM, event.EvD);
 
-    event.entrantCourses.clear();
+    screen.entrantCourses.clear();
     const int courseRows = qMin(event.details.numberOfCourses, event.courseTable.rowCount() - 1);
     for (int row = 1; row <= courseRows; ++row) {
         const QString name = core::ProperCase(event.courseTable.cell(core::CourseColumn::Name, row));
         event.courseTable.setCell(core::CourseColumn::Name, row, name);
-        event.entrantCourses.append(name);
+        screen.entrantCourses.append(name);
     }
 
     if (!CheckEventDetails(event)) {
@@ -140,9 +142,9 @@ bool startEvent(core::EventData &event, core::Prompter &prompter, const QDateTim
 
     const bool coursesComplete = CheckCourseDetails(event);
     if (coursesComplete) {
-        event.participantPagesShown = true;
+        screen.participantPagesShown = true;
         event.counters.comkount = int(event.details.comments.size());
-        event.timerSwitchEnabled = true;
+        screen.timerSwitchEnabled = true;
     } else {
         if (!event.csnam)
             reportMissing(prompter, QStringLiteral("Course Details:;Course name(s) missing - pls correct"));
@@ -152,8 +154,8 @@ bool startEvent(core::EventData &event, core::Prompter &prompter, const QDateTim
             reportMissing(prompter, QStringLiteral("Course Details:;Control count(s) missing - pls correct"));
     }
 
-    event.entrantClubs.append(
-        core::IniFile(event.inifilename).values(QStringLiteral("ClubInits"), core::IniFile::Order::FileOrder));
+    screen.entrantClubs.append(
+        core::IniFile(run.paths.inifilename).values(QStringLiteral("ClubInits"), core::IniFile::Order::FileOrder));
     prompter.msgDialog(QStringLiteral("IMPORTANT"), QStringLiteral("I"),
                        QStringLiteral("Do NOT forget to start the TIMER;The switch is bottom left of window"),
                        QStringLiteral("OK"));

@@ -1,8 +1,8 @@
 #include "Quit.h"
 
-#include "core/EventData.h"
 #include "core/IniFile.h"
 #include "core/Prompter.h"
+#include "core/RunData.h"
 
 #include <QDir>
 
@@ -21,10 +21,10 @@ std::vector<core::IniFile::Entry> numberedEntries(const QString &keyRoot, const 
 
 } // namespace
 
-bool quitProgram(core::EventData &event, core::Prompter &prompter)
+bool quitProgram(core::RunData &run, core::Prompter &prompter)
 {
     const QString buttons = QStringLiteral("Cancel Quit_Program ");
-    if (!event.sisaved &&
+    if (!run.event.sisaved &&
         prompter.msgDialog(QStringLiteral("RESULTS WARNING!!"), QStringLiteral("!"),
                            QStringLiteral("Event results have not been saved.;What action do you want to take?"),
                            buttons) == u'C')
@@ -35,17 +35,17 @@ bool quitProgram(core::EventData &event, core::Prompter &prompter)
 
     // Both sections go into the file in one replacement: a failure leaves it as it was.
     QString error;
-    const core::IniFile ini(event.inifilename);
+    const core::IniFile ini(run.paths.inifilename);
     if (!ini.replaceSections(
-            {{QStringLiteral("Setters"), numberedEntries(QStringLiteral("Sett"), event.pickLists.setters)},
-             {QStringLiteral("Organisers"), numberedEntries(QStringLiteral("Orgs"), event.pickLists.organisers)}},
+            {{QStringLiteral("Setters"), numberedEntries(QStringLiteral("Sett"), run.screen.pickLists.setters)},
+             {QStringLiteral("Organisers"), numberedEntries(QStringLiteral("Orgs"), run.screen.pickLists.organisers)}},
             error)) {
         prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
                            QStringLiteral("Unable to write to %1;%2").arg(QDir::toNativeSeparators(ini.path()), error),
                            QStringLiteral("OK"));
         return false; // the clock runs on: finishers may still arrive while the file is put right
     }
-    event.clock.stop();
+    run.event.clock.stop();
     return true;
 }
 

@@ -1,30 +1,32 @@
 #include "Startup.h"
 
-#include "core/EventData.h"
 #include "core/IniFile.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
+#include "core/RunData.h"
 
 #include <QDir>
 
 namespace event {
 
-bool startUp(core::EventData &event, const QString &programDir, core::Prompter &prompter)
+bool startUp(core::RunData &run, const QString &programDir, core::Prompter &prompter)
 {
+    core::Event &event = run.event;
+    core::RunPaths &paths = run.paths;
     const QDir dir(programDir);
-    event.pathname = QDir::cleanPath(dir.absolutePath());
-    QDir::setCurrent(event.pathname);
+    paths.pathname = QDir::cleanPath(dir.absolutePath());
+    QDir::setCurrent(paths.pathname);
     dir.mkpath(QStringLiteral("Result Files"));
     dir.mkpath(QStringLiteral("Backup Files"));
     event.datapath = dir.absoluteFilePath(QStringLiteral("Result Files"));
-    event.backuppath = dir.absoluteFilePath(QStringLiteral("Backup Files"));
-    event.inifilename = dir.absoluteFilePath(QStringLiteral("Quillfen.ini"));
+    paths.backuppath = dir.absoluteFilePath(QStringLiteral("Backup Files"));
+    paths.inifilename = dir.absoluteFilePath(QStringLiteral("Quillfen.ini"));
 
-    const core::IniFile ini(event.inifilename);
+    const core::IniFile ini(paths.inifilename);
     if (!ini.exists()) {
         prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
                            QStringLiteral("The Initialisation File is Missing;") +
-                               QDir::toNativeSeparators(event.inifilename) +
+                               QDir::toNativeSeparators(paths.inifilename) +
                                QStringLiteral(";You need to make sure that this file; is in the main program "
                                               "directory;The program will terminate"),
                            QStringLiteral("OK"));
@@ -34,7 +36,7 @@ bool startUp(core::EventData &event, const QString &programDir, core::Prompter &
     event.ItemMissing.fill(0);
     event.details.date = QDate::currentDate();
 
-    core::PickLists &lists = event.pickLists;
+    core::PickLists &lists = run.screen.pickLists;
     lists.eventNames = ini.values(QStringLiteral("OQCategory"), core::IniFile::Order::Sorted);
     lists.maps = ini.values(QStringLiteral("EventMapName"), core::IniFile::Order::Sorted);
     event.courseTable.setColumnItems(core::CourseColumn::Name,
@@ -49,10 +51,6 @@ bool startUp(core::EventData &event, const QString &programDir, core::Prompter &
     lists.clubs.clear();
     for (const QString &name : clubNames)
         core::PickLists::insertSorted(lists.clubs, name);
-
-    event.counters.mapcnt = int(lists.maps.size());
-    event.counters.orgcnt = int(lists.organisers.size());
-    event.counters.settcnt = int(lists.setters.size());
 
     event.clublist = QStringList{QString()};
     for (const QString &name : clubNames)

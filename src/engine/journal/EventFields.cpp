@@ -1,148 +1,246 @@
 #include "EventFields.h"
 
-#include "core/EventData.h"
+#include "core/ScreenState.h"
 
 #include <QDataStream>
 #include <QIODevice>
+
+#include <type_traits>
 
 namespace journal {
 
 namespace {
 
-constexpr quint32 fieldsMark = 0x51464431; // "QFD1"
+constexpr quint32 fieldsMark = 0x51464432;        // "QFD2"
+constexpr quint32 earlierFieldsMark = 0x51464431; // "QFD1"
 
-// One list of every field, read and written by the same code, so that the two cannot drift apart.
-template<typename Stream, typename Event, typename ClockState> void visitFields(Stream &s, Event &e, ClockState &clock)
-{
-    auto &d = e.details;
-    s &d.eventName &d.map &d.date &d.organiser &d.setter &d.club &d.eventType &d.numberOfCourses &d.scoreEvent &d
-        .comments &d.startSignal;
-    s &e.EvDateStr &e.EvY &e.EvM &e.EvD &e.fnroot &e.COpen;
-    s.groupChoicesOf(e);
-    s &e.groupPanelShown &e.openDialog.selectedFilter &e.openDialog.directory;
-    auto &c = e.counters;
-    s &c.np &c.nns &c.ns &c.nf &c.gps &c.gcount &c.FinRow &c.ncs &c.comkount &c.evt &c.settcnt &c.mapcnt &c.orgcnt;
-    s &e.captions.entered &e.captions.started &e.captions.finished;
-    auto &p = e.pickLists;
-    s &p.eventNames &p.maps &p.organisers &p.setters &p.clubs &e.entrantCourses &e.entrantClubs;
-    s &e.caption &e.participantPagesShown &e.timerSwitchEnabled;
-    s &e.txtsaved &e.sisaved &e.prentryloaded &e.VerOK &e.csnam &e.cskm &e.cscnt &e.ItemMissing &e.clublist;
-    s &e.datapath &e.fn &e.backuptime &e.restoretime &e.SWatBackup;
-    s &clock.running &clock.baseTime &clock.started &clock.stoppedElapsedMs;
-}
+template<typename T> constexpr bool isTable = std::is_same_v<std::remove_const_t<T>, core::Grid>;
 
 struct Writer
 {
     QDataStream &out;
-    template<typename T> Writer &operator&(const T &value)
+    const core::ScreenState &screen;
+
+    template<typename T> void operator()(const T &value)
     {
-        out << value;
-        return *this;
+        if constexpr (isTable<T>)
+            return; // recorded row by row
+        else if constexpr (std::is_same_v<T, int>)
+            out << qint32(value);
+        else if constexpr (std::is_same_v<T, std::array<int, 6>>)
+            for (int item : value)
+                out << qint32(item);
+        else if constexpr (std::is_same_v<T, core::RaceClock>)
+            writeClock(value.state());
+        else if constexpr (std::is_same_v<T, std::vector<core::GroupChoice>>)
+            writeGroupChoices(value);
+        else
+            out << value;
     }
-    Writer &operator&(int value)
+    void writeClock(const core::RaceClock::State &clock)
     {
-        out << qint32(value);
-        return *this;
+        out << clock.running << clock.baseTime << clock.started << clock.stoppedElapsedMs;
     }
     // The group panel's list counts only while the panel is open: it is made afresh each time the
     // panel opens. A closed panel's list is written empty, so that after a pre-entry load has
     // filled it with thousands of names the fields stay small and cheap to compare at every
     // wake-up of the window. A line is written without its row's identity, which the tables do
     // not keep when they are read back: the lines are tied to their rows again after recovery.
-    void groupChoicesOf(const core::EventData &e)
+    void writeGroupChoices(const std::vector<core::GroupChoice> &choices)
     {
-        const std::vector<core::GroupChoice> none;
-        const std::vector<core::GroupChoice> &choices = e.groupPanelShown ? e.groupChoices : none;
+        if (!screen.groupPanelShown) {
+            out << quint32(0);
+            return;
+        }
         out << quint32(choices.size());
         for (const core::GroupChoice &choice : choices)
             out << choice.entry << choice.selectable << choice.ticked;
-    }
-    Writer &operator&(const std::array<int, 6> &values)
-    {
-        for (int value : values)
-            out << qint32(value);
-        return *this;
     }
 };
 
 struct Reader
 {
     QDataStream &in;
-    template<typename T> Reader &operator&(T &value)
+    core::RaceClock::State &clock;
+
+    template<typename T> void operator()(T &value)
     {
-        in >> value;
-        return *this;
+        if constexpr (isTable<T>)
+            return;
+        else if constexpr (std::is_same_v<T, int>)
+            value = readInt();
+        else if constexpr (std::is_same_v<T, std::array<int, 6>>)
+            for (int &item : value)
+                item = readInt();
+        else if constexpr (std::is_same_v<T, core::RaceClock>)
+            in >> clock.running >> clock.baseTime >> clock.started >> clock.stoppedElapsedMs;
+        else if constexpr (std::is_same_v<T, std::vector<core::GroupChoice>>)
+            readGroupChoices(value);
+        else
+            in >> value;
     }
-    Reader &operator&(int &value)
+    int readInt()
     {
         qint32 read = 0;
         in >> read;
-        value = read;
-        return *this;
+        return read;
     }
-    void groupChoicesOf(core::EventData &e)
+    void readGroupChoices(std::vector<core::GroupChoice> &choices)
     {
         quint32 count = 0;
         in >> count;
-        e.groupChoices.clear();
+        choices.clear();
         for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
             core::GroupChoice choice;
             in >> choice.entry >> choice.selectable >> choice.ticked;
-            e.groupChoices.push_back(choice);
+            choices.push_back(choice);
         }
-    }
-    Reader &operator&(std::array<int, 6> &values)
-    {
-        for (int &value : values)
-            *this &value;
-        return *this;
     }
 };
 
+// Reads the field of either list with the name; false when neither has it.
+bool visitNamed(Reader &stream, const char *name, core::Event &event, core::ScreenState &screen)
+{
+    bool found = false;
+    core::forEachSavedField([&](const char *field, auto of, core::OnRestore) {
+        if (!found && qstrcmp(field, name) == 0) {
+            stream(of(event));
+            found = true;
+        }
+    });
+    core::forEachScreenField([&](const char *field, auto of, core::InJournal kept) {
+        if (!found && kept == core::InJournal::Kept && qstrcmp(field, name) == 0) {
+            stream(of(screen));
+            found = true;
+        }
+    });
+    return found;
+}
+
+// The earlier layout of the fields, by the names of the lists. It also held three counts of the
+// pick-lists that nothing read; they are passed over.
+const char *const earlierLayout[] = {"eventName",
+                                     "map",
+                                     "date",
+                                     "organiser",
+                                     "setter",
+                                     "club",
+                                     "eventType",
+                                     "numberOfCourses",
+                                     "scoreEvent",
+                                     "comments",
+                                     "startSignal",
+                                     "EvDateStr",
+                                     "EvY",
+                                     "EvM",
+                                     "EvD",
+                                     "fnroot",
+                                     "COpen",
+                                     "groupChoices",
+                                     "groupPanelShown",
+                                     "openDialog.filter",
+                                     "openDialog.directory",
+                                     "np",
+                                     "nns",
+                                     "ns",
+                                     "nf",
+                                     "gps",
+                                     "gcount",
+                                     "FinRow",
+                                     "ncs",
+                                     "comkount",
+                                     "evt",
+                                     "settcnt",
+                                     "mapcnt",
+                                     "orgcnt",
+                                     "captions.entered",
+                                     "captions.started",
+                                     "captions.finished",
+                                     "pickLists.eventNames",
+                                     "pickLists.maps",
+                                     "pickLists.organisers",
+                                     "pickLists.setters",
+                                     "pickLists.clubs",
+                                     "entrantCourses",
+                                     "entrantClubs",
+                                     "caption",
+                                     "participantPagesShown",
+                                     "timerSwitchEnabled",
+                                     "txtsaved",
+                                     "sisaved",
+                                     "prentryloaded",
+                                     "VerOK",
+                                     "csnam",
+                                     "cskm",
+                                     "cscnt",
+                                     "ItemMissing",
+                                     "clublist",
+                                     "datapath",
+                                     "fn",
+                                     "backuptime",
+                                     "restoretime",
+                                     "SWatBackup",
+                                     "clock"};
+
+void readFields(Reader &reader, quint32 mark, core::Event &event, core::ScreenState &screen)
+{
+    if (mark == fieldsMark) {
+        core::forEachSavedField([&](const char *, auto of, core::OnRestore) { reader(of(event)); });
+        core::forEachScreenField([&](const char *, auto of, core::InJournal kept) {
+            if (kept == core::InJournal::Kept)
+                reader(of(screen));
+        });
+        return;
+    }
+    for (const char *name : earlierLayout)
+        if (!visitNamed(reader, name, event, screen))
+            reader.readInt();
+}
+
 } // namespace
 
-QByteArray eventFieldsBytes(const core::EventData &event)
+QByteArray eventFieldsBytes(const core::Event &event, const core::ScreenState &screen)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
     out << fieldsMark;
-    core::RaceClock::State clock = event.clock.state();
-    Writer writer{out};
-    visitFields(writer, event, clock);
+    Writer writer{out, screen};
+    core::forEachSavedField([&](const char *, auto of, core::OnRestore) { writer(of(event)); });
+    core::forEachScreenField([&](const char *, auto of, core::InJournal kept) {
+        if (kept == core::InJournal::Kept)
+            writer(of(screen));
+    });
     return bytes;
 }
 
-bool takeEventFields(core::EventData &event, const QByteArray &bytes, const core::RaceClock::Reading &lastReading,
-                     core::RaceClock::Resumption *resumption)
+bool takeEventFields(core::Event &event, core::ScreenState &screen, const QByteArray &bytes,
+                     const core::RaceClock::Reading &lastReading, core::RaceClock::Resumption *resumption)
 {
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_4);
     quint32 mark = 0;
     in >> mark;
-    if (mark != fieldsMark)
+    if (mark != fieldsMark && mark != earlierFieldsMark)
         return false;
-    core::EventData read;
+    core::Event read;
+    core::ScreenState readScreen;
     core::RaceClock::State clock;
-    Reader reader{in};
-    visitFields(reader, read, clock);
+    Reader reader{in, clock};
+    readFields(reader, mark, read, readScreen);
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return false;
-    // The tables, the run's paths and the clock's sources stay the event's own.
-    read.courseTable = std::move(event.courseTable);
-    read.EntList = std::move(event.EntList);
-    read.StartList = std::move(event.StartList);
-    read.FinList = std::move(event.FinList);
-    read.FinTble = std::move(event.FinTble);
-    read.PrentTbl = std::move(event.PrentTbl);
-    read.pathname = event.pathname;
-    read.backuppath = event.backuppath;
-    read.inifilename = event.inifilename;
+    // The tables and the clock's sources stay the event's own.
+    core::forEachSavedField([&](const char *, auto of, core::OnRestore) {
+        if constexpr (isTable<std::remove_reference_t<decltype(of(read))>>)
+            of(read) = std::move(of(event));
+    });
     read.clock = event.clock;
     const core::RaceClock::Resumption resumed = read.clock.resume(clock, lastReading);
     if (resumption)
         *resumption = resumed;
     event = std::move(read);
+    screen = std::move(readScreen);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "EventJournal.h"
 
 #include "EventFields.h"
-#include "core/EventData.h"
+#include "core/ScreenState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -173,11 +173,12 @@ bool EventJournal::follow(const QString &fnroot, QString &error)
     return open(m_path, error);
 }
 
-bool EventJournal::record(const core::EventData &event, const QDateTime &now, QString &error)
+bool EventJournal::record(const core::Event &event, const core::ScreenState &screen, const QDateTime &now,
+                          QString &error)
 {
     if (!m_db.isOpen() && !setUp(event.fnroot, error))
         return false;
-    if (!write(event, now, error))
+    if (!write(event, screen, now, error))
         return false;
     return follow(event.fnroot, error);
 }
@@ -187,7 +188,7 @@ bool EventJournal::Changes::rewritesAny() const
     return std::any_of(tables.begin(), tables.end(), [](const TableChange &change) { return change.rewrite; });
 }
 
-EventJournal::Changes EventJournal::changesIn(const core::EventData &event) const
+EventJournal::Changes EventJournal::changesIn(const core::Event &event) const
 {
     Changes changes;
     const auto tables = journalTables(event);
@@ -220,7 +221,7 @@ EventJournal::Changes EventJournal::changesIn(const core::EventData &event) cons
 // The records of one action, inside the caller's transaction: the row records whose uses rose
 // from none or fell to none, the tables written again, the fields when they changed, and the
 // action itself. False at the first statement that fails.
-bool EventJournal::writeRecords(const core::EventData &event, const Changes &changes, const QByteArray &fields,
+bool EventJournal::writeRecords(const core::Event &event, const Changes &changes, const QByteArray &fields,
                                 bool fieldsChanged, const QDateTime &now)
 {
     bool ok = true;
@@ -269,10 +270,11 @@ void EventJournal::keepWritten(const Changes &changes, const QByteArray &fields)
     }
 }
 
-bool EventJournal::write(const core::EventData &event, const QDateTime &now, QString &error)
+bool EventJournal::write(const core::Event &event, const core::ScreenState &screen, const QDateTime &now,
+                         QString &error)
 {
     Changes changes = changesIn(event);
-    const QByteArray fields = eventFieldsBytes(event);
+    const QByteArray fields = eventFieldsBytes(event, screen);
     const bool fieldsChanged = fields != m_fields;
     if (fieldsChanged || changes.rewritesAny()) {
         Transaction transaction(m_db);

@@ -13,8 +13,9 @@
 #include <vector>
 
 namespace core {
-struct EventData;
-}
+struct Event;
+struct ScreenState;
+} // namespace core
 
 namespace journal {
 
@@ -36,7 +37,7 @@ public:
     // changed, and moves the file to the event's name once it has a file-name root. False, with
     // the reason in the operator's words in error, when the journal could not be written; the
     // next record sets the journal up again in the same file and writes the event whole.
-    bool record(const core::EventData &event, const QDateTime &now, QString &error);
+    bool record(const core::Event &event, const core::ScreenState &screen, const QDateTime &now, QString &error);
 
     // The end of the run through Quit: the journal is marked as ended and closed, and a start-up
     // after it finds nothing to recover.
@@ -79,10 +80,10 @@ private:
     QString freshPath(const QString &fnroot) const;
     bool setUp(const QString &fnroot, QString &error);
     bool follow(const QString &fnroot, QString &error);
-    bool write(const core::EventData &event, const QDateTime &now, QString &error);
-    Changes changesIn(const core::EventData &event) const;
-    bool writeRecords(const core::EventData &event, const Changes &changes, const QByteArray &fields,
-                      bool fieldsChanged, const QDateTime &now);
+    bool write(const core::Event &event, const core::ScreenState &screen, const QDateTime &now, QString &error);
+    Changes changesIn(const core::Event &event) const;
+    bool writeRecords(const core::Event &event, const Changes &changes, const QByteArray &fields, bool fieldsChanged,
+                      const QDateTime &now);
     void keepWritten(const Changes &changes, const QByteArray &fields);
 
     QString m_folder;

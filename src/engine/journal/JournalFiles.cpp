@@ -1,7 +1,7 @@
 #include "JournalFiles.h"
 
 #include "SqliteDatabase.h"
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/TextFile.h"
 
 #include <QDir>
@@ -121,12 +121,12 @@ QString problem(const QString &folder, const SqliteDatabase &db)
 
 } // namespace JournalFiles
 
-std::array<const core::Grid *, JournalTableCount> journalTables(const core::EventData &event)
+std::array<const core::Grid *, JournalTableCount> journalTables(const core::Event &event)
 {
     return {&event.courseTable, &event.EntList, &event.StartList, &event.FinList, &event.FinTble, &event.PrentTbl};
 }
 
-std::array<core::Grid *, JournalTableCount> journalTables(core::EventData &event)
+std::array<core::Grid *, JournalTableCount> journalTables(core::Event &event)
 {
     return {&event.courseTable, &event.EntList, &event.StartList, &event.FinList, &event.FinTble, &event.PrentTbl};
 }

@@ -7,7 +7,7 @@
 #include <array>
 
 namespace core {
-struct EventData;
+struct Event;
 class Grid;
 } // namespace core
 
@@ -57,8 +57,8 @@ QString problem(const QString &folder, const SqliteDatabase &db);
 // The event's tables in the journal's order: course, Entered, Started, Finished, scratch pad,
 // pre-entry.
 inline constexpr int JournalTableCount = 6;
-std::array<const core::Grid *, JournalTableCount> journalTables(const core::EventData &event);
-std::array<core::Grid *, JournalTableCount> journalTables(core::EventData &event);
+std::array<const core::Grid *, JournalTableCount> journalTables(const core::Event &event);
+std::array<core::Grid *, JournalTableCount> journalTables(core::Event &event);
 
 // A checksum of a record's bytes, kept beside it: SQLite checks its own structure, not the
 // contents of a page that was damaged on the disk.

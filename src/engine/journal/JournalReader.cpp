@@ -3,7 +3,7 @@
 #include "EventFields.h"
 #include "JournalFiles.h"
 #include "SqliteDatabase.h"
-#include "core/EventData.h"
+#include "core/RunData.h"
 #include "registration/Groups.h"
 #include "timing/Starting.h"
 
@@ -253,25 +253,27 @@ JournalImage readJournal(const QString &path)
         return damaged(problem);
 
     // The fields are taken once on a scratch event, so that taking them for real cannot fail.
-    core::EventData scratch;
-    if (!takeEventFields(scratch, image.fields, image.clock))
+    core::Event scratchEvent;
+    core::ScreenState scratchScreen;
+    if (!takeEventFields(scratchEvent, scratchScreen, image.fields, image.clock))
         return damaged(QStringLiteral("The event's details cannot be read"));
 
     image.status = JournalImage::Status::Complete;
     return image;
 }
 
-core::RaceClock::Resumption takeJournalImage(core::EventData &event, JournalImage &&image)
+core::RaceClock::Resumption takeJournalImage(core::RunData &run, JournalImage &&image)
 {
+    core::Event &event = run.event;
     core::RaceClock::Resumption resumption;
-    takeEventFields(event, image.fields, image.clock, &resumption);
+    takeEventFields(event, run.screen, image.fields, image.clock, &resumption);
     const auto tables = journalTables(event);
     for (int slot = 0; slot < JournalTableCount; ++slot)
         *tables[size_t(slot)] = std::move(image.tables[size_t(slot)]);
     // The journal records the group panel's list by name alone: each line is tied again to its
     // row of the Entered table recorded with it.
-    registration::tieGroupSelectionToRows(event);
-    timing::abandonPendingStart(event);
+    registration::tieGroupSelectionToRows(event, run.screen);
+    timing::abandonPendingStart(event, run.screen);
     return resumption;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace core {
-struct EventData;
+struct RunData;
 }
 
 namespace journal {
@@ -54,6 +54,6 @@ JournalImage readJournal(const QString &path);
 // and the race clock as they stood after the last recorded action. The paths of this run and the
 // clock's sources stay; a START whose signal was still sounding is undone. The image has been
 // checked, so this cannot fail half-way. Says how the race clock was taken up.
-core::RaceClock::Resumption takeJournalImage(core::EventData &event, JournalImage &&image);
+core::RaceClock::Resumption takeJournalImage(core::RunData &run, JournalImage &&image);
 
 } // namespace journal

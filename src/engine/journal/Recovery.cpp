@@ -2,8 +2,8 @@
 
 #include "JournalFiles.h"
 #include "JournalReader.h"
-#include "core/EventData.h"
 #include "core/Prompter.h"
+#include "core/RunData.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -78,9 +78,9 @@ void tellOfDoubtfulClock(const core::RaceClock::Resumption &resumption, core::Pr
 
 } // namespace
 
-bool offerRecovery(core::EventData &event, core::Prompter &prompter, const QDateTime &now)
+bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime &now)
 {
-    for (const QString &path : JournalFiles::journalsIn(event.backuppath)) {
+    for (const QString &path : JournalFiles::journalsIn(run.paths.backuppath)) {
         JournalImage image = readJournal(path);
         switch (image.status) {
         case JournalImage::Status::Ended:
@@ -116,7 +116,7 @@ bool offerRecovery(core::EventData &event, core::Prompter &prompter, const QDate
             putAside(path, QStringLiteral("set aside"), prompter, now);
             return false;
         }
-        const core::RaceClock::Resumption resumption = takeJournalImage(event, std::move(image));
+        const core::RaceClock::Resumption resumption = takeJournalImage(run, std::move(image));
         putAside(path, QStringLiteral("recovered"), prompter, now);
         tellOfDoubtfulClock(resumption, prompter);
         return true;

@@ -3,7 +3,7 @@
 #include <QDateTime>
 
 namespace core {
-struct EventData;
+struct RunData;
 class Prompter;
 } // namespace core
 
@@ -16,7 +16,6 @@ namespace journal {
 // on from its switch-on time) or "Start Afresh". Either way the old journal is put aside under a
 // dated name and kept. A journal that cannot be read is reported, put aside and changes nothing.
 // Returns true when the event was recovered.
-bool offerRecovery(core::EventData &event, core::Prompter &prompter,
-                   const QDateTime &now = QDateTime::currentDateTime());
+bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime &now = QDateTime::currentDateTime());
 
 } // namespace journal

@@ -1,9 +1,9 @@
 #include "EntryForm.h"
 
 #include "MemberList.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
+#include "core/ScreenState.h"
 #include "core/TextHelpers.h"
 
 namespace registration {
@@ -60,7 +60,7 @@ struct Entrant
     QString grpNo;
 };
 
-void appendEnteredRow(core::EventData &event, const Entrant &entrant)
+void appendEnteredRow(core::Event &event, const Entrant &entrant)
 {
     core::Grid &entered = event.EntList;
     ++event.counters.np;
@@ -230,7 +230,7 @@ bool storeGroupMember(EntryForm &form, MemberList &members, core::Prompter &prom
     return true;
 }
 
-void AppendEntrants(core::EventData &event, const EntryForm &form)
+void AppendEntrants(core::Event &event, core::PageCaptions &captions, const EntryForm &form)
 {
     event.counters.gcount = form.groupSize;
     if (form.groupSize > 1) {
@@ -250,7 +250,7 @@ void AppendEntrants(core::EventData &event, const EntryForm &form)
                                  core::ProperCase(form.course), form.gender, form.entrantYOB, form.entrantPostCode,
                                  form.club, QString()});
     }
-    event.captions.afterEntrantAdded(event.counters);
+    captions.afterEntrantAdded(event.counters);
 }
 
 } // namespace registration

@@ -5,7 +5,8 @@
 #include <QString>
 
 namespace core {
-struct EventData;
+struct Event;
+struct PageCaptions;
 class Prompter;
 } // namespace core
 
@@ -69,6 +70,6 @@ void setGroupSize(EntryForm &form, int size);
 bool storeGroupMember(EntryForm &form, MemberList &members, core::Prompter &prompter);
 
 // Appends the entrant or group of a form closed with OK to the Entered table, in state entered.
-void AppendEntrants(core::EventData &event, const EntryForm &form);
+void AppendEntrants(core::Event &event, core::PageCaptions &captions, const EntryForm &form);
 
 } // namespace registration

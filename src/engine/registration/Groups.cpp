@@ -1,8 +1,8 @@
 #include "Groups.h"
 
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
+#include "core/ScreenState.h"
 #include "core/TextHelpers.h"
 
 #include <QHash>
@@ -45,65 +45,65 @@ QHash<quint64, int> rowsById(const core::Grid &entered)
 
 } // namespace
 
-void UpdateGroupSelection(core::EventData &event)
+void UpdateGroupSelection(const core::Event &event, core::ScreenState &screen)
 {
-    event.groupChoices = choicesOf(event.EntList);
+    screen.groupChoices = choicesOf(event.EntList);
 }
 
-void refreshGroupSelection(core::EventData &event)
+void refreshGroupSelection(const core::Event &event, core::ScreenState &screen)
 {
     QSet<quint64> ticked;
-    for (const core::GroupChoice &choice : event.groupChoices)
+    for (const core::GroupChoice &choice : screen.groupChoices)
         if (choice.ticked)
             ticked.insert(choice.rowId);
-    event.groupChoices = choicesOf(event.EntList);
-    for (core::GroupChoice &choice : event.groupChoices)
+    screen.groupChoices = choicesOf(event.EntList);
+    for (core::GroupChoice &choice : screen.groupChoices)
         choice.ticked = choice.selectable && ticked.contains(choice.rowId);
 }
 
-void tieGroupSelectionToRows(core::EventData &event)
+void tieGroupSelectionToRows(const core::Event &event, core::ScreenState &screen)
 {
     const core::Grid &entered = event.EntList;
     QHash<QString, std::vector<quint64>> rowsByName;
     for (int row = 1; row < entered.rowCount(); ++row)
         rowsByName[nameEntry(entered, row)].push_back(entered.rowId(row));
     QHash<QString, size_t> linesSeen;
-    for (core::GroupChoice &choice : event.groupChoices) {
+    for (core::GroupChoice &choice : screen.groupChoices) {
         const size_t nth = linesSeen[choice.entry]++;
         const auto rows = rowsByName.constFind(choice.entry);
         choice.rowId = rows != rowsByName.cend() && nth < rows->size() ? (*rows)[nth] : 0;
     }
 }
 
-bool openGroupPanel(core::EventData &event, core::Prompter &prompter)
+bool openGroupPanel(const core::Event &event, core::ScreenState &screen, core::Prompter &prompter)
 {
-    UpdateGroupSelection(event);
-    event.groupPanelShown = true;
+    UpdateGroupSelection(event, screen);
+    screen.groupPanelShown = true;
     if (prompter.msgDialog(QStringLiteral("Define a Group"), QStringLiteral("i"),
                            QStringLiteral("Select each member of the group;from the drop-down list below; and then "
                                           "click OK"),
                            QStringLiteral("Go Cancel")) == u'C')
-        event.groupPanelShown = false;
-    return event.groupPanelShown;
+        screen.groupPanelShown = false;
+    return screen.groupPanelShown;
 }
 
-void groupTickedRows(core::EventData &event)
+void groupTickedRows(core::Event &event, core::ScreenState &screen)
 {
     const int group = ++event.counters.gps;
     core::Grid &entered = event.EntList;
     // Rows by identity, so that a long list ticked whole stays one pass over the table.
     const QHash<quint64, int> rows = rowsById(entered);
     int member = 1;
-    for (const core::GroupChoice &choice : event.groupChoices) {
+    for (const core::GroupChoice &choice : screen.groupChoices) {
         const auto row = rows.constFind(choice.rowId);
         if (!choice.ticked || !choice.selectable || row == rows.cend())
             continue;
         entered.setCell(core::EntrantColumn::GrpNo, *row, QStringLiteral("%1(%2)").arg(group).arg(member++));
     }
-    event.groupPanelShown = false;
+    screen.groupPanelShown = false;
 }
 
-void addToGroup(core::EventData &event, int row, core::Prompter &prompter)
+void addToGroup(core::Event &event, int row, core::Prompter &prompter)
 {
     core::Grid &entered = event.EntList;
     const int gps = event.counters.gps;
@@ -133,7 +133,7 @@ void addToGroup(core::EventData &event, int row, core::Prompter &prompter)
     entered.setCell(core::EntrantColumn::GrpNo, row, QStringLiteral("%1(%2)").arg(number).arg(highest + 1));
 }
 
-bool pickGroupCourse(core::EventData &event, int column, int row, const QString &choice)
+bool pickGroupCourse(core::Event &event, int column, int row, const QString &choice)
 {
     core::Grid &entered = event.EntList;
     const QString grpNo = entered.cell(core::EntrantColumn::GrpNo, row);

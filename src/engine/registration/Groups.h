@@ -3,7 +3,8 @@
 #include <QString>
 
 namespace core {
-struct EventData;
+struct Event;
+struct ScreenState;
 class Prompter;
 } // namespace core
 
@@ -13,30 +14,30 @@ namespace registration {
 // at a time, and given one course.
 
 // Rebuilds the group panel's list from the Entered table, in alphabetical order, nothing ticked.
-void UpdateGroupSelection(core::EventData &event);
+void UpdateGroupSelection(const core::Event &event, core::ScreenState &screen);
 
 // Makes the open panel's list again from the Entered table as it stands now. A ticked row keeps
 // its tick while it is in the table and can be ticked; a row that has left takes its tick along.
-void refreshGroupSelection(core::EventData &event);
+void refreshGroupSelection(const core::Event &event, core::ScreenState &screen);
 
 // Ties a list that names its rows only by Surname|First Name, as the journal brings it back, to
 // the rows of the Entered table it was made from. The list keeps the rows of one name in table
 // order, so the n-th line of a name is the n-th row of that name.
-void tieGroupSelectionToRows(core::EventData &event);
+void tieGroupSelectionToRows(const core::Event &event, core::ScreenState &screen);
 
 // "Set as Group": fills and shows the group panel and explains it; a Cancel hides the panel
 // again. Returns whether the panel stays shown.
-bool openGroupPanel(core::EventData &event, core::Prompter &prompter);
+bool openGroupPanel(const core::Event &event, core::ScreenState &screen, core::Prompter &prompter);
 
 // The group panel's OK: the ticked rows, and only they, become a new group, numbered in list
 // order.
-void groupTickedRows(core::EventData &event);
+void groupTickedRows(core::Event &event, core::ScreenState &screen);
 
 // "Add Selected to Group": puts the Entered row into a group the operator names.
-void addToGroup(core::EventData &event, int row, core::Prompter &prompter);
+void addToGroup(core::Event &event, int row, core::Prompter &prompter);
 
 // A course picked on a group member's row goes to every Entered row of the group. Returns
 // whether the pick was a group's course.
-bool pickGroupCourse(core::EventData &event, int column, int row, const QString &choice);
+bool pickGroupCourse(core::Event &event, int column, int row, const QString &choice);
 
 } // namespace registration

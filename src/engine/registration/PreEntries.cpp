@@ -3,9 +3,9 @@
 #include "DelimitedText.h"
 #include "EventorEntries.h"
 #include "Groups.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
+#include "core/ScreenState.h"
 #include "core/TextFile.h"
 #include "core/TextHelpers.h"
 #include "event/EventSetup.h"
@@ -54,7 +54,7 @@ core::Grid preEntryTable(const QList<QStringList> &lines)
 
 // The course table takes the distinct course names of the pre-entries, in order of first
 // appearance. Row 1 keeps the details typed into it; every further row starts new.
-void rebuildCourseTable(core::EventData &event)
+void rebuildCourseTable(core::Event &event)
 {
     const core::Grid &preEntries = event.PrentTbl;
     QStringList names;
@@ -77,17 +77,17 @@ void rebuildCourseTable(core::EventData &event)
 
 } // namespace
 
-bool readPreEntries(core::EventData &event, core::Prompter &prompter)
+bool readPreEntries(core::Event &event, core::OpenDialogState &dialog, core::Prompter &prompter)
 {
     core::FileDialogRequest request;
     request.title = QStringLiteral("Open a data file");
-    request.directory = event.openDialog.directory;
+    request.directory = dialog.directory;
     request.filters = core::OpenDialogState::filters;
-    request.selectedFilter = event.openDialog.selectedFilter;
+    request.selectedFilter = dialog.selectedFilter;
     const QString path = prompter.openFile(request);
     if (path.isEmpty())
         return false;
-    event.openDialog.directory = QFileInfo(path).absolutePath();
+    dialog.directory = QFileInfo(path).absolutePath();
 
     QByteArray bytes;
     QList<QStringList> lines;
@@ -137,7 +137,7 @@ int ClubIndex(const QStringList &clublist, const QString &key)
     return -1;
 }
 
-void showClubInitials(core::EventData &event)
+void showClubInitials(core::Event &event)
 {
     core::Grid &preEntries = event.PrentTbl;
     for (int row = 1; row < preEntries.rowCount(); ++row) {
@@ -153,7 +153,7 @@ void showClubInitials(core::EventData &event)
     }
 }
 
-void loadNamesToStartList(core::EventData &event, core::Prompter &prompter)
+void loadNamesToStartList(core::Event &event, core::ScreenState &screen, core::Prompter &prompter)
 {
     const core::Grid &preEntries = event.PrentTbl;
     core::Grid &entered = event.EntList;
@@ -176,7 +176,7 @@ void loadNamesToStartList(core::EventData &event, core::Prompter &prompter)
     event.counters.np = event.counters.nns = std::max(0, preEntryRows - 1);
 
     rebuildCourseTable(event);
-    UpdateGroupSelection(event);
+    UpdateGroupSelection(event, screen);
     prompter.msgDialog(QStringLiteral("Loading Complete"), QStringLiteral("I"),
                        QStringLiteral("Names have been loaded to the Entrant table and;Course names have been loaded "
                                       "to Course Table;You will need to complete Course Details"),

@@ -4,7 +4,9 @@
 #include <QStringList>
 
 namespace core {
-struct EventData;
+struct Event;
+struct OpenDialogState;
+struct ScreenState;
 class Prompter;
 } // namespace core
 
@@ -15,16 +17,16 @@ namespace registration {
 
 // "Read Pre-Entries": asks for the file through the shared open-file dialog and reads it into
 // the pre-entry table. Returns true when the pre-entry page is to be brought forward.
-bool readPreEntries(core::EventData &event, core::Prompter &prompter);
+bool readPreEntries(core::Event &event, core::OpenDialogState &dialog, core::Prompter &prompter);
 
 // The position of the first clublist element, from 0, equal to key ignoring case; -1 if none.
 int ClubIndex(const QStringList &clublist, const QString &key);
 
 // "Show Club Initials": the club names of the pre-entry table become club initials.
-void showClubInitials(core::EventData &event);
+void showClubInitials(core::Event &event);
 
 // "Load Names to Start List": fills the Entered table and the course table from the pre-entry
 // table. The Event Details page comes forward afterwards.
-void loadNamesToStartList(core::EventData &event, core::Prompter &prompter);
+void loadNamesToStartList(core::Event &event, core::ScreenState &screen, core::Prompter &prompter);
 
 } // namespace registration

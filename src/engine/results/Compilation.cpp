@@ -1,7 +1,7 @@
 #include "Compilation.h"
 
 #include "ResultTexts.h"
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/ParticipantTables.h"
 #include "core/TextHelpers.h"
 
@@ -246,7 +246,7 @@ RankedRow rankedRow(const core::Grid &results, int row)
     return ranked;
 }
 
-ResultsHandOver takeHandOver(const core::EventData &event)
+ResultsHandOver takeHandOver(const core::Event &event)
 {
     ResultsHandOver handOver;
     handOver.fnroot = event.fnroot;

@@ -11,7 +11,7 @@
 #include <QStringList>
 
 namespace core {
-struct EventData;
+struct Event;
 struct EventDetails;
 } // namespace core
 
@@ -103,7 +103,7 @@ RankedRow rankedRow(const core::Grid &results, int row);
 
 // Steps of Produce Results that need no answer: the compilation, the grouping and the rest of
 // the hand-over.
-ResultsHandOver takeHandOver(const core::EventData &event);
+ResultsHandOver takeHandOver(const core::Event &event);
 
 // The ranked courses of the hand-over's results table as it now stands: the rows of every
 // listed course are placed in the table by the position rule, then read into the model.

@@ -5,8 +5,9 @@
 #include "ResultTexts.h"
 #include "SiResults.h"
 #include "TextReport.h"
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/Prompter.h"
+#include "core/RunPaths.h"
 #include "core/TextHelpers.h"
 
 #include <QDir>
@@ -35,12 +36,12 @@ void tellSaved(const QString &what, const QString &path, core::Prompter &prompte
 
 } // namespace
 
-bool produceResults(core::EventData &event, core::Prompter &prompter,
+bool produceResults(core::Event &event, const core::RunPaths &paths, core::Prompter &prompter,
                     const std::function<SavedFlags(const ResultsHandOver &)> &showResults)
 {
     const ResultsHandOver handOver = takeHandOver(event);
     const QStringList headerFile = WriteReportHeader(handOver.eventHeader).file;
-    const QString headerPath = QDir(event.pathname).filePath(QStringLiteral("x.txt"));
+    const QString headerPath = QDir(paths.pathname).filePath(QStringLiteral("x.txt"));
     if (!saveResultFile(
             headerPath, [&headerFile](QIODevice &device) { return writeTextLines(headerFile, device); }, prompter))
         return false;

@@ -7,7 +7,9 @@
 #include <functional>
 
 namespace core {
-struct EventData;
+struct Event;
+struct RunPaths;
+struct RunPaths;
 class Prompter;
 } // namespace core
 
@@ -20,7 +22,7 @@ namespace results {
 // "Produce Results": compiles, writes the report header to "x.txt" in the program directory,
 // then shows the results through showResults, whose answer becomes txtsaved and sisaved. When
 // "x.txt" cannot be written the operator is told why and nothing is shown; false then.
-bool produceResults(core::EventData &event, core::Prompter &prompter,
+bool produceResults(core::Event &event, const core::RunPaths &paths, core::Prompter &prompter,
                     const std::function<SavedFlags(const ResultsHandOver &)> &showResults);
 
 // "SAVE": the report as it stands in the window (the operator may have edited it) to a text

@@ -1,7 +1,7 @@
 #include "Corrections.h"
 
 #include "ScratchPad.h"
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
 #include "core/TimeTexts.h"
@@ -58,7 +58,7 @@ void removeRows(core::Grid &table, const std::vector<int> &rows)
     table.removeRowsWhere([&leaving](int r) { return leaving[size_t(r)]; });
 }
 
-bool padHasItem(const core::EventData &event, const core::Grid &table, int row)
+bool padHasItem(const core::Event &event, const core::Grid &table, int row)
 {
     return event.FinTble.columnItems(1).contains(
         padItem(table.cell(core::EntrantColumn::Surname, row), table.cell(core::EntrantColumn::FirstName, row)));
@@ -71,7 +71,7 @@ void lower(int &counter, int by)
 
 } // namespace
 
-void resetToEntered(core::EventData &event, int row, core::Prompter &prompter)
+void resetToEntered(core::Event &event, int row, core::Prompter &prompter)
 {
     core::Grid &started = event.StartList;
     core::Grid &entered = event.EntList;
@@ -95,7 +95,7 @@ void resetToEntered(core::EventData &event, int row, core::Prompter &prompter)
     core::sortParticipants(entered, core::EntrantColumn::Surname);
 }
 
-void resetToRunning(core::EventData &event, int row, core::Prompter &prompter)
+void resetToRunning(core::Event &event, int row, core::Prompter &prompter)
 {
     core::Grid &started = event.StartList;
     if (started.isBlankRow(row) ||
@@ -123,7 +123,7 @@ void resetToRunning(core::EventData &event, int row, core::Prompter &prompter)
     core::sortParticipants(started, core::EntrantColumn::Surname);
 }
 
-void resetToStarted(core::EventData &event, int row, core::Prompter &prompter)
+void resetToStarted(core::Event &event, int row, core::Prompter &prompter)
 {
     core::Grid &finished = event.FinList;
     core::Grid &started = event.StartList;
@@ -154,7 +154,7 @@ void recalculateTimeTaken(core::Grid &table, int row, core::Prompter &prompter)
     table.setCell(core::EntrantColumn::Time, row, core::TimeTaken(table, row));
 }
 
-void setDidNotFinish(core::EventData &event, int row, bool checked, core::Prompter &prompter)
+void setDidNotFinish(core::Event &event, int row, bool checked, core::Prompter &prompter)
 {
     core::Grid &started = event.StartList;
     if (started.isBlankRow(row))
@@ -190,7 +190,7 @@ void setDidNotFinish(core::EventData &event, int row, bool checked, core::Prompt
     started.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Finished);
 }
 
-void resetSstStatus(core::EventData &event, int row, core::Prompter &prompter)
+void resetSstStatus(core::Event &event, int row, core::Prompter &prompter)
 {
     core::Grid &entered = event.EntList;
     if (entered.isBlankRow(row))
@@ -206,7 +206,7 @@ void resetSstStatus(core::EventData &event, int row, core::Prompter &prompter)
     entered.setCheckBox(core::EntrantColumn::Extra, row, false);
 }
 
-void deleteEntrant(core::EventData &event, int row, core::Prompter &prompter)
+void deleteEntrant(core::Event &event, int row, core::Prompter &prompter)
 {
     core::Grid &entered = event.EntList;
     if (entered.isBlankRow(row) ||
@@ -218,7 +218,7 @@ void deleteEntrant(core::EventData &event, int row, core::Prompter &prompter)
     lower(event.counters.np, 1);
 }
 
-void deleteFinisher(core::EventData &event, int row, core::Prompter &prompter)
+void deleteFinisher(core::Event &event, int row, core::Prompter &prompter)
 {
     core::Grid &finished = event.FinList;
     if (finished.isBlankRow(row) ||

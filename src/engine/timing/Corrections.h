@@ -1,7 +1,7 @@
 #pragma once
 
 namespace core {
-struct EventData;
+struct Event;
 class Grid;
 class Prompter;
 } // namespace core
@@ -12,21 +12,21 @@ namespace timing {
 // after a confirmation. A command on a row that holds no participant does nothing.
 
 // "Reset to Entry level": a Started row (and the rest of its group) back to the Entered table.
-void resetToEntered(core::EventData &event, int row, core::Prompter &prompter);
+void resetToEntered(core::Event &event, int row, core::Prompter &prompter);
 // "Reset to Started Status": a Started row (and its group) back to running.
-void resetToRunning(core::EventData &event, int row, core::Prompter &prompter);
+void resetToRunning(core::Event &event, int row, core::Prompter &prompter);
 // "Reset to Started Level": a Finished row (and its group) back to the Started table.
-void resetToStarted(core::EventData &event, int row, core::Prompter &prompter);
+void resetToStarted(core::Event &event, int row, core::Prompter &prompter);
 // "Recalculate Time" / "Recalculate Time taken" on the Started or the Finished table.
 void recalculateTimeTaken(core::Grid &table, int row, core::Prompter &prompter);
 // The DNF box of a Started row ticked or unticked.
-void setDidNotFinish(core::EventData &event, int row, bool checked, core::Prompter &prompter);
+void setDidNotFinish(core::Event &event, int row, bool checked, core::Prompter &prompter);
 // "Reset SST status" on an Entered row.
-void resetSstStatus(core::EventData &event, int row, core::Prompter &prompter);
+void resetSstStatus(core::Event &event, int row, core::Prompter &prompter);
 // "Delete Entrant" and "Delete Entered Entry".
-void deleteEntrant(core::EventData &event, int row, core::Prompter &prompter);
+void deleteEntrant(core::Event &event, int row, core::Prompter &prompter);
 // "Delete Finisher Entry".
-void deleteFinisher(core::EventData &event, int row, core::Prompter &prompter);
+void deleteFinisher(core::Event &event, int row, core::Prompter &prompter);
 // "Paste Calculated O-Time" / "Paste Time from Clipboard": the clipboard's first value into a
 // cell.
 void pasteTimeFromClipboard(core::Grid &table, int column, int row, core::Prompter &prompter);

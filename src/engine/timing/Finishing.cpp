@@ -3,9 +3,9 @@
 #include "ScratchPad.h"
 #include "StartSignal.h"
 #include "Starting.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
+#include "core/ScreenState.h"
 #include "core/Speed.h"
 #include "core/TextHelpers.h"
 #include "core/TimeTexts.h"
@@ -21,7 +21,7 @@ namespace {
 constexpr int PadTimeColumn = 0;
 constexpr int PadNameColumn = 1;
 
-std::optional<QString> readClockOrReport(const core::EventData &event, core::Prompter &prompter)
+std::optional<QString> readClockOrReport(const core::Event &event, core::Prompter &prompter)
 {
     std::optional<QString> time = event.clock.ReadClockTime();
     if (!time)
@@ -30,7 +30,7 @@ std::optional<QString> readClockOrReport(const core::EventData &event, core::Pro
     return time;
 }
 
-void markFinished(core::EventData &event, int row, const QString &finish, const QString &taken)
+void markFinished(core::Event &event, int row, const QString &finish, const QString &taken)
 {
     core::Grid &started = event.StartList;
     started.setCell(core::EntrantColumn::Finish, row, finish);
@@ -41,7 +41,7 @@ void markFinished(core::EventData &event, int row, const QString &finish, const 
     DropFinisherName(event, started, row);
 }
 
-void FinishGroupMembers(core::EventData &event, int row)
+void FinishGroupMembers(core::Event &event, int row)
 {
     const core::Grid &started = event.StartList;
     const QString group = core::groupNumber(started, row);
@@ -55,7 +55,7 @@ void FinishGroupMembers(core::EventData &event, int row)
 }
 
 // Finish the row at the given time, with the rest of its group.
-void finishAt(core::EventData &event, int row, const QString &finish)
+void finishAt(core::Event &event, int row, const QString &finish)
 {
     core::Grid &started = event.StartList;
     started.setCell(core::EntrantColumn::Finish, row, finish);
@@ -78,7 +78,7 @@ bool confirmNewFinish(const core::Grid &started, int row, const QString &finish,
                               QStringLiteral("Yes No")) == u'Y';
 }
 
-QHash<QString, double> courseLengths(const core::EventData &event)
+QHash<QString, double> courseLengths(const core::Event &event)
 {
     QHash<QString, double> lengths;
     const core::Grid &courses = event.courseTable;
@@ -98,7 +98,7 @@ QString speedText(double length, const QString &time)
 
 } // namespace
 
-void recordFinish(core::EventData &event, int row, core::Prompter &prompter, ToneOutput &beep)
+void recordFinish(core::Event &event, int row, core::Prompter &prompter, ToneOutput &beep)
 {
     if (event.StartList.isBlankRow(row) || refuseWithoutClock(event, prompter))
         return;
@@ -110,7 +110,7 @@ void recordFinish(core::EventData &event, int row, core::Prompter &prompter, Ton
         beep.play(startSignalSteps(event.details.startSignal), {});
 }
 
-void finishTimeToScratchPad(core::EventData &event, core::Prompter &prompter)
+void finishTimeToScratchPad(core::Event &event, core::Prompter &prompter)
 {
     if (refuseWithoutClock(event, prompter))
         return;
@@ -131,7 +131,7 @@ void finishTimeToScratchPad(core::EventData &event, core::Prompter &prompter)
     event.counters.FinRow = firstFree();
 }
 
-void assignPadTime(core::EventData &event, int padRow, const QString &item, core::Prompter &prompter)
+void assignPadTime(core::Event &event, int padRow, const QString &item, core::Prompter &prompter)
 {
     core::Grid &pad = event.FinTble;
     if (pad.cell(PadTimeColumn, padRow).isEmpty()) {
@@ -158,7 +158,7 @@ void assignPadTime(core::EventData &event, int padRow, const QString &item, core
     }
 }
 
-void MoveFinishers(core::EventData &event)
+void MoveFinishers(core::Event &event, core::PageCaptions &captions)
 {
     core::Grid &started = event.StartList;
     core::Grid &finished = event.FinList;
@@ -177,11 +177,11 @@ void MoveFinishers(core::EventData &event)
         finished.setCell(core::EntrantColumn::Extra, row,
                          speedText(lengths.value(finished.cell(core::EntrantColumn::Course, row)),
                                    finished.cell(core::EntrantColumn::Time, row)));
-    event.captions.afterConfirm(event.counters);
+    captions.afterConfirm(event.counters);
     core::sortParticipants(finished, core::EntrantColumn::Surname);
 }
 
-QString SpeedText(const core::EventData &event, int row)
+QString SpeedText(const core::Event &event, int row)
 {
     const core::Grid &finished = event.FinList;
     return speedText(courseLengths(event).value(finished.cell(core::EntrantColumn::Course, row)),

@@ -3,7 +3,8 @@
 #include <QString>
 
 namespace core {
-struct EventData;
+struct Event;
+struct PageCaptions;
 class Grid;
 class Prompter;
 } // namespace core
@@ -16,23 +17,23 @@ class ToneOutput;
 // of its group) awaiting confirmation. The beep sounds on its own output when that is idle, after
 // the time has been taken. Refused while the clock is not running. On a row that has finished
 // already, the new finish replaces the recorded one only when the operator says so.
-void recordFinish(core::EventData &event, int row, core::Prompter &prompter, ToneOutput &beep);
+void recordFinish(core::Event &event, int row, core::Prompter &prompter, ToneOutput &beep);
 
 // "Finish Time to ScratchPad": the clock's time into the first free row of the pad. A full pad
 // grows by a row rather than lose the time. Refused while the clock is not running.
-void finishTimeToScratchPad(core::EventData &event, core::Prompter &prompter);
+void finishTimeToScratchPad(core::Event &event, core::Prompter &prompter);
 
 // A name picked beside a time on the pad: the time becomes that participant's finish. A pad row
 // without a time is refused with a message; the name goes back to the list and the participant
 // runs on.
-void assignPadTime(core::EventData &event, int padRow, const QString &item, core::Prompter &prompter);
+void assignPadTime(core::Event &event, int padRow, const QString &item, core::Prompter &prompter);
 
 // "Confirm Finishers": every row awaiting confirmation moves to the Finished table; every
 // finisher's speed is worked out anew.
-void MoveFinishers(core::EventData &event);
+void MoveFinishers(core::Event &event, core::PageCaptions &captions);
 
 // The speed text of a Finished row: "%4.1f||%4.1f" of km/h and min/km, or empty.
-QString SpeedText(const core::EventData &event, int row);
+QString SpeedText(const core::Event &event, int row);
 
 // "Find a Surname": the first data row whose surname begins with the text, any case; -1 if none.
 int findSurname(const core::Grid &table, const QString &text);

@@ -1,6 +1,6 @@
 #include "ScratchPad.h"
 
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/ParticipantTables.h"
 
 namespace timing {
@@ -14,13 +14,13 @@ QString padItem(const QString &surname, const QString &firstName)
     return surname + QLatin1Char('|') + firstName;
 }
 
-void addFinisherName(core::EventData &event, const core::Grid &table, int row)
+void addFinisherName(core::Event &event, const core::Grid &table, int row)
 {
     event.FinTble.addColumnItem(PadNameColumn, padItem(table.cell(core::EntrantColumn::Surname, row),
                                                        table.cell(core::EntrantColumn::FirstName, row)));
 }
 
-void DropFinisherName(core::EventData &event, const core::Grid &table, int row)
+void DropFinisherName(core::Event &event, const core::Grid &table, int row)
 {
     event.FinTble.removeColumnItem(PadNameColumn, padItem(table.cell(core::EntrantColumn::Surname, row),
                                                           table.cell(core::EntrantColumn::FirstName, row)));

@@ -2,9 +2,9 @@
 
 #include "ScratchPad.h"
 #include "StartSignal.h"
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
+#include "core/ScreenState.h"
 
 #include <optional>
 
@@ -57,7 +57,7 @@ void StartSSTEntrants(core::Grid &entered, int row)
     }
 }
 
-void MoveStartedEntrants(core::EventData &event)
+void MoveStartedEntrants(core::Event &event, core::PageCaptions &captions)
 {
     core::Grid &entered = event.EntList;
     core::Grid &started = event.StartList;
@@ -72,13 +72,13 @@ void MoveStartedEntrants(core::EventData &event)
     }
     entered.removeRowsWhere(
         [&entered](int row) { return entered.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Started; });
-    event.captions.afterStart(event.counters);
+    captions.afterStart(event.counters);
     core::sortParticipants(started, core::EntrantColumn::Surname);
 }
 
-void CompleteStart(core::EventData &event, core::Prompter &prompter)
+void CompleteStart(core::Event &event, core::ScreenState &screen, core::Prompter &prompter)
 {
-    event.startPending = false;
+    screen.startPending = false;
     core::Grid &entered = event.EntList;
     const std::optional<int> row = pressedRow(entered);
     if (!row)
@@ -97,12 +97,12 @@ void CompleteStart(core::EventData &event, core::Prompter &prompter)
         StartSSTEntrants(entered, *row);
     else
         entered.removeControl(core::EntrantColumn::Extra, *row);
-    MoveStartedEntrants(event);
+    MoveStartedEntrants(event, screen.captions);
 }
 
 } // namespace
 
-bool refuseWithoutClock(const core::EventData &event, core::Prompter &prompter)
+bool refuseWithoutClock(const core::Event &event, core::Prompter &prompter)
 {
     if (event.clock.isRunning())
         return false;
@@ -112,23 +112,23 @@ bool refuseWithoutClock(const core::EventData &event, core::Prompter &prompter)
     return true;
 }
 
-void abandonPendingStart(core::EventData &event)
+void abandonPendingStart(core::Event &event, core::ScreenState &screen)
 {
-    event.startPending = false;
+    screen.startPending = false;
     if (const std::optional<int> row = pressedRow(event.EntList))
         event.EntList.setButtonCaption(core::EntrantColumn::StFin, *row, QStringLiteral("START"));
 }
 
-bool startSignalSounding(const core::EventData &event)
+bool startSignalSounding(const core::ScreenState &screen)
 {
-    return event.startPending;
+    return screen.startPending;
 }
 
-bool recordStart(core::EventData &event, int row, core::Prompter &prompter, ToneOutput &signal,
+bool recordStart(core::Event &event, core::ScreenState &screen, int row, core::Prompter &prompter, ToneOutput &signal,
                  std::function<void()> started)
 {
     core::Grid &entered = event.EntList;
-    if (event.startPending || entered.isBlankRow(row) || refuseWithoutClock(event, prompter))
+    if (screen.startPending || entered.isBlankRow(row) || refuseWithoutClock(event, prompter))
         return false;
     const QString status = entered.cell(core::EntrantColumn::StFin, row);
     if (status == core::RowStatus::Finished) {
@@ -141,16 +141,17 @@ bool recordStart(core::EventData &event, int row, core::Prompter &prompter, Tone
     }
 
     entered.setButtonCaption(core::EntrantColumn::StFin, row, finishCaption);
-    event.startPending = true;
-    signal.play(startSignalSteps(event.details.startSignal), [&event, &prompter, started = std::move(started)] {
-        CompleteStart(event, prompter);
-        if (started)
-            started();
-    });
+    screen.startPending = true;
+    signal.play(startSignalSteps(event.details.startSignal),
+                [&event, &screen, &prompter, started = std::move(started)] {
+                    CompleteStart(event, screen, prompter);
+                    if (started)
+                        started();
+                });
     return true;
 }
 
-void markSst(core::EventData &event, int row, bool checked)
+void markSst(core::Event &event, int row, bool checked)
 {
     core::Grid &entered = event.EntList;
     if (!checked || entered.isBlankRow(row))

@@ -3,7 +3,8 @@
 #include <functional>
 
 namespace core {
-struct EventData;
+struct Event;
+struct ScreenState;
 class Prompter;
 } // namespace core
 
@@ -16,20 +17,20 @@ class ToneOutput;
 // the row, the rest of its group and, when it is marked SST, every SST row are moved to the
 // Started table; then started runs. Returns false when the START was refused: the clock is not
 // running, the row has finished or is faulty, or another start signal is still sounding.
-bool recordStart(core::EventData &event, int row, core::Prompter &prompter, ToneOutput &signal,
+bool recordStart(core::Event &event, core::ScreenState &screen, int row, core::Prompter &prompter, ToneOutput &signal,
                  std::function<void()> started);
 
 // A START whose signal never ended (the program stopped while it sounded, and its event was
 // recovered) did not start anyone: its row shows START again.
-void abandonPendingStart(core::EventData &event);
+void abandonPendingStart(core::Event &event, core::ScreenState &screen);
 
 // Whether a start signal is sounding: a further START waits for it.
-bool startSignalSounding(const core::EventData &event);
+bool startSignalSounding(const core::ScreenState &screen);
 
 // The SST box of an Entered row ticked: the text "SST" takes the box's place.
-void markSst(core::EventData &event, int row, bool checked);
+void markSst(core::Event &event, int row, bool checked);
 
 // Refuses an operation that reads the race clock while the clock is not running.
-bool refuseWithoutClock(const core::EventData &event, core::Prompter &prompter);
+bool refuseWithoutClock(const core::Event &event, core::Prompter &prompter);
 
 } // namespace timing

@@ -1,7 +1,8 @@
 #pragma once
 
 namespace core {
-struct EventData;
+struct Event;
+struct ScreenState;
 class Prompter;
 } // namespace core
 
@@ -10,9 +11,9 @@ namespace timing {
 // The timer switch: switches the race clock on, or, when it runs, asks whether to restart it.
 // A switch-on adds its note to the window caption and leaves the switch disabled. Returns true
 // when the clock was (re)started.
-bool switchTimerOn(core::EventData &event, core::Prompter &prompter);
+bool switchTimerOn(core::Event &event, core::ScreenState &screen, core::Prompter &prompter);
 
 // "Timer Status": the switch-on time and the O-Time now.
-void showTimerStatus(core::EventData &event, core::Prompter &prompter);
+void showTimerStatus(const core::Event &event, core::Prompter &prompter);
 
 } // namespace timing

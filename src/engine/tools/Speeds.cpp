@@ -1,6 +1,6 @@
 #include "Speeds.h"
 
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/ParticipantTables.h"
 #include "core/TextHelpers.h"
 
@@ -39,7 +39,7 @@ core::Grid makeSpeedTable()
     return table;
 }
 
-core::Grid speedTable(const core::EventData &event)
+core::Grid speedTable(const core::Event &event)
 {
     const core::Grid &finished = event.FinList;
     std::vector<SpeedRow> rows;

@@ -3,7 +3,7 @@
 #include "core/Grid.h"
 
 namespace core {
-struct EventData;
+struct Event;
 }
 
 namespace tools {
@@ -22,6 +22,6 @@ core::Grid makeSpeedTable();
 // not in the course table. A Time without ":" counts as no time and gives the speed 0. Sorted
 // by speed, fastest first; rows of equal speed keep the Finished table's order. The blank row of
 // an empty Finished table shows as ", " with speed 0, as any other row would.
-core::Grid speedTable(const core::EventData &event);
+core::Grid speedTable(const core::Event &event);
 
 } // namespace tools

@@ -1,7 +1,7 @@
 #include "StillOut.h"
 
 #include "OTimeCalc.h"
-#include "core/EventData.h"
+#include "core/Event.h"
 #include "core/ParticipantTables.h"
 #include "core/TimeTexts.h"
 
@@ -18,7 +18,7 @@ core::Grid makeStillOutTable()
     return table;
 }
 
-qint64 tenthsOut(const core::EventData &event, const QString &start)
+qint64 tenthsOut(const core::Event &event, const QString &start)
 {
     const QTime base = event.clock.BaseTime().time();
     const int switchOn = base.isValid() ? base.msecsSinceStartOfDay() / 1000 : 0;
@@ -27,7 +27,7 @@ qint64 tenthsOut(const core::EventData &event, const QString &start)
     return event.clock.ElapsedTenths() - startTenths;
 }
 
-std::vector<StillOutPage> stillOutPages(const core::EventData &event)
+std::vector<StillOutPage> stillOutPages(const core::Event &event)
 {
     const core::Grid &courses = event.courseTable;
     const core::Grid &started = event.StartList;

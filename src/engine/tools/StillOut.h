@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace core {
-struct EventData;
+struct Event;
 }
 
 namespace tools {
@@ -34,12 +34,12 @@ struct StillOutPage
 // The time a participant who started at the given time of day has been out, in tenths, at the
 // race clock's reading now. A start that is empty or not a time of day counts as a start at the
 // switch-on moment, so that the whole race time shows.
-qint64 tenthsOut(const core::EventData &event, const QString &start);
+qint64 tenthsOut(const core::Event &event, const QString &start);
 
 // Who is out now on each of the first three courses of the course table, in the Started
 // table's order: rows whose Course is the course's name exactly, letter case included, and whose
 // Time is empty. Rows finished ("X") or not finished ("9999") have a Time. Fewer courses give
 // fewer pages.
-std::vector<StillOutPage> stillOutPages(const core::EventData &event);
+std::vector<StillOutPage> stillOutPages(const core::Event &event);
 
 } // namespace tools

@@ -6,22 +6,22 @@
 
 void TDezi5Frm::BackUpBtnClick()
 {
-    backup::writeSet(m_event, backup::SetKind::Backup, *m_prompter);
+    backup::writeSet(m_run.event, m_run.paths, backup::SetKind::Backup, *m_prompter);
 }
 
 void TDezi5Frm::SaveSupBtnClick()
 {
-    backup::writeSet(m_event, backup::SetKind::Setup, *m_prompter);
+    backup::writeSet(m_run.event, m_run.paths, backup::SetKind::Setup, *m_prompter);
 }
 
 void TDezi5Frm::RestoreBtnClick()
 {
-    showRestored(askAndRestoreSet(m_event, backup::SetKind::Backup, *m_prompter).changed);
+    showRestored(askAndRestoreSet(m_run, backup::SetKind::Backup, *m_prompter).changed);
 }
 
 void TDezi5Frm::LoadSupBtnClick()
 {
-    showRestored(askAndRestoreSet(m_event, backup::SetKind::Setup, *m_prompter).changed);
+    showRestored(askAndRestoreSet(m_run, backup::SetKind::Setup, *m_prompter).changed);
 }
 
 void TDezi5Frm::showRestored(bool changed)

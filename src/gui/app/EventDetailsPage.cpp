@@ -151,7 +151,7 @@ QFormLayout *TDezi5Frm::eventDetailsForm(QWidget *details)
 
 void TDezi5Frm::createCourseTable(QWidget *details)
 {
-    m_courseTable = new GridView(m_event.courseTable, details);
+    m_courseTable = new GridView(m_run.event.courseTable, details);
     m_courseTable->setObjectName(QStringLiteral("CourseTable"));
     m_courseTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_courseTable->gridModel()->setColumnAlignment(core::CourseColumn::Number, Qt::AlignRight);
@@ -243,7 +243,7 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
 
 void TDezi5Frm::connectDetailsEditing()
 {
-    core::EventDetails &d = m_event.details;
+    core::EventDetails &d = m_run.event.details;
     connect(m_eventName, &QComboBox::editTextChanged, this,
             [&d](const QString &text) { d.eventName = core::withoutControlCharacters(text); });
     connect(m_map, &QComboBox::editTextChanged, this,
@@ -269,13 +269,13 @@ void TDezi5Frm::CommentChange()
     QStringList comments = text.isEmpty() ? QStringList() : text.split(u'\n');
     for (QString &comment : comments)
         comment = core::withoutControlCharacters(comment);
-    m_event.details.comments = comments;
-    m_event.counters.comkount = int(m_event.details.comments.size());
+    m_run.event.details.comments = comments;
+    m_run.event.counters.comkount = int(m_run.event.details.comments.size());
 }
 
 void TDezi5Frm::showDetails()
 {
-    const core::EventDetails &d = m_event.details;
+    const core::EventDetails &d = m_run.event.details;
     setEditText(m_eventName, d.eventName);
     setEditText(m_map, d.map);
     setEditText(m_organiser, d.organiser);
@@ -301,7 +301,7 @@ void TDezi5Frm::showDetails()
 
 void TDezi5Frm::showPickLists()
 {
-    const core::PickLists &lists = m_event.pickLists;
+    const core::PickLists &lists = m_run.screen.pickLists;
     fillPickList(m_eventName, lists.eventNames);
     fillPickList(m_map, lists.maps);
     fillPickList(m_organiser, lists.organisers);

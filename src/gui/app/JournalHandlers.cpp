@@ -30,7 +30,7 @@ QString sleepLength(qint64 ms)
 void TDezi5Frm::startJournal(bool recovered)
 {
     m_journal =
-        std::make_unique<journal::EventJournal>(m_event.backuppath, QDateTime::currentDateTime(),
+        std::make_unique<journal::EventJournal>(m_run.paths.backuppath, QDateTime::currentDateTime(),
                                                 recovered ? QStringLiteral("recovered") : QStringLiteral("fresh"));
     recordInJournal();
     // Every handler, dialog and tone's end returns to the event loop before it waits again: the
@@ -65,14 +65,14 @@ void TDezi5Frm::recordInJournal()
         return;
     m_recording = true;
     QString error;
-    const bool recorded = m_journal->record(m_event, QDateTime::currentDateTime(), error);
+    const bool recorded = m_journal->record(m_run.event, m_run.screen, QDateTime::currentDateTime(), error);
     // The operator hears once that the event is unprotected, and once that it is protected again.
     if (recorded != m_journalFailing) {
         m_recording = false;
         return;
     }
     m_journalFailing = !recorded;
-    const QString folder = QDir::toNativeSeparators(m_event.backuppath);
+    const QString folder = QDir::toNativeSeparators(m_run.paths.backuppath);
     if (recorded)
         m_prompter->msgDialog(QStringLiteral("Journal"), QStringLiteral("I"),
                               QStringLiteral("The journal is written again in;") + folder +
@@ -90,7 +90,7 @@ void TDezi5Frm::recordInJournal()
 void TDezi5Frm::lookForSleep()
 {
     const std::optional<qint64> slept = m_sleepWatch.look();
-    if (!slept || !m_event.clock.isRunning())
+    if (!slept || !m_run.event.clock.isRunning())
         return;
     m_prompter->msgDialog(QStringLiteral("Race Clock"), QStringLiteral("I"),
                           QStringLiteral("The computer slept for %1 while the race clock ran;"
@@ -104,11 +104,11 @@ void TDezi5Frm::showRecovered()
     showDetails();
     showPickLists();
     for (Page page : {EnteredPage, StartedPage, FinishedPage})
-        m_pages->setTabVisible(page, m_event.participantPagesShown);
-    if (m_event.participantPagesShown)
+        m_pages->setTabVisible(page, m_run.screen.participantPagesShown);
+    if (m_run.screen.participantPagesShown)
         m_pages->setCurrentIndex(StartedPage);
-    m_groupPanel->list()->setChoices(m_event.groupChoices);
-    m_groupPanel->setVisible(m_event.groupPanelShown);
+    m_groupPanel->list()->setChoices(m_run.screen.groupChoices);
+    m_groupPanel->setVisible(m_run.screen.groupPanelShown);
     m_preEntries->refresh();
     showEventState();
 }

@@ -106,7 +106,7 @@ void TDezi5Frm::addTimerStatusEntry(TableMenu *menu)
 
 QWidget *TDezi5Frm::buildEnteredPage()
 {
-    m_entered = participantView(m_event.EntList, QStringLiteral("EntList"), Qt::AlignHCenter);
+    m_entered = participantView(m_run.event.EntList, QStringLiteral("EntList"), Qt::AlignHCenter);
     auto *enteredMenu = new TableMenu(m_entered, QStringLiteral("Entered Table Menu"));
     connect(menuEntry(enteredMenu, QStringLiteral("ResetSSIstatus1"), QStringLiteral("Reset SST status")),
             &QAction::triggered, this, &TDezi5Frm::ResetSSIstatus1Click);
@@ -162,7 +162,7 @@ QWidget *TDezi5Frm::buildEnteredPage()
 
 QWidget *TDezi5Frm::buildPreEntryPage()
 {
-    m_preEntries = new GridView(m_event.PrentTbl);
+    m_preEntries = new GridView(m_run.event.PrentTbl);
     m_preEntries->setObjectName(QStringLiteral("PrentTbl"));
     auto *panel = new QHBoxLayout;
     panel->addStretch(1);
@@ -177,11 +177,11 @@ QWidget *TDezi5Frm::buildPreEntryPage()
 
 QWidget *TDezi5Frm::buildStartedPage()
 {
-    m_started = participantView(m_event.StartList, QStringLiteral("StartList"), Qt::AlignLeft);
+    m_started = participantView(m_run.event.StartList, QStringLiteral("StartList"), Qt::AlignLeft);
     buildStartedMenu();
     connect(m_started, &GridView::buttonClicked, this, &TDezi5Frm::StartListButtonClick);
     connect(m_started, &GridView::checkBoxToggled, this, &TDezi5Frm::StartListCheckBoxChange);
-    m_scratchPad = new GridView(m_event.FinTble);
+    m_scratchPad = new GridView(m_run.event.FinTble);
     m_scratchPad->setToolTip(QStringLiteral("Select the Finisher - Click the 2nd cell"));
     connect(m_scratchPad, &GridView::cellEdited, this, &TDezi5Frm::FinTbleComboChange);
     m_scratchPad->setObjectName(QStringLiteral("FinTble"));
@@ -225,7 +225,7 @@ QWidget *TDezi5Frm::buildStartedPage()
 
 QWidget *TDezi5Frm::buildFinishedPage()
 {
-    m_finished = participantView(m_event.FinList, QStringLiteral("FinList"), Qt::AlignLeft);
+    m_finished = participantView(m_run.event.FinList, QStringLiteral("FinList"), Qt::AlignLeft);
     buildFinishedMenu();
     auto *panel = new QHBoxLayout;
     panel->addStretch(1);

@@ -20,11 +20,11 @@ void TDezi5Frm::AddBtnClick()
     registration::EntryForm &form = dialog->form();
     form.groupSize = 1;
     registration::ClearEntryDialog(form);
-    dialog->setChoices(m_event.entrantCourses, m_event.entrantClubs);
+    dialog->setChoices(m_run.screen.entrantCourses, m_run.screen.entrantClubs);
     dialog->exec();
     if (form.result == registration::EntryForm::Result::Ok) {
-        registration::AppendEntrants(m_event, form);
-        core::sortParticipants(m_event.EntList, core::EntrantColumn::Surname);
+        registration::AppendEntrants(m_run.event, m_run.screen.captions, form);
+        core::sortParticipants(m_run.event.EntList, core::EntrantColumn::Surname);
     }
     form.surname.clear();
     form.firstName.clear();
@@ -35,49 +35,49 @@ void TDezi5Frm::AddBtnClick()
 
 void TDezi5Frm::SetasGroup1Click()
 {
-    registration::UpdateGroupSelection(m_event);
-    m_groupPanel->list()->setChoices(m_event.groupChoices);
-    m_groupPanelStamp = m_event.EntList.stamp();
+    registration::UpdateGroupSelection(m_run.event, m_run.screen);
+    m_groupPanel->list()->setChoices(m_run.screen.groupChoices);
+    m_groupPanelStamp = m_run.event.EntList.stamp();
     m_groupPanel->show();
-    registration::openGroupPanel(m_event, *m_prompter);
-    m_groupPanel->setVisible(m_event.groupPanelShown);
+    registration::openGroupPanel(m_run.event, m_run.screen, *m_prompter);
+    m_groupPanel->setVisible(m_run.screen.groupPanelShown);
 }
 
 void TDezi5Frm::refreshGroupPanel()
 {
     // Every refresh of the Entered view comes here; the list is made again only when the table
     // changed since it was last made.
-    if (!m_event.groupPanelShown || m_event.EntList.stamp() == m_groupPanelStamp)
+    if (!m_run.screen.groupPanelShown || m_run.event.EntList.stamp() == m_groupPanelStamp)
         return;
-    m_groupPanelStamp = m_event.EntList.stamp();
-    m_groupPanel->list()->readTicks(m_event.groupChoices);
-    registration::refreshGroupSelection(m_event);
-    m_groupPanel->list()->setChoices(m_event.groupChoices);
+    m_groupPanelStamp = m_run.event.EntList.stamp();
+    m_groupPanel->list()->readTicks(m_run.screen.groupChoices);
+    registration::refreshGroupSelection(m_run.event, m_run.screen);
+    m_groupPanel->list()->setChoices(m_run.screen.groupChoices);
 }
 
 void TDezi5Frm::GOKBtnClick()
 {
-    m_groupPanel->list()->readTicks(m_event.groupChoices);
-    registration::groupTickedRows(m_event);
-    m_groupPanel->setVisible(m_event.groupPanelShown);
+    m_groupPanel->list()->readTicks(m_run.screen.groupChoices);
+    registration::groupTickedRows(m_run.event, m_run.screen);
+    m_groupPanel->setVisible(m_run.screen.groupPanelShown);
     m_entered->refresh();
 }
 
 void TDezi5Frm::AddSelectedtoGroup1Click()
 {
-    registration::addToGroup(m_event, m_entered->currentGridRow(), *m_prompter);
+    registration::addToGroup(m_run.event, m_entered->currentGridRow(), *m_prompter);
     m_entered->refresh();
 }
 
 void TDezi5Frm::EntListComboObjectChange(int column, int row)
 {
-    if (registration::pickGroupCourse(m_event, column, row, m_event.EntList.cell(column, row)))
+    if (registration::pickGroupCourse(m_run.event, column, row, m_run.event.EntList.cell(column, row)))
         m_entered->refresh();
 }
 
 void TDezi5Frm::PreBtnClick()
 {
-    if (registration::readPreEntries(m_event, *m_prompter)) {
+    if (registration::readPreEntries(m_run.event, m_run.screen.openDialog, *m_prompter)) {
         m_preEntries->refresh();
         m_pages->setCurrentIndex(PreEntryPage);
     }
@@ -85,13 +85,13 @@ void TDezi5Frm::PreBtnClick()
 
 void TDezi5Frm::InitBtnClick()
 {
-    registration::showClubInitials(m_event);
+    registration::showClubInitials(m_run.event);
     m_preEntries->refresh();
 }
 
 void TDezi5Frm::LoadBtnClick()
 {
-    registration::loadNamesToStartList(m_event, *m_prompter);
+    registration::loadNamesToStartList(m_run.event, m_run.screen, *m_prompter);
     showDetails();
     showEventState();
     m_pages->setCurrentIndex(EventDetailsPage);

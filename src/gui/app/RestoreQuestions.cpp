@@ -1,7 +1,7 @@
 #include "RestoreQuestions.h"
 
-#include "core/EventData.h"
 #include "core/Prompter.h"
+#include "core/RunData.h"
 
 namespace {
 
@@ -37,10 +37,11 @@ void confirmRestored(core::Prompter &prompter, backup::SetKind kind)
 
 } // namespace
 
-backup::RestoreResult askAndRestoreSet(core::EventData &event, backup::SetKind kind, core::Prompter &prompter,
+backup::RestoreResult askAndRestoreSet(core::RunData &run, backup::SetKind kind, core::Prompter &prompter,
                                        const QDateTime &now)
 {
-    const QString chosen = prompter.openFile(backup::restoreFileRequest(event, kind));
+    core::Event &event = run.event;
+    const QString chosen = prompter.openFile(backup::restoreFileRequest(run.screen.openDialog, run.paths, kind));
     if (chosen.isEmpty())
         return {};
     backup::FoundSet set;
@@ -69,7 +70,7 @@ backup::RestoreResult askAndRestoreSet(core::EventData &event, backup::SetKind k
     }
 
     showBackupDetails(prompter, read.details);
-    const backup::RestoreResult result = backup::takeSet(event, std::move(read), backup::setTimeText(now));
+    const backup::RestoreResult result = backup::takeSet(run, std::move(read), backup::setTimeText(now));
     if (result.complete)
         confirmRestored(prompter, kind);
     return result;

@@ -5,7 +5,7 @@
 #include <QDateTime>
 
 namespace core {
-struct EventData;
+struct RunData;
 class Prompter;
 } // namespace core
 
@@ -14,5 +14,5 @@ class Prompter;
 // old version is to be taken all the same, and shows the details of the backup taken. Every
 // question is asked before the event changes; the event takes the set only when all of it was read
 // and is sound.
-backup::RestoreResult askAndRestoreSet(core::EventData &event, backup::SetKind kind, core::Prompter &prompter,
+backup::RestoreResult askAndRestoreSet(core::RunData &run, backup::SetKind kind, core::Prompter &prompter,
                                        const QDateTime &now = QDateTime::currentDateTime());

@@ -8,7 +8,7 @@
 
 void TDezi5Frm::ResBtnClick()
 {
-    results::produceResults(m_event, *m_prompter, [this](const results::ResultsHandOver &handOver) {
+    results::produceResults(m_run.event, m_run.paths, *m_prompter, [this](const results::ResultsHandOver &handOver) {
         m_windows->results()->showResults(handOver);
         return m_windows->results()->savedFlags();
     });

@@ -28,7 +28,7 @@
 TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TDezi5Frm"));
-    setWindowTitle(core::EventData::programCaption);
+    setWindowTitle(core::ScreenState::programCaption);
     if (!prompter) {
         m_ownPrompter = std::make_unique<QtPrompter>(this);
         prompter = m_ownPrompter.get();
@@ -42,16 +42,16 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl"));
     m_pages->addTab(buildEventDetailsPage(), QStringLiteral("Event Details"));
-    m_pages->addTab(buildEnteredPage(), m_event.captions.entered);
+    m_pages->addTab(buildEnteredPage(), m_run.screen.captions.entered);
     m_pages->addTab(buildPreEntryPage(), QStringLiteral("Pre-Entry List"));
-    m_pages->addTab(buildStartedPage(), m_event.captions.started);
-    m_pages->addTab(buildFinishedPage(), m_event.captions.finished);
+    m_pages->addTab(buildStartedPage(), m_run.screen.captions.started);
+    m_pages->addTab(buildFinishedPage(), m_run.screen.captions.finished);
     setCentralWidget(m_pages);
     resize(firstSize());
 
     // Nothing of the folder is touched before it is this run's own.
     m_folderLock = event::lockProgramFolder(programDir, *m_prompter);
-    m_startedUp = m_folderLock && event::startUp(m_event, programDir, *m_prompter);
+    m_startedUp = m_folderLock && event::startUp(m_run, programDir, *m_prompter);
     if (!m_startedUp)
         return;
 
@@ -65,9 +65,9 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     showPickLists();
     showEventState();
     m_splash->setVersion(QStringLiteral(QUILLFEN_VERSION));
-    m_event.VerOK = false;
+    m_run.event.VerOK = false;
 
-    const bool recovered = journal::offerRecovery(m_event, *m_prompter);
+    const bool recovered = journal::offerRecovery(m_run, *m_prompter);
     if (recovered)
         showRecovered();
     startJournal(recovered);
@@ -97,12 +97,12 @@ TDezi5Frm::~TDezi5Frm()
 
 void TDezi5Frm::showEventState()
 {
-    setWindowTitle(m_event.caption);
-    m_pages->setTabText(EnteredPage, m_event.captions.entered);
-    m_pages->setTabText(StartedPage, m_event.captions.started);
-    m_pages->setTabText(FinishedPage, m_event.captions.finished);
-    m_timerSwitch->setEnabled(m_event.timerSwitchEnabled);
-    const bool running = m_event.clock.isRunning();
+    setWindowTitle(m_run.screen.caption);
+    m_pages->setTabText(EnteredPage, m_run.screen.captions.entered);
+    m_pages->setTabText(StartedPage, m_run.screen.captions.started);
+    m_pages->setTabText(FinishedPage, m_run.screen.captions.finished);
+    m_timerSwitch->setEnabled(m_run.screen.timerSwitchEnabled);
+    const bool running = m_run.event.clock.isRunning();
     m_timerSwitch->setChecked(running);
     m_timerSwitch->setText(running ? QStringLiteral("Timer ON") : QStringLiteral("Timer OFF"));
     m_timerSwitch->setStyleSheet(running ? QStringLiteral("background-color: rgb(0, 255, 0);") : QString());
@@ -112,9 +112,9 @@ void TDezi5Frm::showEventState()
 
 void TDezi5Frm::StartBtnClick()
 {
-    const bool opened = event::startEvent(m_event, *m_prompter);
-    for (core::Grid *table : {&m_event.EntList, &m_event.StartList, &m_event.FinList})
-        table->setColumnItems(core::EntrantColumn::Course, m_event.entrantCourses);
+    const bool opened = event::startEvent(m_run, *m_prompter);
+    for (core::Grid *table : {&m_run.event.EntList, &m_run.event.StartList, &m_run.event.FinList})
+        table->setColumnItems(core::EntrantColumn::Course, m_run.screen.entrantCourses);
     if (opened) {
         for (Page page : {EnteredPage, StartedPage, FinishedPage})
             m_pages->setTabVisible(page, true);
@@ -125,43 +125,43 @@ void TDezi5Frm::StartBtnClick()
 
 void TDezi5Frm::EvTypSelExit()
 {
-    event::takeEventType(m_event, m_eventType->currentIndex());
+    event::takeEventType(m_run.event, m_run.paths, m_eventType->currentIndex());
     showDetails();
 }
 
 void TDezi5Frm::NumCsChange(int courses)
 {
-    event::setCourseCount(m_event, courses);
+    event::setCourseCount(m_run.event, courses);
     m_courseTable->refresh();
 }
 
 void TDezi5Frm::OrgNExit()
 {
-    event::offerOrganiserAsSetter(m_event);
+    event::offerOrganiserAsSetter(m_run.event);
     showDetails();
 }
 
 void TDezi5Frm::AddP1BtnClick()
 {
-    event::addOrganiser(m_event);
+    event::addOrganiser(m_run.event, m_run.screen.pickLists);
     showPickLists();
 }
 
 void TDezi5Frm::AddP2BtnClick()
 {
-    event::addSetter(m_event);
+    event::addSetter(m_run.event, m_run.screen.pickLists);
     showPickLists();
 }
 
 void TDezi5Frm::TimerONClick()
 {
-    timing::switchTimerOn(m_event, *m_prompter);
+    timing::switchTimerOn(m_run.event, m_run.screen, *m_prompter);
     showEventState();
 }
 
 void TDezi5Frm::TimerStatus1Click()
 {
-    timing::showTimerStatus(m_event, *m_prompter);
+    timing::showTimerStatus(m_run.event, *m_prompter);
 }
 
 void TDezi5Frm::ExitBtnClick()
@@ -183,7 +183,7 @@ void TDezi5Frm::DismissBtnClick()
 
 void TDezi5Frm::closeEvent(QCloseEvent *event)
 {
-    if (m_startedUp && !m_quitConfirmed && !event::quitProgram(m_event, *m_prompter)) {
+    if (m_startedUp && !m_quitConfirmed && !event::quitProgram(m_run, *m_prompter)) {
         event->ignore();
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EventData.h"
+#include "core/RunData.h"
 #include "core/SleepWatch.h"
 
 #include <QMainWindow>
@@ -59,7 +59,9 @@ public:
 
     // What the tests and the screenshot tour read and replace.
     enum Page { EventDetailsPage, EnteredPage, PreEntryPage, StartedPage, FinishedPage };
-    core::EventData &event() { return m_event; }
+    core::Event &event() { return m_run.event; }
+    core::ScreenState &screenState() { return m_run.screen; }
+    const core::RunPaths &paths() const { return m_run.paths; }
     core::Prompter &prompter() { return *m_prompter; }
     QTabWidget *pages() const { return m_pages; }
     // Where the start signal and the finish beep sound (tests give their own).
@@ -169,7 +171,7 @@ private:
     // The window goes without a Quit: the journal is closed as it stands, to be offered again.
     void closeJournal();
 
-    core::EventData m_event;
+    core::RunData m_run;
     std::unique_ptr<core::Prompter> m_ownPrompter;
     core::Prompter *m_prompter = nullptr;
     bool m_startedUp = false;

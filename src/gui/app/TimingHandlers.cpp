@@ -20,14 +20,14 @@ void TDezi5Frm::EntListButtonClick(int column, int row)
 {
     if (column != core::EntrantColumn::StFin)
         return;
-    if (timing::recordStart(m_event, row, *m_prompter, *m_startSignal, [this] { showEventState(); }))
+    if (timing::recordStart(m_run.event, m_run.screen, row, *m_prompter, *m_startSignal, [this] { showEventState(); }))
         m_entered->refresh();
 }
 
 void TDezi5Frm::EntListCheckBoxChange(int column, int row, bool checked)
 {
     if (column == core::EntrantColumn::Extra)
-        timing::markSst(m_event, row, checked);
+        timing::markSst(m_run.event, row, checked);
     m_entered->refresh();
 }
 
@@ -35,20 +35,20 @@ void TDezi5Frm::StartListButtonClick(int column, int row)
 {
     if (column != core::EntrantColumn::StFin)
         return;
-    timing::recordFinish(m_event, row, *m_prompter, *m_finishBeep);
+    timing::recordFinish(m_run.event, row, *m_prompter, *m_finishBeep);
     showEventState();
 }
 
 void TDezi5Frm::StartListCheckBoxChange(int column, int row, bool checked)
 {
     if (column == core::EntrantColumn::Dnf)
-        timing::setDidNotFinish(m_event, row, checked, *m_prompter);
+        timing::setDidNotFinish(m_run.event, row, checked, *m_prompter);
     showEventState();
 }
 
 void TDezi5Frm::FnshrBtnClick()
 {
-    timing::finishTimeToScratchPad(m_event, *m_prompter);
+    timing::finishTimeToScratchPad(m_run.event, *m_prompter);
     m_scratchPad->refresh();
 }
 
@@ -63,76 +63,76 @@ void TDezi5Frm::FnshrKeyPress()
 
 void TDezi5Frm::FinTbleComboChange(int column, int row)
 {
-    if (column != 1 || m_event.FinTble.cell(column, row).isEmpty())
+    if (column != 1 || m_run.event.FinTble.cell(column, row).isEmpty())
         return;
-    timing::assignPadTime(m_event, row, m_event.FinTble.cell(column, row), *m_prompter);
+    timing::assignPadTime(m_run.event, row, m_run.event.FinTble.cell(column, row), *m_prompter);
     showEventState();
 }
 
 void TDezi5Frm::UpFinBtnClick()
 {
-    timing::MoveFinishers(m_event);
+    timing::MoveFinishers(m_run.event, m_run.screen.captions);
     showEventState();
 }
 
 void TDezi5Frm::ResettoEntrylevel1Click()
 {
-    timing::resetToEntered(m_event, m_started->currentGridRow(), *m_prompter);
+    timing::resetToEntered(m_run.event, m_started->currentGridRow(), *m_prompter);
     showEventState();
 }
 
 void TDezi5Frm::ResettoStartedlevel1Click()
 {
-    timing::resetToRunning(m_event, m_started->currentGridRow(), *m_prompter);
+    timing::resetToRunning(m_run.event, m_started->currentGridRow(), *m_prompter);
     showEventState();
 }
 
 void TDezi5Frm::ResetFinClick()
 {
-    timing::resetToStarted(m_event, m_finished->currentGridRow(), *m_prompter);
+    timing::resetToStarted(m_run.event, m_finished->currentGridRow(), *m_prompter);
     showEventState();
 }
 
 void TDezi5Frm::RecalculateStartedTime()
 {
-    timing::recalculateTimeTaken(m_event.StartList, m_started->currentGridRow(), *m_prompter);
+    timing::recalculateTimeTaken(m_run.event.StartList, m_started->currentGridRow(), *m_prompter);
     m_started->refresh();
 }
 
 void TDezi5Frm::RecalculateFinishedTime()
 {
-    timing::recalculateTimeTaken(m_event.FinList, m_finished->currentGridRow(), *m_prompter);
+    timing::recalculateTimeTaken(m_run.event.FinList, m_finished->currentGridRow(), *m_prompter);
     m_finished->refresh();
 }
 
 void TDezi5Frm::ResetSSIstatus1Click()
 {
-    timing::resetSstStatus(m_event, m_entered->currentGridRow(), *m_prompter);
+    timing::resetSstStatus(m_run.event, m_entered->currentGridRow(), *m_prompter);
     m_entered->refresh();
 }
 
 void TDezi5Frm::DeleteEntrant1Click()
 {
-    timing::deleteEntrant(m_event, m_entered->currentGridRow(), *m_prompter);
+    timing::deleteEntrant(m_run.event, m_entered->currentGridRow(), *m_prompter);
     m_entered->refresh();
 }
 
 void TDezi5Frm::DeleteFinisherEntry1Click()
 {
-    timing::deleteFinisher(m_event, m_finished->currentGridRow(), *m_prompter);
+    timing::deleteFinisher(m_run.event, m_finished->currentGridRow(), *m_prompter);
     m_finished->refresh();
 }
 
 void TDezi5Frm::PasteStartedTime()
 {
     const QModelIndex cell = m_started->currentIndex();
-    timing::pasteTimeFromClipboard(m_event.StartList, cell.column(), m_started->currentGridRow(), *m_prompter);
+    timing::pasteTimeFromClipboard(m_run.event.StartList, cell.column(), m_started->currentGridRow(), *m_prompter);
     m_started->refresh();
 }
 
 void TDezi5Frm::PasteFinishedTime()
 {
     const QModelIndex cell = m_finished->currentIndex();
-    timing::pasteTimeFromClipboard(m_event.FinList, cell.column(), m_finished->currentGridRow(), *m_prompter);
+    timing::pasteTimeFromClipboard(m_run.event.FinList, cell.column(), m_finished->currentGridRow(), *m_prompter);
     m_finished->refresh();
 }

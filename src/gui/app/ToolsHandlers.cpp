@@ -8,15 +8,15 @@
 
 void TDezi5Frm::NomadsBtnClick()
 {
-    m_windows->stillOut()->showFor(m_event);
+    m_windows->stillOut()->showFor(m_run.event);
 }
 
 void TDezi5Frm::HowFastarethey1Click()
 {
-    m_windows->speeds()->showFor(m_event);
+    m_windows->speeds()->showFor(m_run.event);
 }
 
 void TDezi5Frm::CalculateOTimefromTime1Click()
 {
-    m_windows->timeCalc()->showCalculator(m_event, *m_prompter);
+    m_windows->timeCalc()->showCalculator(m_run.event, *m_prompter);
 }

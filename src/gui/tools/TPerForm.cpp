@@ -36,7 +36,7 @@ TPerForm::TPerForm(QWidget *parent) : QDialog(parent), m_table(tools::makeSpeedT
     resize(440, 420);
 }
 
-void TPerForm::showFor(const core::EventData &event)
+void TPerForm::showFor(const core::Event &event)
 {
     m_table = tools::speedTable(event);
     m_view->refresh();

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 namespace core {
-struct EventData;
+struct Event;
 }
 class GridView;
 
@@ -21,7 +21,7 @@ public:
 
     // "How Fast are they": the speeds of the Finished table as it is now, shown until the window
     // is closed.
-    void showFor(const core::EventData &event);
+    void showFor(const core::Event &event);
 
 private slots:
     void CloseBtnClick();

@@ -47,14 +47,14 @@ TStillOutFrm::TStillOutFrm(QWidget *parent)
     resize(460, 380);
 }
 
-void TStillOutFrm::showFor(const core::EventData &event)
+void TStillOutFrm::showFor(const core::Event &event)
 {
     fill(event);
     m_pages->setCurrentIndex(0);
     exec();
 }
 
-void TStillOutFrm::fill(const core::EventData &event)
+void TStillOutFrm::fill(const core::Event &event)
 {
     const std::vector<tools::StillOutPage> pages = tools::stillOutPages(event);
     for (size_t k = 0; k < pages.size(); ++k) {

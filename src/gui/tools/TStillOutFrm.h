@@ -7,7 +7,7 @@
 #include <array>
 
 namespace core {
-struct EventData;
+struct Event;
 }
 class GridView;
 class QTabWidget;
@@ -24,7 +24,7 @@ public:
 
     // "Who is OUT": fills the pages with who is out at this moment and shows the window until it
     // is closed. The window does not follow the clock while it is open.
-    void showFor(const core::EventData &event);
+    void showFor(const core::Event &event);
 
     QTabWidget *pages() const { return m_pages; }
 
@@ -32,7 +32,7 @@ private slots:
     void ExitBtnClick();
 
 private:
-    void fill(const core::EventData &event);
+    void fill(const core::Event &event);
 
     std::array<core::Grid, 3> m_tables;
     std::array<GridView *, 3> m_views{};

@@ -1,6 +1,6 @@
 #include "TTimeDlg.h"
 
-#include "core/EventData.h"
+#include "core/Event.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -99,7 +99,7 @@ TTimeDlg::TTimeDlg(QWidget *parent) : QDialog(parent)
     layout->addLayout(closing);
 }
 
-void TTimeDlg::showCalculator(const core::EventData &event, core::Prompter &prompter)
+void TTimeDlg::showCalculator(const core::Event &event, core::Prompter &prompter)
 {
     m_prompter = &prompter;
     if (!tools::openCalculator(m_calc, event.clock.SWstarted(), prompter))

@@ -6,7 +6,7 @@
 #include <QDialog>
 
 namespace core {
-struct EventData;
+struct Event;
 class Prompter;
 } // namespace core
 class QLineEdit;
@@ -24,7 +24,7 @@ public:
     // "Convert Time to O-Time" and "Calculate O-Time from Time": opens the calculator on the
     // race clock's switch-on time and waits until it is closed. Refused with a message, and not
     // shown, while the clock has no readable switch-on time.
-    void showCalculator(const core::EventData &event, core::Prompter &prompter);
+    void showCalculator(const core::Event &event, core::Prompter &prompter);
 
 private slots:
     void OKBtnClick();

@@ -1,17 +1,8 @@
-#include "EventData.h"
-
-#include "ParticipantTables.h"
+#include "ScreenState.h"
 
 #include <algorithm>
 
 namespace core {
-
-const QStringList EventDetails::eventTypes = {QStringLiteral("MidWeek Event"), QStringLiteral("Simple Club Event"),
-                                              QStringLiteral("Normal Club Event"), QStringLiteral("Age Group Event"),
-                                              QStringLiteral("Score Event")};
-
-const QStringList EventDetails::startSignals = {QStringLiteral("No Beep"), QStringLiteral("Single Beep"),
-                                                QStringLiteral("Pre-Start Beeps (5)")};
 
 const QStringList OpenDialogState::filters = {QStringLiteral("Comma delimited text (*.CSV)"),
                                               QStringLiteral("Tabbed Text file (*.TXT)"),
@@ -21,7 +12,7 @@ const QStringList OpenDialogState::filters = {QStringLiteral("Comma delimited te
                                               QStringLiteral("Eventor entry list (*.XML)"),
                                               QStringLiteral("All files (*.*)")};
 
-const QString EventData::programCaption = QStringLiteral("Quillfen - Event Control");
+const QString ScreenState::programCaption = QStringLiteral("Quillfen - Event Control");
 
 void PickLists::insertSorted(QStringList &list, const QString &name)
 {
@@ -55,14 +46,6 @@ void PageCaptions::afterConfirm(const Counters &c)
 {
     started = pageCaption("Started", c.np, c.ns - c.nf);
     finished = pageCaption("Finished", c.np, c.nf);
-}
-
-EventData::EventData()
-    : courseTable(makeCourseTable()), EntList(makeEnteredTable()), StartList(makeStartedTable()),
-      FinList(makeFinishedTable()), FinTble(makeScratchPad()),
-      PrentTbl({QString(), QString(), QString()}, Grid::BlankRow::None)
-{
-    courseTable.setCell(CourseColumn::Number, 1, QStringLiteral("1"));
 }
 
 } // namespace core

@@ -1,9 +1,9 @@
-#include "core/EventData.h"
 #include "core/ParticipantTables.h"
+#include "core/ScreenState.h"
 
 #include <QTest>
 
-class TestEventData : public QObject
+class TestEvent : public QObject
 {
     Q_OBJECT
 
@@ -16,9 +16,9 @@ private slots:
     void groupNumber();
 };
 
-void TestEventData::startValues()
+void TestEvent::startValues()
 {
-    const core::EventData event;
+    const core::Event event;
     const core::Counters &c = event.counters;
     QCOMPARE(c.gcount, 1);
     QCOMPARE(c.ncs, 1);
@@ -35,12 +35,13 @@ void TestEventData::startValues()
     QCOMPARE(event.courseTable.cell(core::CourseColumn::Number, 1), QStringLiteral("1"));
     QVERIFY(event.EntList.isEmpty() && event.StartList.isEmpty() && event.FinList.isEmpty());
     QVERIFY(!event.clock.isRunning());
-    QCOMPARE(event.captions.entered, QStringLiteral("Entered"));
-    QCOMPARE(event.captions.started, QStringLiteral("Started"));
-    QCOMPARE(event.captions.finished, QStringLiteral("Finished"));
+    const core::ScreenState screen;
+    QCOMPARE(screen.captions.entered, QStringLiteral("Entered"));
+    QCOMPARE(screen.captions.started, QStringLiteral("Started"));
+    QCOMPARE(screen.captions.finished, QStringLiteral("Finished"));
 }
 
-void TestEventData::tableLayouts_data()
+void TestEvent::tableLayouts_data()
 {
     QTest::addColumn<int>("table");
     QTest::addColumn<int>("columns");
@@ -52,12 +53,12 @@ void TestEventData::tableLayouts_data()
     QTest::newRow("Courses") << 3 << 5 << "Climb m.";
 }
 
-void TestEventData::tableLayouts()
+void TestEvent::tableLayouts()
 {
     QFETCH(int, table);
     QFETCH(int, columns);
     QFETCH(QString, lastHeader);
-    const core::EventData event;
+    const core::Event event;
     const core::Grid *grids[] = {&event.EntList, &event.StartList, &event.FinList, &event.courseTable};
     const core::Grid &grid = *grids[table];
     QCOMPARE(grid.columnCount(), columns);
@@ -70,11 +71,11 @@ void TestEventData::tableLayouts()
 }
 
 // Three added, one started, that one confirmed: the captions count along.
-void TestEventData::captionsFollowAddStartConfirm()
+void TestEvent::captionsFollowAddStartConfirm()
 {
-    core::EventData event;
+    core::Event event;
     core::Counters &c = event.counters;
-    core::PageCaptions &captions = event.captions;
+    core::PageCaptions captions;
     for (int i = 0; i < 3; ++i) {
         ++c.np;
         ++c.nns;
@@ -96,7 +97,7 @@ void TestEventData::captionsFollowAddStartConfirm()
     QCOMPARE(captions.finished, QStringLiteral("Finished 3(1)"));
 }
 
-void TestEventData::groupNumber_data()
+void TestEvent::groupNumber_data()
 {
     QTest::addColumn<QString>("grpNo");
     QTest::addColumn<QString>("group");
@@ -111,7 +112,7 @@ void TestEventData::groupNumber_data()
                                     << "";
 }
 
-void TestEventData::groupNumber()
+void TestEvent::groupNumber()
 {
     QFETCH(QString, grpNo);
     QFETCH(QString, group);
@@ -121,5 +122,5 @@ void TestEventData::groupNumber()
     QCOMPARE(core::groupNumber(entered, row), group);
 }
 
-QTEST_APPLESS_MAIN(TestEventData)
-#include "tst_eventdata.moc"
+QTEST_APPLESS_MAIN(TestEvent)
+#include "tst_event.moc"

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "Grid.h"
+#include "RaceClock.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace core {
+
+// The event's details as entered on the Event Details page.
+struct EventDetails
+{
+    static const QStringList eventTypes;   // "MidWeek Event" ... "Score Event"
+    static const QStringList startSignals; // "No Beep", "Single Beep", "Pre-Start Beeps (5)"
+
+    QString eventName;
+    QString map;
+    QDate date = QDate::currentDate();
+    QString organiser;
+    QString setter;
+    QString club;
+    int eventType = 0;
+    int numberOfCourses = 1;
+    bool scoreEvent = false;
+    QStringList comments;
+    int startSignal = 1;
+};
+
+// The counters of the event, at their start values.
+struct Counters
+{
+    int np = 0;     // participants registered
+    int nns = 0;    // data rows in the Entered table
+    int ns = 0;     // participants started
+    int nf = 0;     // participants confirmed finished
+    int gps = 0;    // groups formed, the number of the last group
+    int gcount = 1; // persons in the entry being added
+    int FinRow = 0; // scratch pad row for the next finish time
+    int ncs = 1;    // courses
+    int comkount = 0;
+    int evt = 0; // event-type index from a restored backup
+};
+
+// The event itself: everything the journal and a backup save. The window's state and the places
+// of this run are kept apart from it (ScreenState, RunPaths).
+struct Event
+{
+    Event();
+
+    EventDetails details;
+    QString EvDateStr;
+    int EvY = 0;
+    int EvM = 0;
+    int EvD = 0;
+    QString fnroot;
+    QDateTime COpen;
+
+    Grid courseTable;
+    Grid EntList;
+    Grid StartList;
+    Grid FinList;
+    Grid FinTble;
+    Grid PrentTbl; // the pre-entry file as read
+
+    Counters counters;
+
+    bool txtsaved = false;
+    bool sisaved = false;
+    bool prentryloaded = false;
+    bool VerOK = false;
+    bool csnam = false;
+    bool cskm = false;
+    bool cscnt = false;
+    std::array<int, 6> ItemMissing{}; // index 0 unused
+    QStringList clublist{QString()};  // index 0 empty
+
+    QString datapath;
+    QString fn; // the event-details file of the last backup written
+    QString backuptime = QStringLiteral("00:00");
+    QString restoretime;
+    QString SWatBackup;
+
+    RaceClock clock;
+};
+
+// What restoring a backup or setup set does with a saved field. The set's layout is fixed (other
+// programs and older versions read it), so some fields have no place in it.
+enum class OnRestore {
+    Taken,          // the set holds it, or it is made again from what the set holds
+    Kept,           // the set has no place for it: it stays as it was before the restore
+    StartTextTaken, // the race clock: the switch-on time the set carries is taken, the clock runs on
+};
+
+// Every field of the event, each once, in the order the journal records them: its name, how to
+// reach it in an event, and what a restore does with it. The journal keeps every field (the
+// tables row by row, the others together); the test of saved fields holds the journal and the
+// backup to this list, and fails for a member of Event that it leaves out.
+template<typename Visit> void forEachSavedField(Visit &&visit)
+{
+    using R = OnRestore;
+    // clang-format off
+    visit("eventName",       [](auto &e) -> auto & { return e.details.eventName; },       R::Taken);
+    visit("map",             [](auto &e) -> auto & { return e.details.map; },             R::Taken);
+    visit("date",            [](auto &e) -> auto & { return e.details.date; },            R::Kept);
+    visit("organiser",       [](auto &e) -> auto & { return e.details.organiser; },       R::Taken);
+    visit("setter",          [](auto &e) -> auto & { return e.details.setter; },          R::Taken);
+    visit("club",            [](auto &e) -> auto & { return e.details.club; },            R::Taken);
+    visit("eventType",       [](auto &e) -> auto & { return e.details.eventType; },       R::Taken);
+    visit("numberOfCourses", [](auto &e) -> auto & { return e.details.numberOfCourses; }, R::Taken);
+    visit("scoreEvent",      [](auto &e) -> auto & { return e.details.scoreEvent; },      R::Taken);
+    visit("comments",        [](auto &e) -> auto & { return e.details.comments; },        R::Taken);
+    visit("startSignal",     [](auto &e) -> auto & { return e.details.startSignal; },     R::Kept);
+    visit("EvDateStr",       [](auto &e) -> auto & { return e.EvDateStr; },               R::Kept);
+    visit("EvY",             [](auto &e) -> auto & { return e.EvY; },                     R::Kept);
+    visit("EvM",             [](auto &e) -> auto & { return e.EvM; },                     R::Kept);
+    visit("EvD",             [](auto &e) -> auto & { return e.EvD; },                     R::Kept);
+    visit("fnroot",          [](auto &e) -> auto & { return e.fnroot; },                  R::Taken);
+    visit("COpen",           [](auto &e) -> auto & { return e.COpen; },                   R::Kept);
+    visit("courseTable",     [](auto &e) -> auto & { return e.courseTable; },             R::Taken);
+    visit("EntList",         [](auto &e) -> auto & { return e.EntList; },                 R::Taken);
+    visit("StartList",       [](auto &e) -> auto & { return e.StartList; },               R::Taken);
+    visit("FinList",         [](auto &e) -> auto & { return e.FinList; },                 R::Taken);
+    visit("FinTble",         [](auto &e) -> auto & { return e.FinTble; },                 R::Kept);
+    visit("PrentTbl",        [](auto &e) -> auto & { return e.PrentTbl; },                R::Kept);
+    visit("np",              [](auto &e) -> auto & { return e.counters.np; },             R::Taken);
+    visit("nns",             [](auto &e) -> auto & { return e.counters.nns; },            R::Taken);
+    visit("ns",              [](auto &e) -> auto & { return e.counters.ns; },             R::Taken);
+    visit("nf",              [](auto &e) -> auto & { return e.counters.nf; },             R::Taken);
+    visit("gps",             [](auto &e) -> auto & { return e.counters.gps; },            R::Taken);
+    visit("gcount",          [](auto &e) -> auto & { return e.counters.gcount; },         R::Kept);
+    visit("FinRow",          [](auto &e) -> auto & { return e.counters.FinRow; },         R::Kept);
+    visit("ncs",             [](auto &e) -> auto & { return e.counters.ncs; },            R::Taken);
+    visit("comkount",        [](auto &e) -> auto & { return e.counters.comkount; },       R::Taken);
+    visit("evt",             [](auto &e) -> auto & { return e.counters.evt; },            R::Taken);
+    visit("txtsaved",        [](auto &e) -> auto & { return e.txtsaved; },                R::Kept);
+    visit("sisaved",         [](auto &e) -> auto & { return e.sisaved; },                 R::Kept);
+    visit("prentryloaded",   [](auto &e) -> auto & { return e.prentryloaded; },           R::Kept);
+    visit("VerOK",           [](auto &e) -> auto & { return e.VerOK; },                   R::Taken);
+    visit("csnam",           [](auto &e) -> auto & { return e.csnam; },                   R::Kept);
+    visit("cskm",            [](auto &e) -> auto & { return e.cskm; },                    R::Kept);
+    visit("cscnt",           [](auto &e) -> auto & { return e.cscnt; },                   R::Kept);
+    visit("ItemMissing",     [](auto &e) -> auto & { return e.ItemMissing; },             R::Kept);
+    visit("clublist",        [](auto &e) -> auto & { return e.clublist; },                R::Kept);
+    visit("datapath",        [](auto &e) -> auto & { return e.datapath; },                R::Taken);
+    visit("fn",              [](auto &e) -> auto & { return e.fn; },                      R::Kept);
+    visit("backuptime",      [](auto &e) -> auto & { return e.backuptime; },              R::Taken);
+    visit("restoretime",     [](auto &e) -> auto & { return e.restoretime; },             R::Taken);
+    visit("SWatBackup",      [](auto &e) -> auto & { return e.SWatBackup; },              R::Taken);
+    visit("clock",           [](auto &e) -> auto & { return e.clock; },                   R::StartTextTaken);
+    // clang-format on
+}
+
+} // namespace core
