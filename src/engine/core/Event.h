@@ -88,8 +88,11 @@ struct Event
     RaceClock clock;
 };
 
-// What restoring a backup or setup set does with a saved field. The set's layout is fixed (other
-// programs and older versions read it), so some fields have no place in it.
+// What restoring a backup set does with a saved field (a setup set brings the course and Entered
+// tables only). The set's layout is fixed, since other programs and older versions read it, so
+// some fields have no place in it; the restore's code takes each field its own way (comments are
+// added to those already there, the course count is bounded), and the test of saved fields holds
+// it to what this says.
 enum class OnRestore {
     Taken,          // the set holds it, or it is made again from what the set holds
     Kept,           // the set has no place for it: it stays as it was before the restore
@@ -97,9 +100,9 @@ enum class OnRestore {
 };
 
 // Every field of the event, each once, in the order the journal records them: its name, how to
-// reach it in an event, and what a restore does with it. The journal keeps every field (the
-// tables row by row, the others together); the test of saved fields holds the journal and the
-// backup to this list, and fails for a member of Event that it leaves out.
+// reach it in an event, and what a restore does with it. The journal writes and reads every field
+// through this list (the tables row by row, the others together); the test of saved fields holds
+// the journal and the backup to it, and fails for a member of Event that it leaves out.
 template<typename Visit> void forEachSavedField(Visit &&visit)
 {
     using R = OnRestore;
