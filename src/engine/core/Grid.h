@@ -121,14 +121,8 @@ public:
     // Sorts the data rows ascending by one column; rows that compare equal keep their order.
     void sortByColumn(int column, SortKind kind = SortKind::Automatic);
 
-    void setColumnEditor(int column, CellEditor editor);
-    CellEditor columnEditor(int column) const;
-    const QStringList &columnItems(int column) const;
-    void setColumnItems(int column, const QStringList &items);
-    void addColumnItem(int column, const QString &item);
-    void removeColumnItem(int column, const QString &item);
-
-private:
+    // A row and a column's settings as the table keeps them. Outside the table they are only held
+    // and handed back whole (RowRun, ColumnSettings).
     struct Decoration
     {
         int column = 0;
@@ -148,8 +142,28 @@ private:
     {
         CellEditor editor = CellEditor::Text;
         QStringList items;
+        friend bool operator==(const Column &a, const Column &b) { return a.editor == b.editor && a.items == b.items; }
     };
+    using RowRun = std::vector<Row>;
+    using ColumnSettings = std::vector<Column>;
 
+    // Rows taken as they are (cells, controls, colours, stamps and identities), and a run of rows
+    // replaced by others: what taking a change back, or making it again, puts in place. Replacing
+    // gives the table a new stamp; each row keeps its own, since its contents are those of its
+    // stamp.
+    RowRun rowRun(int first, int count) const;
+    void replaceRowRun(int first, int count, RowRun rows);
+    const ColumnSettings &columnSettings() const { return m_columnSettings; }
+    void setColumnSettings(ColumnSettings settings);
+
+    void setColumnEditor(int column, CellEditor editor);
+    CellEditor columnEditor(int column) const;
+    const QStringList &columnItems(int column) const;
+    void setColumnItems(int column, const QStringList &items);
+    void addColumnItem(int column, const QString &item);
+    void removeColumnItem(int column, const QString &item);
+
+private:
     Grid(int columns, int rows, bool hasHeader);
     static Row newRow();
     Row blankRow() const;

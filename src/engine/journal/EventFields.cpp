@@ -15,6 +15,18 @@ constexpr quint32 fieldsMark = 0x51464432;        // "QFD2"
 constexpr quint32 earlierFieldsMark = 0x51464431; // "QFD1"
 
 template<typename T> constexpr bool isTable = std::is_same_v<std::remove_const_t<T>, core::Grid>;
+template<typename T> constexpr bool isClock = std::is_same_v<std::remove_const_t<T>, core::RaceClock>;
+
+// Calls named(name, field) for every field of both lists that the journal keeps.
+template<typename Event, typename Screen, typename Named>
+void forEachKeptField(Event &event, Screen &screen, Named named)
+{
+    core::forEachSavedField([&](const char *name, auto of, core::OnRestore) { named(name, of(event)); });
+    core::forEachScreenField([&](const char *name, auto of, core::InJournal kept) {
+        if (kept == core::InJournal::Kept)
+            named(name, of(screen));
+    });
+}
 
 struct Writer
 {
@@ -99,18 +111,12 @@ struct Reader
 };
 
 // Reads the field of either list with the name; false when neither has it.
-bool visitNamed(Reader &stream, const char *name, core::Event &event, core::ScreenState &screen)
+bool visitNamed(Reader &reader, const char *name, core::Event &event, core::ScreenState &screen)
 {
     bool found = false;
-    core::forEachSavedField([&](const char *field, auto of, core::OnRestore) {
+    forEachKeptField(event, screen, [&](const char *field, auto &value) {
         if (!found && qstrcmp(field, name) == 0) {
-            stream(of(event));
-            found = true;
-        }
-    });
-    core::forEachScreenField([&](const char *field, auto of, core::InJournal kept) {
-        if (!found && kept == core::InJournal::Kept && qstrcmp(field, name) == 0) {
-            stream(of(screen));
+            reader(value);
             found = true;
         }
     });
@@ -185,11 +191,7 @@ const char *const earlierLayout[] = {"eventName",
 void readFields(Reader &reader, quint32 mark, core::Event &event, core::ScreenState &screen)
 {
     if (mark == fieldsMark) {
-        core::forEachSavedField([&](const char *, auto of, core::OnRestore) { reader(of(event)); });
-        core::forEachScreenField([&](const char *, auto of, core::InJournal kept) {
-            if (kept == core::InJournal::Kept)
-                reader(of(screen));
-        });
+        forEachKeptField(event, screen, [&](const char *, auto &value) { reader(value); });
         return;
     }
     for (const char *name : earlierLayout)
@@ -199,6 +201,44 @@ void readFields(Reader &reader, quint32 mark, core::Event &event, core::ScreenSt
 
 } // namespace
 
+NamedFields fieldsByName(const core::Event &event, const core::ScreenState &screen)
+{
+    NamedFields fields;
+    forEachKeptField(event, screen, [&](const char *name, const auto &value) {
+        using T = std::remove_reference_t<decltype(value)>;
+        if constexpr (!isTable<T> && !isClock<T>) {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_6_4);
+            Writer{out, screen}(value);
+            fields.emplace_back(name, std::move(bytes));
+        }
+    });
+    return fields;
+}
+
+bool takeNamedField(core::Event &event, core::ScreenState &screen, const char *name, const QByteArray &bytes)
+{
+    bool taken = false;
+    forEachKeptField(event, screen, [&](const char *field, auto &value) {
+        using T = std::remove_reference_t<decltype(value)>;
+        if constexpr (!isTable<T> && !isClock<T>) {
+            if (taken || qstrcmp(field, name) != 0)
+                return;
+            QDataStream in(bytes);
+            in.setVersion(QDataStream::Qt_6_4);
+            core::RaceClock::State unused;
+            T read = value;
+            Reader{in, unused}(read);
+            if (in.status() == QDataStream::Ok && in.atEnd()) {
+                value = std::move(read);
+                taken = true;
+            }
+        }
+    });
+    return taken;
+}
+
 QByteArray eventFieldsBytes(const core::Event &event, const core::ScreenState &screen)
 {
     QByteArray bytes;
@@ -206,11 +246,7 @@ QByteArray eventFieldsBytes(const core::Event &event, const core::ScreenState &s
     out.setVersion(QDataStream::Qt_6_4);
     out << fieldsMark;
     Writer writer{out, screen};
-    core::forEachSavedField([&](const char *, auto of, core::OnRestore) { writer(of(event)); });
-    core::forEachScreenField([&](const char *, auto of, core::InJournal kept) {
-        if (kept == core::InJournal::Kept)
-            writer(of(screen));
-    });
+    forEachKeptField(event, screen, [&](const char *, const auto &value) { writer(value); });
     return bytes;
 }
 

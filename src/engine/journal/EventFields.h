@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <utility>
+#include <vector>
+
 namespace core {
 struct Event;
 struct ScreenState;
@@ -23,5 +26,15 @@ QByteArray eventFieldsBytes(const core::Event &event, const core::ScreenState &s
 // whole.
 bool takeEventFields(core::Event &event, core::ScreenState &screen, const QByteArray &bytes,
                      const core::RaceClock::Reading &clock, core::RaceClock::Resumption *resumption = nullptr);
+
+// Each field of the event and of the window's state that the journal keeps, apart and by its name
+// in the lists, leaving out the tables and the race clock: what a command changed, to be taken
+// back or made again.
+using NamedFields = std::vector<std::pair<const char *, QByteArray>>;
+NamedFields fieldsByName(const core::Event &event, const core::ScreenState &screen);
+
+// Puts one field back from bytes of fieldsByName; false, with nothing changed, when neither list
+// names it or the bytes are not whole.
+bool takeNamedField(core::Event &event, core::ScreenState &screen, const char *name, const QByteArray &bytes);
 
 } // namespace journal
