@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/Grid.h"
+#include "journal/EventFields.h"
+
+#include <QByteArray>
+
+#include <optional>
+#include <vector>
+
+namespace core {
+struct RunData;
+}
+
+namespace command {
+
+// How one table changed: the rows from first on as they were, and those that stand there now;
+// the column settings too when they changed. Rows keep their stamps, so that a table taken back
+// is the table it was, row for row.
+struct TableEdit
+{
+    int slot = 0; // the table's place in the journal's list of tables
+    int first = 0;
+    core::Grid::RowRun before;
+    core::Grid::RowRun after;
+    std::optional<core::Grid::ColumnSettings> settingsBefore;
+    std::optional<core::Grid::ColumnSettings> settingsAfter;
+};
+
+// One field of the event or of the window's state, before and after, as the journal writes it.
+struct FieldEdit
+{
+    const char *name = nullptr; // the field's name in its list
+    QByteArray before;
+    QByteArray after;
+};
+
+// Everything one command changed. The race clock is never part of it.
+struct Change
+{
+    std::vector<TableEdit> tables;
+    std::vector<FieldEdit> fields;
+
+    bool isEmpty() const { return tables.empty() && fields.empty(); }
+    bool changesTables() const { return !tables.empty(); }
+};
+
+// The event and the window's state as they stood when the last command ended: what tells the next
+// command's change, and what is kept in step when a change is taken back or made again.
+class Baseline
+{
+public:
+    explicit Baseline(const core::RunData &run);
+
+    // What changed in the run since the baseline, which then stands at the run as it is now.
+    Change changeTo(const core::RunData &run);
+
+    enum class Direction { Back, Again };
+    // Takes a change back from the run, or makes it again, and the baseline with it.
+    void apply(const Change &change, Direction direction, core::RunData &run);
+
+private:
+    std::vector<core::Grid> m_tables;
+    std::vector<quint64> m_seenStamps; // the run's table stamps when the baseline last matched it
+    journal::NamedFields m_fields;
+};
+
+} // namespace command

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Change.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace command {
+
+// One line of the event's history: an operator's command, or the Undo or Redo of one.
+struct Record
+{
+    enum class Kind { Command, Undo, Redo, Unnamed };
+    Kind kind = Kind::Command;
+    QString name;         // "FINISH", "Confirm Finishers", ...
+    QString participants; // the participants it concerned, "Smith, John (Long)"
+    QString description;  // the rest of its line in the operator's words
+    QDateTime timeOfDay;
+    std::optional<qint64> raceMs; // the race clock's reading, when it ran
+    int target = -1;              // Undo and Redo: the command they took back or made again
+    bool undone = false;          // a command taken back and not made again
+    Change change;                // a command's own change; none for Undo and Redo
+
+    // "FINISH Smith, John (Long) 10:34:12 → 34:12", as the window shows the last command.
+    QString line() const;
+};
+
+// What the operator did to the event, command by command, with each command's change: it takes
+// the last command back (Undo), any number of steps, and makes it again (Redo) until a new command
+// ends the chain. The race clock and the files already written are never taken back.
+class History
+{
+public:
+    explicit History(core::RunData &run);
+
+    // Takes the run as it stands as the state the next command starts from, without a record:
+    // at start-up, and after a recovery.
+    void restart();
+
+    // The end of a command: a record of what it changed, or none when it changed nothing.
+    const Record *record(const QString &name, const QString &participants, const QString &description,
+                         const QDateTime &now);
+
+    // Changes made outside any command (results marked saved, the timer switched on) are kept as
+    // an unnamed record that cannot be taken back. One that changed a table ends the chain of
+    // commands Undo can reach, whose changes no longer fit the tables; one that changed only
+    // fields does not. Returns whether there was such a change.
+    bool keepUnnamedChanges(const QDateTime &now);
+
+    const Record *toUndo() const;
+    const Record *toRedo() const;
+    // Takes the last command back or makes the last one taken back again; the Undo or Redo record,
+    // or none when there was nothing to take back or make again.
+    const Record *undo(const QDateTime &now);
+    const Record *redo(const QDateTime &now);
+
+    const std::vector<Record> &records() const { return m_records; }
+    // The last named record (a command, an Undo or a Redo), if any.
+    const Record *last() const;
+
+private:
+    std::optional<qint64> raceMs() const;
+    const Record &add(Record record);
+    const Record *step(Record::Kind kind, const QDateTime &now);
+
+    core::RunData &m_run;
+    Baseline m_baseline;
+    std::vector<Record> m_records;
+    std::vector<int> m_done;   // commands Undo can take back, the last on top
+    std::vector<int> m_undone; // commands Redo can make again, the last taken back on top
+};
+
+} // namespace command

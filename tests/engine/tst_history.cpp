@@ -1,0 +1,327 @@
+#include "EventState.h"
+#include "FileBytes.h"
+#include "ProgramDir.h"
+#include "ScriptedEvent.h"
+#include "backup/BackupSets.h"
+#include "backup/SetRestore.h"
+#include "command/History.h"
+#include "core/ParticipantTables.h"
+#include "core/Prompter.h"
+#include "event/EventSetup.h"
+#include "registration/EntryForm.h"
+#include "registration/Groups.h"
+#include "registration/PreEntries.h"
+#include "timing/Corrections.h"
+#include "timing/Finishing.h"
+#include "timing/StartSignal.h"
+#include "timing/Starting.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// Goes ahead at every question, chooses the file it is given, and types the text it is given.
+class GoAhead : public core::Prompter, public timing::InstantToneOutput
+{
+public:
+    QString chosenFile;
+    QString typed;
+    QString clipboard = QStringLiteral("00:41:07");
+
+    QChar msgDialog(const QString &, const QString &, const QString &, const QString &buttons) override
+    {
+        return core::buttonLetter(core::buttonCaptions(buttons).value(0));
+    }
+    bool inputDialog(const QString &, const QString &, const QString &, QString &value) override
+    {
+        value = typed;
+        return true;
+    }
+    void notice(const QString &) override {}
+    QString openFile(const core::FileDialogRequest &) override { return chosenFile; }
+    QString saveFile(const core::FileDialogRequest &) override { return {}; }
+    bool printText(const core::PrintRequest &) override { return false; }
+    QString clipboardText() override { return clipboard; }
+    void setClipboardText(const QString &) override {}
+    void openLocation(const QString &) override {}
+};
+
+int firstRowWith(const core::Grid &table, const QString &status)
+{
+    for (int row = 1; row < table.rowCount(); ++row)
+        if (table.cell(core::EntrantColumn::StFin, row) == status)
+            return row;
+    return -1;
+}
+
+// A backup set of the run written to a folder of its own at a fixed moment, as bytes: two runs
+// with equal sets are the same event to every reader of its files.
+QList<QByteArray> backupBytes(const core::RunData &run, const QString &folder)
+{
+    core::Event event = run.event;
+    const core::RunPaths paths{run.paths.pathname, folder, run.paths.inifilename};
+    GoAhead prompter;
+    QList<QByteArray> files;
+    if (!backup::writeSet(event, paths, backup::SetKind::Backup, prompter,
+                          QDateTime(QDate(2026, 11, 14), QTime(20, 0))))
+        return files;
+    for (const QString &name : backup::setFileNames(event.fnroot, backup::SetKind::Backup))
+        files << readBytes(QDir(folder).filePath(name));
+    return files;
+}
+
+bool restoreSet(core::RunData &run, const QString &chosen, backup::SetKind kind)
+{
+    backup::FoundSet set;
+    QStringList lines;
+    backup::ReadSet read;
+    return backup::identifySet(chosen, kind, set) && backup::readDetailsLines(set, lines).isEmpty() &&
+           backup::readSet(set, lines, kind, run.event, read).isEmpty() &&
+           backup::takeSet(run, std::move(read), QStringLiteral("20:00:00")).changed;
+}
+
+using Command = std::function<void(core::RunData &, GoAhead &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+
+class TestHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void undoAndRedoOfEachCommand_data();
+    void undoAndRedoOfEachCommand();
+    void undoGoesBackAnyNumberOfStepsAndANewCommandEndsRedo();
+    void aChangeOutsideTheCommandsIsNotTakenBackWithThem();
+    void aCommandThatChangesNothingIsNoRecord();
+
+private:
+    ProgramDir m_dir;
+    core::RunData m_event;  // the scripted event some way through its race
+    QString m_backupFile;   // a backup of it some actions earlier
+    QString m_setupFile;    // a setup of it
+    QString m_preEntryFile; // the pre-entry file it read
+};
+
+void TestHistory::initTestCase()
+{
+    placeEventIn(m_event, m_dir.path());
+    ScriptedEvent script(m_event, m_dir.path());
+    while (script.done() < 420 && script.next()) {
+    }
+    GoAhead prompter;
+    QVERIFY(backup::writeSet(m_event.event, m_event.paths, backup::SetKind::Backup, prompter));
+    QVERIFY(backup::writeSet(m_event.event, m_event.paths, backup::SetKind::Setup, prompter));
+    const QDir backups(m_event.paths.backuppath);
+    m_backupFile = backups.filePath(backup::setFileNames(m_event.event.fnroot, backup::SetKind::Backup).front());
+    m_setupFile = backups.filePath(backup::setFileNames(m_event.event.fnroot, backup::SetKind::Setup).front());
+    m_preEntryFile = QDir(m_dir.path()).filePath(QStringLiteral("preentries.csv"));
+    while (script.done() < 460 && script.next()) {
+    }
+    // A few finish times waiting on the pad, and rows of every state.
+    for (int i = 0; i < 2; ++i)
+        timing::finishTimeToScratchPad(m_event.event, prompter);
+    QVERIFY(firstRowWith(m_event.event.StartList, core::RowStatus::Started) > 0);
+    QVERIFY(firstRowWith(m_event.event.StartList, core::RowStatus::Finished) > 0);
+    QVERIFY(m_event.event.FinList.rowCount() > 3);
+    QVERIFY(m_event.event.EntList.rowCount() > 3);
+}
+
+void TestHistory::undoAndRedoOfEachCommand_data()
+{
+    QTest::addColumn<Command>("command");
+    const auto started = [](const core::RunData &r) {
+        return firstRowWith(r.event.StartList, core::RowStatus::Started);
+    };
+    const auto finished = [](const core::RunData &r) {
+        return firstRowWith(r.event.StartList, core::RowStatus::Finished);
+    };
+
+    QTest::newRow("START") << Command(
+        [](core::RunData &r, GoAhead &p) { timing::recordStart(r.event, r.screen, 1, p, p, {}); });
+    QTest::newRow("FINISH") << Command(
+        [started](core::RunData &r, GoAhead &p) { timing::recordFinish(r.event, started(r), p, p); });
+    QTest::newRow("FINISH replacing a finish time")
+        << Command([finished](core::RunData &r, GoAhead &p) { timing::recordFinish(r.event, finished(r), p, p); });
+    QTest::newRow("finish time to the pad")
+        << Command([](core::RunData &r, GoAhead &p) { timing::finishTimeToScratchPad(r.event, p); });
+    QTest::newRow("pad time given a name") << Command([](core::RunData &r, GoAhead &p) {
+        const QString item = r.event.FinTble.columnItems(1).value(0);
+        r.event.FinTble.setCell(1, 0, item);
+        timing::assignPadTime(r.event, 0, item, p);
+    });
+    QTest::newRow("Confirm Finishers") << Command(
+        [](core::RunData &r, GoAhead &) { timing::MoveFinishers(r.event, r.screen.captions); });
+    QTest::newRow("DNF ticked") << Command([started](core::RunData &r, GoAhead &p) {
+        const int row = started(r);
+        r.event.StartList.setChecked(core::EntrantColumn::Dnf, row, true);
+        timing::setDidNotFinish(r.event, row, true, p);
+    });
+    QTest::newRow("reset to Entry level")
+        << Command([started](core::RunData &r, GoAhead &p) { timing::resetToEntered(r.event, started(r), p); });
+    QTest::newRow("reset to Started") << Command(
+        [finished](core::RunData &r, GoAhead &p) { timing::resetToRunning(r.event, finished(r), p); });
+    QTest::newRow("reset a finisher") << Command(
+        [](core::RunData &r, GoAhead &p) { timing::resetToStarted(r.event, 1, p); });
+    QTest::newRow("recalculate a time") << Command([](core::RunData &r, GoAhead &p) {
+        r.event.FinList.setCell(core::EntrantColumn::Finish, 1, QStringLiteral("19:59:59"));
+        timing::recalculateTimeTaken(r.event.FinList, 1, p);
+    });
+    QTest::newRow("delete an entrant") << Command(
+        [](core::RunData &r, GoAhead &p) { timing::deleteEntrant(r.event, 1, p); });
+    QTest::newRow("delete a finisher") << Command(
+        [](core::RunData &r, GoAhead &p) { timing::deleteFinisher(r.event, 1, p); });
+    QTest::newRow("paste a time") << Command([](core::RunData &r, GoAhead &p) {
+        timing::pasteTimeFromClipboard(r.event.FinList, core::EntrantColumn::Time, 1, p);
+    });
+    QTest::newRow("typed cell") << Command([](core::RunData &r, GoAhead &) {
+        r.event.EntList.setCell(core::EntrantColumn::Surname, 1, QStringLiteral("Oakes"));
+    });
+    QTest::newRow("Add Entrant") << Command([](core::RunData &r, GoAhead &) {
+        registration::EntryForm form;
+        form.surname = QStringLiteral("Newcombe");
+        form.firstName = QStringLiteral("Ada");
+        form.course = QStringLiteral("Long");
+        form.result = registration::EntryForm::Result::Ok;
+        registration::AppendEntrants(r.event, r.screen.captions, form);
+        core::sortParticipants(r.event.EntList, core::EntrantColumn::Surname);
+    });
+    QTest::newRow("group") << Command([](core::RunData &r, GoAhead &p) {
+        registration::openGroupPanel(r.event, r.screen, p);
+        for (size_t i = 0; i < r.screen.groupChoices.size() && i < 6; ++i)
+            r.screen.groupChoices[i].ticked = r.screen.groupChoices[i].selectable;
+        registration::groupTickedRows(r.event, r.screen);
+    });
+    QTest::newRow("Read Pre-Entries") << Command([this](core::RunData &r, GoAhead &p) {
+        p.chosenFile = m_preEntryFile;
+        registration::readPreEntries(r.event, r.screen.openDialog, p);
+    });
+    QTest::newRow("Load Names to Start List")
+        << Command([](core::RunData &r, GoAhead &p) { registration::loadNamesToStartList(r.event, r.screen, p); });
+    QTest::newRow("Restore") << Command(
+        [this](core::RunData &r, GoAhead &) { QVERIFY(restoreSet(r, m_backupFile, backup::SetKind::Backup)); });
+    QTest::newRow("Load Setup") << Command(
+        [this](core::RunData &r, GoAhead &) { QVERIFY(restoreSet(r, m_setupFile, backup::SetKind::Setup)); });
+    QTest::newRow("Start Event") << Command([](core::RunData &r, GoAhead &p) {
+        r.event.details.map = QStringLiteral("Tidewater Dunes");
+        event::startEvent(r, p, QDateTime(QDate(2026, 11, 14), QTime(19, 0)));
+    });
+    QTest::newRow("event details") << Command([](core::RunData &r, GoAhead &) {
+        r.event.details.comments.append(QStringLiteral("Parking at the north gate"));
+        event::setCourseCount(r.event, 4);
+    });
+}
+
+// After the command, Undo brings back the event exactly as it was before it, to every byte of a
+// backup and of what the journal keeps; Redo brings back the event as it was after it.
+void TestHistory::undoAndRedoOfEachCommand()
+{
+    QFETCH(Command, command);
+    core::RunData run = m_event;
+    command::History history(run);
+    const QTemporaryDir sets;
+    const QByteArray stateBefore = eventStateBytes(run);
+    const QList<QByteArray> setBefore = backupBytes(run, sets.path());
+    GoAhead prompter;
+    command(run, prompter);
+    const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
+    const command::Record *done = history.record(QString::fromUtf8(QTest::currentDataTag()), {}, {}, now);
+    QVERIFY2(done, "the command changed nothing");
+    const QByteArray stateAfter = eventStateBytes(run);
+    const QList<QByteArray> setAfter = backupBytes(run, sets.path());
+    QVERIFY(stateAfter != stateBefore);
+
+    QCOMPARE(history.toUndo(), done);
+    const command::Record *undo = history.undo(now);
+    QVERIFY(undo);
+    QCOMPARE(undo->kind, command::Record::Kind::Undo);
+    QVERIFY(eventStateBytes(run) == stateBefore);
+    QCOMPARE(backupBytes(run, sets.path()), setBefore);
+    QVERIFY(!history.toUndo());
+
+    QVERIFY(history.redo(now));
+    QVERIFY(eventStateBytes(run) == stateAfter);
+    QCOMPARE(backupBytes(run, sets.path()), setAfter);
+    QVERIFY(!history.toRedo());
+}
+
+void TestHistory::undoGoesBackAnyNumberOfStepsAndANewCommandEndsRedo()
+{
+    core::RunData run = m_event;
+    command::History history(run);
+    GoAhead prompter;
+    const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
+    QList<QByteArray> states{eventStateBytes(run)};
+    QStringList started;
+    for (int i = 0; i < 3; ++i) {
+        started << core::rowName(run.event.EntList, 1);
+        QVERIFY(timing::recordStart(run.event, run.screen, 1, prompter, prompter, {}));
+        QVERIFY(history.record(QStringLiteral("START"), started.back(), {}, now));
+        states << eventStateBytes(run);
+    }
+    timing::MoveFinishers(run.event, run.screen.captions);
+    QVERIFY(history.record(QStringLiteral("Confirm Finishers"), {}, {}, now));
+    states << eventStateBytes(run);
+
+    for (int back = 3; back >= 1; --back) {
+        QVERIFY(history.undo(now));
+        QVERIFY(eventStateBytes(run) == states[back]);
+    }
+    QVERIFY(history.redo(now));
+    QVERIFY(eventStateBytes(run) == states[2]);
+    // A new command after an undo: what was taken back can no longer be made again.
+    timing::finishTimeToScratchPad(run.event, prompter);
+    QVERIFY(history.record(QStringLiteral("Finish Time to ScratchPad"), {}, {}, now));
+    QVERIFY(!history.toRedo());
+    QVERIFY(!history.redo(now));
+
+    // Every step is in the history, the undone marked.
+    QStringList lines;
+    for (const command::Record &record : history.records())
+        lines << record.line() + (record.undone ? QStringLiteral(" (undone)") : QString());
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines.at(3), QStringLiteral("Confirm Finishers (undone)"));
+    QCOMPARE(lines.at(4), QStringLiteral("Undo Confirm Finishers"));
+    QCOMPARE(lines.at(7), QStringLiteral("Redo START ") + started.at(1));
+    QCOMPARE(lines.back(), QStringLiteral("Finish Time to ScratchPad"));
+}
+
+// The timer switched on between two commands is not taken back with the first; a table changed
+// outside any command ends what Undo can reach, since the earlier changes no longer fit it.
+void TestHistory::aChangeOutsideTheCommandsIsNotTakenBackWithThem()
+{
+    core::RunData run = m_event;
+    command::History history(run);
+    GoAhead prompter;
+    const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
+    QVERIFY(timing::recordStart(run.event, run.screen, 1, prompter, prompter, {}));
+    QVERIFY(history.record(QStringLiteral("START"), {}, {}, now));
+    run.screen.caption += QStringLiteral(" *** Timer started from 0.00 at 19:30:00");
+    const QString caption = run.screen.caption;
+    QVERIFY(history.undo(now));
+    QCOMPARE(run.screen.caption, caption);
+    QCOMPARE(history.records().at(1).kind, command::Record::Kind::Unnamed);
+
+    QVERIFY(history.redo(now));
+    run.event.EntList.setCell(core::EntrantColumn::Surname, 1, QStringLiteral("Oakes"));
+    QVERIFY(!history.undo(now));
+    QCOMPARE(run.event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Oakes"));
+}
+
+void TestHistory::aCommandThatChangesNothingIsNoRecord()
+{
+    core::RunData run = m_event;
+    command::History history(run);
+    QVERIFY(!history.record(QStringLiteral("Confirm Finishers"), {}, {}, QDateTime::currentDateTime()));
+    QVERIFY(history.records().empty());
+    QVERIFY(!history.undo(QDateTime::currentDateTime()));
+}
+
+QTEST_GUILESS_MAIN(TestHistory)
+#include "tst_history.moc"
