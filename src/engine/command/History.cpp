@@ -2,6 +2,8 @@
 
 #include "core/RunData.h"
 
+#include <algorithm>
+
 namespace command {
 
 namespace {
@@ -48,14 +50,37 @@ const Record &History::add(Record record)
 }
 
 const Record *History::record(const QString &name, const QString &participants, const QString &description,
-                              const QDateTime &now)
+                              const QDateTime &now, Undoable undoable)
 {
     Change change = m_baseline.changeTo(m_run);
     if (change.isEmpty())
         return nullptr;
-    m_done.push_back(int(m_records.size()));
-    m_undone.clear();
-    return &add({Record::Kind::Command, name, participants, description, now, raceMs(), -1, false, std::move(change)});
+    return &keep(Record::Kind::Command, name, participants, description, now, undoable, std::move(change));
+}
+
+const Record *History::recordTyping(const QString &name, const QString &field, const QString &description,
+                                    const QDateTime &now)
+{
+    Change change = m_baseline.changeTo(m_run);
+    if (change.isEmpty())
+        return nullptr;
+    Record *last = m_records.empty() ? nullptr : &m_records.back();
+    const bool joins = last && last->kind == Record::Kind::Command && !m_done.empty() &&
+                       m_done.back() == int(m_records.size()) - 1 && last->name == name &&
+                       last->participants == field && !last->change.changesTables() && !change.changesTables();
+    if (!joins)
+        return &keep(Record::Kind::Command, name, field, description, now, Undoable::Yes, std::move(change));
+    for (FieldEdit &edit : change.fields) {
+        const auto same = std::find_if(last->change.fields.begin(), last->change.fields.end(),
+                                       [&edit](const FieldEdit &kept) { return qstrcmp(kept.name, edit.name) == 0; });
+        if (same == last->change.fields.end())
+            last->change.fields.push_back(std::move(edit));
+        else
+            same->after = std::move(edit.after);
+    }
+    last->description = description;
+    last->timeOfDay = now;
+    return last;
 }
 
 bool History::keepUnnamedChanges(const QDateTime &now)
@@ -63,12 +88,30 @@ bool History::keepUnnamedChanges(const QDateTime &now)
     Change change = m_baseline.changeTo(m_run);
     if (change.isEmpty())
         return false;
-    if (change.changesTables()) {
+    keep(Record::Kind::Unnamed, {}, {}, {}, now, Undoable::No, std::move(change));
+    return true;
+}
+
+const Record &History::keep(Record::Kind kind, const QString &name, const QString &participants,
+                            const QString &description, const QDateTime &now, Undoable undoable, Change change)
+{
+    if (undoable == Undoable::Yes) {
+        m_done.push_back(int(m_records.size()));
+        m_undone.clear();
+    } else if (change.changesTables()) {
         m_done.clear();
         m_undone.clear();
     }
-    add({Record::Kind::Unnamed, QString(), QString(), QString(), now, raceMs(), -1, false, std::move(change)});
-    return true;
+    Record record;
+    record.kind = kind;
+    record.name = name;
+    record.participants = participants;
+    record.description = description;
+    record.timeOfDay = now;
+    record.raceMs = raceMs();
+    record.undoable = undoable == Undoable::Yes;
+    record.change = std::move(change);
+    return add(std::move(record));
 }
 
 const Record *History::toUndo() const

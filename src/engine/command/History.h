@@ -22,6 +22,7 @@ struct Record
     std::optional<qint64> raceMs; // the race clock's reading, when it ran
     int target = -1;              // Undo and Redo: the command they took back or made again
     bool undone = false;          // a command taken back and not made again
+    bool undoable = true;         // a command Undo may take back
     Change change;                // a command's own change; none for Undo and Redo
 
     // "FINISH Smith, John (Long) 10:34:12 → 34:12", as the window shows the last command.
@@ -40,14 +41,23 @@ public:
     // at start-up, and after a recovery.
     void restart();
 
-    // The end of a command: a record of what it changed, or none when it changed nothing.
+    // The end of a command: a record of what it changed, or none when it changed nothing. A
+    // command that cannot be taken back (the timer switched on) is listed all the same; if it
+    // changed a table, Undo no longer reaches the commands before it.
+    enum class Undoable { Yes, No };
     const Record *record(const QString &name, const QString &participants, const QString &description,
-                         const QDateTime &now);
+                         const QDateTime &now, Undoable undoable = Undoable::Yes);
 
-    // Changes made outside any command (results marked saved, the timer switched on) are kept as
-    // an unnamed record that cannot be taken back. One that changed a table ends the chain of
-    // commands Undo can reach, whose changes no longer fit the tables; one that changed only
-    // fields does not. Returns whether there was such a change.
+    // A field typed letter by letter: each change joins the last command when that was typing
+    // into the same field (the same name and participants) and nothing came between, so that Undo
+    // takes the whole typing back at once.
+    const Record *recordTyping(const QString &name, const QString &field, const QString &description,
+                               const QDateTime &now);
+
+    // Changes made outside any command (results marked saved) are kept as an unnamed record that
+    // cannot be taken back. One that changed a table ends the chain of commands Undo can reach,
+    // whose changes no longer fit the tables; one that changed only fields does not. Returns
+    // whether there was such a change.
     bool keepUnnamedChanges(const QDateTime &now);
 
     const Record *toUndo() const;
@@ -64,6 +74,8 @@ public:
 private:
     std::optional<qint64> raceMs() const;
     const Record &add(Record record);
+    const Record &keep(Record::Kind kind, const QString &name, const QString &participants, const QString &description,
+                       const QDateTime &now, Undoable undoable, Change change);
     const Record *step(Record::Kind kind, const QDateTime &now);
 
     core::RunData &m_run;

@@ -6,22 +6,40 @@
 
 void TDezi5Frm::BackUpBtnClick()
 {
-    backup::writeSet(m_run.event, m_run.paths, backup::SetKind::Backup, *m_prompter);
+    writeSetCommand(QStringLiteral("Backup Tables"), backup::SetKind::Backup);
 }
 
 void TDezi5Frm::SaveSupBtnClick()
 {
-    backup::writeSet(m_run.event, m_run.paths, backup::SetKind::Setup, *m_prompter);
+    writeSetCommand(QStringLiteral("Save this Setup"), backup::SetKind::Setup);
+}
+
+// A set written is a file on the disk, which no Undo takes back: its command is listed only.
+void TDezi5Frm::writeSetCommand(const QString &name, backup::SetKind kind)
+{
+    runCommand(
+        name,
+        [&]() -> CommandText {
+            backup::writeSet(m_run.event, m_run.paths, kind, *m_prompter);
+            return {};
+        },
+        command::History::Undoable::No);
 }
 
 void TDezi5Frm::RestoreBtnClick()
 {
-    showRestored(askAndRestoreSet(m_run, backup::SetKind::Backup, *m_prompter).changed);
+    runCommand(QStringLiteral("Restore Backup"), [&]() -> CommandText {
+        showRestored(askAndRestoreSet(m_run, backup::SetKind::Backup, *m_prompter).changed);
+        return {{}, m_run.event.fnroot};
+    });
 }
 
 void TDezi5Frm::LoadSupBtnClick()
 {
-    showRestored(askAndRestoreSet(m_run, backup::SetKind::Setup, *m_prompter).changed);
+    runCommand(QStringLiteral("Load a Setup"), [&]() -> CommandText {
+        showRestored(askAndRestoreSet(m_run, backup::SetKind::Setup, *m_prompter).changed);
+        return {{}, m_run.event.fnroot};
+    });
 }
 
 void TDezi5Frm::showRestored(bool changed)

@@ -153,6 +153,8 @@ void TDezi5Frm::createCourseTable(QWidget *details)
 {
     m_courseTable = new GridView(m_run.event.courseTable, details);
     m_courseTable->setObjectName(QStringLiteral("CourseTable"));
+    connect(m_courseTable, &GridView::cellEdited, this,
+            [this](int column, int row) { recordTypedCell(m_courseTable, column, row); });
     m_courseTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_courseTable->gridModel()->setColumnAlignment(core::CourseColumn::Number, Qt::AlignRight);
 }
@@ -244,23 +246,34 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
 void TDezi5Frm::connectDetailsEditing()
 {
     core::EventDetails &d = m_run.event.details;
-    connect(m_eventName, &QComboBox::editTextChanged, this,
-            [&d](const QString &text) { d.eventName = core::withoutControlCharacters(text); });
-    connect(m_map, &QComboBox::editTextChanged, this,
-            [&d](const QString &text) { d.map = core::withoutControlCharacters(text); });
-    connect(m_date, &QDateEdit::dateChanged, this, [&d](QDate date) { d.date = date; });
-    connect(m_organiser, &QComboBox::editTextChanged, this,
-            [&d](const QString &text) { d.organiser = core::withoutControlCharacters(text); });
+    // Each text field typed into is one command of the history, however many letters it takes.
+    const auto typedInto = [this](QComboBox *box, const QString &field, QString &value) {
+        connect(box, &QComboBox::editTextChanged, this, [this, field, &value](const QString &text) {
+            value = core::withoutControlCharacters(text);
+            detailTyped(field, value);
+        });
+    };
+    typedInto(m_eventName, QStringLiteral("Event Name"), d.eventName);
+    typedInto(m_map, QStringLiteral("Event Map"), d.map);
+    typedInto(m_organiser, QStringLiteral("Organiser"), d.organiser);
+    typedInto(m_setter, QStringLiteral("Setter"), d.setter);
+    typedInto(m_club, QStringLiteral("Club"), d.club);
+    connect(m_date, &QDateEdit::dateChanged, this, [this, &d](QDate date) {
+        d.date = date;
+        detailTyped(QStringLiteral("Event Date"), date.toString(QStringLiteral("dd/MM/yyyy")));
+    });
     connect(m_organiser->lineEdit(), &QLineEdit::editingFinished, this, &TDezi5Frm::OrgNExit);
-    connect(m_setter, &QComboBox::editTextChanged, this,
-            [&d](const QString &text) { d.setter = core::withoutControlCharacters(text); });
-    connect(m_club, &QComboBox::editTextChanged, this,
-            [&d](const QString &text) { d.club = core::withoutControlCharacters(text); });
     connect(m_eventType, &QComboBox::currentIndexChanged, this, &TDezi5Frm::EvTypSelExit);
     connect(m_courses, &QSpinBox::valueChanged, this, &TDezi5Frm::NumCsChange);
-    connect(m_score, &QCheckBox::toggled, this, [&d](bool checked) { d.scoreEvent = checked; });
+    connect(m_score, &QCheckBox::toggled, this, [this, &d](bool checked) {
+        d.scoreEvent = checked;
+        detailTyped(QStringLiteral("Score"), checked ? QStringLiteral("ticked") : QStringLiteral("cleared"));
+    });
     connect(m_comment, &QPlainTextEdit::textChanged, this, &TDezi5Frm::CommentChange);
-    connect(m_beepOptions, &QButtonGroup::idClicked, this, [&d](int id) { d.startSignal = id; });
+    connect(m_beepOptions, &QButtonGroup::idClicked, this, [this, &d](int id) {
+        d.startSignal = id;
+        detailTyped(QStringLiteral("Start Beep"), core::EventDetails::startSignals.value(id));
+    });
 }
 
 void TDezi5Frm::CommentChange()
@@ -271,6 +284,7 @@ void TDezi5Frm::CommentChange()
         comment = core::withoutControlCharacters(comment);
     m_run.event.details.comments = comments;
     m_run.event.counters.comkount = int(m_run.event.details.comments.size());
+    detailTyped(QStringLiteral("Comments"), comments.value(comments.size() - 1));
 }
 
 void TDezi5Frm::showDetails()

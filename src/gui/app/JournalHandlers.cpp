@@ -61,7 +61,7 @@ void TDezi5Frm::closeJournal()
 
 void TDezi5Frm::recordInJournal()
 {
-    if (!m_journal || m_recording)
+    if (!m_journal || m_recording || m_commandDepth > 0)
         return;
     m_recording = true;
     QString error;
@@ -99,16 +99,21 @@ void TDezi5Frm::lookForSleep()
                           QStringLiteral("OK"));
 }
 
-void TDezi5Frm::showRecovered()
+void TDezi5Frm::showWholeEvent()
 {
     showDetails();
     showPickLists();
     for (Page page : {EnteredPage, StartedPage, FinishedPage})
         m_pages->setTabVisible(page, m_run.screen.participantPagesShown);
-    if (m_run.screen.participantPagesShown)
-        m_pages->setCurrentIndex(StartedPage);
     m_groupPanel->list()->setChoices(m_run.screen.groupChoices);
     m_groupPanel->setVisible(m_run.screen.groupPanelShown);
     m_preEntries->refresh();
     showEventState();
+}
+
+void TDezi5Frm::showRecovered()
+{
+    showWholeEvent();
+    if (m_run.screen.participantPagesShown)
+        m_pages->setCurrentIndex(StartedPage);
 }

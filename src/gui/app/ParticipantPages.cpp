@@ -181,6 +181,8 @@ QWidget *TDezi5Frm::buildStartedPage()
     buildStartedMenu();
     connect(m_started, &GridView::buttonClicked, this, &TDezi5Frm::StartListButtonClick);
     connect(m_started, &GridView::checkBoxToggled, this, &TDezi5Frm::StartListCheckBoxChange);
+    connect(m_started, &GridView::cellEdited, this,
+            [this](int column, int row) { recordTypedCell(m_started, column, row); });
     m_scratchPad = new GridView(m_run.event.FinTble);
     m_scratchPad->setToolTip(QStringLiteral("Select the Finisher - Click the 2nd cell"));
     connect(m_scratchPad, &GridView::cellEdited, this, &TDezi5Frm::FinTbleComboChange);
@@ -227,6 +229,8 @@ QWidget *TDezi5Frm::buildFinishedPage()
 {
     m_finished = participantView(m_run.event.FinList, QStringLiteral("FinList"), Qt::AlignLeft);
     buildFinishedMenu();
+    connect(m_finished, &GridView::cellEdited, this,
+            [this](int column, int row) { recordTypedCell(m_finished, column, row); });
     auto *panel = new QHBoxLayout;
     panel->addStretch(1);
     QPushButton *results = pageButton(QStringLiteral("ResBtn"), QStringLiteral("Produce Results"));

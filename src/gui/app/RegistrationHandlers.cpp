@@ -22,10 +22,15 @@ void TDezi5Frm::AddBtnClick()
     registration::ClearEntryDialog(form);
     dialog->setChoices(m_run.screen.entrantCourses, m_run.screen.entrantClubs);
     dialog->exec();
-    if (form.result == registration::EntryForm::Result::Ok) {
-        registration::AppendEntrants(m_run.event, m_run.screen.captions, form);
-        core::sortParticipants(m_run.event.EntList, core::EntrantColumn::Surname);
-    }
+    if (form.result == registration::EntryForm::Result::Ok)
+        runCommand(QStringLiteral("Add Entrant"), [&]() -> CommandText {
+            registration::AppendEntrants(m_run.event, m_run.screen.captions, form);
+            core::sortParticipants(m_run.event.EntList, core::EntrantColumn::Surname);
+            if (form.groupEntry && form.groupSize > 1)
+                return {{}, QStringLiteral("a group of %1").arg(form.groupSize)};
+            return {form.surname + QStringLiteral(", ") + form.firstName + QStringLiteral(" (") + form.course + u')',
+                    {}};
+        });
     form.surname.clear();
     form.firstName.clear();
     form.yob.clear();
@@ -57,42 +62,55 @@ void TDezi5Frm::refreshGroupPanel()
 
 void TDezi5Frm::GOKBtnClick()
 {
-    m_groupPanel->list()->readTicks(m_run.screen.groupChoices);
-    registration::groupTickedRows(m_run.event, m_run.screen);
-    m_groupPanel->setVisible(m_run.screen.groupPanelShown);
-    m_entered->refresh();
+    runCommand(QStringLiteral("Set as Group"), [&]() -> CommandText {
+        m_groupPanel->list()->readTicks(m_run.screen.groupChoices);
+        registration::groupTickedRows(m_run.event, m_run.screen);
+        m_groupPanel->setVisible(m_run.screen.groupPanelShown);
+        m_entered->refresh();
+        return {{}, QStringLiteral("group %1").arg(m_run.event.counters.gps)};
+    });
 }
 
 void TDezi5Frm::AddSelectedtoGroup1Click()
 {
-    registration::addToGroup(m_run.event, m_entered->currentGridRow(), *m_prompter);
-    m_entered->refresh();
+    correctRow(QStringLiteral("Add Selected to Group"), m_entered,
+               [this](int row) { registration::addToGroup(m_run.event, row, *m_prompter); });
 }
 
 void TDezi5Frm::EntListComboObjectChange(int column, int row)
 {
     if (registration::pickGroupCourse(m_run.event, column, row, m_run.event.EntList.cell(column, row)))
         m_entered->refresh();
+    recordTypedCell(m_entered, column, row);
 }
 
 void TDezi5Frm::PreBtnClick()
 {
-    if (registration::readPreEntries(m_run.event, m_run.screen.openDialog, *m_prompter)) {
-        m_preEntries->refresh();
-        m_pages->setCurrentIndex(PreEntryPage);
-    }
+    runCommand(QStringLiteral("Read Pre-Entries"), [&]() -> CommandText {
+        if (registration::readPreEntries(m_run.event, m_run.screen.openDialog, *m_prompter)) {
+            m_preEntries->refresh();
+            m_pages->setCurrentIndex(PreEntryPage);
+        }
+        return {{}, QStringLiteral("%1 rows").arg(m_run.event.PrentTbl.rowCount() - 1)};
+    });
 }
 
 void TDezi5Frm::InitBtnClick()
 {
-    registration::showClubInitials(m_run.event);
-    m_preEntries->refresh();
+    runCommand(QStringLiteral("Club Initials"), [&]() -> CommandText {
+        registration::showClubInitials(m_run.event);
+        m_preEntries->refresh();
+        return {};
+    });
 }
 
 void TDezi5Frm::LoadBtnClick()
 {
-    registration::loadNamesToStartList(m_run.event, m_run.screen, *m_prompter);
-    showDetails();
-    showEventState();
-    m_pages->setCurrentIndex(EventDetailsPage);
+    runCommand(QStringLiteral("Load Names to Start List"), [&]() -> CommandText {
+        registration::loadNamesToStartList(m_run.event, m_run.screen, *m_prompter);
+        showDetails();
+        showEventState();
+        m_pages->setCurrentIndex(EventDetailsPage);
+        return {{}, QStringLiteral("%1 entrants").arg(m_run.event.counters.nns)};
+    });
 }

@@ -47,6 +47,7 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     m_pages->addTab(buildStartedPage(), m_run.screen.captions.started);
     m_pages->addTab(buildFinishedPage(), m_run.screen.captions.finished);
     setCentralWidget(m_pages);
+    createCommandBar();
     resize(firstSize());
 
     // Nothing of the folder is touched before it is this run's own.
@@ -70,6 +71,7 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     const bool recovered = journal::offerRecovery(m_run, *m_prompter);
     if (recovered)
         showRecovered();
+    startHistory();
     startJournal(recovered);
 }
 
@@ -112,51 +114,74 @@ void TDezi5Frm::showEventState()
 
 void TDezi5Frm::StartBtnClick()
 {
-    const bool opened = event::startEvent(m_run, *m_prompter);
-    for (core::Grid *table : {&m_run.event.EntList, &m_run.event.StartList, &m_run.event.FinList})
-        table->setColumnItems(core::EntrantColumn::Course, m_run.screen.entrantCourses);
-    if (opened) {
-        for (Page page : {EnteredPage, StartedPage, FinishedPage})
-            m_pages->setTabVisible(page, true);
-        m_pages->setCurrentIndex(EnteredPage);
-    }
-    showEventState();
+    runCommand(QStringLiteral("Start Event"), [&]() -> CommandText {
+        const bool opened = event::startEvent(m_run, *m_prompter);
+        for (core::Grid *table : {&m_run.event.EntList, &m_run.event.StartList, &m_run.event.FinList})
+            table->setColumnItems(core::EntrantColumn::Course, m_run.screen.entrantCourses);
+        if (opened) {
+            for (Page page : {EnteredPage, StartedPage, FinishedPage})
+                m_pages->setTabVisible(page, true);
+            m_pages->setCurrentIndex(EnteredPage);
+        }
+        showEventState();
+        return {{}, m_run.event.fnroot};
+    });
 }
 
 void TDezi5Frm::EvTypSelExit()
 {
-    event::takeEventType(m_run.event, m_run.paths, m_eventType->currentIndex());
-    showDetails();
+    runCommand(QStringLiteral("Event Details"), [&]() -> CommandText {
+        event::takeEventType(m_run.event, m_run.paths, m_eventType->currentIndex());
+        showDetails();
+        return {QStringLiteral("Event Type"), core::EventDetails::eventTypes.value(m_run.event.details.eventType)};
+    });
 }
 
 void TDezi5Frm::NumCsChange(int courses)
 {
-    event::setCourseCount(m_run.event, courses);
-    m_courseTable->refresh();
+    runCommand(QStringLiteral("Event Details"), [&]() -> CommandText {
+        event::setCourseCount(m_run.event, courses);
+        m_courseTable->refresh();
+        return {QStringLiteral("No. of Courses"), QString::number(m_run.event.details.numberOfCourses)};
+    });
 }
 
 void TDezi5Frm::OrgNExit()
 {
     event::offerOrganiserAsSetter(m_run.event);
     showDetails();
+    detailTyped(QStringLiteral("Setter"), m_run.event.details.setter);
 }
 
 void TDezi5Frm::AddP1BtnClick()
 {
-    event::addOrganiser(m_run.event, m_run.screen.pickLists);
-    showPickLists();
+    runCommand(QStringLiteral("Add Organiser"), [&]() -> CommandText {
+        event::addOrganiser(m_run.event, m_run.screen.pickLists);
+        showPickLists();
+        return {{}, m_run.event.details.organiser};
+    });
 }
 
 void TDezi5Frm::AddP2BtnClick()
 {
-    event::addSetter(m_run.event, m_run.screen.pickLists);
-    showPickLists();
+    runCommand(QStringLiteral("Add Setter"), [&]() -> CommandText {
+        event::addSetter(m_run.event, m_run.screen.pickLists);
+        showPickLists();
+        return {{}, m_run.event.details.setter};
+    });
 }
 
+// The timer is never taken back: the race clock runs on whatever is undone.
 void TDezi5Frm::TimerONClick()
 {
-    timing::switchTimerOn(m_run.event, m_run.screen, *m_prompter);
-    showEventState();
+    runCommand(
+        QStringLiteral("Timer ON"),
+        [&]() -> CommandText {
+            timing::switchTimerOn(m_run.event, m_run.screen, *m_prompter);
+            showEventState();
+            return {{}, m_run.event.clock.SWstarted()};
+        },
+        command::History::Undoable::No);
 }
 
 void TDezi5Frm::TimerStatus1Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backup/SetFiles.h"
+#include "command/History.h"
 #include "core/RunData.h"
 #include "core/SleepWatch.h"
 
@@ -36,6 +38,7 @@ class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class SplashPanel;
+class EventHistoryWindow;
 class SecondaryWindows;
 
 // The main window: owns the event's data for the whole run and shows it on five pages, Event
@@ -70,6 +73,7 @@ public:
     // How the window tells that the computer slept (tests give their own clocks).
     void setSleepWatch(const core::SleepWatch &watch) { m_sleepWatch = watch; }
     const journal::EventJournal *journal() const { return m_journal.get(); }
+    const command::History *history() const { return m_history.get(); }
 
 public slots:
     // Handlers the tests and the screenshot tour press directly, as the operator would.
@@ -83,6 +87,9 @@ public slots:
     void ResBtnClick();
     // The operator hears once of each sleep of the computer while the race clock ran.
     void lookForSleep();
+    void UndoActionTriggered();
+    void RedoActionTriggered();
+    void HistoryActionTriggered();
 
 protected:
     // The Quit buttons and the close box run the quit procedure; the window closes only when
@@ -159,11 +166,41 @@ private:
     QAction *menuEntry(TableMenu *menu, const QString &objectName, const QString &caption);
     void addTimerStatusEntry(TableMenu *menu);
 
+    // Every operator command that changes the event: begun before its first question, and ended
+    // when it is whole, with its record in the history and the journal. The journal records
+    // nothing while a command is in progress.
+    struct CommandText
+    {
+        QString participants;
+        QString description;
+    };
+    void keepApartFromCommand();
+    void recordCommand(const QString &name, const QString &participants, const QString &description,
+                       command::History::Undoable undoable = command::History::Undoable::Yes);
+    // A command begins before its work, or, for a cell typed or picked, with the edit the table
+    // has already taken.
+    enum class CommandStart { BeforeWork, WithTheTypedCell };
+    void runCommand(const QString &name, const std::function<CommandText()> &work,
+                    command::History::Undoable undoable = command::History::Undoable::Yes,
+                    CommandStart start = CommandStart::BeforeWork);
+    void correctRow(const QString &name, GridView *view, const std::function<void(int row)> &correct);
+    // A field of the event details typed into: the typing into one field is one command.
+    void detailTyped(const QString &field, const QString &value);
+    // A cell typed into a table whose edit starts no operation.
+    void recordTypedCell(const GridView *view, int column, int row);
+    void createCommandBar();
+    void startHistory();
+    void showLastCommand();
+    void stepThroughHistory(command::Record::Kind kind);
+
     // Shows the data as the operations left it.
     void showDetails();
     void showPickLists();
     void showEventState();
     void showRestored(bool changed);
+    void writeSetCommand(const QString &name, backup::SetKind kind);
+    // Everything of the event and the window's state anew, as after a recovery or an Undo.
+    void showWholeEvent();
     void showRecovered();
     void startJournal(bool recovered);
     // The run's end through Quit: the journal records what is left and is marked ended.
@@ -182,6 +219,13 @@ private:
     std::unique_ptr<timing::ToneOutput> m_finishBeep;
     std::unique_ptr<journal::EventJournal> m_journal;
     bool m_recording = false;
+    std::unique_ptr<command::History> m_history;
+    int m_commandDepth = 0;
+    EventHistoryWindow *m_historyWindow = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
+    QAction *m_historyAction = nullptr;
+    QLabel *m_lastCommand = nullptr;
     bool m_journalFailing = false;
     core::SleepWatch m_sleepWatch;
 

@@ -2,11 +2,13 @@
 // and the corrections of the three participant tables.
 
 #include "TDezi5Frm.h"
+#include "command/HistoryTable.h"
 #include "core/ParticipantTables.h"
 #include "timing/Corrections.h"
 #include "timing/Finishing.h"
 #include "timing/StartSignal.h"
 #include "timing/Starting.h"
+#include "ui/GridModel.h"
 #include "ui/GridView.h"
 
 void TDezi5Frm::setToneOutputs(std::unique_ptr<timing::ToneOutput> startSignal,
@@ -16,40 +18,76 @@ void TDezi5Frm::setToneOutputs(std::unique_ptr<timing::ToneOutput> startSignal,
     m_finishBeep = std::move(finishBeep);
 }
 
+namespace {
+
+// A finish as the history tells it: "10:34:12 → 34:12".
+QString finishText(const core::Grid &table, int row)
+{
+    const QString finish = table.cell(core::EntrantColumn::Finish, row);
+    return finish.isEmpty() ? QString()
+                            : finish + QStringLiteral(" \u2192 ") + table.cell(core::EntrantColumn::Time, row);
+}
+
+QString tickText(bool checked)
+{
+    return checked ? QStringLiteral("ticked") : QStringLiteral("cleared");
+}
+
+} // namespace
+
 void TDezi5Frm::EntListButtonClick(int column, int row)
 {
     if (column != core::EntrantColumn::StFin)
         return;
-    if (timing::recordStart(m_run.event, m_run.screen, row, *m_prompter, *m_startSignal, [this] { showEventState(); }))
+    // The START is recorded when its signal ends and the start time is taken; FINISH and the
+    // other commands go on while it sounds.
+    keepApartFromCommand();
+    const QString who = command::participantOf(m_run.event.EntList, row);
+    if (timing::recordStart(m_run.event, m_run.screen, row, *m_prompter, *m_startSignal, [this, who] {
+            showEventState();
+            recordCommand(QStringLiteral("START"), who, m_run.event.clock.ReadClockTime().value_or(QString()));
+        }))
         m_entered->refresh();
 }
 
 void TDezi5Frm::EntListCheckBoxChange(int column, int row, bool checked)
 {
-    if (column == core::EntrantColumn::Extra)
-        timing::markSst(m_run.event, row, checked);
-    m_entered->refresh();
+    runCommand(QStringLiteral("SST"), [&]() -> CommandText {
+        if (column == core::EntrantColumn::Extra)
+            timing::markSst(m_run.event, row, checked);
+        m_entered->refresh();
+        return {command::participantOf(m_run.event.EntList, row), tickText(checked)};
+    });
 }
 
 void TDezi5Frm::StartListButtonClick(int column, int row)
 {
     if (column != core::EntrantColumn::StFin)
         return;
-    timing::recordFinish(m_run.event, row, *m_prompter, *m_finishBeep);
-    showEventState();
+    runCommand(QStringLiteral("FINISH"), [&]() -> CommandText {
+        timing::recordFinish(m_run.event, row, *m_prompter, *m_finishBeep);
+        showEventState();
+        return {command::participantOf(m_run.event.StartList, row), finishText(m_run.event.StartList, row)};
+    });
 }
 
 void TDezi5Frm::StartListCheckBoxChange(int column, int row, bool checked)
 {
-    if (column == core::EntrantColumn::Dnf)
-        timing::setDidNotFinish(m_run.event, row, checked, *m_prompter);
-    showEventState();
+    runCommand(QStringLiteral("DNF"), [&]() -> CommandText {
+        if (column == core::EntrantColumn::Dnf)
+            timing::setDidNotFinish(m_run.event, row, checked, *m_prompter);
+        showEventState();
+        return {command::participantOf(m_run.event.StartList, row), tickText(checked)};
+    });
 }
 
 void TDezi5Frm::FnshrBtnClick()
 {
-    timing::finishTimeToScratchPad(m_run.event, *m_prompter);
-    m_scratchPad->refresh();
+    runCommand(QStringLiteral("Finish Time to ScratchPad"), [&]() -> CommandText {
+        timing::finishTimeToScratchPad(m_run.event, *m_prompter);
+        m_scratchPad->refresh();
+        return {{}, m_run.event.clock.ReadClockTime().value_or(QString())};
+    });
 }
 
 void TDezi5Frm::FnshrKeyPress()
@@ -63,76 +101,111 @@ void TDezi5Frm::FnshrKeyPress()
 
 void TDezi5Frm::FinTbleComboChange(int column, int row)
 {
-    if (column != 1 || m_run.event.FinTble.cell(column, row).isEmpty())
+    if (column != 1 || m_run.event.FinTble.cell(column, row).isEmpty()) {
+        recordTypedCell(m_scratchPad, column, row);
         return;
-    timing::assignPadTime(m_run.event, row, m_run.event.FinTble.cell(column, row), *m_prompter);
-    showEventState();
+    }
+    runCommand(
+        QStringLiteral("ScratchPad"),
+        [&]() -> CommandText {
+            const QString item = m_run.event.FinTble.cell(column, row);
+            const QString time = m_run.event.FinTble.cell(0, row);
+            timing::assignPadTime(m_run.event, row, item, *m_prompter);
+            showEventState();
+            return {item, time};
+        },
+        command::History::Undoable::Yes, CommandStart::WithTheTypedCell);
+}
+
+void TDezi5Frm::recordTypedCell(const GridView *view, int column, int row)
+{
+    const core::Grid &table = view->gridModel()->grid();
+    const bool participants = view != m_courseTable && view != m_scratchPad;
+    recordCommand(QStringLiteral("Edit"),
+                  participants ? command::participantOf(table, row) : table.cell(core::CourseColumn::Name, row),
+                  table.cell(column, 0) + QStringLiteral(": ") + table.cell(column, row));
 }
 
 void TDezi5Frm::UpFinBtnClick()
 {
-    timing::MoveFinishers(m_run.event, m_run.screen.captions);
-    showEventState();
+    runCommand(QStringLiteral("Confirm Finishers"), [&]() -> CommandText {
+        const int before = m_run.event.counters.nf;
+        timing::MoveFinishers(m_run.event, m_run.screen.captions);
+        showEventState();
+        return {{}, QStringLiteral("%1 confirmed").arg(m_run.event.counters.nf - before)};
+    });
+}
+
+// A correction of the row the operator is on: the participant named before the row may leave.
+void TDezi5Frm::correctRow(const QString &name, GridView *view, const std::function<void(int row)> &correct)
+{
+    runCommand(name, [&]() -> CommandText {
+        const int row = view->currentGridRow();
+        const QString who = command::participantOf(view->gridModel()->grid(), row);
+        correct(row);
+        showEventState();
+        return {who, {}};
+    });
 }
 
 void TDezi5Frm::ResettoEntrylevel1Click()
 {
-    timing::resetToEntered(m_run.event, m_started->currentGridRow(), *m_prompter);
-    showEventState();
+    correctRow(QStringLiteral("Reset to Entry level"), m_started,
+               [this](int row) { timing::resetToEntered(m_run.event, row, *m_prompter); });
 }
 
 void TDezi5Frm::ResettoStartedlevel1Click()
 {
-    timing::resetToRunning(m_run.event, m_started->currentGridRow(), *m_prompter);
-    showEventState();
+    correctRow(QStringLiteral("Reset to Started level"), m_started,
+               [this](int row) { timing::resetToRunning(m_run.event, row, *m_prompter); });
 }
 
 void TDezi5Frm::ResetFinClick()
 {
-    timing::resetToStarted(m_run.event, m_finished->currentGridRow(), *m_prompter);
-    showEventState();
+    correctRow(QStringLiteral("Reset Finisher"), m_finished,
+               [this](int row) { timing::resetToStarted(m_run.event, row, *m_prompter); });
 }
 
 void TDezi5Frm::RecalculateStartedTime()
 {
-    timing::recalculateTimeTaken(m_run.event.StartList, m_started->currentGridRow(), *m_prompter);
-    m_started->refresh();
+    correctRow(QStringLiteral("Recalculate Time"), m_started,
+               [this](int row) { timing::recalculateTimeTaken(m_run.event.StartList, row, *m_prompter); });
 }
 
 void TDezi5Frm::RecalculateFinishedTime()
 {
-    timing::recalculateTimeTaken(m_run.event.FinList, m_finished->currentGridRow(), *m_prompter);
-    m_finished->refresh();
+    correctRow(QStringLiteral("Recalculate Time"), m_finished,
+               [this](int row) { timing::recalculateTimeTaken(m_run.event.FinList, row, *m_prompter); });
 }
 
 void TDezi5Frm::ResetSSIstatus1Click()
 {
-    timing::resetSstStatus(m_run.event, m_entered->currentGridRow(), *m_prompter);
-    m_entered->refresh();
+    correctRow(QStringLiteral("Reset SST status"), m_entered,
+               [this](int row) { timing::resetSstStatus(m_run.event, row, *m_prompter); });
 }
 
 void TDezi5Frm::DeleteEntrant1Click()
 {
-    timing::deleteEntrant(m_run.event, m_entered->currentGridRow(), *m_prompter);
-    m_entered->refresh();
+    correctRow(QStringLiteral("Delete Entrant"), m_entered,
+               [this](int row) { timing::deleteEntrant(m_run.event, row, *m_prompter); });
 }
 
 void TDezi5Frm::DeleteFinisherEntry1Click()
 {
-    timing::deleteFinisher(m_run.event, m_finished->currentGridRow(), *m_prompter);
-    m_finished->refresh();
+    correctRow(QStringLiteral("Delete Finisher"), m_finished,
+               [this](int row) { timing::deleteFinisher(m_run.event, row, *m_prompter); });
 }
 
 void TDezi5Frm::PasteStartedTime()
 {
-    const QModelIndex cell = m_started->currentIndex();
-    timing::pasteTimeFromClipboard(m_run.event.StartList, cell.column(), m_started->currentGridRow(), *m_prompter);
-    m_started->refresh();
+    correctRow(QStringLiteral("Paste Time"), m_started, [this](int row) {
+        timing::pasteTimeFromClipboard(m_run.event.StartList, m_started->currentIndex().column(), row, *m_prompter);
+    });
 }
 
 void TDezi5Frm::PasteFinishedTime()
 {
-    const QModelIndex cell = m_finished->currentIndex();
-    timing::pasteTimeFromClipboard(m_run.event.FinList, cell.column(), m_finished->currentGridRow(), *m_prompter);
-    m_finished->refresh();
+    correctRow(QStringLiteral("Paste Time"), m_finished, [this](int row) {
+        timing::pasteTimeFromClipboard(m_run.event.FinList, m_finished->currentIndex().column(), row, *m_prompter);
+    });
 }

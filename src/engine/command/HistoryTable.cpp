@@ -1,0 +1,81 @@
+#include "HistoryTable.h"
+
+#include "History.h"
+#include "core/Event.h"
+#include "core/ParticipantTables.h"
+#include "core/Prompter.h"
+#include "core/TextFile.h"
+#include "core/TimeTexts.h"
+#include "results/SiResults.h"
+
+#include <QDir>
+
+namespace command {
+
+QString participantOf(const core::Grid &table, int row)
+{
+    if (row < table.firstDataRow() || row >= table.rowCount() || table.isBlankRow(row))
+        return {};
+    const QString surname = table.cell(core::EntrantColumn::Surname, row);
+    const QString first = table.cell(core::EntrantColumn::FirstName, row);
+    const QString course = table.cell(core::EntrantColumn::Course, row);
+    QString name = first.isEmpty() ? surname : surname + QStringLiteral(", ") + first;
+    return course.isEmpty() ? name : name + QStringLiteral(" (") + course + u')';
+}
+
+const QStringList &historyHeaders()
+{
+    static const QStringList headers = {QStringLiteral("Time"),        QStringLiteral("Race Clock"),
+                                        QStringLiteral("Command"),     QStringLiteral("Participants"),
+                                        QStringLiteral("Description"), QStringLiteral("Undone")};
+    return headers;
+}
+
+QStringList historyRow(const Record &record)
+{
+    const QString raceClock = record.raceMs ? core::FormatOTime(*record.raceMs / 100).trimmed() : QString();
+    return {record.timeOfDay.toString(QStringLiteral("HH:mm:ss")),
+            raceClock,
+            record.name,
+            record.kind == Record::Kind::Command ? record.participants : QString(),
+            record.description,
+            record.undone ? QStringLiteral("undone") : QString()};
+}
+
+bool isHistoryLine(const Record &record)
+{
+    return record.kind != Record::Kind::Unnamed;
+}
+
+QByteArray historyFileBytes(const History &history)
+{
+    QString text;
+    const auto addLine = [&text](const QStringList &cells) {
+        for (qsizetype column = 0; column < cells.size(); ++column)
+            text += (column > 0 ? QStringLiteral(",") : QString()) + results::csvField(cells[column]);
+        text += QLatin1String("\r\n");
+    };
+    addLine(historyHeaders());
+    for (const Record &record : history.records())
+        if (isHistoryLine(record))
+            addLine(historyRow(record));
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QString saveHistory(const History &history, const core::Event &event, core::Prompter &prompter)
+{
+    const QString path = QDir(event.datapath).filePath(event.fnroot + QStringLiteral("HISTORY.CSV"));
+    QString error;
+    if (!core::writeFileAtomically(path, historyFileBytes(history), error)) {
+        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
+                           QStringLiteral("Unable to write to %1;%2").arg(QDir::toNativeSeparators(path), error),
+                           QStringLiteral("OK"));
+        return {};
+    }
+    prompter.msgDialog(QStringLiteral("Event History"), QStringLiteral("I"),
+                       QStringLiteral("The event history has been saved in;") + QDir::toNativeSeparators(path),
+                       QStringLiteral("OK"));
+    return path;
+}
+
+} // namespace command
