@@ -5,6 +5,7 @@
 #include "backup/BackupSets.h"
 #include "backup/SetRestore.h"
 #include "command/History.h"
+#include "command/RecordBytes.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
 #include "event/EventSetup.h"
@@ -100,6 +101,7 @@ private slots:
     void undoGoesBackAnyNumberOfStepsAndANewCommandEndsRedo();
     void aChangeOutsideTheCommandsIsNotTakenBackWithThem();
     void aCommandThatChangesNothingIsNoRecord();
+    void aHistoryReadBackFromItsBytesUndoesAsTheFirst();
 
 private:
     ProgramDir m_dir;
@@ -321,6 +323,51 @@ void TestHistory::aCommandThatChangesNothingIsNoRecord()
     QVERIFY(!history.record(QStringLiteral("Confirm Finishers"), {}, {}, QDateTime::currentDateTime()));
     QVERIFY(history.records().empty());
     QVERIFY(!history.undo(QDateTime::currentDateTime()));
+}
+
+// The history as the journal keeps it, read back into a run recovered as it stood: the same
+// lines, and Undo and Redo reach the same commands and bring back the same states.
+void TestHistory::aHistoryReadBackFromItsBytesUndoesAsTheFirst()
+{
+    core::RunData run = m_event;
+    command::History history(run);
+    GoAhead prompter;
+    const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(timing::recordStart(run.event, run.screen, 1, prompter, prompter, {}));
+        QVERIFY(history.record(QStringLiteral("START"), core::rowName(run.event.StartList, 1), {}, now));
+    }
+    timing::MoveFinishers(run.event, run.screen.captions);
+    QVERIFY(history.record(QStringLiteral("Confirm Finishers"), {}, {}, now));
+    QVERIFY(history.undo(now));
+    QVERIFY(history.undo(now));
+    QVERIFY(history.redo(now));
+
+    std::vector<command::Record> read;
+    for (const auto &[line, bytes] : history.unwrittenRecords(true)) {
+        QCOMPARE(line, qint64(read.size()));
+        std::optional<command::Record> record = command::recordFromBytes(bytes);
+        QVERIFY(record);
+        read.push_back(std::move(*record));
+    }
+    QVERIFY(!command::recordFromBytes(history.unwrittenRecords(true).back().second.chopped(1)));
+    core::RunData recovered = run;
+    command::History again(recovered);
+    QVERIFY(again.takeRecords(std::move(read)));
+    QCOMPARE(again.records().size(), history.records().size());
+    for (size_t i = 0; i < history.records().size(); ++i) {
+        QCOMPARE(again.records()[i].line(), history.records()[i].line());
+        QCOMPARE(again.records()[i].undone, history.records()[i].undone);
+    }
+    QCOMPARE(again.toRedo()->line(), history.toRedo()->line());
+    for (int step = 0; step < 3; ++step) {
+        QVERIFY(history.undo(now) && again.undo(now));
+        QVERIFY(eventStateBytes(recovered) == eventStateBytes(run));
+    }
+    QVERIFY(!again.toUndo());
+    QVERIFY(again.redo(now));
+    QVERIFY(history.redo(now));
+    QVERIFY(eventStateBytes(recovered) == eventStateBytes(run));
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -1,3 +1,4 @@
+#include "EventThroughWindow.h"
 #include "FindControl.h"
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
@@ -33,30 +34,13 @@ struct RaceProgram
 
     RaceProgram()
     {
-        core::Event &event = window->event();
-        event.details = {};
-        event.details.eventName = QStringLiteral("Autumn MidWeek Series");
-        event.details.map = QStringLiteral("Riverside Park");
-        event.details.organiser = QStringLiteral("Alison Thwaite");
-        event.details.club = QStringLiteral("Brackenholt Orienteers");
-        event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("long"));
-        event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("4.5"));
-        event.courseTable.setCell(core::CourseColumn::Controls, 1, QStringLiteral("12"));
+        window->event().details = {};
         window->resize(1300, 700);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             QTest::qFail("the window was not shown", __FILE__, __LINE__);
         ModalAnswers::pressButtons({QStringLiteral("OK")});
-        window->StartBtnClick();
-
-        for (const char *name : {"Ash", "Birch"}) {
-            registration::EntryForm form;
-            form.surname = QLatin1String(name);
-            form.firstName = QStringLiteral("Kim");
-            form.course = QStringLiteral("Long");
-            form.result = registration::EntryForm::Result::Ok;
-            registration::AppendEntrants(event, window->screenState().captions, form);
-        }
+        setUpAndEnter(*window, {QStringLiteral("Ash"), QStringLiteral("Birch")});
         control<GridView>(window.get(), "EntList")->refresh();
     }
 
@@ -126,7 +110,7 @@ void TestRaceWindow::startFinishPadAndConfirm()
     auto *names = qobject_cast<QComboBox *>(editor.get());
     QVERIFY(names);
     QCOMPARE(names->count(), 1);
-    QCOMPARE(names->itemText(0), QStringLiteral("Birch|Kim"));
+    QCOMPARE(names->itemText(0), QStringLiteral("Birch|Tom"));
     names->setCurrentIndex(0);
     pad->cellDelegate()->setModelData(names, pad->gridModel(), pick);
     QCOMPARE(event.StartList.cell(core::EntrantColumn::StFin, 2), QStringLiteral("X"));

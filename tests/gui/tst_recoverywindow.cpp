@@ -2,6 +2,7 @@
 // run ended through Quit not, and a sleep of the computer told to the operator.
 
 #include "CrashImage.h"
+#include "EventThroughWindow.h"
 #include "FakeTime.h"
 #include "FileBytes.h"
 #include "FindControl.h"
@@ -31,24 +32,8 @@ namespace {
 // Sets an event up through the window and enters three participants.
 void setUpAndEnter(TDezi5Frm &window)
 {
-    core::Event &event = window.event();
-    event.details.eventName = QStringLiteral("Winter Parks Series");
-    event.details.map = QStringLiteral("Riverside Park");
-    event.details.organiser = QStringLiteral("Alison Thwaite");
-    event.details.setter = QStringLiteral("Bob Hart");
-    event.details.club = QStringLiteral("Brackenholt Orienteers");
-    event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("Long"));
-    event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("5.2"));
-    event.courseTable.setCell(core::CourseColumn::Controls, 1, QStringLiteral("12"));
-    window.StartBtnClick();
+    setUpAndEnter(window, {QStringLiteral("Ash"), QStringLiteral("Birch"), QStringLiteral("Cedar")});
     QVERIFY(window.screenState().participantPagesShown);
-    for (const char *surname : {"Ash", "Birch", "Cedar"}) {
-        registration::EntryForm form;
-        form.surname = QLatin1String(surname);
-        form.firstName = QStringLiteral("Tom");
-        form.course = QStringLiteral("Long");
-        registration::AppendEntrants(event, window.screenState().captions, form);
-    }
 }
 
 // The window's event loop runs until it waits for the operator, as after every click.
@@ -114,9 +99,7 @@ void TestRecoveryWindow::aCrashedRunIsOfferedAtTheNextStartUp()
         const QString journal = window->journal()->path();
         QVERIFY2(QFileInfo(journal).fileName().startsWith(window->event().fnroot + QStringLiteral(" journal ")),
                  qPrintable(journal));
-        QVERIFY(QDir().mkpath(next.filePath(QStringLiteral("Backup Files"))));
-        copyCrashImage(journal,
-                       QDir(next.filePath(QStringLiteral("Backup Files"))).filePath(QFileInfo(journal).fileName()));
+        leaveJournalOfCrashIn(*window, next.path());
     }
 
     ScriptedPrompter prompter;

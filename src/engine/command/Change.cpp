@@ -23,6 +23,7 @@ std::optional<TableEdit> editBetween(int slot, const core::Grid &earlier, const 
     TableEdit edit;
     edit.slot = slot;
     edit.first = first;
+    edit.columns = later.columnCount();
     edit.before = earlier.rowRun(first, earlierRows - first - last);
     edit.after = later.rowRun(first, laterRows - first - last);
     if (!(earlier.columnSettings() == later.columnSettings())) {
@@ -70,7 +71,7 @@ Change Baseline::changeTo(const core::RunData &run)
     journal::NamedFields fields = journal::fieldsByName(run.event, run.screen);
     for (size_t i = 0; i < fields.size(); ++i)
         if (fields[i].second != m_fields[i].second)
-            change.fields.push_back({fields[i].first, m_fields[i].second, fields[i].second});
+            change.fields.push_back({QByteArray(fields[i].first), m_fields[i].second, fields[i].second});
     m_fields = std::move(fields);
     return change;
 }
@@ -85,9 +86,9 @@ void Baseline::apply(const Change &change, Direction direction, core::RunData &r
     }
     for (const FieldEdit &field : change.fields) {
         const QByteArray &bytes = direction == Direction::Back ? field.before : field.after;
-        journal::takeNamedField(run.event, run.screen, field.name, bytes);
+        journal::takeNamedField(run.event, run.screen, field.name.constData(), bytes);
         for (auto &[name, kept] : m_fields)
-            if (qstrcmp(name, field.name) == 0)
+            if (field.name == name)
                 kept = bytes;
     }
 }

@@ -21,6 +21,7 @@ struct TableEdit
 {
     int slot = 0; // the table's place in the journal's list of tables
     int first = 0;
+    int columns = 0; // the table's width, which its rows have
     core::Grid::RowRun before;
     core::Grid::RowRun after;
     std::optional<core::Grid::ColumnSettings> settingsBefore;
@@ -30,7 +31,7 @@ struct TableEdit
 // One field of the event or of the window's state, before and after, as the journal writes it.
 struct FieldEdit
 {
-    const char *name = nullptr; // the field's name in its list
+    QByteArray name; // the field's name in its list
     QByteArray before;
     QByteArray after;
 };

@@ -1,5 +1,6 @@
 #include "History.h"
 
+#include "RecordBytes.h"
 #include "core/RunData.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ const Record *History::recordTyping(const QString &name, const QString &field, c
         return &keep(Record::Kind::Command, name, field, description, now, Undoable::Yes, std::move(change));
     for (FieldEdit &edit : change.fields) {
         const auto same = std::find_if(last->change.fields.begin(), last->change.fields.end(),
-                                       [&edit](const FieldEdit &kept) { return qstrcmp(kept.name, edit.name) == 0; });
+                                       [&edit](const FieldEdit &kept) { return kept.name == edit.name; });
         if (same == last->change.fields.end())
             last->change.fields.push_back(std::move(edit));
         else
@@ -80,6 +81,7 @@ const Record *History::recordTyping(const QString &name, const QString &field, c
     }
     last->description = description;
     last->timeOfDay = now;
+    m_firstUnwritten = std::min(m_firstUnwritten, m_records.size() - 1);
     return last;
 }
 
@@ -167,6 +169,46 @@ const Record *History::last() const
         if (record->kind != Record::Kind::Unnamed)
             return &*record;
     return nullptr;
+}
+
+std::vector<std::pair<qint64, QByteArray>> History::unwrittenRecords(bool all) const
+{
+    std::vector<std::pair<qint64, QByteArray>> lines;
+    for (size_t i = all ? 0 : m_firstUnwritten; i < m_records.size(); ++i)
+        lines.emplace_back(qint64(i), recordBytes(m_records[i]));
+    return lines;
+}
+
+bool History::takeRecords(std::vector<Record> records)
+{
+    restart();
+    m_records.clear();
+    for (size_t i = 0; i < records.size(); ++i) {
+        Record &record = records[i];
+        const bool undo = record.kind == Record::Kind::Undo;
+        if (undo || record.kind == Record::Kind::Redo) {
+            std::vector<int> &from = undo ? m_done : m_undone;
+            std::vector<int> &to = undo ? m_undone : m_done;
+            if (from.empty() || from.back() != record.target) {
+                m_done.clear();
+                m_undone.clear();
+                m_records.clear();
+                return false;
+            }
+            from.pop_back();
+            to.push_back(record.target);
+            records[size_t(record.target)].undone = undo;
+        } else if (record.undoable && record.kind == Record::Kind::Command) {
+            m_done.push_back(int(i));
+            m_undone.clear();
+        } else if (record.change.changesTables()) {
+            m_done.clear();
+            m_undone.clear();
+        }
+    }
+    m_records = std::move(records);
+    m_firstUnwritten = m_records.size();
+    return true;
 }
 
 } // namespace command

@@ -68,6 +68,16 @@ public:
     const Record *redo(const QDateTime &now);
 
     const std::vector<Record> &records() const { return m_records; }
+
+    // The history the journal keeps: the records not yet written (or all of them, for a journal
+    // set up anew), each as bytes by its place; a record that changed since it was written (the
+    // typing into a field went on) is written again. markWritten says they are in the journal.
+    std::vector<std::pair<qint64, QByteArray>> unwrittenRecords(bool all) const;
+    void markWritten() { m_firstUnwritten = m_records.size(); }
+    // Takes up the records a recovered journal kept, as the history of the run as it stands now;
+    // Undo and Redo reach what they reached before. False, with the history left empty, when the
+    // records do not make a history.
+    bool takeRecords(std::vector<Record> records);
     // The last named record (a command, an Undo or a Redo), if any.
     const Record *last() const;
 
@@ -83,6 +93,7 @@ private:
     std::vector<Record> m_records;
     std::vector<int> m_done;   // commands Undo can take back, the last on top
     std::vector<int> m_undone; // commands Redo can make again, the last taken back on top
+    size_t m_firstUnwritten = 0;
 };
 
 } // namespace command

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QDataStream;
+
 #include <optional>
 #include <vector>
 
@@ -155,6 +157,12 @@ public:
     void replaceRowRun(int first, int count, RowRun rows);
     const ColumnSettings &columnSettings() const { return m_columnSettings; }
     void setColumnSettings(ColumnSettings settings);
+    // The same as bytes, each row as rowBytes writes it, for the history the journal keeps. Rows
+    // read back are new rows, with stamps and identities of this run.
+    static QList<QByteArray> rowRunBytes(const RowRun &rows);
+    static std::optional<RowRun> rowRunFromBytes(const QList<QByteArray> &rows, int columns);
+    static QByteArray columnSettingsBytes(const ColumnSettings &columns);
+    static std::optional<ColumnSettings> columnSettingsFromBytes(const QByteArray &bytes);
 
     void setColumnEditor(int column, CellEditor editor);
     CellEditor columnEditor(int column) const;
@@ -164,6 +172,10 @@ public:
     void removeColumnItem(int column, const QString &item);
 
 private:
+    static QByteArray bytesOfRow(const Row &row);
+    static std::optional<Row> rowFromBytes(const QByteArray &bytes, int columns);
+    static void writeColumns(QDataStream &out, const ColumnSettings &columns);
+    static bool readColumns(QDataStream &in, ColumnSettings &columns);
     Grid(int columns, int rows, bool hasHeader);
     static Row newRow();
     Row blankRow() const;

@@ -101,7 +101,11 @@ QByteArray Grid::rowBytes(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    const Row &r = m_rows[size_t(row)];
+    return bytesOfRow(m_rows[size_t(row)]);
+}
+
+QByteArray Grid::bytesOfRow(const Row &r)
+{
     qsizetype bound = 4 + RowWriter::colourBound + 4;
     for (const QString &cell : r.cells)
         bound += RowWriter::textBound(cell);
@@ -135,9 +139,70 @@ QByteArray Grid::settingsBytes() const
     QByteArray bytes;
     Writer out(bytes);
     out << qint32(m_columns) << m_hasHeader << m_keepsBlankRow;
-    for (const Column &column : m_columnSettings)
-        out << qint32(column.editor) << column.items;
+    writeColumns(out, m_columnSettings);
     return bytes;
+}
+
+void Grid::writeColumns(QDataStream &out, const ColumnSettings &columns)
+{
+    for (const Column &column : columns)
+        out << qint32(column.editor) << column.items;
+}
+
+bool Grid::readColumns(QDataStream &in, ColumnSettings &columns)
+{
+    for (Column &column : columns) {
+        qint32 editor = 0;
+        in >> editor >> column.items;
+        if (editor < int(CellEditor::None) || editor > int(CellEditor::EditableList))
+            return false;
+        column.editor = CellEditor(editor);
+    }
+    return in.status() == QDataStream::Ok;
+}
+
+QByteArray Grid::columnSettingsBytes(const ColumnSettings &columns)
+{
+    QByteArray bytes;
+    Writer out(bytes);
+    out << quint32(columns.size());
+    writeColumns(out, columns);
+    return bytes;
+}
+
+std::optional<Grid::ColumnSettings> Grid::columnSettingsFromBytes(const QByteArray &bytes)
+{
+    Reader in(bytes);
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > 1000)
+        return std::nullopt;
+    ColumnSettings columns(count);
+    if (!readColumns(in, columns) || !readWhole(in))
+        return std::nullopt;
+    return columns;
+}
+
+QList<QByteArray> Grid::rowRunBytes(const RowRun &rows)
+{
+    QList<QByteArray> bytes;
+    bytes.reserve(qsizetype(rows.size()));
+    for (const Row &row : rows)
+        bytes.append(bytesOfRow(row));
+    return bytes;
+}
+
+std::optional<Grid::RowRun> Grid::rowRunFromBytes(const QList<QByteArray> &rows, int columns)
+{
+    RowRun run;
+    run.reserve(size_t(rows.size()));
+    for (const QByteArray &bytes : rows) {
+        std::optional<Row> row = rowFromBytes(bytes, columns);
+        if (!row)
+            return std::nullopt;
+        run.push_back(std::move(*row));
+    }
+    return run;
 }
 
 std::optional<Grid> Grid::fromBytes(const QByteArray &settings, const QList<QByteArray> &rows)
@@ -151,57 +216,55 @@ std::optional<Grid> Grid::fromBytes(const QByteArray &settings, const QList<QByt
         return std::nullopt;
     Grid grid(columns, 0, hasHeader);
     grid.m_keepsBlankRow = keepsBlankRow;
-    for (Column &column : grid.m_columnSettings) {
-        qint32 editor = 0;
-        in >> editor >> column.items;
-        if (editor < int(CellEditor::None) || editor > int(CellEditor::EditableList))
-            return std::nullopt;
-        column.editor = CellEditor(editor);
-    }
-    if (!readWhole(in) || rows.size() < grid.minimumRows())
+    if (!readColumns(in, grid.m_columnSettings) || !readWhole(in) || rows.size() < grid.minimumRows())
         return std::nullopt;
 
-    grid.m_rows.reserve(size_t(rows.size()));
-    for (const QByteArray &bytes : rows) {
-        Reader rowIn(bytes);
-        Row row = newRow();
-        quint32 decorations = 0;
-        rowIn >> row.cells;
-        if (row.cells.size() != columns || !readColour(rowIn, row.colour))
-            return std::nullopt;
-        rowIn >> decorations;
-        if (decorations > quint32(columns))
-            return std::nullopt;
-        for (quint32 i = 0; i < decorations; ++i) {
-            Decoration d;
-            qint32 column = 0;
-            bool hasButton = false;
-            rowIn >> column >> hasButton;
-            if (hasButton) {
-                CellButton button;
-                qint32 width = 0;
-                qint32 height = 0;
-                rowIn >> button.caption >> width >> height;
-                button.width = width;
-                button.height = height;
-                d.button = button;
-            }
-            bool hasBox = false;
-            bool checked = false;
-            rowIn >> hasBox >> checked;
-            if (hasBox)
-                d.checked = checked;
-            if (column < 0 || column >= columns || !readColour(rowIn, d.colour))
-                return std::nullopt;
-            d.column = column;
-            row.decorations.push_back(std::move(d));
-        }
-        if (!readWhole(rowIn))
-            return std::nullopt;
-        grid.m_rows.push_back(std::move(row));
-    }
+    std::optional<RowRun> read = rowRunFromBytes(rows, columns);
+    if (!read)
+        return std::nullopt;
+    grid.m_rows = std::move(*read);
     grid.touch();
     return grid;
+}
+
+std::optional<Grid::Row> Grid::rowFromBytes(const QByteArray &bytes, int columns)
+{
+    Reader rowIn(bytes);
+    Row row = newRow();
+    quint32 decorations = 0;
+    rowIn >> row.cells;
+    if (row.cells.size() != columns || !readColour(rowIn, row.colour))
+        return std::nullopt;
+    rowIn >> decorations;
+    if (decorations > quint32(columns))
+        return std::nullopt;
+    for (quint32 i = 0; i < decorations; ++i) {
+        Decoration d;
+        qint32 column = 0;
+        bool hasButton = false;
+        rowIn >> column >> hasButton;
+        if (hasButton) {
+            CellButton button;
+            qint32 width = 0;
+            qint32 height = 0;
+            rowIn >> button.caption >> width >> height;
+            button.width = width;
+            button.height = height;
+            d.button = button;
+        }
+        bool hasBox = false;
+        bool checked = false;
+        rowIn >> hasBox >> checked;
+        if (hasBox)
+            d.checked = checked;
+        if (column < 0 || column >= columns || !readColour(rowIn, d.colour))
+            return std::nullopt;
+        d.column = column;
+        row.decorations.push_back(std::move(d));
+    }
+    if (!readWhole(rowIn))
+        return std::nullopt;
+    return row;
 }
 
 } // namespace core

@@ -29,6 +29,7 @@ const char *const schema =
     "CREATE TABLE IF NOT EXISTS rows(stamp INTEGER PRIMARY KEY, data BLOB NOT NULL, checksum INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS fields(id INTEGER PRIMARY KEY CHECK (id = 1), data BLOB NOT NULL,"
     " checksum INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS history(line INTEGER PRIMARY KEY, data BLOB NOT NULL, checksum INTEGER NOT NULL);"
     "INSERT OR IGNORE INTO journal VALUES('format', 'Quillfen event journal');"
     "INSERT OR IGNORE INTO journal VALUES('version', 2);"
     "INSERT OR IGNORE INTO journal VALUES('ended', 0);";
@@ -174,11 +175,11 @@ bool EventJournal::follow(const QString &fnroot, QString &error)
 }
 
 bool EventJournal::record(const core::Event &event, const core::ScreenState &screen, const QDateTime &now,
-                          QString &error)
+                          QString &error, const HistoryLines &history)
 {
     if (!m_db.isOpen() && !setUp(event.fnroot, error))
         return false;
-    if (!write(event, screen, now, error))
+    if (!write(event, screen, now, error, history))
         return false;
     return follow(event.fnroot, error);
 }
@@ -222,12 +223,14 @@ EventJournal::Changes EventJournal::changesIn(const core::Event &event) const
 // from none or fell to none, the tables written again, the fields when they changed, and the
 // action itself. False at the first statement that fails.
 bool EventJournal::writeRecords(const core::Event &event, const Changes &changes, const QByteArray &fields,
-                                bool fieldsChanged, const QDateTime &now)
+                                bool fieldsChanged, const HistoryLines &history, const QDateTime &now)
 {
     bool ok = true;
     // A journal set up anew may hold an earlier state of this run: it is replaced whole.
     if (m_rewriteAll)
-        ok = m_db.exec("DELETE FROM rows; DELETE FROM tables;");
+        ok = m_db.exec("DELETE FROM rows; DELETE FROM tables; DELETE FROM history;");
+    for (const auto &[line, bytes] : history)
+        ok = ok && m_db.run("INSERT OR REPLACE INTO history VALUES(?, ?, ?)", {line, bytes, recordChecksum(bytes)});
     for (const auto &[stamp, change] : changes.useChange) {
         if (!ok || change == 0)
             continue;
@@ -271,14 +274,14 @@ void EventJournal::keepWritten(const Changes &changes, const QByteArray &fields)
 }
 
 bool EventJournal::write(const core::Event &event, const core::ScreenState &screen, const QDateTime &now,
-                         QString &error)
+                         QString &error, const HistoryLines &history)
 {
     Changes changes = changesIn(event);
     const QByteArray fields = eventFieldsBytes(event, screen);
     const bool fieldsChanged = fields != m_fields;
-    if (fieldsChanged || changes.rewritesAny()) {
+    if (fieldsChanged || changes.rewritesAny() || !history.empty()) {
         Transaction transaction(m_db);
-        if (!transaction.isOpen() || !writeRecords(event, changes, fields, fieldsChanged, now) ||
+        if (!transaction.isOpen() || !writeRecords(event, changes, fields, fieldsChanged, history, now) ||
             !transaction.commit()) {
             error = JournalFiles::problem(m_folder, m_db);
             // A connection that failed half-way is set up again, in the same file, at the next record.

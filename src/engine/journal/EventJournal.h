@@ -37,7 +37,16 @@ public:
     // changed, and moves the file to the event's name once it has a file-name root. False, with
     // the reason in the operator's words in error, when the journal could not be written; the
     // next record sets the journal up again in the same file and writes the event whole.
-    bool record(const core::Event &event, const core::ScreenState &screen, const QDateTime &now, QString &error);
+    //
+    // The lines of the event's history go into the same record, each by its place in the history
+    // (a line already at that place is replaced): a recovery brings back the history with the
+    // event, never one without the other.
+    using HistoryLines = std::vector<std::pair<qint64, QByteArray>>;
+    bool record(const core::Event &event, const core::ScreenState &screen, const QDateTime &now, QString &error,
+                const HistoryLines &history = {});
+    // The file may hold less of the history than was written (the journal was set up anew): the
+    // next record should carry every line.
+    bool needsWholeHistory() const { return m_rewriteAll || !m_db.isOpen(); }
 
     // The end of the run through Quit: the journal is marked as ended and closed, and a start-up
     // after it finds nothing to recover.
@@ -80,10 +89,11 @@ private:
     QString freshPath(const QString &fnroot) const;
     bool setUp(const QString &fnroot, QString &error);
     bool follow(const QString &fnroot, QString &error);
-    bool write(const core::Event &event, const core::ScreenState &screen, const QDateTime &now, QString &error);
+    bool write(const core::Event &event, const core::ScreenState &screen, const QDateTime &now, QString &error,
+               const HistoryLines &history);
     Changes changesIn(const core::Event &event) const;
     bool writeRecords(const core::Event &event, const Changes &changes, const QByteArray &fields, bool fieldsChanged,
-                      const QDateTime &now);
+                      const HistoryLines &history, const QDateTime &now);
     void keepWritten(const Changes &changes, const QByteArray &fields);
 
     QString m_folder;

@@ -151,6 +151,32 @@ QString readFields(SqliteDatabase &db, JournalImage &image)
     return {};
 }
 
+// The history's lines in their order; none in a journal written before histories were kept. A line
+// that is damaged or missing leaves the history out, with the reason.
+void readHistory(SqliteDatabase &db, JournalImage &image)
+{
+    bool kept = false;
+    db.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'history'", {},
+             [&kept](const QVariantList &) {
+                 kept = true;
+                 return false;
+             });
+    if (!kept)
+        return;
+    bool sound = true;
+    if (!db.query("SELECT line, data, checksum FROM history ORDER BY line", {}, [&](const QVariantList &row) {
+            const QByteArray data = row.value(1).toByteArray();
+            sound = row.value(0).toLongLong() == qint64(image.history.size()) && checked(data, row.value(2));
+            image.history.push_back(data);
+            return sound;
+        }))
+        sound = false;
+    if (!sound) {
+        image.history.clear();
+        image.historyProblem = QStringLiteral("The event history is damaged");
+    }
+}
+
 // Every recorded row by its stamp. Empty when all are sound.
 QString readRows(SqliteDatabase &db, QHash<qint64, QByteArray> &rows)
 {
@@ -251,6 +277,7 @@ JournalImage readJournal(const QString &path)
         return damaged(problem);
     if (problem = readTables(db, image); !problem.isEmpty())
         return damaged(problem);
+    readHistory(db, image);
 
     // The fields are taken once on a scratch event, so that taking them for real cannot fail.
     core::Event scratchEvent;

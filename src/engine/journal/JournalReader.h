@@ -44,6 +44,11 @@ struct JournalImage
     core::RaceClock::Reading clock; // the race clock's reading at the last action
     QByteArray fields;
     std::vector<core::Grid> tables;
+    // The event's history, line by line, as the program that wrote the journal made its lines.
+    // A journal of an earlier version holds none; a damaged history is left out, with what was
+    // wrong in historyProblem, and the event is recovered all the same.
+    std::vector<QByteArray> history;
+    QString historyProblem;
 };
 
 // Reads a journal without changing it. Every record is checked (SQLite's structure, the

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
+
+#include <vector>
 
 namespace core {
 struct RunData;
@@ -15,7 +18,9 @@ namespace journal {
 // "Recover" (the event is taken up exactly as it stood after that action, the race clock running
 // on from its switch-on time) or "Start Afresh". Either way the old journal is put aside under a
 // dated name and kept. A journal that cannot be read is reported, put aside and changes nothing.
-// Returns true when the event was recovered.
-bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime &now = QDateTime::currentDateTime());
+// Returns true when the event was recovered, and gives the lines of its history, as the journal
+// kept them, to history.
+bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime &now = QDateTime::currentDateTime(),
+                   std::vector<QByteArray> *history = nullptr);
 
 } // namespace journal

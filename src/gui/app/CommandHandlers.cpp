@@ -4,6 +4,7 @@
 #include "EventHistoryWindow.h"
 #include "TDezi5Frm.h"
 #include "command/History.h"
+#include "command/RecordBytes.h"
 #include "core/Prompter.h"
 #include "journal/EventJournal.h"
 #include "registration/CheckedDropDown.h"
@@ -56,9 +57,18 @@ void TDezi5Frm::createCommandBar()
     showLastCommand();
 }
 
-void TDezi5Frm::startHistory()
+void TDezi5Frm::startHistory(const std::vector<QByteArray> &recoveredLines)
 {
     m_history = std::make_unique<command::History>(m_run);
+    std::vector<command::Record> records;
+    for (const QByteArray &line : recoveredLines)
+        if (std::optional<command::Record> record = command::recordFromBytes(line))
+            records.push_back(std::move(*record));
+    if (records.size() != recoveredLines.size() || !m_history->takeRecords(std::move(records)))
+        m_prompter->msgDialog(QStringLiteral("Recover Event"), QStringLiteral("!"),
+                              QStringLiteral("The event history cannot be read;The event is recovered whole; its "
+                                             "history starts afresh, and Undo reaches only what is done from now"),
+                              QStringLiteral("OK"));
     showLastCommand();
 }
 
@@ -66,8 +76,11 @@ void TDezi5Frm::keepApartFromCommand()
 {
     // What changed since the last command and is no part of this one stays apart from it. The
     // row a START marks while its signal sounds is that START's, recorded when it ends.
-    if (m_commandDepth == 0 && m_history && !timing::startSignalSounding(m_run.screen))
-        m_history->keepUnnamedChanges(QDateTime::currentDateTime());
+    // They are in the journal before the command begins, so that a kill inside the command
+    // recovers the event as it stood just before it.
+    if (m_commandDepth == 0 && m_history && !timing::startSignalSounding(m_run.screen) &&
+        m_history->keepUnnamedChanges(QDateTime::currentDateTime()))
+        recordInJournal();
 }
 
 void TDezi5Frm::recordCommand(const QString &name, const QString &participants, const QString &description,

@@ -65,7 +65,11 @@ void TDezi5Frm::recordInJournal()
         return;
     m_recording = true;
     QString error;
-    const bool recorded = m_journal->record(m_run.event, m_run.screen, QDateTime::currentDateTime(), error);
+    const journal::EventJournal::HistoryLines lines =
+        m_history ? m_history->unwrittenRecords(m_journal->needsWholeHistory()) : journal::EventJournal::HistoryLines();
+    const bool recorded = m_journal->record(m_run.event, m_run.screen, QDateTime::currentDateTime(), error, lines);
+    if (recorded && m_history)
+        m_history->markWritten();
     // The operator hears once that the event is unprotected, and once that it is protected again.
     if (recorded != m_journalFailing) {
         m_recording = false;

@@ -68,10 +68,11 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     m_splash->setVersion(QStringLiteral(QUILLFEN_VERSION));
     m_run.event.VerOK = false;
 
-    const bool recovered = journal::offerRecovery(m_run, *m_prompter);
+    std::vector<QByteArray> history;
+    const bool recovered = journal::offerRecovery(m_run, *m_prompter, QDateTime::currentDateTime(), &history);
     if (recovered)
         showRecovered();
-    startHistory();
+    startHistory(history);
     startJournal(recovered);
 }
 

@@ -189,7 +189,8 @@ private:
     // A cell typed into a table whose edit starts no operation.
     void recordTypedCell(const GridView *view, int column, int row);
     void createCommandBar();
-    void startHistory();
+    // The history of the run, from the lines a recovered journal kept.
+    void startHistory(const std::vector<QByteArray> &recoveredLines);
     void showLastCommand();
     void stepThroughHistory(command::Record::Kind kind);
 

@@ -1,0 +1,258 @@
+// Undo, Redo and the event history in the program itself, through a crash and a recovery.
+
+#include "CrashImage.h"
+#include "EventState.h"
+#include "EventThroughWindow.h"
+#include "FileBytes.h"
+#include "FindControl.h"
+#include "ProgramDir.h"
+#include "ScriptedPrompter.h"
+#include "app/CreateProgram.h"
+#include "app/TDezi5Frm.h"
+#include "command/History.h"
+#include "core/ParticipantTables.h"
+#include "journal/EventJournal.h"
+#include "registration/EntryForm.h"
+#include "timing/StartSignal.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void waitForTheOperator()
+{
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// An event set up through the window with three entrants and the timer on.
+void setUpRace(TDezi5Frm &window)
+{
+    window.setToneOutputs(std::make_unique<timing::InstantToneOutput>(), std::make_unique<timing::InstantToneOutput>());
+    setUpAndEnter(window, {QStringLiteral("Ash"), QStringLiteral("Birch"), QStringLiteral("Cedar")});
+    control<QPushButton>(&window, "TimerON")->click();
+}
+
+QStringList historyLines(TDezi5Frm &window)
+{
+    window.findChild<QAction *>(QStringLiteral("HistoryAction"))->trigger();
+    auto *table = window.findChild<QWidget *>(QStringLiteral("EventHistory"))->findChild<QTableView *>();
+    QStringList lines;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            cells << table->model()->index(row, column).data().toString();
+        lines << cells.join(u'|');
+    }
+    return lines;
+}
+
+// Each line of the history as its command, participants or the command an Undo concerned, and
+// whether it was undone: the times move with the test's own.
+QStringList withoutTimes(const QStringList &lines)
+{
+    QStringList kept;
+    for (const QString &line : lines) {
+        const QStringList cells = line.split(u'|');
+        const bool step = cells.value(2) == QLatin1String("Undo") || cells.value(2) == QLatin1String("Redo");
+        kept << cells.value(2) + u'|' + (step ? cells.value(4) : cells.value(3)) + u'|' + cells.value(5);
+    }
+    return kept;
+}
+
+// A prompter that, at a question of the given caption, lets the window do what it does whenever
+// it waits for the operator, and then leaves the journal as a crash at that moment would.
+class CrashAtQuestion : public ScriptedPrompter
+{
+public:
+    QString caption;
+    std::function<void()> crash;
+
+    QChar msgDialog(const QString &asked, const QString &kind, const QString &message, const QString &buttons) override
+    {
+        if (asked == caption && crash) {
+            crash();
+            crash = nullptr;
+        }
+        return ScriptedPrompter::msgDialog(asked, kind, message, buttons);
+    }
+};
+
+QByteArray stateOf(TDezi5Frm &window)
+{
+    return eventStateBytes(core::RunData{window.event(), window.screenState(), window.paths()});
+}
+
+using Command = std::function<void(TDezi5Frm &, CrashAtQuestion &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+
+class TestHistoryWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void undoRedoAndTheHistoryOutliveACrash();
+    void aKillInsideAQuestionRecoversAWholeCommand_data();
+    void aKillInsideAQuestionRecoversAWholeCommand();
+};
+
+void TestHistoryWindow::undoRedoAndTheHistoryOutliveACrash()
+{
+    ProgramDir crashed;
+    ProgramDir next;
+    QStringList linesBeforeTheCrash;
+    {
+        ScriptedPrompter prompter;
+        const std::unique_ptr<TDezi5Frm> window = createProgram(crashed.path(), &prompter);
+        setUpRace(*window);
+        window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Ash
+        window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Birch
+        QCOMPARE(window->event().StartList.rowCount(), 3);
+        QMetaObject::invokeMethod(window.get(), "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
+                                  Q_ARG(int, 1));
+        const QString lastFinish = control<QLabel>(window.get(), "LastCommand")->text();
+        QVERIFY2(lastFinish.startsWith(QStringLiteral("Last: FINISH Ash, Tom (Long) ")), qPrintable(lastFinish));
+
+        // Undo names the command and its time, and goes ahead only when told to.
+        auto *undo = window->findChild<QAction *>(QStringLiteral("UndoAction"));
+        prompter.answerMsgDialog(u'C');
+        undo->trigger();
+        QVERIFY(!window->event().StartList.cell(core::EntrantColumn::Finish, 1).isEmpty());
+        prompter.answerMsgDialog(u'U');
+        undo->trigger();
+        QVERIFY(window->event().StartList.cell(core::EntrantColumn::Finish, 1).isEmpty());
+        QCOMPARE(prompter.messages().back().caption, QStringLiteral("Undo"));
+        QCOMPARE(prompter.messages().back().buttons, QStringLiteral("Undo Cancel"));
+        QVERIFY2(prompter.messages().back().message.startsWith(QStringLiteral("Undo FINISH Ash, Tom (Long) at ")),
+                 qPrintable(prompter.messages().back().message));
+        prompter.answerMsgDialog(u'U');
+        undo->trigger();
+        QCOMPARE(window->event().StartList.rowCount(), 2); // Birch's START taken back
+        QCOMPARE(window->event().EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Birch"));
+        prompter.answerMsgDialog(u'R');
+        window->findChild<QAction *>(QStringLiteral("RedoAction"))->trigger();
+        QCOMPARE(window->event().StartList.rowCount(), 3);
+        QVERIFY(prompter.allAnswered());
+
+        linesBeforeTheCrash = historyLines(*window);
+        const QStringList commands = withoutTimes(linesBeforeTheCrash);
+        QCOMPARE(commands.mid(commands.size() - 6),
+                 (QStringList{"START|Ash, Tom (Long)|", "START|Birch, Tom (Long)|", "FINISH|Ash, Tom (Long)|undone",
+                              "Undo|FINISH Ash, Tom (Long)|", "Undo|START Birch, Tom (Long)|",
+                              "Redo|START Birch, Tom (Long)|"}));
+        const QString finish = linesBeforeTheCrash.at(linesBeforeTheCrash.size() - 4).section(u'|', 4, 4);
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d \u2192 \\d+:\\d\\d$")).match(finish).hasMatch(),
+            qPrintable(finish));
+        waitForTheOperator(); // the journal is brought up to date
+        leaveJournalOfCrashIn(*window, next.path());
+    }
+
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'R');
+    const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
+    QCOMPARE(window->event().StartList.rowCount(), 3);
+    QCOMPARE(historyLines(*window), linesBeforeTheCrash);
+    QVERIFY(!window->event().StartList.cell(core::EntrantColumn::Start, 1).isEmpty());
+
+    // Undo reaches what it reached before the crash: Birch's START, then Ash's.
+    prompter.answerMsgDialog(u'U');
+    window->findChild<QAction *>(QStringLiteral("UndoAction"))->trigger();
+    QCOMPARE(window->event().StartList.rowCount(), 2);
+    QCOMPARE(window->event().StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+    QVERIFY(prompter.allAnswered());
+
+    // Save writes the history beside the results.
+    window->findChild<QWidget *>(QStringLiteral("EventHistory"))
+        ->findChild<QPushButton *>(QStringLiteral("HistorySave"))
+        ->click();
+    const QString saved = QDir(window->event().datapath).filePath(window->event().fnroot + "HISTORY.CSV");
+    const QByteArray file = readBytes(saved);
+    QVERIFY(file.startsWith("\xEF\xBB\xBFTime,Race Clock,Command,Participants,Description,Undone\r\n"));
+    QVERIFY2(file.contains(",Undo,\"\",\"START Birch, Tom (Long)\","), file.constData());
+}
+
+void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<Command>("command");
+    QTest::newRow("FINISH on a finished row")
+        << "Replace Finish Time?" << Command([](TDezi5Frm &w, CrashAtQuestion &p) {
+               w.EntListButtonClick(core::EntrantColumn::StFin, 1);
+               QMetaObject::invokeMethod(&w, "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
+                                         Q_ARG(int, 1));
+               QTest::qWait(1100); // a finish a second later
+               p.answerMsgDialog(u'Y');
+               QMetaObject::invokeMethod(&w, "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
+                                         Q_ARG(int, 1));
+           });
+    QTest::newRow("Start Event's reminder") << "IMPORTANT" << Command([](TDezi5Frm &w, CrashAtQuestion &) {
+        w.event().details.map = QStringLiteral("Tidewater Dunes");
+        w.StartBtnClick();
+    });
+    QTest::newRow("Load Names to Start List") << "Loading Complete" << Command([](TDezi5Frm &w, CrashAtQuestion &) {
+        core::Grid &preEntries = w.event().PrentTbl;
+        preEntries.setRows({{"Surname", "First Name", "Club", "Course"}, {"Dunn", "Amy", "BRK", "Long"}});
+        w.LoadBtnClick();
+    });
+    QTest::newRow("Load a Setup") << "Setup details Loaded" << Command([](TDezi5Frm &w, CrashAtQuestion &p) {
+        control<QPushButton>(&w, "SaveSupBtn")->click();
+        w.EntListButtonClick(core::EntrantColumn::StFin, 1);
+        p.answerOpenFile(QDir(w.paths().backuppath).filePath(w.event().fnroot + QStringLiteral("_EDs.SET")));
+        control<QPushButton>(&w, "LoadSupBtn")->click();
+    });
+}
+
+// Whatever the window does while a command waits on a question, the journal holds the event as
+// the last whole command left it: a kill at that moment recovers that, never half a command.
+void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand()
+{
+    QFETCH(QString, question);
+    QFETCH(Command, command);
+    ProgramDir crashed;
+    ProgramDir next;
+    QByteArray before;
+    QByteArray after;
+    {
+        CrashAtQuestion prompter;
+        const std::unique_ptr<TDezi5Frm> window = createProgram(crashed.path(), &prompter);
+        setUpRace(*window);
+        prompter.caption = question;
+        prompter.crash = [&] {
+            QMetaObject::invokeMethod(window.get(), "recordInJournal");
+            leaveJournalOfCrashIn(*window, next.path());
+        };
+        command(*window, prompter);
+        QVERIFY2(!prompter.crash, "the question was never asked");
+        after = stateOf(*window);
+        // The event before the command that asked is what its Undo brings back.
+        prompter.answerMsgDialog(u'U');
+        window->findChild<QAction *>(QStringLiteral("UndoAction"))->trigger();
+        before = stateOf(*window);
+        QVERIFY(prompter.allAnswered());
+    }
+    QVERIFY(before != after);
+
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'R');
+    const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
+    QVERIFY(prompter.allAnswered());
+    QVERIFY(stateOf(*window) == before);
+}
+
+QTEST_MAIN(TestHistoryWindow)
+#include "tst_historywindow.moc"

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "CrashImage.h"
+#include "app/TDezi5Frm.h"
+#include "core/ParticipantTables.h"
+#include "journal/EventJournal.h"
+#include "registration/EntryForm.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <QStringList>
+
+// Sets an event up in the window (details, one course, Start Event) and enters the participants
+// as the Add Entrant dialog closed with OK would, each with first name Tom on course Long.
+inline void setUpAndEnter(TDezi5Frm &window, const QStringList &surnames)
+{
+    core::Event &event = window.event();
+    event.details.eventName = QStringLiteral("Winter Parks Series");
+    event.details.map = QStringLiteral("Riverside Park");
+    event.details.organiser = QStringLiteral("Alison Thwaite");
+    event.details.setter = QStringLiteral("Bob Hart");
+    event.details.club = QStringLiteral("Brackenholt Orienteers");
+    event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("Long"));
+    event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("5.2"));
+    event.courseTable.setCell(core::CourseColumn::Controls, 1, QStringLiteral("12"));
+    window.StartBtnClick();
+    for (const QString &surname : surnames) {
+        registration::EntryForm form;
+        form.surname = surname;
+        form.firstName = QStringLiteral("Tom");
+        form.course = QStringLiteral("Long");
+        registration::AppendEntrants(event, window.screenState().captions, form);
+    }
+    core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
+}
+
+// Leaves the window's journal, as a crash at this moment would, in the backup folder of another
+// program folder, where that program's start-up finds it.
+inline void leaveJournalOfCrashIn(const TDezi5Frm &window, const QString &programDir)
+{
+    const QString journal = window.journal()->path();
+    const QDir backups(QDir(programDir).filePath(QStringLiteral("Backup Files")));
+    QDir().mkpath(backups.path());
+    copyCrashImage(journal, backups.filePath(QFileInfo(journal).fileName()));
+}
