@@ -3,6 +3,7 @@
 // every action), the ratio of the two measured in the same run; the recovery of a
 // 10,000-participant event after 20,000 actions; and the journal's size.
 
+#include "BenchCommands.h"
 #include "BenchEvent.h"
 #include "BenchSupport.h"
 #include "core/RunData.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int Runs = 9;
 
-using Work = std::function<void(core::RunData &)>;
+using Work = BenchCommand;
 
 registration::EntryForm entrant(int n)
 {
@@ -157,23 +158,12 @@ int main(int argc, char *argv[])
     std::printf("| %-18s | %6s | %8s | %8s | %6s | %10s | %6s | %6s |\n", "action", "n", "without", "journal", "ratio",
                 "crash-safe", "ratio", "aim ms");
     std::printf("|--------------------|--------|----------|----------|--------|------------|--------|--------|\n");
-    const std::pair<const char *, Work> actions[] = {
-        {"START",
-         [&](core::RunData &r) {
-             timing::recordStart(r.event, r.screen, r.event.EntList.rowCount() / 2, prompter, tones, {});
-         }},
-        {"FINISH",
-         [&](core::RunData &r) {
-             timing::recordFinish(r.event, timing::findSurname(r.event.StartList, QStringLiteral("Surname")), prompter,
-                                  tones);
-         }},
-        {"Confirm Finishers", [](core::RunData &r) { timing::MoveFinishers(r.event, r.screen.captions); }},
-        {"Add Entrant",
-         [](core::RunData &r) {
-             registration::AppendEntrants(r.event, r.screen.captions, entrant(5000));
-             core::sortParticipants(r.event.EntList, core::EntrantColumn::Surname);
-         }},
-    };
+    std::vector<std::pair<const char *, BenchCommand>> actions = timingCommands(prompter, tones);
+    actions.emplace_back("Add Entrant", [](core::RunData &r) {
+        registration::AppendEntrants(r.event, r.screen.captions, entrant(5000));
+        core::sortParticipants(r.event.EntList, core::EntrantColumn::Surname);
+    });
+
     for (const auto &[name, work] : actions) {
         for (int n : {100, 1000, 10000}) {
             const double without = timed(n, work, nullptr);

@@ -125,7 +125,7 @@ void TestHistoryWindow::undoRedoAndTheHistoryOutliveACrash()
         QMetaObject::invokeMethod(window.get(), "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
                                   Q_ARG(int, 1));
         const QString lastFinish = control<QLabel>(window.get(), "LastCommand")->text();
-        QVERIFY2(lastFinish.startsWith(QStringLiteral("Last: FINISH Ash, Tom (Long) ")), qPrintable(lastFinish));
+        QVERIFY2(lastFinish.startsWith(QStringLiteral("Last: FINISH Ash, Tom ")), qPrintable(lastFinish));
 
         // Undo names the command and its time, and goes ahead only when told to.
         auto *undo = window->findChild<QAction *>(QStringLiteral("UndoAction"));
@@ -137,7 +137,7 @@ void TestHistoryWindow::undoRedoAndTheHistoryOutliveACrash()
         QVERIFY(window->event().StartList.cell(core::EntrantColumn::Finish, 1).isEmpty());
         QCOMPARE(prompter.messages().back().caption, QStringLiteral("Undo"));
         QCOMPARE(prompter.messages().back().buttons, QStringLiteral("Undo Cancel"));
-        QVERIFY2(prompter.messages().back().message.startsWith(QStringLiteral("Undo FINISH Ash, Tom (Long) at ")),
+        QVERIFY2(prompter.messages().back().message.startsWith(QStringLiteral("Undo FINISH Ash, Tom at ")),
                  qPrintable(prompter.messages().back().message));
         prompter.answerMsgDialog(u'U');
         undo->trigger();
@@ -151,13 +151,13 @@ void TestHistoryWindow::undoRedoAndTheHistoryOutliveACrash()
         linesBeforeTheCrash = historyLines(*window);
         const QStringList commands = withoutTimes(linesBeforeTheCrash);
         QCOMPARE(commands.mid(commands.size() - 6),
-                 (QStringList{"START|Ash, Tom (Long)|", "START|Birch, Tom (Long)|", "FINISH|Ash, Tom (Long)|undone",
-                              "Undo|FINISH Ash, Tom (Long)|", "Undo|START Birch, Tom (Long)|",
-                              "Redo|START Birch, Tom (Long)|"}));
+                 (QStringList{"START|Ash, Tom|", "START|Birch, Tom|", "FINISH|Ash, Tom|undone", "Undo|FINISH Ash, Tom|",
+                              "Undo|START Birch, Tom|", "Redo|START Birch, Tom|"}));
         const QString finish = linesBeforeTheCrash.at(linesBeforeTheCrash.size() - 4).section(u'|', 4, 4);
-        QVERIFY2(
-            QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d \u2192 \\d+:\\d\\d$")).match(finish).hasMatch(),
-            qPrintable(finish));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\(Long\\) \\d\\d:\\d\\d:\\d\\d \u2192 \\d+:\\d\\d$"))
+                     .match(finish)
+                     .hasMatch(),
+                 qPrintable(finish));
         waitForTheOperator(); // the journal is brought up to date
         leaveJournalOfCrashIn(*window, next.path());
     }
@@ -183,7 +183,7 @@ void TestHistoryWindow::undoRedoAndTheHistoryOutliveACrash()
     const QString saved = QDir(window->event().datapath).filePath(window->event().fnroot + "HISTORY.CSV");
     const QByteArray file = readBytes(saved);
     QVERIFY(file.startsWith("\xEF\xBB\xBFTime,Race Clock,Command,Participants,Description,Undone\r\n"));
-    QVERIFY2(file.contains(",Undo,\"\",\"START Birch, Tom (Long)\","), file.constData());
+    QVERIFY2(file.contains(",Undo,\"\",\"START Birch, Tom\","), file.constData());
 }
 
 void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand_data()
@@ -203,6 +203,17 @@ void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand_data()
     QTest::newRow("Start Event's reminder") << "IMPORTANT" << Command([](TDezi5Frm &w, CrashAtQuestion &) {
         w.event().details.map = QStringLiteral("Tidewater Dunes");
         w.StartBtnClick();
+    });
+    QTest::newRow("Start Event's checks") << "Incomplete Entry" << Command([](TDezi5Frm &w, CrashAtQuestion &) {
+        w.event().details.club.clear();
+        w.event().details.map = QStringLiteral("Tidewater Dunes");
+        w.StartBtnClick();
+    });
+    QTest::newRow("Restore's Backup Details") << "Backup Details" << Command([](TDezi5Frm &w, CrashAtQuestion &p) {
+        control<QPushButton>(&w, "BUT02Btn")->click();
+        w.EntListButtonClick(core::EntrantColumn::StFin, 1);
+        p.answerOpenFile(QDir(w.paths().backuppath).filePath(w.event().fnroot + QStringLiteral("_EDs.BAK")));
+        control<QPushButton>(&w, "RestoreBtn")->click();
     });
     QTest::newRow("Load Names to Start List") << "Loading Complete" << Command([](TDezi5Frm &w, CrashAtQuestion &) {
         core::Grid &preEntries = w.event().PrentTbl;

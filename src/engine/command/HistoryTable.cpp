@@ -18,9 +18,17 @@ QString participantOf(const core::Grid &table, int row)
         return {};
     const QString surname = table.cell(core::EntrantColumn::Surname, row);
     const QString first = table.cell(core::EntrantColumn::FirstName, row);
-    const QString course = table.cell(core::EntrantColumn::Course, row);
-    QString name = first.isEmpty() ? surname : surname + QStringLiteral(", ") + first;
-    return course.isEmpty() ? name : name + QStringLiteral(" (") + course + u')';
+    return first.isEmpty() ? surname : surname + QStringLiteral(", ") + first;
+}
+
+QString withCourse(const core::Grid &table, int row, const QString &description)
+{
+    const QString course =
+        participantOf(table, row).isEmpty() ? QString() : table.cell(core::EntrantColumn::Course, row);
+    if (course.isEmpty())
+        return description;
+    const QString inBrackets = u'(' + course + u')';
+    return description.isEmpty() ? inBrackets : inBrackets + u' ' + description;
 }
 
 const QStringList &historyHeaders()

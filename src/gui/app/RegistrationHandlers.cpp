@@ -28,8 +28,7 @@ void TDezi5Frm::AddBtnClick()
             core::sortParticipants(m_run.event.EntList, core::EntrantColumn::Surname);
             if (form.groupEntry && form.groupSize > 1)
                 return {{}, QStringLiteral("a group of %1").arg(form.groupSize)};
-            return {form.surname + QStringLiteral(", ") + form.firstName + QStringLiteral(" (") + form.course + u')',
-                    {}};
+            return {form.surname + QStringLiteral(", ") + form.firstName, u'(' + form.course + u')'};
         });
     form.surname.clear();
     form.firstName.clear();

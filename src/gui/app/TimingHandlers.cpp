@@ -43,9 +43,11 @@ void TDezi5Frm::EntListButtonClick(int column, int row)
     // other commands go on while it sounds.
     keepApartFromCommand();
     const QString who = command::participantOf(m_run.event.EntList, row);
-    if (timing::recordStart(m_run.event, m_run.screen, row, *m_prompter, *m_startSignal, [this, who] {
+    const QString course = command::withCourse(m_run.event.EntList, row);
+    if (timing::recordStart(m_run.event, m_run.screen, row, *m_prompter, *m_startSignal, [this, who, course] {
             showEventState();
-            recordCommand(QStringLiteral("START"), who, m_run.event.clock.ReadClockTime().value_or(QString()));
+            recordCommand(QStringLiteral("START"), who,
+                          course + u' ' + m_run.event.clock.ReadClockTime().value_or(QString()));
         }))
         m_entered->refresh();
 }
@@ -56,7 +58,8 @@ void TDezi5Frm::EntListCheckBoxChange(int column, int row, bool checked)
         if (column == core::EntrantColumn::Extra)
             timing::markSst(m_run.event, row, checked);
         m_entered->refresh();
-        return {command::participantOf(m_run.event.EntList, row), tickText(checked)};
+        return {command::participantOf(m_run.event.EntList, row),
+                command::withCourse(m_run.event.EntList, row, tickText(checked))};
     });
 }
 
@@ -67,7 +70,8 @@ void TDezi5Frm::StartListButtonClick(int column, int row)
     runCommand(QStringLiteral("FINISH"), [&]() -> CommandText {
         timing::recordFinish(m_run.event, row, *m_prompter, *m_finishBeep);
         showEventState();
-        return {command::participantOf(m_run.event.StartList, row), finishText(m_run.event.StartList, row)};
+        return {command::participantOf(m_run.event.StartList, row),
+                command::withCourse(m_run.event.StartList, row, finishText(m_run.event.StartList, row))};
     });
 }
 
@@ -77,7 +81,8 @@ void TDezi5Frm::StartListCheckBoxChange(int column, int row, bool checked)
         if (column == core::EntrantColumn::Dnf)
             timing::setDidNotFinish(m_run.event, row, checked, *m_prompter);
         showEventState();
-        return {command::participantOf(m_run.event.StartList, row), tickText(checked)};
+        return {command::participantOf(m_run.event.StartList, row),
+                command::withCourse(m_run.event.StartList, row, tickText(checked))};
     });
 }
 
@@ -142,9 +147,10 @@ void TDezi5Frm::correctRow(const QString &name, GridView *view, const std::funct
     runCommand(name, [&]() -> CommandText {
         const int row = view->currentGridRow();
         const QString who = command::participantOf(view->gridModel()->grid(), row);
+        const QString course = command::withCourse(view->gridModel()->grid(), row);
         correct(row);
         showEventState();
-        return {who, {}};
+        return {who, course};
     });
 }
 

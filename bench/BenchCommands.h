@@ -1,0 +1,32 @@
+#pragma once
+
+// The timing commands the benchmarks put an event through, each on the middle of its table.
+
+#include "core/Prompter.h"
+#include "core/RunData.h"
+#include "timing/Finishing.h"
+#include "timing/StartSignal.h"
+#include "timing/Starting.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+using BenchCommand = std::function<void(core::RunData &)>;
+
+inline std::vector<std::pair<const char *, BenchCommand>> timingCommands(core::Prompter &prompter,
+                                                                         timing::ToneOutput &tones)
+{
+    return {
+        {"START",
+         [&](core::RunData &r) {
+             timing::recordStart(r.event, r.screen, r.event.EntList.rowCount() / 2, prompter, tones, {});
+         }},
+        {"FINISH",
+         [&](core::RunData &r) {
+             timing::recordFinish(r.event, timing::findSurname(r.event.StartList, QStringLiteral("Surname")), prompter,
+                                  tones);
+         }},
+        {"Confirm Finishers", [](core::RunData &r) { timing::MoveFinishers(r.event, r.screen.captions); }},
+    };
+}
