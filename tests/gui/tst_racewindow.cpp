@@ -6,6 +6,8 @@
 #include "app/TDezi5Frm.h"
 #include "core/ParticipantTables.h"
 #include "registration/EntryForm.h"
+#include "timing/Finishing.h"
+#include "timing/StartSignal.h"
 #include "ui/CellControlDelegate.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
@@ -64,6 +66,7 @@ class TestRaceWindow : public QObject
 private slots:
     void startFinishPadAndConfirm();
     void timingFromTheKeyboard();
+    void theOperatorKeepsTheirPlace();
 };
 
 void TestRaceWindow::startFinishPadAndConfirm()
@@ -202,6 +205,63 @@ void TestRaceWindow::timingFromTheKeyboard()
     QTest::keyClick(started, Qt::Key_Enter);
     QCOMPARE(event.StartList.cell(core::EntrantColumn::StFin, 1), QStringLiteral("X"));
     QVERIFY(!event.StartList.cell(core::EntrantColumn::Finish, 1).isEmpty());
+}
+
+// A runner made current far down the Started table stays current, and in view, while others are
+// started, finished and confirmed; Enter on START twice starts two entrants in turn.
+void TestRaceWindow::theOperatorKeepsTheirPlace()
+{
+    RaceProgram race;
+    TDezi5Frm *w = race.window.get();
+    core::Event &event = w->event();
+    w->setToneOutputs(std::make_unique<timing::InstantToneOutput>(), std::make_unique<timing::InstantToneOutput>());
+    for (int n = 0; n < 60; ++n) {
+        registration::EntryForm form;
+        form.surname = QStringLiteral("Runner%1").arg(n, 2, 10, QLatin1Char('0'));
+        form.firstName = QStringLiteral("Kim");
+        form.course = QStringLiteral("Long");
+        registration::AppendEntrants(event, w->screenState().captions, form);
+    }
+    core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
+    QTest::mouseClick(control<QPushButton>(w, "TimerON"), Qt::LeftButton);
+    for (int n = 0; n < 40; ++n)
+        w->EntListButtonClick(core::EntrantColumn::StFin, 1);
+    QCOMPARE(event.StartList.rowCount(), 41);
+
+    w->pages()->setCurrentIndex(TDezi5Frm::StartedPage);
+    auto *started = control<GridView>(w, "StartList");
+    started->setCurrentCell(core::EntrantColumn::Surname, 35);
+    started->scrollTo(started->currentIndex());
+    const QString runner = event.StartList.cell(core::EntrantColumn::Surname, 35);
+    const auto runnerIsCurrentAndInView = [&] {
+        QCOMPARE(event.StartList.cell(core::EntrantColumn::Surname, started->currentGridRow()), runner);
+        QVERIFY(started->viewport()->rect().intersects(started->visualRect(started->currentIndex())));
+    };
+
+    w->EntListButtonClick(core::EntrantColumn::StFin, 1); // started below the runner
+    runnerIsCurrentAndInView();
+    for (int row : {1, 2}) // Ash and Birch, above the runner
+        QMetaObject::invokeMethod(w, "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin), Q_ARG(int, row));
+    runnerIsCurrentAndInView();
+    w->UpFinBtnClick(); // Ash and Birch leave the table above the runner
+    QCOMPARE(event.StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Runner00"));
+    runnerIsCurrentAndInView();
+
+    // Enter on START, and again: the entrant who moved up into the row is started next.
+    w->pages()->setCurrentIndex(TDezi5Frm::EnteredPage);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *entered = control<GridView>(w, "EntList");
+    entered->setFocus();
+    entered->setCurrentCell(core::EntrantColumn::StFin, 1);
+    const QString first = event.EntList.cell(core::EntrantColumn::Surname, 1);
+    const QString second = event.EntList.cell(core::EntrantColumn::Surname, 2);
+    QTest::keyClick(entered, Qt::Key_Return);
+    QCOMPARE(entered->currentIndex(), entered->gridModel()->indexOfCell(core::EntrantColumn::StFin, 1));
+    QTest::keyClick(entered, Qt::Key_Return);
+    QVERIFY(timing::findSurname(event.StartList, first) > 0);
+    QVERIFY(timing::findSurname(event.StartList, second) > 0);
+    QCOMPARE(event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Runner41"));
 }
 
 QTEST_MAIN(TestRaceWindow)

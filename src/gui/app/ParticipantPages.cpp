@@ -127,7 +127,7 @@ QWidget *TDezi5Frm::buildEnteredPage()
     m_groupPanel = new GroupPanel;
     m_groupPanel->hide();
     connect(m_groupPanel, &GroupPanel::okClicked, this, &TDezi5Frm::GOKBtnClick);
-    connect(m_entered->gridModel(), &QAbstractItemModel::modelReset, this, &TDezi5Frm::refreshGroupPanel);
+    connect(m_entered->gridModel(), &QAbstractItemModel::dataChanged, this, &TDezi5Frm::refreshGroupPanel);
     connect(m_entered->gridModel(), &QAbstractItemModel::dataChanged, this, &TDezi5Frm::refreshGroupPanel);
 
     m_timerSwitch = new QPushButton(QStringLiteral("Timer OFF"));

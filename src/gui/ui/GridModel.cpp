@@ -2,6 +2,8 @@
 
 #include "core/TextFile.h"
 
+#include <algorithm>
+
 #include <QBrush>
 #include <QColor>
 #include <QSize>
@@ -16,7 +18,8 @@ QColor toQColor(const core::Colour &colour)
 } // namespace
 
 GridModel::GridModel(core::Grid &grid, QObject *parent)
-    : QAbstractTableModel(parent), m_grid(grid), m_shownRows(rowCount()), m_shownColumns(columnCount())
+    : QAbstractTableModel(parent), m_grid(grid), m_shown(keysOfGridRows()), m_shownStamp(grid.stamp()),
+      m_shownColumns(grid.columnCount())
 {}
 
 QModelIndex GridModel::indexOfCell(int column, int gridRow) const
@@ -24,16 +27,123 @@ QModelIndex GridModel::indexOfCell(int column, int gridRow) const
     return index(gridRow - m_grid.firstDataRow(), column);
 }
 
+std::vector<GridModel::RowKey> GridModel::keysOfGridRows() const
+{
+    std::vector<RowKey> keys;
+    keys.reserve(size_t(qMax(0, m_grid.rowCount() - m_grid.firstDataRow())));
+    QHash<quint64, int> seen;
+    for (int row = m_grid.firstDataRow(); row < m_grid.rowCount(); ++row) {
+        const quint64 id = m_grid.rowId(row);
+        const bool repeated = !keys.empty() && keys.back().first == id;
+        keys.emplace_back(id, repeated || seen.contains(id) ? ++seen[id] : (seen.insert(id, 0), 0));
+    }
+    return keys;
+}
+
 void GridModel::refresh()
 {
-    if (rowCount() != m_shownRows || columnCount() != m_shownColumns) {
+    if (columnCount() != m_shownColumns) {
         beginResetModel();
-        m_shownRows = rowCount();
+        m_shown = keysOfGridRows();
         m_shownColumns = columnCount();
         endResetModel();
-    } else if (m_shownRows > 0 && columnCount() > 0) {
-        emit dataChanged(index(0, 0), index(m_shownRows - 1, columnCount() - 1));
+        m_shownStamp = m_grid.stamp();
+        return;
     }
+    if (m_grid.stamp() != m_shownStamp) {
+        m_shownStamp = m_grid.stamp();
+        const std::vector<RowKey> next = keysOfGridRows();
+        if (next != m_shown) {
+            QHash<RowKey, int> places;
+            places.reserve(qsizetype(next.size()));
+            for (size_t i = 0; i < next.size(); ++i)
+                places.insert(next[i], int(i));
+            m_moving = &places;
+            removeRowsNoLongerThere(places);
+            moveKeptRows(places);
+            insertNewRows(next);
+            m_moving = nullptr;
+        }
+    }
+    if (!m_shown.empty() && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(int(m_shown.size()) - 1, columnCount() - 1));
+}
+
+// From the bottom up, a run of neighbouring rows at a time: the rows above keep their places.
+void GridModel::removeRowsNoLongerThere(const QHash<RowKey, int> &next)
+{
+    for (int last = int(m_shown.size()) - 1; last >= 0; --last) {
+        if (next.contains(m_shown[size_t(last)]))
+            continue;
+        int first = last;
+        while (first > 0 && !next.contains(m_shown[size_t(first - 1)]))
+            --first;
+        beginRemoveRows({}, first, last);
+        m_shown.erase(m_shown.begin() + first, m_shown.begin() + last + 1);
+        endRemoveRows();
+        last = first;
+    }
+}
+
+// The rows that stay, in their new order, as a sort moves them; the views keep what they hold
+// (current cell, selection) on the same rows.
+void GridModel::moveKeptRows(const QHash<RowKey, int> &next)
+{
+    std::vector<int> order(m_shown.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return next.value(m_shown[size_t(a)]) < next.value(m_shown[size_t(b)]); });
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> placeOf(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        placeOf[size_t(order[i])] = int(i);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex &index : from)
+        to.append(index.isValid() && index.row() < int(placeOf.size())
+                      ? createIndex(placeOf[size_t(index.row())], index.column())
+                      : QModelIndex());
+    std::vector<RowKey> moved(m_shown.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        moved[i] = m_shown[size_t(order[i])];
+    m_shown = std::move(moved);
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// From the top down, a run of neighbouring new rows at a time, each at its final place: the rows
+// already shown are in the new order, so that a run of new rows ends at the next of them.
+void GridModel::insertNewRows(const std::vector<RowKey> &next)
+{
+    size_t first = 0;
+    while (first < next.size()) {
+        if (first < m_shown.size() && m_shown[first] == next[first]) {
+            ++first;
+            continue;
+        }
+        size_t end = first + 1;
+        while (end < next.size() && !(first < m_shown.size() && m_shown[first] == next[end]))
+            ++end;
+        beginInsertRows({}, int(first), int(end) - 1);
+        m_shown.insert(m_shown.begin() + qsizetype(first), next.begin() + qsizetype(first),
+                       next.begin() + qsizetype(end));
+        endInsertRows();
+        first = end;
+    }
+}
+
+int GridModel::gridRow(const QModelIndex &index) const
+{
+    if (!m_moving)
+        return index.row() + m_grid.firstDataRow();
+    // While the views are told of the change, a row is found by what it is, not where it was.
+    const auto place =
+        index.row() < int(m_shown.size()) ? m_moving->constFind(m_shown[size_t(index.row())]) : m_moving->cend();
+    return place == m_moving->cend() ? -1 : *place + m_grid.firstDataRow();
 }
 
 void GridModel::setColumnAlignment(int column, Qt::Alignment alignment)
@@ -44,7 +154,7 @@ void GridModel::setColumnAlignment(int column, Qt::Alignment alignment)
 
 int GridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_grid.rowCount() - m_grid.firstDataRow();
+    return parent.isValid() ? 0 : int(m_shown.size());
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const
@@ -58,6 +168,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return {};
     const int column = index.column();
     const int row = gridRow(index);
+    if (row < m_grid.firstDataRow() || row >= m_grid.rowCount())
+        return {};
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -94,10 +206,12 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 
 bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid())
+    if (!index.isValid() || m_moving)
         return false;
     const int column = index.column();
     const int row = gridRow(index);
+    if (row < m_grid.firstDataRow() || row >= m_grid.rowCount())
+        return false;
     if (role == Qt::CheckStateRole) {
         if (!m_grid.checkBox(column, row))
             return false;
@@ -123,6 +237,8 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const int column = index.column();
     const int row = gridRow(index);
+    if (row < m_grid.firstDataRow() || row >= m_grid.rowCount())
+        return flags;
     if (m_grid.checkBox(column, row))
         flags |= Qt::ItemIsUserCheckable;
     else if (!m_grid.button(column, row) && m_grid.columnEditor(column) != core::CellEditor::None)

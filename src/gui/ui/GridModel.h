@@ -4,6 +4,9 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QPair>
+
+#include <vector>
 
 // A Grid on screen. The model shows the grid's data rows (its header row as the header) and
 // writes the operator's edits into it; operations that change the grid themselves call
@@ -19,11 +22,13 @@ public:
     explicit GridModel(core::Grid &grid, QObject *parent = nullptr);
 
     core::Grid &grid() const { return m_grid; }
-    int gridRow(const QModelIndex &index) const { return index.row() + m_grid.firstDataRow(); }
+    int gridRow(const QModelIndex &index) const;
     QModelIndex indexOfCell(int column, int gridRow) const;
 
-    // After an operation has changed the grid: a full reset when rows or columns came or went,
-    // else a repaint of every cell.
+    // After an operation has changed the grid: the rows that left are removed, those kept move to
+    // their new places and the new ones are inserted, each row known by its identity, so that the
+    // current cell, the selection and the scroll position stay on the same participants; then
+    // every cell is repainted. Only a change of the columns resets the view.
     void refresh();
 
     void setColumnAlignment(int column, Qt::Alignment alignment);
@@ -40,8 +45,18 @@ signals:
     void cellEdited(int column, int row);
 
 private:
+    // A row as the view knows it: its identity, and which of the rows of that identity it is (a
+    // table made longer fills with copies of one blank row).
+    using RowKey = QPair<quint64, int>;
+    std::vector<RowKey> keysOfGridRows() const;
+    void removeRowsNoLongerThere(const QHash<RowKey, int> &next);
+    void moveKeptRows(const QHash<RowKey, int> &next);
+    void insertNewRows(const std::vector<RowKey> &next);
+
     core::Grid &m_grid;
-    int m_shownRows = 0;
+    std::vector<RowKey> m_shown; // the rows the views know, in their order
+    quint64 m_shownStamp = 0;
+    const QHash<RowKey, int> *m_moving = nullptr; // while refresh() is under way: each key's new place
     int m_shownColumns = 0;
     QHash<int, Qt::Alignment> m_alignment; // by column; left where none is set
 };
