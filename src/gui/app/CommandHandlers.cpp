@@ -6,18 +6,12 @@
 #include "command/History.h"
 #include "command/RecordBytes.h"
 #include "core/Prompter.h"
-#include "journal/EventJournal.h"
-#include "registration/CheckedDropDown.h"
-#include "registration/GroupPanel.h"
 #include "registration/Groups.h"
 #include "timing/Starting.h"
-#include "ui/GridView.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QToolButton>
 
 namespace {
@@ -74,10 +68,10 @@ void TDezi5Frm::startHistory(const std::vector<QByteArray> &recoveredLines)
 
 void TDezi5Frm::keepApartFromCommand()
 {
-    // What changed since the last command and is no part of this one stays apart from it. The
-    // row a START marks while its signal sounds is that START's, recorded when it ends.
-    // They are in the journal before the command begins, so that a kill inside the command
-    // recovers the event as it stood just before it.
+    // What changed since the last command and is no part of this one stays apart from it, and is
+    // in the journal before the command begins, so that a kill inside the command recovers the
+    // event as it stood just before it. The row a START marks while its signal sounds is that
+    // START's, recorded when it ends.
     if (m_commandDepth == 0 && m_history && !timing::startSignalSounding(m_run.screen) &&
         m_history->keepUnnamedChanges(QDateTime::currentDateTime()))
         recordInJournal();
@@ -115,11 +109,16 @@ void TDezi5Frm::runCommand(const QString &name, const std::function<CommandText(
 void TDezi5Frm::showLastCommand()
 {
     const command::Record *last = m_history ? m_history->last() : nullptr;
-    m_lastCommand->setText(
-        last ? QStringLiteral("Last: ") + last->name + u' ' +
-                   (last->kind == command::Record::Kind::Command ? last->participants : last->description) + u' ' +
-                   last->timeOfDay.toString(QStringLiteral("HH:mm:ss"))
-             : QString());
+    if (last) {
+        // "Last: FINISH Smith, John 10:34:12", or the command an Undo or Redo concerned.
+        QStringList parts{QStringLiteral("Last:"), last->name,
+                          last->kind == command::Record::Kind::Command ? last->participants : last->description,
+                          last->timeOfDay.toString(QStringLiteral("HH:mm:ss"))};
+        parts.removeAll(QString());
+        m_lastCommand->setText(parts.join(u' '));
+    } else {
+        m_lastCommand->clear();
+    }
     m_undoAction->setEnabled(m_history && m_history->toUndo());
     m_redoAction->setEnabled(m_history && m_history->toRedo());
     if (m_historyWindow && m_historyWindow->isVisible())

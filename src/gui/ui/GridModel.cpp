@@ -32,10 +32,10 @@ std::vector<GridModel::RowKey> GridModel::keysOfGridRows() const
     std::vector<RowKey> keys;
     keys.reserve(size_t(qMax(0, m_grid.rowCount() - m_grid.firstDataRow())));
     QHash<quint64, int> seen;
+    seen.reserve(qsizetype(keys.capacity()));
     for (int row = m_grid.firstDataRow(); row < m_grid.rowCount(); ++row) {
         const quint64 id = m_grid.rowId(row);
-        const bool repeated = !keys.empty() && keys.back().first == id;
-        keys.emplace_back(id, repeated || seen.contains(id) ? ++seen[id] : (seen.insert(id, 0), 0));
+        keys.emplace_back(id, seen[id]++);
     }
     return keys;
 }
