@@ -8,10 +8,9 @@
 #include "core/ParticipantTables.h"
 #include "registration/EntryForm.h"
 #include "registration/TEntryv5Frm.h"
-#include "timing/Finishing.h"
 #include "timing/StartSignal.h"
-#include "timing/Starting.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -119,17 +118,18 @@ int main(int argc, char *argv[])
     event.clock =
         core::RaceClock([&raceMs] { return raceMs; }, [] { return QDateTime(QDate(2026, 11, 14), QTime(18, 0)); });
     event.clock.switchOn();
-    timing::InstantToneOutput tones;
+    // The race goes through the window's own commands, so that the history shows it.
     for (int i = 0; i < 3; ++i) {
         raceMs += 60000;
-        timing::recordStart(event, screen, 1, window->prompter(), tones, {});
+        window->EntListButtonClick(core::EntrantColumn::StFin, 1);
     }
-    raceMs += 38 * 60000 + 20000;
-    timing::recordFinish(event, 1, window->prompter(), tones);
-    raceMs += 95000;
-    timing::recordFinish(event, 2, window->prompter(), tones);
+    for (int row : {1, 2}) {
+        raceMs += row == 1 ? 38 * 60000 + 20000 : 95000;
+        QMetaObject::invokeMethod(window.get(), "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
+                                  Q_ARG(int, row));
+    }
     raceMs += 40000;
-    timing::finishTimeToScratchPad(event, window->prompter());
+    QMetaObject::invokeMethod(window.get(), "FnshrBtnClick");
     window->UpFinBtnClick();
     window->pages()->setCurrentIndex(TDezi5Frm::EnteredPage);
     save(window.get(), pictures, "03-entered");
@@ -144,6 +144,12 @@ int main(int argc, char *argv[])
         save(menu, pictures, picture);
         menu->hide();
     }
+
+    window->findChild<QAction *>(QStringLiteral("HistoryAction"))->trigger();
+    auto *history = window->findChild<QWidget *>(QStringLiteral("EventHistory"));
+    history->resize(980, 360);
+    save(history, pictures, "16-event-history");
+    history->hide();
 
     TEntryv5Frm *entry = window->secondaryWindows().entry();
     entry->setChoices(screen.entrantCourses, screen.entrantClubs);

@@ -5,7 +5,6 @@
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
 #include "core/TextFile.h"
-#include "core/TimeTexts.h"
 #include "results/SiResults.h"
 
 #include <QDir>
@@ -41,7 +40,14 @@ const QStringList &historyHeaders()
 
 QStringList historyRow(const Record &record)
 {
-    const QString raceClock = record.raceMs ? core::FormatOTime(*record.raceMs / 100).trimmed() : QString();
+    QString raceClock;
+    if (record.raceMs) {
+        const qint64 seconds = *record.raceMs / 1000;
+        raceClock = QStringLiteral("%1:%2:%3")
+                        .arg(seconds / 3600)
+                        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    }
     return {record.timeOfDay.toString(QStringLiteral("HH:mm:ss")),
             raceClock,
             record.name,

@@ -26,8 +26,8 @@ QString withCourse(const core::Grid &table, int row, const QString &description 
 // "Time", "Race Clock", "Command", "Participants", "Description", "Undone".
 const QStringList &historyHeaders();
 
-// A record's line: its time of day (hh:mm:ss), the race clock's reading then (empty while the
-// clock did not run), its name, participants and description, and "undone" for a command taken
+// A record's line: its time of day (hh:mm:ss), the race clock's reading then (h:mm:ss, empty
+// while the clock did not run), its name, participants and description, and "undone" for a command taken
 // back.
 QStringList historyRow(const Record &record);
 
