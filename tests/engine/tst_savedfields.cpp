@@ -18,7 +18,8 @@
 
 namespace {
 
-template<typename T> constexpr bool is = false;
+// False for every type, so that the assertion below fires only for a kind of field left unhandled.
+template<typename T> constexpr bool unhandledKind = false;
 
 // A value for every field, made from its name, so that no two fields hold the same and none holds
 // its start value. The journal's earlier layout in the test data was written with the same values.
@@ -59,7 +60,7 @@ struct FillByName
         else if constexpr (std::is_same_v<T, core::Grid>)
             fillTable(value);
         else
-            static_assert(is<T>, "a field of a kind the test cannot fill");
+            static_assert(unhandledKind<T>, "a field of a kind the test cannot fill");
     }
     // A row whose every cell names the table and its column.
     void fillTable(core::Grid &table) const
