@@ -10,13 +10,14 @@
 
 namespace command {
 
-// One line of the event's history: an operator's command, or the Undo or Redo of one.
+// One record of the event's history: an operator's command, the Undo or Redo of one, or the
+// changes made outside any command (unnamed, and no line of the history the operator reads).
 struct Record
 {
     enum class Kind { Command, Undo, Redo, Unnamed };
     Kind kind = Kind::Command;
     QString name;         // "FINISH", "Confirm Finishers", ...
-    QString participants; // the participants it concerned, "Smith, John (Long)"
+    QString participants; // the participants it concerned, "Smith, John"
     QString description;  // the rest of its line in the operator's words
     QDateTime timeOfDay;
     std::optional<qint64> raceMs; // the race clock's reading, when it ran
@@ -25,7 +26,7 @@ struct Record
     bool undoable = true;         // a command Undo may take back
     Change change;                // a command's own change; none for Undo and Redo
 
-    // "FINISH Smith, John (Long) 10:34:12 → 34:12", as the window shows the last command.
+    // The record in one line of text: "FINISH Smith, John (Long) 10:34:12 → 34:12".
     QString line() const;
 };
 
