@@ -46,8 +46,8 @@ void TDezi5Frm::EntListButtonClick(int column, int row)
     const QString course = command::withCourse(m_run.event.EntList, row);
     if (timing::recordStart(m_run.event, m_run.screen, row, *m_prompter, *m_startSignal, [this, who, course] {
             showEventState();
-            recordCommand(QStringLiteral("START"), who,
-                          course + u' ' + m_run.event.clock.ReadClockTime().value_or(QString()));
+            const QString start = m_run.event.clock.ReadClockTime().value_or(QString());
+            recordCommand(QStringLiteral("START"), who, course.isEmpty() ? start : course + u' ' + start);
         }))
         m_entered->refresh();
 }
