@@ -4,7 +4,7 @@
 #include "core/Event.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
-#include "core/TextFile.h"
+#include "results/ResultFiles.h"
 #include "results/SiResults.h"
 
 #include <QDir>
@@ -79,13 +79,10 @@ QByteArray historyFileBytes(const History &history)
 QString saveHistory(const History &history, const core::Event &event, core::Prompter &prompter)
 {
     const QString path = QDir(event.datapath).filePath(event.fnroot + QStringLiteral("HISTORY.CSV"));
-    QString error;
-    if (!core::writeFileAtomically(path, historyFileBytes(history), error)) {
-        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
-                           QStringLiteral("Unable to write to %1;%2").arg(QDir::toNativeSeparators(path), error),
-                           QStringLiteral("OK"));
+    const QByteArray bytes = historyFileBytes(history);
+    if (!results::saveResultFile(
+            path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); }, prompter))
         return {};
-    }
     prompter.msgDialog(QStringLiteral("Event History"), QStringLiteral("I"),
                        QStringLiteral("The event history has been saved in;") + QDir::toNativeSeparators(path),
                        QStringLiteral("OK"));
