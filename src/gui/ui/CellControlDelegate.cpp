@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 
 namespace {
 
@@ -67,10 +68,19 @@ QRect CellControlDelegate::controlRect(const QStyleOptionViewItem &option, const
 
 void CellControlDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    if (!hasButton(index)) {
+    if (hasButton(index))
+        paintButton(painter, option, index);
+    else if (hasCheckBox(index))
         QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
+    else
+        paintText(painter, option, index);
+}
+
+// A button is drawn by the style once for each look (caption, size, colour, state) and then
+// copied: a view of a few dozen rows shows the same few captions over and over.
+void CellControlDelegate::paintButton(QPainter *painter, const QStyleOptionViewItem &option,
+                                      const QModelIndex &index) const
+{
     const QWidget *widget = option.widget;
     const QStyle *style = widget ? widget->style() : QApplication::style();
     const QVariant colour = index.data(GridModel::ButtonColourRole);
@@ -82,7 +92,8 @@ void CellControlDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->fillRect(option.rect, background.value<QBrush>());
 
     QStyleOptionButton button;
-    button.rect = buttonRect(option, index);
+    const QRect rect = buttonRect(option, index);
+    button.rect = QRect(QPoint(0, 0), rect.size());
     button.text = index.data(GridModel::ButtonCaptionRole).toString();
     button.state = option.state | QStyle::State_Raised;
     button.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
@@ -90,11 +101,76 @@ void CellControlDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     if (colour.isValid())
         button.palette.setColor(QPalette::Button, colour.value<QColor>());
     button.fontMetrics = option.fontMetrics;
-    style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    // A palette given a colour is a new palette each time: the colour stands in the key instead.
+    const QString key = QStringLiteral("qf-button|%1|%2x%3|%4|%5|%6|%7|%8")
+                            .arg(button.text)
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(int(button.state))
+                            .arg(option.palette.cacheKey())
+                            .arg(colour.isValid() ? colour.value<QColor>().rgba() : 0)
+                            .arg(option.font.key())
+                            .arg(ratio);
+    QPixmap face;
+    if (!QPixmapCache::find(key, &face)) {
+        face = QPixmap(rect.size() * ratio);
+        face.setDevicePixelRatio(ratio);
+        face.fill(Qt::transparent);
+        QPainter facePainter(&face);
+        facePainter.setFont(option.font);
+        style->drawControl(QStyle::CE_PushButton, &button, &facePainter, widget);
+        facePainter.end();
+        QPixmapCache::insert(key, face);
+    }
+    painter->drawPixmap(rect.topLeft(), face);
+
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
-        focus.rect = button.rect.adjusted(3, 3, -3, -3);
+        focus.rect = rect.adjusted(3, 3, -3, -3);
         focus.palette = option.palette;
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+}
+
+// A text cell as the style paints it (background, selection, text cut short with an ellipsis
+// where it does not fit, focus frame), with each text laid out once and then only drawn: laying
+// a text out again at every paint cost most of a repaint.
+void CellControlDelegate::paintText(QPainter *painter, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    if (!opt.text.isEmpty() && textRect.width() > 0) {
+        const QStaticText &laidOut = m_texts.laidOut(opt.text, opt.font, textRect.width());
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                : QPalette::Inactive;
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                      : QPalette::Text));
+        painter->setClipRect(textRect, Qt::IntersectClip);
+        const QRect at = QStyle::alignedRect(opt.direction, opt.displayAlignment, laidOut.size().toSize(), textRect);
+        painter->drawStaticText(at.topLeft(), laidOut);
+        painter->restore();
+    }
+
+    if (opt.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        focus.backgroundColor =
+            opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LaidOutTexts.h"
+
 #include <QStyledItemDelegate>
 
 class GridModel;
@@ -33,6 +35,10 @@ private slots:
     void commitAndCloseEditor();
 
 private:
+    void paintButton(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    void paintText(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     QRect buttonRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     QRect checkRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
+    mutable LaidOutTexts m_texts;
 };

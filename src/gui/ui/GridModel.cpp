@@ -89,13 +89,16 @@ void GridModel::removeRowsNoLongerThere(const QHash<RowKey, int> &next)
 // (current cell, selection) on the same rows.
 void GridModel::moveKeptRows(const QHash<RowKey, int> &next)
 {
+    std::vector<int> nextPlace(m_shown.size());
+    for (size_t i = 0; i < nextPlace.size(); ++i)
+        nextPlace[i] = next.value(m_shown[i]);
+    // Most changes move no row: a START takes one away and puts one in elsewhere.
+    if (std::is_sorted(nextPlace.begin(), nextPlace.end()))
+        return;
     std::vector<int> order(m_shown.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return next.value(m_shown[size_t(a)]) < next.value(m_shown[size_t(b)]); });
-    if (std::is_sorted(order.begin(), order.end()))
-        return;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return nextPlace[size_t(a)] < nextPlace[size_t(b)]; });
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> placeOf(order.size());
     for (size_t i = 0; i < order.size(); ++i)
