@@ -1,11 +1,13 @@
 // The journal's cost: START, FINISH, Confirm Finishers and Add Entrant at 100, 1,000 and 10,000
-// participants, each without the journal and followed by its record (as the window does after
-// every action), the ratio of the two measured in the same run; the recovery of a
-// 10,000-participant event after 20,000 actions; and the journal's size.
+// participants, each followed by its record in the event's history, without the journal and with
+// the journal's record of the event and the history after it (as the window does after every
+// command), the ratio of the two measured in the same run; the recovery of a 10,000-participant
+// event after 20,000 actions; and the journal's size.
 
 #include "BenchCommands.h"
 #include "BenchEvent.h"
 #include "BenchSupport.h"
+#include "command/History.h"
 #include "core/RunData.h"
 #include "journal/EventJournal.h"
 #include "journal/JournalReader.h"
@@ -39,19 +41,23 @@ registration::EntryForm entrant(int n)
     return form;
 }
 
-// The median milliseconds of work on an event of n participants, with the journal's record after
-// it when a durability is given; the journal has recorded the event before, untimed.
+// The median milliseconds of work on an event of n participants and its record in the history,
+// with the journal's record after it when a durability is given; the journal has recorded the
+// event before, untimed.
 double timed(int participants, const Work &work, const journal::EventJournal::Durability *durability)
 {
     std::unique_ptr<core::RunData> run;
+    std::unique_ptr<command::History> history;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<journal::EventJournal> journal;
     QString error;
     return medianMs(
         [&] {
             journal.reset();
+            history.reset();
             run = std::make_unique<core::RunData>();
             fillEvent(run->event, participants);
+            history = std::make_unique<command::History>(*run);
             if (!durability)
                 return;
             folder = std::make_unique<QTemporaryDir>();
@@ -62,8 +68,13 @@ double timed(int participants, const Work &work, const journal::EventJournal::Du
         },
         [&] {
             work(*run);
-            if (journal && !journal->record(run->event, run->screen, QDateTime::currentDateTime(), error))
+            history->record(QStringLiteral("command"), {}, {}, QDateTime::currentDateTime());
+            if (!journal)
+                return;
+            if (!journal->record(run->event, run->screen, QDateTime::currentDateTime(), error,
+                                 history->unwrittenRecords(journal->needsWholeHistory())))
                 std::fprintf(stderr, "journal: %s\n", qPrintable(error));
+            history->markWritten();
         },
         Runs);
 }

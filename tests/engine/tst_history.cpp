@@ -24,6 +24,41 @@
 
 namespace {
 
+using TableWork = std::function<void(core::Grid &)>;
+
+// Rows of a table of a few dozen named rows, removed, added and edited: changes in several runs.
+void removeEveryThirdRow(core::Grid &table)
+{
+    table.removeRowsWhere([](int row) { return row % 3 == 0; });
+}
+
+void addRowsBetween(core::Grid &table)
+{
+    for (const QString &surname : {QStringLiteral("Aa"), QStringLiteral("Mm"), QStringLiteral("Zz")}) {
+        const int row = table.addRow();
+        table.setCell(core::EntrantColumn::Surname, row, surname);
+    }
+    core::sortParticipants(table, core::EntrantColumn::Surname);
+}
+
+void editAFewCells(core::Grid &table)
+{
+    for (int row : {2, 7, 8, 20})
+        table.setCell(core::EntrantColumn::PCode, row, QStringLiteral("edited %1").arg(row));
+}
+
+// An Entered table of 30 named rows, Name00 to Name29.
+core::Grid namedRows()
+{
+    core::Grid table = core::makeEnteredTable();
+    for (int n = 0; n < 30; ++n) {
+        const int row = table.addRow();
+        table.setCell(core::EntrantColumn::Surname, row, QStringLiteral("Name%1").arg(n, 2, 10, QLatin1Char('0')));
+        core::setEnteredControls(table, row);
+    }
+    return table;
+}
+
 // Goes ahead at every question, chooses the file it is given, and types the text it is given.
 class GoAhead : public core::Prompter, public timing::InstantToneOutput
 {
@@ -102,6 +137,8 @@ private slots:
     void aChangeOutsideTheCommandsIsNotTakenBackWithThem();
     void aCommandThatChangesNothingIsNoRecord();
     void aHistoryReadBackFromItsBytesUndoesAsTheFirst();
+    void aTableChangedInRunsKeepsOnlyTheRowsThatChanged_data();
+    void aTableChangedInRunsKeepsOnlyTheRowsThatChanged();
 
 private:
     ProgramDir m_dir;
@@ -368,6 +405,71 @@ void TestHistory::aHistoryReadBackFromItsBytesUndoesAsTheFirst()
     QVERIFY(again.redo(now));
     QVERIFY(history.redo(now));
     QVERIFY(eventStateBytes(recovered) == eventStateBytes(run));
+}
+
+// Rows removed, added or edited all over a table are kept as runs of the rows that changed, not
+// as one run from the first to the last; a reorder is one run. Each comes back exactly, taken back
+// and made again, also when read back from the record's bytes.
+void TestHistory::aTableChangedInRunsKeepsOnlyTheRowsThatChanged_data()
+{
+    QTest::addColumn<TableWork>("work");
+    QTest::addColumn<int>("rowsKept"); // before and after, in every run
+    QTest::newRow("every third row removed") << TableWork(removeEveryThirdRow) << 10;
+    QTest::newRow("rows added between others") << TableWork(addRowsBetween) << 3;
+    QTest::newRow("cells edited in four rows, two of them neighbours") << TableWork(editAFewCells) << 8;
+    QTest::newRow("removed, added and edited") << TableWork([](core::Grid &table) {
+        removeEveryThirdRow(table);
+        addRowsBetween(table);
+        editAFewCells(table);
+    }) << 10 + 3 + 2 * 3; // 10 removed, 3 added (one of them then edited), 3 others edited
+    QTest::newRow("put in the reverse order: one run") << TableWork([](core::Grid &table) {
+        core::Grid::RowRun reversed = table.rowRun(1, table.rowCount() - 1);
+        std::reverse(reversed.begin(), reversed.end());
+        table.replaceRowRuns({{1, table.rowCount() - 1, &reversed}});
+    }) << 2 * 30;
+    QTest::newRow("made longer with blank rows")
+        << TableWork([](core::Grid &table) { table.setRowCount(table.rowCount() + 4); }) << 4;
+    QTest::newRow("every row removed") << TableWork([](core::Grid &table) {
+        table.removeRowsWhere([](int) { return true; });
+    }) << 30 + 1; // the blank row that stands in for an empty table
+}
+
+void TestHistory::aTableChangedInRunsKeepsOnlyTheRowsThatChanged()
+{
+    QFETCH(TableWork, work);
+    QFETCH(int, rowsKept);
+    core::RunData run = m_event;
+    run.event.EntList = namedRows();
+    command::History history(run);
+    const QByteArray stateBefore = eventStateBytes(run);
+    work(run.event.EntList);
+    const QByteArray stateAfter = eventStateBytes(run);
+    const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
+    const command::Record *done = history.record(QStringLiteral("Edit"), {}, {}, now);
+    QVERIFY(done);
+
+    int kept = 0;
+    for (const command::TableEdit &edit : done->change.tables)
+        kept += int(edit.before.size() + edit.after.size());
+    QCOMPARE(kept, rowsKept);
+
+    QVERIFY(history.undo(now));
+    QVERIFY(eventStateBytes(run) == stateBefore);
+    QVERIFY(history.redo(now));
+    QVERIFY(eventStateBytes(run) == stateAfter);
+
+    std::vector<command::Record> read;
+    for (const auto &[line, bytes] : history.unwrittenRecords(true)) {
+        std::optional<command::Record> record = command::recordFromBytes(bytes);
+        QVERIFY(record);
+        read.push_back(std::move(*record));
+    }
+    run.event.EntList = namedRows();
+    work(run.event.EntList);
+    command::History readBack(run);
+    QVERIFY(readBack.takeRecords(std::move(read)));
+    QVERIFY(readBack.undo(now));
+    QVERIFY(eventStateBytes(run) == stateBefore);
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -3,45 +3,114 @@
 #include "core/RunData.h"
 #include "journal/JournalFiles.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace command {
 
 namespace {
 
-// The rows of the later table that differ from the earlier's, between the rows both begin and end
-// with. Equal stamps are equal rows, so that only stamps are compared.
-std::optional<TableEdit> editBetween(int slot, const core::Grid &earlier, const core::Grid &later)
+std::vector<quint64> sortedStamps(const core::Grid &table, int first, int end)
 {
-    const int earlierRows = earlier.rowCount();
-    const int laterRows = later.rowCount();
-    int first = 0;
-    while (first < earlierRows && first < laterRows && earlier.rowStamp(first) == later.rowStamp(first))
-        ++first;
-    int last = 0; // rows alike at the end
-    while (last < earlierRows - first && last < laterRows - first &&
-           earlier.rowStamp(earlierRows - 1 - last) == later.rowStamp(laterRows - 1 - last))
-        ++last;
+    std::vector<quint64> stamps;
+    stamps.reserve(size_t(std::max(0, end - first)));
+    for (int row = first; row < end; ++row)
+        stamps.push_back(table.rowStamp(row));
+    std::sort(stamps.begin(), stamps.end());
+    return stamps;
+}
+
+bool holds(const std::vector<quint64> &sorted, quint64 stamp)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), stamp);
+}
+
+TableEdit runEdit(int slot, const core::Grid &earlier, int earlierFirst, int earlierEnd, const core::Grid &later,
+                  int laterFirst, int laterEnd)
+{
     TableEdit edit;
     edit.slot = slot;
-    edit.first = first;
+    edit.first = laterFirst;
     edit.columns = later.columnCount();
-    edit.before = earlier.rowRun(first, earlierRows - first - last);
-    edit.after = later.rowRun(first, laterRows - first - last);
-    if (!(earlier.columnSettings() == later.columnSettings())) {
-        edit.settingsBefore = earlier.columnSettings();
-        edit.settingsAfter = later.columnSettings();
-    }
-    if (edit.before.empty() && edit.after.empty() && !edit.settingsBefore)
-        return std::nullopt;
+    edit.before = earlier.rowRun(earlierFirst, earlierEnd - earlierFirst);
+    edit.after = later.rowRun(laterFirst, laterEnd - laterFirst);
     return edit;
 }
 
-void applyEdit(const TableEdit &edit, Baseline::Direction direction, core::Grid &table)
+// The runs of rows that differ between the earlier table and the later, top down, each placed
+// where it stands in the later table. Equal stamps are equal rows, so that only stamps are
+// compared. Rows that both tables hold in the same order stay out of every run: Confirm
+// Finishers takes a few thousand rows from all over one table, and the rows between them are
+// not written again. Rows that changed their order (a sort) make one run from the first row that
+// differs to the last.
+std::vector<TableEdit> editsBetween(int slot, const core::Grid &earlier, const core::Grid &later)
+{
+    int earlierEnd = earlier.rowCount();
+    int laterEnd = later.rowCount();
+    int first = 0;
+    while (first < earlierEnd && first < laterEnd && earlier.rowStamp(first) == later.rowStamp(first))
+        ++first;
+    while (earlierEnd > first && laterEnd > first && earlier.rowStamp(earlierEnd - 1) == later.rowStamp(laterEnd - 1)) {
+        --earlierEnd;
+        --laterEnd;
+    }
+    const std::vector<quint64> inEarlier = sortedStamps(earlier, first, earlierEnd);
+    const std::vector<quint64> inLater = sortedStamps(later, first, laterEnd);
+    std::vector<TableEdit> edits;
+    int i = first;
+    int j = first;
+    while (i < earlierEnd && j < laterEnd) {
+        if (earlier.rowStamp(i) == later.rowStamp(j)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        const int runI = i;
+        const int runJ = j;
+        while (i < earlierEnd && !holds(inLater, earlier.rowStamp(i)))
+            ++i;
+        while (j < laterEnd && !holds(inEarlier, later.rowStamp(j)))
+            ++j;
+        if (i < earlierEnd && j < laterEnd && earlier.rowStamp(i) != later.rowStamp(j))
+            return {runEdit(slot, earlier, first, earlierEnd, later, first, laterEnd)};
+        edits.push_back(runEdit(slot, earlier, runI, i, later, runJ, j));
+    }
+    if (i < earlierEnd || j < laterEnd)
+        edits.push_back(runEdit(slot, earlier, i, earlierEnd, later, j, laterEnd));
+    return edits;
+}
+
+// The edits of one table, and of its column settings with the first of them.
+std::vector<TableEdit> tableEdits(int slot, const core::Grid &earlier, const core::Grid &later)
+{
+    std::vector<TableEdit> edits = editsBetween(slot, earlier, later);
+    if (!(earlier.columnSettings() == later.columnSettings())) {
+        if (edits.empty())
+            edits.push_back(runEdit(slot, earlier, 0, 0, later, 0, 0));
+        edits.front().settingsBefore = earlier.columnSettings();
+        edits.front().settingsAfter = later.columnSettings();
+    }
+    return edits;
+}
+
+// The edits of one table in the direction asked, as runs of its rows to replace top down.
+void applyEdits(const std::vector<const TableEdit *> &edits, Baseline::Direction direction, core::Grid &table)
 {
     const bool back = direction == Baseline::Direction::Back;
-    const core::Grid::RowRun &from = back ? edit.after : edit.before;
-    table.replaceRowRun(edit.first, int(from.size()), back ? edit.before : edit.after);
-    if (edit.settingsBefore)
-        table.setColumnSettings(back ? *edit.settingsBefore : *edit.settingsAfter);
+    std::vector<core::Grid::RunChange> runs;
+    runs.reserve(edits.size());
+    int shift = 0; // taken back, a run stands higher or lower by what the runs above it changed
+    for (const TableEdit *edit : edits) {
+        const core::Grid::RowRun &out = back ? edit->after : edit->before;
+        const core::Grid::RowRun &in = back ? edit->before : edit->after;
+        runs.push_back({edit->first + shift, int(out.size()), &in});
+        if (back)
+            shift += int(edit->before.size()) - int(edit->after.size());
+    }
+    table.replaceRowRuns(runs);
+    for (const TableEdit *edit : edits)
+        if (edit->settingsBefore)
+            table.setColumnSettings(back ? *edit->settingsBefore : *edit->settingsAfter);
 }
 
 } // namespace
@@ -62,11 +131,15 @@ Change Baseline::changeTo(const core::RunData &run)
         const core::Grid &table = *tables[size_t(slot)];
         if (table.stamp() == m_seenStamps[size_t(slot)])
             continue;
-        if (std::optional<TableEdit> edit = editBetween(slot, m_tables[size_t(slot)], table)) {
-            applyEdit(*edit, Direction::Again, m_tables[size_t(slot)]);
-            change.tables.push_back(std::move(*edit));
-        }
+        std::vector<TableEdit> edits = tableEdits(slot, m_tables[size_t(slot)], table);
         m_seenStamps[size_t(slot)] = table.stamp();
+        if (edits.empty())
+            continue;
+        std::vector<const TableEdit *> made;
+        for (const TableEdit &edit : edits)
+            made.push_back(&edit);
+        applyEdits(made, Direction::Again, m_tables[size_t(slot)]);
+        std::move(edits.begin(), edits.end(), std::back_inserter(change.tables));
     }
     journal::NamedFields fields = journal::fieldsByName(run.event, run.screen);
     for (size_t i = 0; i < fields.size(); ++i)
@@ -79,10 +152,16 @@ Change Baseline::changeTo(const core::RunData &run)
 void Baseline::apply(const Change &change, Direction direction, core::RunData &run)
 {
     const auto tables = journal::journalTables(run.event);
-    for (const TableEdit &edit : change.tables) {
-        applyEdit(edit, direction, *tables[size_t(edit.slot)]);
-        applyEdit(edit, direction, m_tables[size_t(edit.slot)]);
-        m_seenStamps[size_t(edit.slot)] = tables[size_t(edit.slot)]->stamp();
+    for (int slot = 0; slot < int(tables.size()); ++slot) {
+        std::vector<const TableEdit *> edits;
+        for (const TableEdit &edit : change.tables)
+            if (edit.slot == slot)
+                edits.push_back(&edit);
+        if (edits.empty())
+            continue;
+        applyEdits(edits, direction, *tables[size_t(slot)]);
+        applyEdits(edits, direction, m_tables[size_t(slot)]);
+        m_seenStamps[size_t(slot)] = tables[size_t(slot)]->stamp();
     }
     for (const FieldEdit &field : change.fields) {
         const QByteArray &bytes = direction == Direction::Back ? field.before : field.after;

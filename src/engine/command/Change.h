@@ -14,9 +14,10 @@ struct RunData;
 
 namespace command {
 
-// How one table changed: the rows from first on as they were, and those that stand there now;
-// the column settings too when they changed. Rows keep their stamps, so that a table taken back
-// is the table it was, row for row.
+// How a run of one table's rows changed: the rows as they were, and those that stand from first
+// on now; the column settings too when they changed. A table may change in several runs, each
+// placed where it stands once the runs above it have changed. Rows keep their stamps, so that a
+// table taken back is the table it was, row for row.
 struct TableEdit
 {
     int slot = 0; // the table's place in the journal's list of tables

@@ -149,12 +149,19 @@ public:
     using RowRun = std::vector<Row>;
     using ColumnSettings = std::vector<Column>;
 
-    // Rows taken as they are (cells, controls, colours, stamps and identities), and a run of rows
-    // replaced by others: what taking a change back, or making it again, puts in place. Replacing
-    // gives the table a new stamp; each row keeps its own, since its contents are those of its
-    // stamp.
+    // Rows taken as they are (cells, controls, colours, stamps and identities), and runs of rows
+    // replaced by others: what taking a change back, or making it again, puts in place. The runs
+    // are replaced top down in one pass over the table, each taking out count rows and putting
+    // its rows where they stand once the runs above it are replaced. Replacing gives the table a
+    // new stamp; each row keeps its own, since its contents are those of its stamp.
     RowRun rowRun(int first, int count) const;
-    void replaceRowRun(int first, int count, RowRun rows);
+    struct RunChange
+    {
+        int first = 0;
+        int count = 0;
+        const RowRun *rows = nullptr;
+    };
+    void replaceRowRuns(const std::vector<RunChange> &changes);
     const ColumnSettings &columnSettings() const { return m_columnSettings; }
     void setColumnSettings(ColumnSettings settings);
     // The same as bytes, each row as rowBytes writes it, for the history the journal keeps. Rows

@@ -2,6 +2,7 @@
 
 #include "Grid.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace core {
@@ -12,12 +13,20 @@ Grid::RowRun Grid::rowRun(int first, int count) const
     return RowRun(from, from + qBound(0, count, int(m_rows.end() - from)));
 }
 
-void Grid::replaceRowRun(int first, int count, RowRun rows)
+void Grid::replaceRowRuns(const std::vector<RunChange> &changes)
 {
-    const auto from = m_rows.begin() + qBound(0, first, rowCount());
-    const auto to = from + qBound(0, count, int(m_rows.end() - from));
-    const auto at = m_rows.erase(from, to);
-    m_rows.insert(at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    std::vector<Row> rows;
+    rows.reserve(m_rows.size());
+    size_t from = 0;
+    for (const RunChange &change : changes) {
+        while (rows.size() < size_t(std::max(0, change.first)) && from < m_rows.size())
+            rows.push_back(std::move(m_rows[from++]));
+        from = std::min(m_rows.size(), from + size_t(std::max(0, change.count)));
+        rows.insert(rows.end(), change.rows->begin(), change.rows->end());
+    }
+    rows.insert(rows.end(), std::make_move_iterator(m_rows.begin() + qsizetype(from)),
+                std::make_move_iterator(m_rows.end()));
+    m_rows = std::move(rows);
     touch();
 }
 
