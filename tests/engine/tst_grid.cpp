@@ -420,14 +420,21 @@ void TestGrid::rowBytesKeepTheirLayout()
     QFETCH(int, plan);
     const RowPlan &row = rowPlans()[size_t(plan)];
     const core::Grid grid = tableOf(row);
-    QCOMPARE(grid.rowBytes(1), streamedRow(row));
+    const QByteArray written = grid.rowBytes(1);
+    QVERIFY(written.size() < streamedRow(row).size());
 
-    const std::optional<core::Grid> back =
-        core::Grid::fromBytes(grid.settingsBytes(), {grid.rowBytes(0), grid.rowBytes(1)});
-    QVERIFY(back);
-    QCOMPARE(back->rowCells(1), grid.rowCells(1));
-    QCOMPARE(back->rowCells(1)[1].isNull(), grid.rowCells(1)[1].isNull());
-    QCOMPARE(back->rowBytes(1), grid.rowBytes(1));
+    // Rows as written now, and rows of a journal written in the earlier layout, read back alike.
+    for (const QByteArray &bytes : {written, streamedRow(row)}) {
+        const std::optional<core::Grid> back = core::Grid::fromBytes(grid.settingsBytes(), {grid.rowBytes(0), bytes});
+        QVERIFY(back);
+        QCOMPARE(back->rowCells(1), grid.rowCells(1));
+        for (int column = 0; column < grid.columnCount(); ++column)
+            QCOMPARE(back->rowCells(1)[column].isNull(), grid.rowCells(1)[column].isNull());
+        QCOMPARE(back->rowBytes(1), written);
+    }
+    // Cut short anywhere, a row is refused rather than read as another.
+    for (qsizetype size = 0; size < written.size(); ++size)
+        QVERIFY(!core::Grid::fromBytes(grid.settingsBytes(), {grid.rowBytes(0), written.left(size)}));
 }
 
 void TestGrid::aRowKeepsItsIdentity_data()

@@ -181,6 +181,7 @@ public:
 private:
     static QByteArray bytesOfRow(const Row &row);
     static std::optional<Row> rowFromBytes(const QByteArray &bytes, int columns);
+    static std::optional<Row> rowFromEarlierBytes(const QByteArray &bytes, int columns);
     static void writeColumns(QDataStream &out, const ColumnSettings &columns);
     static bool readColumns(QDataStream &in, ColumnSettings &columns);
     Grid(int columns, int rows, bool hasHeader);

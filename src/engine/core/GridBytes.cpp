@@ -1,5 +1,5 @@
-// A table as bytes, for the journal: one record per row, so that a change writes only the rows it
-// touched, and one record for the rest of the table.
+// A table as bytes, for the journal: one record per row (GridRowBytes.cpp), so that a change
+// writes only the rows it touched, and one record for the rest of the table.
 
 #include "Grid.h"
 
@@ -45,94 +45,7 @@ bool readWhole(const QDataStream &in)
     return in.status() == QDataStream::Ok && in.atEnd();
 }
 
-// Writes a row in the layout the stream above writes (big-endian numbers, a bool as one byte, a
-// text as its byte count and UTF-16, a null text as the count 0xFFFFFFFF), straight into a buffer
-// large enough for it: a row is written after every change to it, and going through a stream and
-// its device cost most of a large record's time.
-class RowWriter
-{
-public:
-    explicit RowWriter(char *out) : m_out(out) {}
-
-    char *end() const { return m_out; }
-
-    void number(quint32 value)
-    {
-        *m_out++ = char(value >> 24);
-        *m_out++ = char(value >> 16);
-        *m_out++ = char(value >> 8);
-        *m_out++ = char(value);
-    }
-    void flag(bool value) { *m_out++ = char(value ? 1 : 0); }
-    void text(const QString &text)
-    {
-        if (text.isNull()) {
-            number(0xFFFFFFFFu);
-            return;
-        }
-        number(quint32(text.size() * 2));
-        for (const QChar c : text) {
-            *m_out++ = char(c.unicode() >> 8);
-            *m_out++ = char(c.unicode());
-        }
-    }
-    void colour(const std::optional<Colour> &colour)
-    {
-        flag(bool(colour));
-        if (colour) {
-            number(quint32(colour->red));
-            number(quint32(colour->green));
-            number(quint32(colour->blue));
-        }
-    }
-
-    // The most a text, a colour and a control other than its caption can take.
-    static qsizetype textBound(const QString &text) { return 4 + 2 * text.size(); }
-    static constexpr qsizetype colourBound = 13;
-    static constexpr qsizetype controlBound = 4 + 1 + 8 + 2 + colourBound;
-
-private:
-    char *m_out;
-};
-
 } // namespace
-
-QByteArray Grid::rowBytes(int row) const
-{
-    if (row < 0 || row >= rowCount())
-        return {};
-    return bytesOfRow(m_rows[size_t(row)]);
-}
-
-QByteArray Grid::bytesOfRow(const Row &r)
-{
-    qsizetype bound = 4 + RowWriter::colourBound + 4;
-    for (const QString &cell : r.cells)
-        bound += RowWriter::textBound(cell);
-    for (const Decoration &d : r.decorations)
-        bound += RowWriter::controlBound + (d.button ? RowWriter::textBound(d.button->caption) : 0);
-    QByteArray bytes(bound, Qt::Uninitialized);
-    RowWriter out(bytes.data());
-    out.number(quint32(r.cells.size()));
-    for (const QString &cell : r.cells)
-        out.text(cell);
-    out.colour(r.colour);
-    out.number(quint32(r.decorations.size()));
-    for (const Decoration &d : r.decorations) {
-        out.number(quint32(d.column));
-        out.flag(bool(d.button));
-        if (d.button) {
-            out.text(d.button->caption);
-            out.number(quint32(d.button->width));
-            out.number(quint32(d.button->height));
-        }
-        out.flag(bool(d.checked));
-        out.flag(d.checked.value_or(false));
-        out.colour(d.colour);
-    }
-    bytes.truncate(out.end() - bytes.constData());
-    return bytes;
-}
 
 QByteArray Grid::settingsBytes() const
 {
@@ -227,7 +140,8 @@ std::optional<Grid> Grid::fromBytes(const QByteArray &settings, const QList<QByt
     return grid;
 }
 
-std::optional<Grid::Row> Grid::rowFromBytes(const QByteArray &bytes, int columns)
+// A row in the layout journals and histories written before the compact one hold.
+std::optional<Grid::Row> Grid::rowFromEarlierBytes(const QByteArray &bytes, int columns)
 {
     Reader rowIn(bytes);
     Row row = newRow();
