@@ -304,6 +304,14 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
     QVERIFY(e.event.sisaved);
     QVERIFY(QFile::exists(e.dir.filePath(QStringLiteral("x.txt"))));
     QVERIFY(prompter.allAnswered());
+    // Closed, the window holds none of the results: no table rows (the results table keeps its
+    // blank row), outputs or page texts.
+    QCOMPARE(table->gridModel()->rowCount(), 1);
+    QCOMPARE(si->gridModel()->rowCount(), 0);
+    QVERIFY(window.state().report.isEmpty());
+    QVERIFY(window.state().xml.isEmpty());
+    QVERIFY(printout->document()->isEmpty());
+    QVERIFY(control<QPlainTextEdit>(&window, "XMLrep")->document()->isEmpty());
 
     // The next Produce Results starts again from the Finished table, on the page last left in
     // front; the flags stay set.

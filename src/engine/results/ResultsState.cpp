@@ -18,6 +18,14 @@ void ResultsState::take(const ResultsHandOver &newHandOver)
     xml.clear();
 }
 
+void ResultsState::release()
+{
+    handOver = {};
+    report.clear();
+    SIOut = makeSiGrid();
+    xml.clear();
+}
+
 EventorXmlContext xmlContext(const ResultsState &state)
 {
     return {state.handOver.XmlEventName, state.handOver.eventDate, state.handOver.COpen, state.now(), state.zone};

@@ -49,6 +49,9 @@ struct ResultsState
 
     // A new Produce Results: its hand-over and the report header; the outputs wait for a build.
     void take(const ResultsHandOver &newHandOver);
+    // The window has closed: the hand-over and the outputs go, and the memory they took with
+    // them; the saved flags, the file names, the clock and the zone stay.
+    void release();
 };
 
 // The context of a build from the results window's hand-over, clock and zone.

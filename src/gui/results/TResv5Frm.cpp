@@ -196,7 +196,22 @@ int TResv5Frm::showResults(const results::ResultsHandOver &handOver)
     m_handOverTaken = true;
     m_tableEdited = false;
     showOutputs();
-    return exec();
+    const int result = exec();
+    releaseOutputs();
+    return result;
+}
+
+// Ten thousand finishers make outputs of some megabytes: the window keeps none of it between two
+// Produce Results.
+void TResv5Frm::releaseOutputs()
+{
+    m_handOverTaken = false;
+    m_state.release();
+    m_results->clearSpans();
+    m_results->refresh();
+    m_si->refresh();
+    m_printout->clear();
+    m_xml->clear();
 }
 
 void TResv5Frm::withOwnDialogs(const std::function<void()> &work)

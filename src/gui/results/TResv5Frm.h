@@ -68,6 +68,7 @@ private:
     void withOwnDialogs(const std::function<void()> &work);
     void queueBuild();
     void showOutputs();
+    void releaseOutputs();
     void findNext(const QString &text, bool matchCase);
 
     results::ResultsState m_state;
