@@ -60,6 +60,46 @@ void difference(std::vector<quint64> a, std::vector<quint64> b, std::vector<quin
     std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyInB));
 }
 
+// A statement over many rows at a time: SQLite's work for each statement, rather than for each
+// row, was most of the cost of an action that moves thousands of rows.
+struct BatchedStatement
+{
+    const char *one;   // the statement for one row
+    const char *batch; // the same for RowsPerBatch rows
+    int valuesPerRow;
+};
+
+constexpr int RowsPerBatch = 64;
+
+QByteArray repeated(const char *part, const char *separator, int times)
+{
+    QByteArray text;
+    for (int i = 0; i < times; ++i)
+        text += (i ? separator : "") + QByteArray(part);
+    return text;
+}
+
+// The statements' texts outlive every connection, which keeps them prepared by their address.
+const QByteArray insertRowsBatch = "INSERT OR REPLACE INTO rows VALUES" + repeated("(?, ?, ?)", ", ", RowsPerBatch);
+const QByteArray deleteRowsBatch = "DELETE FROM rows WHERE stamp IN (" + repeated("?", ", ", RowsPerBatch) + ")";
+const BatchedStatement insertRows{"INSERT OR REPLACE INTO rows VALUES(?, ?, ?)", insertRowsBatch.constData(), 3};
+const BatchedStatement deleteRows{"DELETE FROM rows WHERE stamp = ?", deleteRowsBatch.constData(), 1};
+
+// Runs the statement over the values, a row's values after another's: whole batches first, then
+// the rest a row at a time. False at the first statement that fails.
+bool runInBatches(SqliteDatabase &db, const BatchedStatement &statement, const QVariantList &values)
+{
+    const qsizetype batchSize = qsizetype(RowsPerBatch) * statement.valuesPerRow;
+    qsizetype at = 0;
+    for (; at + batchSize <= values.size(); at += batchSize)
+        if (!db.run(statement.batch, values.mid(at, batchSize)))
+            return false;
+    for (; at < values.size(); at += statement.valuesPerRow)
+        if (!db.run(statement.one, values.mid(at, statement.valuesPerRow)))
+            return false;
+    return true;
+}
+
 // The transaction of one action; rolled back unless committed.
 class Transaction
 {
@@ -231,18 +271,19 @@ bool EventJournal::writeRecords(const core::Event &event, const Changes &changes
         ok = m_db.exec("DELETE FROM rows; DELETE FROM tables; DELETE FROM history;");
     for (const auto &[line, bytes] : history)
         ok = ok && m_db.run("INSERT OR REPLACE INTO history VALUES(?, ?, ?)", {line, bytes, recordChecksum(bytes)});
+    QVariantList written; // each new row record as its stamp, bytes and checksum
+    QVariantList dropped; // the stamps of the row records no table uses any more
     for (const auto &[stamp, change] : changes.useChange) {
-        if (!ok || change == 0)
-            continue;
         const auto uses = m_rowUses.find(stamp);
         const int before = uses == m_rowUses.end() ? 0 : uses->second;
         if (before == 0 && before + change > 0) {
             const QByteArray &bytes = changes.newRows.at(stamp);
-            ok = m_db.run("INSERT OR REPLACE INTO rows VALUES(?, ?, ?)", {qint64(stamp), bytes, recordChecksum(bytes)});
+            written << qint64(stamp) << bytes << recordChecksum(bytes);
         } else if (before > 0 && before + change <= 0) {
-            ok = m_db.run("DELETE FROM rows WHERE stamp = ?", {qint64(stamp)});
+            dropped << qint64(stamp);
         }
     }
+    ok = ok && runInBatches(m_db, insertRows, written) && runInBatches(m_db, deleteRows, dropped);
     for (const TableChange &change : changes.tables) {
         if (!ok || !change.rewrite)
             continue;

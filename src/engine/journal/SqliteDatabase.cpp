@@ -49,7 +49,7 @@ bool SqliteDatabase::exec(const char *sql)
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK || fail();
 }
 
-sqlite3_stmt *SqliteDatabase::prepare(const char *sql, std::initializer_list<QVariant> values)
+sqlite3_stmt *SqliteDatabase::prepare(const char *sql, const QVariant *values, qsizetype count)
 {
     if (!m_db) {
         fail();
@@ -65,8 +65,8 @@ sqlite3_stmt *SqliteDatabase::prepare(const char *sql, std::initializer_list<QVa
         m_statements.erase(sql);
         return nullptr;
     }
-    int index = 1;
-    for (const QVariant &value : values) {
+    for (int index = 1; index <= count; ++index) {
+        const QVariant &value = values[index - 1];
         int result = SQLITE_OK;
         switch (value.typeId()) {
         case QMetaType::QString: {
@@ -91,7 +91,6 @@ sqlite3_stmt *SqliteDatabase::prepare(const char *sql, std::initializer_list<QVa
             sqlite3_reset(statement);
             return nullptr;
         }
-        ++index;
     }
     return statement;
 }
@@ -101,12 +100,21 @@ bool SqliteDatabase::run(const char *sql, std::initializer_list<QVariant> values
     return query(sql, values, [](const QVariantList &) { return true; });
 }
 
+bool SqliteDatabase::run(const char *sql, const QVariantList &values)
+{
+    sqlite3_stmt *statement = prepare(sql, values.constData(), values.size());
+    return statement && step(statement, [](const QVariantList &) { return true; });
+}
+
 bool SqliteDatabase::query(const char *sql, std::initializer_list<QVariant> values,
                            const std::function<bool(const QVariantList &)> &row)
 {
-    sqlite3_stmt *statement = prepare(sql, values);
-    if (!statement)
-        return false;
+    sqlite3_stmt *statement = prepare(sql, values.begin(), qsizetype(values.size()));
+    return statement && step(statement, row);
+}
+
+bool SqliteDatabase::step(sqlite3_stmt *statement, const std::function<bool(const QVariantList &)> &row)
+{
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
         QVariantList columns;

@@ -37,13 +37,15 @@ public:
     // One statement with values bound to its "?" in order: qint64, QString, QByteArray or null.
     // The statement's text must outlive the connection (a literal).
     bool run(const char *sql, std::initializer_list<QVariant> values);
+    bool run(const char *sql, const QVariantList &values);
     // One query; each row's columns are handed to the visitor, which returns false to stop.
     // Integers come back as qint64, texts as QString, blobs as QByteArray.
     bool query(const char *sql, std::initializer_list<QVariant> values,
                const std::function<bool(const QVariantList &)> &row);
 
 private:
-    sqlite3_stmt *prepare(const char *sql, std::initializer_list<QVariant> values);
+    sqlite3_stmt *prepare(const char *sql, const QVariant *values, qsizetype count);
+    bool step(sqlite3_stmt *statement, const std::function<bool(const QVariantList &)> &row);
     bool fail();
 
     sqlite3 *m_db = nullptr;
