@@ -1,3 +1,4 @@
+#include "EventThroughWindow.h"
 #include "FileBytes.h"
 #include "FindControl.h"
 #include "ProgramDir.h"
@@ -40,6 +41,7 @@ void TestBackupWindow::backUpAndRestoreThroughTheButtons()
         event.EntList.setCell(core::EntrantColumn::Surname, row, QStringLiteral("O'Neill"));
         core::setEnteredControls(event.EntList, row);
         event.counters.np = event.counters.nns = 1;
+        openParticipantPage(*window, TDezi5Frm::FinishedPage);
         QTest::mouseClick(control<QPushButton>(window.get(), "AdvGlowButton3"), Qt::LeftButton);
         QCOMPARE(prompter.messages().back().caption, QStringLiteral("Data Backup"));
         chosen = QDir(window->paths().backuppath)
@@ -86,6 +88,7 @@ void TestBackupWindow::interruptedBackupRefusedThroughTheButton()
             event.EntList.setCell(core::EntrantColumn::Surname, row, QString::fromUtf8(surname));
             core::setEnteredControls(event.EntList, row);
             event.counters.np = event.counters.nns = row;
+            openParticipantPage(*window, TDezi5Frm::FinishedPage);
             QTest::mouseClick(control<QPushButton>(window.get(), "AdvGlowButton3"), Qt::LeftButton);
             if (firstDetails.isEmpty())
                 firstDetails = readBytes(QDir(folder).filePath(names.back()));
@@ -98,7 +101,7 @@ void TestBackupWindow::interruptedBackupRefusedThroughTheButton()
 
     ScriptedPrompter prompter;
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
-    const bool timerSwitch = control<QPushButton>(window.get(), "TimerON")->isEnabled();
+    const bool timerSwitch = window->screenState().timerSwitchEnabled;
     prompter.answerOpenFile(QDir(folder).filePath(names.front()));
     QTest::mouseClick(control<QPushButton>(window.get(), "RestoreBtn"), Qt::LeftButton);
     QVERIFY(prompter.allAnswered());

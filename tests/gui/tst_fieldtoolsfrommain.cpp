@@ -1,3 +1,4 @@
+#include "EventThroughWindow.h"
 #include "FindControl.h"
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
@@ -39,6 +40,7 @@ struct RunningEvent
         event.FinList.setCell(core::EntrantColumn::Course, row, QStringLiteral("Long"));
         event.FinList.setCell(core::EntrantColumn::Time, row, QStringLiteral("45:00"));
         window->show();
+        openParticipantPage(*window, TDezi5Frm::FinishedPage);
     }
 
     QAction *menuEntry(const char *name) { return control<QAction>(window.get(), name); }

@@ -1,6 +1,8 @@
+#include "EventThroughWindow.h"
 #include "FindControl.h"
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
+#include "ScriptedPrompter.h"
 #include "app/CreateProgram.h"
 #include "app/HelpWindow.h"
 #include "app/SecondaryWindows.h"
@@ -60,6 +62,7 @@ private slots:
     void missingConfigurationEndsTheProgram();
     void startUpShowsTheSplashAndHidesParticipantPages();
     void secondaryWindowsAreBuiltOnFirstUse();
+    void f9BeforeThePagesAreBuiltAsksForTheTimer();
     void setUpAndStartTheEvent();
     void eventTypeChoosesCourseNames();
     void f1OpensTheHelpAtItsIntroduction_data();
@@ -119,7 +122,10 @@ void TestMainWindow::startUpShowsTheSplashAndHidesParticipantPages()
     QTest::mouseClick(control<QPushButton>(window.get(), "DismissBtn"), Qt::LeftButton);
     QVERIFY(!splash->isVisible());
 
-    // Every button of the pages is there with its caption.
+    // The hidden participant pages are built when first needed; then every button of the pages
+    // is there with its caption.
+    QVERIFY(!window->findChild<GridView *>(QStringLiteral("EntList")));
+    openParticipantPage(*window, TDezi5Frm::EnteredPage);
     const QList<QPair<const char *, const char *>> buttons{{"StartBtn", "Start Event"},
                                                            {"PreBtn", "Read Pre-Entries"},
                                                            {"RestoreBtn", "Restore Backup"},
@@ -144,6 +150,22 @@ void TestMainWindow::startUpShowsTheSplashAndHidesParticipantPages()
     for (int column = 0; column < 14; ++column)
         QCOMPARE(entered->isColumnHidden(column),
                  column >= core::EntrantColumn::Start && column <= core::EntrantColumn::Dnf);
+}
+
+// F9 works from the first page before the participant pages are built: it tells the operator the
+// timer is off, as from any other page, and records nothing.
+void TestMainWindow::f9BeforeThePagesAreBuiltAsksForTheTimer()
+{
+    ProgramDir dir;
+    ScriptedPrompter prompter;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(!window->findChild<GridView *>(QStringLiteral("FinTble")));
+    QTest::keyClick(window->pages()->currentWidget(), Qt::Key_F9);
+    QCOMPARE(prompter.messages().size(), 1);
+    QCOMPARE(prompter.messages().front().caption, QStringLiteral("Sacre Bleu!"));
+    QVERIFY(window->event().FinTble.cell(0, 0).isEmpty());
 }
 
 void TestMainWindow::secondaryWindowsAreBuiltOnFirstUse()
@@ -307,6 +329,7 @@ void TestMainWindow::f1OpensTheHelpAtItsIntroduction()
         QVERIFY(modal);
     } else {
         window->screenState().participantPagesShown = true;
+        openParticipantPage(*window, TDezi5Frm::EnteredPage);
         ModalAnswers::clickAndWork<TEntryv5Frm>(control<QPushButton>(window.get(), "AddBtn"), [&](TEntryv5Frm *dialog) {
             pressF1(dialog);
             dialog->reject();
@@ -421,6 +444,7 @@ void TestMainWindow::tableMenus()
     QFETCH(QStringList, columns);
     ProgramDir dir;
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    openParticipantPage(*window, TDezi5Frm::EnteredPage); // the participant pages come together
     auto *menu = window->findChild<TableMenu *>(view + QStringLiteral("Menu"));
     QVERIFY(menu);
     menu->popup(QPoint(10, 10));

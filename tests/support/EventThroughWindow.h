@@ -11,6 +11,14 @@
 
 #include <QStringList>
 
+// Shows a participant page and turns to it, as the program does once the event has started: the
+// page is built then, if it was not before.
+inline void openParticipantPage(TDezi5Frm &window, TDezi5Frm::Page page)
+{
+    window.pages()->setTabVisible(page, true);
+    window.pages()->setCurrentIndex(page);
+}
+
 // Sets an event up in the window (details, one course, Start Event) and enters the participants
 // as the Add Entrant dialog closed with OK would, each with first name Tom on course Long.
 inline void setUpAndEnter(TDezi5Frm &window, const QStringList &surnames)

@@ -105,6 +105,7 @@ void TDezi5Frm::lookForSleep()
 
 void TDezi5Frm::showWholeEvent()
 {
+    buildParticipantPages();
     showDetails();
     showPickLists();
     for (Page page : {EnteredPage, StartedPage, FinishedPage})

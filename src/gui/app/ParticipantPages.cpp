@@ -3,6 +3,7 @@
 
 #include "TDezi5Frm.h"
 #include "core/ParticipantTables.h"
+#include "registration/CheckedDropDown.h"
 #include "registration/GroupPanel.h"
 #include "timing/Finishing.h"
 #include "ui/GridModel.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -55,6 +55,27 @@ QWidget *pageOf(QWidget *table, QLayout *bottomPanel, QWidget *belowTable = null
 }
 
 } // namespace
+
+void TDezi5Frm::buildParticipantPages()
+{
+    if (m_entered)
+        return;
+    const std::pair<Page, QWidget *> pages[] = {{EnteredPage, buildEnteredPage()},
+                                                {PreEntryPage, buildPreEntryPage()},
+                                                {StartedPage, buildStartedPage()},
+                                                {FinishedPage, buildFinishedPage()}};
+    for (const auto &[page, content] : pages) {
+        auto *layout = new QVBoxLayout(m_pages->widget(page));
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+    }
+    for (int column = core::EntrantColumn::Start; column <= core::EntrantColumn::Dnf; ++column)
+        m_entered->setColumnHidden(column, true);
+    m_groupPanel->list()->setChoices(m_run.screen.groupChoices);
+    m_groupPanel->setVisible(m_run.screen.groupPanelShown);
+    m_preEntries->refresh();
+    showEventState();
+}
 
 QWidget *TDezi5Frm::systemClock()
 {
@@ -210,10 +231,6 @@ QWidget *TDezi5Frm::buildStartedPage()
     QPushButton *toPad = pageButton(QStringLiteral("FnshrBtn"), QStringLiteral("Finish Time to ScratchPad (F9)"));
     toPad->setToolTip(QStringLiteral("Click this if the person is not recognisable"));
     connect(toPad, &QPushButton::clicked, this, &TDezi5Frm::FnshrBtnClick);
-    // The same from the keyboard, on whichever page is in front.
-    auto *padKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
-    padKey->setObjectName(QStringLiteral("FnshrKey"));
-    connect(padKey, &QShortcut::activated, this, &TDezi5Frm::FnshrKeyPress);
     panel->addWidget(toPad);
     QPushButton *confirm = pageButton(QStringLiteral("UpFinBtn"), QStringLiteral("Confirm Finishers"));
     confirm->setToolTip(QStringLiteral("Move Finishers to Finish Table"));

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 
@@ -35,6 +36,10 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     }
     m_prompter = prompter;
     new HelpKey([this] { HelpBtnClick(); }, this);
+    // Finish Time to ScratchPad from the keyboard, on whichever page is in front.
+    auto *padKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    padKey->setObjectName(QStringLiteral("FnshrKey"));
+    connect(padKey, &QShortcut::activated, this, &TDezi5Frm::FnshrKeyPress);
     m_windows = std::make_unique<SecondaryWindows>(this, programDir, *m_prompter);
     m_startSignal = std::make_unique<TonePlayer>();
     m_finishBeep = std::make_unique<TonePlayer>();
@@ -42,10 +47,11 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl"));
     m_pages->addTab(buildEventDetailsPage(), QStringLiteral("Event Details"));
-    m_pages->addTab(buildEnteredPage(), m_run.screen.captions.entered);
-    m_pages->addTab(buildPreEntryPage(), QStringLiteral("Pre-Entry List"));
-    m_pages->addTab(buildStartedPage(), m_run.screen.captions.started);
-    m_pages->addTab(buildFinishedPage(), m_run.screen.captions.finished);
+    // The participant pages are hidden until the event starts: they are built when first needed.
+    for (const QString &caption : {m_run.screen.captions.entered, QStringLiteral("Pre-Entry List"),
+                                   m_run.screen.captions.started, m_run.screen.captions.finished})
+        m_pages->addTab(new QWidget, caption);
+    connect(m_pages, &QTabWidget::currentChanged, this, &TDezi5Frm::buildParticipantPages);
     setCentralWidget(m_pages);
     createCommandBar();
     resize(firstSize());
@@ -57,8 +63,6 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
         return;
 
     DialogLook::StyleMessageDialog();
-    for (int column = core::EntrantColumn::Start; column <= core::EntrantColumn::Dnf; ++column)
-        m_entered->setColumnHidden(column, true);
     for (Page page : {EnteredPage, PreEntryPage, StartedPage, FinishedPage})
         m_pages->setTabVisible(page, false);
     connectDetailsEditing();
@@ -104,12 +108,15 @@ void TDezi5Frm::showEventState()
     m_pages->setTabText(EnteredPage, m_run.screen.captions.entered);
     m_pages->setTabText(StartedPage, m_run.screen.captions.started);
     m_pages->setTabText(FinishedPage, m_run.screen.captions.finished);
+    m_courseTable->refresh();
+    if (!m_entered) // the participant pages are not built yet, and show it all once they are
+        return;
     m_timerSwitch->setEnabled(m_run.screen.timerSwitchEnabled);
     const bool running = m_run.event.clock.isRunning();
     m_timerSwitch->setChecked(running);
     m_timerSwitch->setText(running ? QStringLiteral("Timer ON") : QStringLiteral("Timer OFF"));
     m_timerSwitch->setStyleSheet(running ? QStringLiteral("background-color: rgb(0, 255, 0);") : QString());
-    for (GridView *view : {m_courseTable, m_entered, m_started, m_finished, m_scratchPad})
+    for (GridView *view : {m_entered, m_started, m_finished, m_scratchPad})
         view->refresh();
 }
 

@@ -151,6 +151,8 @@ private:
     QToolButton *helpButton(QWidget *details);
     QHBoxLayout *eventDetailsButtonRow();
     void layOutEventDetails(QWidget *details, QFormLayout *form, QToolButton *help, QHBoxLayout *buttons);
+    // The four participant pages, built into their tabs the first time anything needs them.
+    void buildParticipantPages();
     QWidget *buildEnteredPage();
     QWidget *buildPreEntryPage();
     QWidget *buildStartedPage();

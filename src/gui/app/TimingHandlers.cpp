@@ -99,7 +99,7 @@ void TDezi5Frm::FnshrKeyPress()
 {
     // A key meant for a cell being typed into records no time.
     for (const GridView *view : {m_courseTable, m_entered, m_started, m_finished, m_scratchPad, m_preEntries})
-        if (view->isEditing())
+        if (view && view->isEditing()) // the participant pages may not be built yet
             return;
     FnshrBtnClick();
 }
