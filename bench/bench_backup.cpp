@@ -215,6 +215,6 @@ int main(int argc, char *argv[])
     report("backup / raw write", backupMs, rawWriteMs, 3);
     report("backup / raw write, temporary + rename", backupMs, rawSaveMs, 3);
     report("restore / raw read", restoreMs, rawReadMs, 5);
-    report("restore / raw read and UTF-8 decode", restoreMs, rawDecodeMs, 20);
+    report("restore / raw read and UTF-8 decode", restoreMs, rawDecodeMs, 5);
     return 0;
 }

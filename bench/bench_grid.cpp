@@ -134,13 +134,13 @@ int main(int argc, char *argv[])
                          view->refresh();
                          view->repaint();
                      }),
-           16);
+           4);
     report("refresh the view after cells changed",
            timedRuns([&] { shown.setCell(0, 5, QStringLiteral("Changed")); },
                      [&] {
                          view->refresh();
                          view->repaint();
                      }),
-           16);
+           4);
     return 0;
 }

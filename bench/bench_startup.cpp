@@ -106,7 +106,7 @@ int main(int argc, char *argv[])
                 std::string(9, '-').c_str());
     std::printf("| %-46s | %9.1f | %7s |\n", "program start-up, ms", programMedian, "");
     std::printf("| %-46s | %9.1f | %7s |\n", "bare Qt window start-up, ms", bareMedian, "");
-    std::printf("| %-46s | %8.2fx | %6.0fx |\n", "ratio", programMedian / bareMedian, 2.0);
+    std::printf("| %-46s | %8.2fx | %6.1fx |\n", "ratio", programMedian / bareMedian, 1.5);
     std::printf("| %-46s | %9.1f | %7s |\n", "bare window with one line of text, ms", textMedian, "");
     std::printf("| %-46s | %8.2fx | %7s |\n", "its ratio to the bare window", textMedian / bareMedian, "");
     return 0;
