@@ -15,6 +15,21 @@ Grid::RowRun Grid::rowRun(int first, int count) const
 
 void Grid::replaceRowRuns(const std::vector<RunChange> &changes)
 {
+    // One run, as most commands make, is replaced where it stands: the rest of the table moves up
+    // or down at most once, and not at all when the run keeps its length.
+    if (changes.size() == 1) {
+        const RunChange &change = changes.front();
+        const auto from = m_rows.begin() + qBound(0, change.first, rowCount());
+        const auto to = from + qBound(0, change.count, int(m_rows.end() - from));
+        const auto kept = std::copy_n(change.rows->begin(),
+                                      std::min<std::ptrdiff_t>(to - from, std::ptrdiff_t(change.rows->size())), from);
+        if (kept != to)
+            m_rows.erase(kept, to);
+        else
+            m_rows.insert(to, change.rows->begin() + (to - from), change.rows->end());
+        touch();
+        return;
+    }
     std::vector<Row> rows;
     rows.reserve(m_rows.size());
     size_t from = 0;
