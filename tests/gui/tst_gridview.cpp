@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // An Entered table of a few rows in the entered state, with its view on screen.
@@ -36,6 +38,13 @@ struct EnteredFixture
     QRect controlRect(int column, int row) const { return view.controlRect(column, row); }
 };
 
+using TableChange = std::function<void(core::Grid &)>;
+
+void addNamedRow(core::Grid &grid, const QString &surname)
+{
+    grid.setCell(core::EntrantColumn::Surname, grid.addRow(), surname);
+}
+
 } // namespace
 
 class TestGridView : public QObject
@@ -50,6 +59,8 @@ private slots:
     void checkBoxClickToggles();
     void hiddenColumnKeepsValues();
     void refreshFollowsRowsAddedAndRemoved();
+    void refreshKeepsTheCurrentParticipant_data();
+    void refreshKeepsTheCurrentParticipant();
     void buttonCellIsPaintedInItsColour();
     void rowColourAndAlignment();
     void dropDownEditors_data();
@@ -157,6 +168,74 @@ void TestGridView::refreshFollowsRowsAddedAndRemoved()
     f.grid.setCell(core::EntrantColumn::Surname, f.grid.addRow(), QStringLiteral("Elm"));
     f.view.refresh();
     QCOMPARE(f.index(core::EntrantColumn::Surname, 1).data().toString(), QStringLiteral("Elm"));
+}
+
+// Whatever changes elsewhere in the table, the current cell stays on the same participant, and
+// every row of the view shows the table's row at its place: the few rows a START or a delete
+// touches, and the many a sort or a group moves.
+void TestGridView::refreshKeepsTheCurrentParticipant_data()
+{
+    QTest::addColumn<TableChange>("change");
+    const auto removeNamed = [](std::initializer_list<int> numbers) {
+        return TableChange([numbers](core::Grid &grid) {
+            grid.removeRowsWhere([&](int row) {
+                for (int n : numbers)
+                    if (grid.cell(core::EntrantColumn::Surname, row) ==
+                        QStringLiteral("Name%1").arg(n, 2, 10, QLatin1Char('0')))
+                        return true;
+                return false;
+            });
+        });
+    };
+    QTest::newRow("a row above taken away") << removeNamed({3});
+    QTest::newRow("a row below taken away") << removeNamed({33});
+    QTest::newRow("neighbouring rows above taken away") << removeNamed({10, 11, 12});
+    QTest::newRow("rows all over taken away") << removeNamed({1, 5, 9, 25, 26, 39});
+    QTest::newRow("a row put in above, sorted") << TableChange([](core::Grid &grid) {
+        addNamedRow(grid, QStringLiteral("Name05a"));
+        core::sortParticipants(grid, core::EntrantColumn::Surname);
+    });
+    QTest::newRow("neighbouring rows put in above, sorted") << TableChange([](core::Grid &grid) {
+        for (const char *surname : {"Name05c", "Name05a", "Name05b"})
+            addNamedRow(grid, QLatin1String(surname));
+        core::sortParticipants(grid, core::EntrantColumn::Surname);
+    });
+    QTest::newRow("a row above replaced") << TableChange([](core::Grid &grid) {
+        grid.removeRow(4);
+        addNamedRow(grid, QStringLiteral("Name03b"));
+        core::sortParticipants(grid, core::EntrantColumn::Surname);
+    });
+    QTest::newRow("twenty rows put in") << TableChange([](core::Grid &grid) {
+        for (int n = 0; n < 20; ++n)
+            addNamedRow(grid, QStringLiteral("Name%1b").arg(n * 2, 2, 10, QLatin1Char('0')));
+        core::sortParticipants(grid, core::EntrantColumn::Surname);
+    });
+    QTest::newRow("sorted the other way round") << TableChange([](core::Grid &grid) {
+        for (int row = 1; row < grid.rowCount(); ++row)
+            grid.setCell(core::EntrantColumn::PCode, row, QString::number(100 - row));
+        core::sortParticipants(grid, core::EntrantColumn::PCode);
+    });
+    QTest::newRow("blank rows added below")
+        << TableChange([](core::Grid &grid) { grid.setRowCount(grid.rowCount() + 3); });
+}
+
+void TestGridView::refreshKeepsTheCurrentParticipant()
+{
+    QFETCH(TableChange, change);
+    core::Grid grid = core::makeEnteredTable();
+    for (int n = 0; n < 40; ++n)
+        addNamedRow(grid, QStringLiteral("Name%1").arg(n, 2, 10, QLatin1Char('0')));
+    GridView view(grid);
+    view.resize(800, 400);
+    view.show();
+    view.setCurrentCell(core::EntrantColumn::Surname, 21); // Name20
+    change(grid);
+    view.refresh();
+    QCOMPARE(view.currentIndex().data().toString(), QStringLiteral("Name20"));
+    QCOMPARE(view.gridModel()->rowCount(), grid.rowCount() - 1);
+    for (int row = 1; row < grid.rowCount(); ++row)
+        QCOMPARE(view.gridModel()->indexOfCell(core::EntrantColumn::Surname, row).data().toString(),
+                 grid.cell(core::EntrantColumn::Surname, row));
 }
 
 void TestGridView::buttonCellIsPaintedInItsColour()

@@ -37,6 +37,7 @@ private slots:
 private:
     void paintButton(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void paintText(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    void paintGridLines(QPainter *painter, const QStyleOptionViewItem &option) const;
     QRect buttonRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     QRect checkRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 

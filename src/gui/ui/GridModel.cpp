@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QScopedValueRollback>
+
 #include <QBrush>
 #include <QColor>
 #include <QSize>
@@ -52,6 +54,8 @@ void GridModel::refresh()
     }
     if (m_grid.stamp() != m_shownStamp) {
         m_shownStamp = m_grid.stamp();
+        if (replaceOneRunOfRows())
+            return emitAllCellsChanged();
         const std::vector<RowKey> next = keysOfGridRows();
         if (next != m_shown) {
             QHash<RowKey, int> places;
@@ -65,8 +69,58 @@ void GridModel::refresh()
             m_moving = nullptr;
         }
     }
+    emitAllCellsChanged();
+}
+
+void GridModel::emitAllCellsChanged()
+{
     if (!m_shown.empty() && columnCount() > 0)
         emit dataChanged(index(0, 0), index(int(m_shown.size()) - 1, columnCount() - 1));
+}
+
+// Most changes take a few neighbouring rows away, put a few in, or both, in one place (a START
+// takes one row from the Entered table and puts it into the Started table): those are found by
+// comparing the rows from both ends, without keying every row of the table. False, with nothing
+// done, for any other change.
+bool GridModel::replaceOneRunOfRows()
+{
+    const size_t first = size_t(m_grid.firstDataRow());
+    const size_t count = size_t(std::max(0, m_grid.rowCount() - m_grid.firstDataRow()));
+    const auto idOf = [&](size_t i) { return m_grid.rowId(int(first + i)); };
+    size_t same = 0;
+    while (same < count && same < m_shown.size() && idOf(same) == m_shown[same].first)
+        ++same;
+    size_t sameAtEnd = 0;
+    while (sameAtEnd < count - same && sameAtEnd < m_shown.size() - same &&
+           idOf(count - 1 - sameAtEnd) == m_shown[m_shown.size() - 1 - sameAtEnd].first)
+        ++sameAtEnd;
+    const size_t removed = m_shown.size() - same - sameAtEnd;
+    const size_t added = count - same - sameAtEnd;
+    if (removed > size_t(MostRowsInARun) || added > size_t(MostRowsInARun))
+        return false;
+    // A row of the run whose identity stands elsewhere too (copies of one blank row) would shift
+    // which of them the others are: such a change takes the long way.
+    for (size_t i = 0; i < m_shown.size(); ++i)
+        for (size_t r = same; r < same + removed; ++r)
+            if (i != r && m_shown[i].first == m_shown[r].first)
+                return false;
+    for (size_t i = 0; i < count; ++i)
+        for (size_t a = same; a < same + added; ++a)
+            if (i != a && idOf(i) == idOf(a))
+                return false;
+    const QScopedValueRollback<bool> shifting(m_shifting, true);
+    if (removed > 0) {
+        beginRemoveRows({}, int(same), int(same + removed) - 1);
+        m_shown.erase(m_shown.begin() + qsizetype(same), m_shown.begin() + qsizetype(same + removed));
+        endRemoveRows();
+    }
+    if (added > 0) {
+        beginInsertRows({}, int(same), int(same + added) - 1);
+        for (size_t a = same; a < same + added; ++a)
+            m_shown.insert(m_shown.begin() + qsizetype(a), RowKey(idOf(a), 0));
+        endInsertRows();
+    }
+    return true;
 }
 
 // From the bottom up, a run of neighbouring rows at a time: the rows above keep their places.
@@ -141,12 +195,29 @@ void GridModel::insertNewRows(const std::vector<RowKey> &next)
 
 int GridModel::gridRow(const QModelIndex &index) const
 {
+    if (m_shifting)
+        return shiftedGridRow(index.row());
     if (!m_moving)
         return index.row() + m_grid.firstDataRow();
     // While the views are told of the change, a row is found by what it is, not where it was.
     const auto place =
         index.row() < int(m_shown.size()) ? m_moving->constFind(m_shown[size_t(index.row())]) : m_moving->cend();
     return place == m_moving->cend() ? -1 : *place + m_grid.firstDataRow();
+}
+
+// While the views are told of a run of rows replaced, a row they know stands at most a run's
+// length from where they know it.
+int GridModel::shiftedGridRow(int shownRow) const
+{
+    if (shownRow < 0 || shownRow >= int(m_shown.size()))
+        return -1;
+    const quint64 id = m_shown[size_t(shownRow)].first;
+    const int row = shownRow + m_grid.firstDataRow();
+    for (int distance = 0; distance <= MostRowsInARun; ++distance)
+        for (int at : {row - distance, row + distance})
+            if (at >= m_grid.firstDataRow() && at < m_grid.rowCount() && m_grid.rowId(at) == id)
+                return at;
+    return -1;
 }
 
 void GridModel::setColumnAlignment(int column, Qt::Alignment alignment)
@@ -209,7 +280,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 
 bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || m_moving)
+    if (!index.isValid() || m_moving || m_shifting)
         return false;
     const int column = index.column();
     const int row = gridRow(index);

@@ -49,6 +49,10 @@ private:
     // table made longer fills with copies of one blank row).
     using RowKey = QPair<quint64, int>;
     std::vector<RowKey> keysOfGridRows() const;
+    static constexpr int MostRowsInARun = 16;
+    bool replaceOneRunOfRows();
+    int shiftedGridRow(int shownRow) const;
+    void emitAllCellsChanged();
     void removeRowsNoLongerThere(const QHash<RowKey, int> &next);
     void moveKeptRows(const QHash<RowKey, int> &next);
     void insertNewRows(const std::vector<RowKey> &next);
@@ -57,6 +61,7 @@ private:
     std::vector<RowKey> m_shown; // the rows the views know, in their order
     quint64 m_shownStamp = 0;
     const QHash<RowKey, int> *m_moving = nullptr; // while refresh() is under way: each key's new place
+    bool m_shifting = false;                      // while one run of rows is being replaced
     int m_shownColumns = 0;
     QHash<int, Qt::Alignment> m_alignment; // by column; left where none is set
 };

@@ -11,6 +11,8 @@ GridView::GridView(core::Grid &grid, QWidget *parent)
 {
     setModel(m_model);
     setItemDelegate(m_delegate);
+    // The cells keep their gap for the grid lines, which the delegate draws.
+    setGridStyle(Qt::NoPen);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
