@@ -50,10 +50,17 @@ QByteArray layoutBytes(const std::vector<quint64> &layout)
     return bytes;
 }
 
-// The stamps that one layout has and the other has not, counted as often as they occur.
-void difference(std::vector<quint64> a, std::vector<quint64> b, std::vector<quint64> &onlyInA,
+// The stamps that one layout has and the other has not, counted as often as they occur. Most
+// actions change a table in one place: the stamps both begin and end with are left out before
+// the rest is sorted.
+void difference(const std::vector<quint64> &layoutA, const std::vector<quint64> &layoutB, std::vector<quint64> &onlyInA,
                 std::vector<quint64> &onlyInB)
 {
+    const auto [firstA, firstB] = std::mismatch(layoutA.begin(), layoutA.end(), layoutB.begin(), layoutB.end());
+    const auto [lastA, lastB] = std::mismatch(layoutA.rbegin(), std::make_reverse_iterator(firstA), layoutB.rbegin(),
+                                              std::make_reverse_iterator(firstB));
+    std::vector<quint64> a(firstA, lastA.base());
+    std::vector<quint64> b(firstB, lastB.base());
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyInA));
