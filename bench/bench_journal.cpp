@@ -8,6 +8,7 @@
 #include "BenchEvent.h"
 #include "BenchSupport.h"
 #include "command/History.h"
+#include "core/ParticipantTables.h"
 #include "core/RunData.h"
 #include "journal/EventJournal.h"
 #include "journal/JournalReader.h"
@@ -77,6 +78,44 @@ double timed(int participants, const Work &work, const journal::EventJournal::Du
             history->markWritten();
         },
         Runs);
+}
+
+// Commands one after another on one event of 10,000 participants, each with its history record
+// and the journal's record after it, as in a busy race: the median milliseconds of the records
+// alone. The figures above time one command on an event just set up and recorded whole.
+double recordsInARow(const char *command, const journal::EventJournal::Durability durability)
+{
+    core::RunData run;
+    fillEvent(run.event, 10000);
+    command::History history(run);
+    QTemporaryDir folder;
+    journal::EventJournal journal(folder.path(), QDateTime::currentDateTime(), QStringLiteral("fresh"));
+    journal.setDurability(durability);
+    QString error;
+    journal.record(run.event, run.screen, QDateTime::currentDateTime(), error);
+    SilentPrompter prompter;
+    timing::InstantToneOutput tones;
+    const bool start = QLatin1String(command) == QLatin1String("START");
+    return medianMs(
+        [&] {
+            if (start) {
+                timing::recordStart(run.event, run.screen, run.event.EntList.rowCount() / 2, prompter, tones, {});
+                return;
+            }
+            for (int row = run.event.StartList.rowCount() / 2; row < run.event.StartList.rowCount(); ++row)
+                if (run.event.StartList.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Started) {
+                    timing::recordFinish(run.event, row, prompter, tones);
+                    return;
+                }
+        },
+        [&] {
+            history.record(QStringLiteral("command"), {}, {}, QDateTime::currentDateTime());
+            if (!journal.record(run.event, run.screen, QDateTime::currentDateTime(), error,
+                                history.unwrittenRecords(journal.needsWholeHistory())))
+                std::fprintf(stderr, "journal: %s\n", qPrintable(error));
+            history.markWritten();
+        },
+        25);
 }
 
 qint64 journalBytes(const QString &path)
@@ -184,6 +223,14 @@ int main(int argc, char *argv[])
                         journaled, journaled / without, crashSafe, crashSafe / without, 16);
         }
     }
+
+    std::printf("\nCommands in a row on one event of 10,000 participants: the history's and the journal's\n"
+                "records of each, ms, median of 25\n\n");
+    std::printf("| %-18s | %8s | %10s |\n", "command", "journal", "crash-safe");
+    std::printf("|--------------------|----------|------------|\n");
+    for (const char *command : {"START", "FINISH"})
+        std::printf("| %-18s | %8.2f | %10.2f |\n", command, recordsInARow(command, powerCut),
+                    recordsInARow(command, crash));
 
     std::printf("\n| %-52s | %8s | %7s |\n", "record and recovery", "ms", "aim ms");
     std::printf("|------------------------------------------------------|----------|---------|\n");
