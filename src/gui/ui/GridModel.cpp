@@ -4,10 +4,9 @@
 
 #include <algorithm>
 
-#include <QScopedValueRollback>
-
 #include <QBrush>
 #include <QColor>
+#include <QScopedValueRollback>
 #include <QSize>
 
 namespace {
