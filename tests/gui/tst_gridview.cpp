@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -176,8 +177,9 @@ void TestGridView::refreshFollowsRowsAddedAndRemoved()
 void TestGridView::refreshKeepsTheCurrentParticipant_data()
 {
     QTest::addColumn<TableChange>("change");
-    const auto removeNamed = [](std::initializer_list<int> numbers) {
-        return TableChange([numbers](core::Grid &grid) {
+    const auto removeNamed = [](std::initializer_list<int> listed) {
+        // Kept by the change as its own copy: the list's numbers are gone once the row is made.
+        return TableChange([numbers = std::vector<int>(listed)](core::Grid &grid) {
             grid.removeRowsWhere([&](int row) {
                 for (int n : numbers)
                     if (grid.cell(core::EntrantColumn::Surname, row) ==
