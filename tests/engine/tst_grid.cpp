@@ -142,6 +142,8 @@ private slots:
     void headerOnlyTable();
     void rowBytesKeepTheirLayout_data();
     void rowBytesKeepTheirLayout();
+    void rowBytesOutOfRangeAreRefused_data();
+    void rowBytesOutOfRangeAreRefused();
     void aRowKeepsItsIdentity_data();
     void aRowKeepsItsIdentity();
 };
@@ -435,6 +437,34 @@ void TestGrid::rowBytesKeepTheirLayout()
     // Cut short anywhere, a row is refused rather than read as another.
     for (qsizetype size = 0; size < written.size(); ++size)
         QVERIFY(!core::Grid::fromBytes(grid.settingsBytes(), {grid.rowBytes(0), written.left(size)}));
+}
+
+// The start of a row of the compact layout: the mark, three null cells and no row colour; the
+// count of decorations and the decorations follow.
+QByteArray threeNullCells()
+{
+    return QByteArray::fromHex("010300000000");
+}
+
+// Rows of the compact layout that read to their end but hold what no table row can: refused.
+void TestGrid::rowBytesOutOfRangeAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray cells = threeNullCells();
+    QTest::newRow("a decoration before the first column") << cells + QByteArray::fromHex("01ffffffff0f00");
+    QTest::newRow("a decoration past the last column") << cells + QByteArray::fromHex("010300");
+    QTest::newRow("more decorations than columns") << cells + QByteArray::fromHex("04");
+    QTest::newRow("flags no decoration has") << cells + QByteArray::fromHex("010010");
+    QTest::newRow("more cells than the table has") << QByteArray::fromHex("01040000000000");
+    QTest::newRow("a number longer than five bytes") << QByteArray::fromHex("0183808080808000");
+}
+
+void TestGrid::rowBytesOutOfRangeAreRefused()
+{
+    QFETCH(QByteArray, bytes);
+    const core::Grid grid = smallTable();
+    QVERIFY(core::Grid::fromBytes(grid.settingsBytes(), {grid.rowBytes(0), threeNullCells() + '\0'}));
+    QVERIFY(!core::Grid::fromBytes(grid.settingsBytes(), {grid.rowBytes(0), bytes}));
 }
 
 void TestGrid::aRowKeepsItsIdentity_data()

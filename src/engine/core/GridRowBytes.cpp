@@ -202,7 +202,7 @@ std::optional<Grid::Row> Grid::rowFromBytes(const QByteArray &bytes, int columns
         Decoration d;
         d.column = int(in.number());
         const quint8 flags = in.byte();
-        if (d.column >= columns || flags > (HasButton | HasCheckBox | Checked | HasColour))
+        if (d.column < 0 || d.column >= columns || flags > (HasButton | HasCheckBox | Checked | HasColour))
             return std::nullopt;
         if (flags & HasButton) {
             CellButton button;
