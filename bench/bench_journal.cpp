@@ -42,6 +42,28 @@ registration::EntryForm entrant(int n)
     return form;
 }
 
+// What the window does when a command ends: the command's record in the history, then the
+// journal's record of the event and of the history's new lines.
+void recordCommand(core::RunData &run, command::History &history, journal::EventJournal &journal)
+{
+    history.record(QStringLiteral("command"), {}, {}, QDateTime::currentDateTime());
+    QString error;
+    if (!journal.record(run.event, run.screen, QDateTime::currentDateTime(), error,
+                        history.unwrittenRecords(journal.needsWholeHistory())))
+        std::fprintf(stderr, "journal: %s\n", qPrintable(error));
+    history.markWritten();
+}
+
+// FINISH of the first runner still out from the given row of the Started table on.
+void finishFirstRunnerFrom(core::Event &event, int row, core::Prompter &prompter, timing::ToneOutput &tones)
+{
+    for (; row < event.StartList.rowCount(); ++row)
+        if (event.StartList.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Started) {
+            timing::recordFinish(event, row, prompter, tones);
+            return;
+        }
+}
+
 // The median milliseconds of work on an event of n participants and its record in the history,
 // with the journal's record after it when a durability is given; the journal has recorded the
 // event before, untimed.
@@ -69,13 +91,10 @@ double timed(int participants, const Work &work, const journal::EventJournal::Du
         },
         [&] {
             work(*run);
-            history->record(QStringLiteral("command"), {}, {}, QDateTime::currentDateTime());
-            if (!journal)
-                return;
-            if (!journal->record(run->event, run->screen, QDateTime::currentDateTime(), error,
-                                 history->unwrittenRecords(journal->needsWholeHistory())))
-                std::fprintf(stderr, "journal: %s\n", qPrintable(error));
-            history->markWritten();
+            if (journal)
+                recordCommand(*run, *history, *journal);
+            else
+                history->record(QStringLiteral("command"), {}, {}, QDateTime::currentDateTime());
         },
         Runs);
 }
@@ -98,24 +117,12 @@ double recordsInARow(const char *command, const journal::EventJournal::Durabilit
     const bool start = QLatin1String(command) == QLatin1String("START");
     return medianMs(
         [&] {
-            if (start) {
+            if (start)
                 timing::recordStart(run.event, run.screen, run.event.EntList.rowCount() / 2, prompter, tones, {});
-                return;
-            }
-            for (int row = run.event.StartList.rowCount() / 2; row < run.event.StartList.rowCount(); ++row)
-                if (run.event.StartList.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Started) {
-                    timing::recordFinish(run.event, row, prompter, tones);
-                    return;
-                }
+            else
+                finishFirstRunnerFrom(run.event, run.event.StartList.rowCount() / 2, prompter, tones);
         },
-        [&] {
-            history.record(QStringLiteral("command"), {}, {}, QDateTime::currentDateTime());
-            if (!journal.record(run.event, run.screen, QDateTime::currentDateTime(), error,
-                                history.unwrittenRecords(journal.needsWholeHistory())))
-                std::fprintf(stderr, "journal: %s\n", qPrintable(error));
-            history.markWritten();
-        },
-        25);
+        [&] { recordCommand(run, history, journal); }, 25);
 }
 
 qint64 journalBytes(const QString &path)
@@ -149,11 +156,7 @@ void recoveryAfterManyActions()
         record();
     }
     for (int n = 0; n < 4000; ++n) {
-        for (int row = 1 + n * 17 % (event.StartList.rowCount() - 1); row < event.StartList.rowCount(); ++row)
-            if (event.StartList.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Started) {
-                timing::recordFinish(event, row, prompter, tones);
-                break;
-            }
+        finishFirstRunnerFrom(event, 1 + n * 17 % (event.StartList.rowCount() - 1), prompter, tones);
         record();
     }
 

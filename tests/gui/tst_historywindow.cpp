@@ -96,6 +96,18 @@ QByteArray stateOf(TDezi5Frm &window)
 
 using Command = std::function<void(TDezi5Frm &, CrashAtQuestion &)>;
 
+// A set written with one button, a START after it, and the set taken in again with another: the
+// taking in asks its question halfway.
+Command takingInASetWrittenEarlier(const char *writeButton, const char *detailsFileEnd, const char *takeButton)
+{
+    return [=](TDezi5Frm &w, CrashAtQuestion &p) {
+        control<QPushButton>(&w, writeButton)->click();
+        w.EntListButtonClick(core::EntrantColumn::StFin, 1);
+        p.answerOpenFile(QDir(w.paths().backuppath).filePath(w.event().fnroot + QLatin1String(detailsFileEnd)));
+        control<QPushButton>(&w, takeButton)->click();
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
@@ -209,23 +221,15 @@ void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand_data()
         w.event().details.map = QStringLiteral("Tidewater Dunes");
         w.StartBtnClick();
     });
-    QTest::newRow("Restore's Backup Details") << "Backup Details" << Command([](TDezi5Frm &w, CrashAtQuestion &p) {
-        control<QPushButton>(&w, "BUT02Btn")->click();
-        w.EntListButtonClick(core::EntrantColumn::StFin, 1);
-        p.answerOpenFile(QDir(w.paths().backuppath).filePath(w.event().fnroot + QStringLiteral("_EDs.BAK")));
-        control<QPushButton>(&w, "RestoreBtn")->click();
-    });
+    QTest::newRow("Restore's Backup Details")
+        << "Backup Details" << takingInASetWrittenEarlier("BUT02Btn", "_EDs.BAK", "RestoreBtn");
     QTest::newRow("Load Names to Start List") << "Loading Complete" << Command([](TDezi5Frm &w, CrashAtQuestion &) {
         core::Grid &preEntries = w.event().PrentTbl;
         preEntries.setRows({{"Surname", "First Name", "Club", "Course"}, {"Dunn", "Amy", "BRK", "Long"}});
         w.LoadBtnClick();
     });
-    QTest::newRow("Load a Setup") << "Setup details Loaded" << Command([](TDezi5Frm &w, CrashAtQuestion &p) {
-        control<QPushButton>(&w, "SaveSupBtn")->click();
-        w.EntListButtonClick(core::EntrantColumn::StFin, 1);
-        p.answerOpenFile(QDir(w.paths().backuppath).filePath(w.event().fnroot + QStringLiteral("_EDs.SET")));
-        control<QPushButton>(&w, "LoadSupBtn")->click();
-    });
+    QTest::newRow("Load a Setup") << "Setup details Loaded"
+                                  << takingInASetWrittenEarlier("SaveSupBtn", "_EDs.SET", "LoadSupBtn");
 }
 
 // Whatever the window does while a command waits on a question, the journal holds the event as

@@ -68,7 +68,6 @@ void TDezi5Frm::startHistory(const std::vector<QByteArray> &recoveredLines)
 
 void TDezi5Frm::keepApartFromCommand()
 {
-    buildParticipantPages();
     // What changed since the last command and is no part of this one stays apart from it, and is
     // in the journal before the command begins, so that a kill inside the command recovers the
     // event as it stood just before it. The row a START marks while its signal sounds is that
@@ -81,7 +80,6 @@ void TDezi5Frm::keepApartFromCommand()
 void TDezi5Frm::recordCommand(const QString &name, const QString &participants, const QString &description,
                               command::History::Undoable undoable)
 {
-    buildParticipantPages();
     if (!m_history || m_commandDepth > 0)
         return;
     if (m_history->record(name, participants, description, QDateTime::currentDateTime(), undoable))
@@ -100,7 +98,7 @@ void TDezi5Frm::detailTyped(const QString &field, const QString &value)
 void TDezi5Frm::runCommand(const QString &name, const std::function<CommandText()> &work,
                            command::History::Undoable undoable, CommandStart start)
 {
-    buildParticipantPages();
+    buildParticipantPages(); // a command may show what it did on any of them
     if (start == CommandStart::BeforeWork)
         keepApartFromCommand();
     ++m_commandDepth;
