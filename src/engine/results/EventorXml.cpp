@@ -222,7 +222,7 @@ QStringList BuildEventorXml(const RankedResults &results, const EventorXmlContex
         QString(),
         QStringLiteral("<ResultList xmlns=\"http://www.orienteering.org/datastandard/3.0\""),
         QStringLiteral("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" iofVersion=\"3.0\""),
-        QStringLiteral("creator=\"Quillfen Program 5.2\" status=\"Complete\""),
+        QStringLiteral("creator=\"Quillfen Program 5.2\" status=\"") + xmlEscaped(context.status) + u'"',
         QString(),
         QStringLiteral("createTime=\"") + isoMoment(context.createTime.toTimeZone(context.zone)) +
             QStringLiteral("\">"),
@@ -298,13 +298,19 @@ QByteArray latin1WithReferences(const QString &text)
     return bytes;
 }
 
-bool writeEventorXml(const QStringList &lines, QIODevice &device)
+QByteArray eventorXmlBytes(const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
         bytes += latin1WithReferences(line);
         bytes += "\r\n";
     }
+    return bytes;
+}
+
+bool writeEventorXml(const QStringList &lines, QIODevice &device)
+{
+    const QByteArray bytes = eventorXmlBytes(lines);
     return device.write(bytes) == bytes.size();
 }
 

@@ -27,6 +27,8 @@ struct EventorXmlContext
     QDateTime COpen;      // Start Event; the event's start time when no result row has one
     QDateTime createTime; // the moment the document is made
     QTimeZone zone;       // the zone the times of day are local to
+    // "Complete" for the results of a finished event; "Snapshot" for a list taken while it runs.
+    QString status = QStringLiteral("Complete");
 };
 
 // "+hh:mm", "-hh:mm", or "Z" at UTC.
@@ -48,6 +50,7 @@ QStringList BuildEventorXml(const RankedResults &results, const EventorXmlContex
 // Lines in ISO-8859-1, as the document declares, each ending with CR LF; characters beyond it
 // as character references.
 QByteArray latin1WithReferences(const QString &text);
+QByteArray eventorXmlBytes(const QStringList &lines);
 bool writeEventorXml(const QStringList &lines, QIODevice &device);
 
 } // namespace results

@@ -35,6 +35,12 @@ td.name span { white-space: nowrap; }
 td.speed { white-space: nowrap; }
 tr.unplaced td { color: #666; }
 td.none { color: #666; font-style: italic; }
+p.notice { margin: 0 0 1rem; color: #444; }
+button.finish { display: block; width: 100%; min-height: 45vh; margin: 0 0 1rem; font: inherit; font-size: 3rem;
+  font-weight: 700; color: #fff; background: #b3261e; border: none; border-radius: 1rem; }
+button.finish:active { background: #7d1a15; }
+p.outcome { font-size: 1.4rem; font-weight: 600; }
+ol.times { font-size: 1.2rem; font-variant-numeric: tabular-nums; }
 @media (max-width: 32rem) {
   body { padding: 0.5rem 0.4rem; }
   table, thead, tbody, tr.course, tr.course th { display: block; }
@@ -160,25 +166,39 @@ std::optional<core::Speed> finisherSpeed(const CourseEntry &course, const QStrin
     return core::speedOver(core::NumberValue(course.length), hours);
 }
 
-QString htmlResultsPage(const RankedResults &results)
+QString htmlPage(const QString &title, const QStringList &body, int refreshSeconds)
+{
+    QStringList lines{QStringLiteral("<!DOCTYPE html>"), QStringLiteral("<html lang=\"en\">"), QStringLiteral("<head>"),
+                      QStringLiteral("<meta charset=\"utf-8\">"),
+                      QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">")};
+    if (refreshSeconds > 0)
+        lines << QStringLiteral("<meta http-equiv=\"refresh\" content=\"%1\">").arg(refreshSeconds);
+    lines << element("title", xmlEscaped(title))
+          << QStringLiteral("<style>") + QLatin1String(pageStyle) + QStringLiteral("</style>")
+          << QStringLiteral("</head>") << QStringLiteral("<body>") << body << QStringLiteral("</body>")
+          << QStringLiteral("</html>") << QString();
+    return lines.join(u'\n');
+}
+
+QString resultsPageTitle(const RankedResults &results)
 {
     const QString title = titleOf(results.eventHeader);
+    return title.isEmpty() ? QStringLiteral("Results") : QStringLiteral("Results: ") + title;
+}
 
-    QStringList lines{
-        QStringLiteral("<!DOCTYPE html>"),
-        QStringLiteral("<html lang=\"en\">"),
-        QStringLiteral("<head>"),
-        QStringLiteral("<meta charset=\"utf-8\">"),
-        QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
-        element("title", xmlEscaped(title.isEmpty() ? QStringLiteral("Results") : QStringLiteral("Results: ") + title)),
-        QStringLiteral("<style>") + QLatin1String(pageStyle) + QStringLiteral("</style>"),
-        QStringLiteral("</head>"),
-        QStringLiteral("<body>"),
-        description(results.eventHeader)};
+QStringList htmlResultsBody(const RankedResults &results, const QString &notice)
+{
+    QStringList lines{description(results.eventHeader)};
+    if (!notice.isEmpty())
+        lines << element("p", xmlEscaped(notice), "notice");
     for (const RankedCourse &course : results.courses)
         lines << courseTable(course);
-    lines << QStringLiteral("</body>") << QStringLiteral("</html>") << QString();
-    return lines.join(u'\n');
+    return lines;
+}
+
+QString htmlResultsPage(const RankedResults &results)
+{
+    return htmlPage(resultsPageTitle(results), htmlResultsBody(results));
 }
 
 bool writeHtmlPage(const QString &page, QIODevice &device)

@@ -4,6 +4,7 @@
 #include "core/Speed.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,6 +22,16 @@ namespace results {
 // shows it (31.05 is 31 minutes 5 seconds). None for "dnf" and "mp", and where the length or the
 // time is no positive number. The page shows it as "10.6 km/h 5.6 min/km".
 std::optional<core::Speed> finisherSpeed(const CourseEntry &course, const QString &time);
+
+// A page in the results' look: its title, the lines of its body, and how often a browser should
+// load it again by itself (never when 0).
+QString htmlPage(const QString &title, const QStringList &body, int refreshSeconds = 0);
+
+// "Results: " and the event's name, or "Results" for an event without one.
+QString resultsPageTitle(const RankedResults &results);
+
+// The event's description, a line of notice below it when there is one, then a table per course.
+QStringList htmlResultsBody(const RankedResults &results, const QString &notice = {});
 
 // The page of the ranked results.
 QString htmlResultsPage(const RankedResults &results);

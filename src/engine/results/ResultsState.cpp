@@ -28,7 +28,13 @@ void ResultsState::release()
 
 EventorXmlContext xmlContext(const ResultsState &state)
 {
-    return {state.handOver.XmlEventName, state.handOver.eventDate, state.handOver.COpen, state.now(), state.zone};
+    EventorXmlContext context;
+    context.eventName = state.handOver.XmlEventName;
+    context.eventDate = state.handOver.eventDate;
+    context.COpen = state.handOver.COpen;
+    context.createTime = state.now();
+    context.zone = state.zone;
+    return context;
 }
 
 void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::function<void()> &built)

@@ -114,9 +114,12 @@ void finishTimeToScratchPad(core::Event &event, core::Prompter &prompter)
 {
     if (refuseWithoutClock(event, prompter))
         return;
-    const std::optional<QString> time = readClockOrReport(event, prompter);
-    if (!time)
-        return;
+    if (const std::optional<QString> time = readClockOrReport(event, prompter))
+        putTimeOnScratchPad(event, *time);
+}
+
+void putTimeOnScratchPad(core::Event &event, const QString &time)
+{
     core::Grid &pad = event.FinTble;
     const auto firstFree = [&pad] {
         for (int row = 0; row < pad.rowCount(); ++row)
@@ -127,7 +130,7 @@ void finishTimeToScratchPad(core::Event &event, core::Prompter &prompter)
     int row = firstFree();
     if (row == pad.rowCount())
         pad.setRowCount(row + 1); // every row holds a time still to be given: none is lost
-    pad.setCell(PadTimeColumn, row, *time);
+    pad.setCell(PadTimeColumn, row, time);
     event.counters.FinRow = firstFree();
 }
 

@@ -23,6 +23,10 @@ void recordFinish(core::Event &event, int row, core::Prompter &prompter, ToneOut
 // grows by a row rather than lose the time. Refused while the clock is not running.
 void finishTimeToScratchPad(core::Event &event, core::Prompter &prompter);
 
+// A time read from the race clock elsewhere (a finish button on a phone) into the pad's first
+// free row, as "Finish Time to ScratchPad" puts it.
+void putTimeOnScratchPad(core::Event &event, const QString &time);
+
 // A name picked beside a time on the pad: the time becomes that participant's finish. A pad row
 // without a time is refused with a message; the name goes back to the list and the participant
 // runs on.

@@ -27,25 +27,37 @@ qint64 tenthsOut(const core::Event &event, const QString &start)
     return event.clock.ElapsedTenths() - startTenths;
 }
 
+std::vector<RunnerOut> runnersOut(const core::Event &event)
+{
+    const core::Grid &started = event.StartList;
+    std::vector<RunnerOut> out;
+    for (int r = 1; r < started.rowCount(); ++r) {
+        if (started.isBlankRow(r) || !started.cell(core::EntrantColumn::Time, r).isEmpty())
+            continue;
+        const QString start = started.cell(core::EntrantColumn::Start, r);
+        out.push_back({started.cell(core::EntrantColumn::Surname, r), started.cell(core::EntrantColumn::FirstName, r),
+                       started.cell(core::EntrantColumn::Course, r), start, tenthsOut(event, start)});
+    }
+    return out;
+}
+
 std::vector<StillOutPage> stillOutPages(const core::Event &event)
 {
     const core::Grid &courses = event.courseTable;
-    const core::Grid &started = event.StartList;
     const int pages = std::clamp(std::min(event.counters.ncs, courses.rowCount() - 1), 0, StillOutPageCount);
+    const std::vector<RunnerOut> out = runnersOut(event);
 
     std::vector<StillOutPage> result(static_cast<size_t>(pages));
     for (int k = 1; k <= pages; ++k) {
         StillOutPage &page = result[size_t(k - 1)];
         page.caption = courses.cell(core::CourseColumn::Name, k);
-        for (int r = 1; r < started.rowCount(); ++r) {
-            if (started.isBlankRow(r) || started.cell(core::EntrantColumn::Course, r) != page.caption ||
-                !started.cell(core::EntrantColumn::Time, r).isEmpty())
+        for (const RunnerOut &runner : out) {
+            if (runner.course != page.caption)
                 continue;
             const int row = page.table.addRow();
-            page.table.setCell(StillOutColumn::Surname, row, started.cell(core::EntrantColumn::Surname, r));
-            page.table.setCell(StillOutColumn::FirstName, row, started.cell(core::EntrantColumn::FirstName, r));
-            page.table.setCell(StillOutColumn::ElapsedTime, row,
-                               core::FormatOTime(tenthsOut(event, started.cell(core::EntrantColumn::Start, r))));
+            page.table.setCell(StillOutColumn::Surname, row, runner.surname);
+            page.table.setCell(StillOutColumn::FirstName, row, runner.firstName);
+            page.table.setCell(StillOutColumn::ElapsedTime, row, core::FormatOTime(runner.tenthsOut));
         }
     }
     return result;

@@ -36,10 +36,23 @@ struct StillOutPage
 // switch-on moment, so that the whole race time shows.
 qint64 tenthsOut(const core::Event &event, const QString &start);
 
+// A participant still out: started, with no time yet.
+struct RunnerOut
+{
+    QString surname;
+    QString firstName;
+    QString course;
+    QString start;
+    qint64 tenthsOut = 0;
+};
+
+// Everyone out now, on any course, in the Started table's order: rows whose Time is empty. Rows
+// finished ("X") or not finished ("9999") have a Time.
+std::vector<RunnerOut> runnersOut(const core::Event &event);
+
 // Who is out now on each of the first three courses of the course table, in the Started
-// table's order: rows whose Course is the course's name exactly, letter case included, and whose
-// Time is empty. Rows finished ("X") or not finished ("9999") have a Time. Fewer courses give
-// fewer pages.
+// table's order: the runners out whose Course is the course's name exactly, letter case
+// included. Fewer courses give fewer pages.
 std::vector<StillOutPage> stillOutPages(const core::Event &event);
 
 } // namespace tools

@@ -84,6 +84,7 @@ void TDezi5Frm::recordCommand(const QString &name, const QString &participants, 
         return;
     if (m_history->record(name, participants, description, QDateTime::currentDateTime(), undoable))
         showLastCommand();
+    tellPhonesOfChange();
     recordInJournal();
 }
 
@@ -93,6 +94,7 @@ void TDezi5Frm::detailTyped(const QString &field, const QString &value)
         return;
     if (m_history->recordTyping(QStringLiteral("Event Details"), field, value, QDateTime::currentDateTime()))
         showLastCommand();
+    tellPhonesOfChange();
 }
 
 void TDezi5Frm::runCommand(const QString &name, const std::function<CommandText()> &work,
@@ -166,6 +168,7 @@ void TDezi5Frm::stepThroughHistory(command::Record::Kind kind)
     registration::tieGroupSelectionToRows(m_run.event, m_run.screen);
     showWholeEvent();
     showLastCommand();
+    tellPhonesOfChange();
     recordInJournal();
 }
 

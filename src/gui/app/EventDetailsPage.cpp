@@ -5,6 +5,7 @@
 #include "TDezi5Frm.h"
 #include "core/ParticipantTables.h"
 #include "core/TextFile.h"
+#include "live/LivePanel.h"
 #include "ui/GridModel.h"
 #include "ui/GridView.h"
 
@@ -206,6 +207,7 @@ void TDezi5Frm::layOutEventDetails(QWidget *details, QFormLayout *form, QToolBut
     helpRow->addWidget(help);
     courseSide->addLayout(helpRow);
     courseSide->addWidget(m_courseTable, 1);
+    courseSide->addWidget(m_livePanel);
 
     auto *formColumn = new QVBoxLayout;
     formColumn->addLayout(form);
@@ -225,6 +227,7 @@ QWidget *TDezi5Frm::buildEventDetailsPage()
     auto *details = new QWidget(page);
     QFormLayout *form = eventDetailsForm(details);
     createCourseTable(details);
+    createLivePanel(details);
     QToolButton *help = helpButton(details);
     QHBoxLayout *buttons = eventDetailsButtonRow();
     layOutEventDetails(details, form, help, buttons);

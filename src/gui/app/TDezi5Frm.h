@@ -4,6 +4,7 @@
 #include "command/History.h"
 #include "core/RunData.h"
 #include "core/SleepWatch.h"
+#include "live/LiveSite.h"
 
 #include <QMainWindow>
 
@@ -40,6 +41,8 @@ class QToolButton;
 class SplashPanel;
 class EventHistoryWindow;
 class SecondaryWindows;
+class LivePanel;
+class QTimer;
 
 // The main window: owns the event's data for the whole run and shows it on five pages, Event
 // Details, Entered, Pre-Entry List, Started and Finished. Each handler hands its work to an
@@ -74,6 +77,7 @@ public:
     void setSleepWatch(const core::SleepWatch &watch) { m_sleepWatch = watch; }
     const journal::EventJournal *journal() const { return m_journal.get(); }
     const command::History *history() const { return m_history.get(); }
+    const LivePanel *livePanel() const { return m_livePanel; }
 
 public slots:
     // Handlers the tests and the screenshot tour press directly, as the operator would.
@@ -196,6 +200,14 @@ private:
     void showLastCommand();
     void stepThroughHistory(command::Record::Kind kind);
 
+    // Live results: the pages follow each change; a press of the officials' finish button reads
+    // the race clock when it arrives and puts the time on the scratch pad as its own command, at
+    // once, or once the command or question under way has ended.
+    void createLivePanel(QWidget *details);
+    void tellPhonesOfChange();
+    live::PadPress finishFromPhone(const QString &phone);
+    void putPhoneFinishesOnPad();
+
     // Shows the data as the operations left it.
     void showDetails();
     void showPickLists();
@@ -257,4 +269,13 @@ private:
     GroupPanel *m_groupPanel = nullptr;
     quint64 m_groupPanelStamp = 0; // the Entered table's stamp when the panel's list was last made
     QPushButton *m_timerSwitch = nullptr;
+
+    struct PhoneFinish
+    {
+        QString time;
+        QString phone;
+    };
+    LivePanel *m_livePanel = nullptr;
+    std::vector<PhoneFinish> m_phoneFinishes; // times read, waiting for the operator's command to end
+    QTimer *m_phoneFinishWait = nullptr;
 };

@@ -1,0 +1,152 @@
+#include "LivePages.h"
+
+#include "core/Event.h"
+#include "core/TimeTexts.h"
+#include "results/Compilation.h"
+#include "results/EventorXml.h"
+#include "results/HtmlResults.h"
+#include "results/ResultTexts.h"
+#include "tools/StillOut.h"
+
+#include <algorithm>
+
+namespace live {
+
+namespace {
+
+// The still-out page's times move on with the clock: it is built again at most once a second.
+constexpr qint64 StillOutAgeMs = 1000;
+
+QString element(const QString &tag, const QString &escapedText, const QString &classes = {})
+{
+    const QString open =
+        classes.isEmpty() ? QStringLiteral("<%1>").arg(tag) : QStringLiteral("<%1 class=\"%2\">").arg(tag, classes);
+    return open + escapedText + QStringLiteral("</%1>").arg(tag);
+}
+
+QString eventTitle(const core::Event &event)
+{
+    const QString name = event.details.eventName.trimmed();
+    return name.isEmpty() ? QString() : QStringLiteral(": ") + name;
+}
+
+// The links between the two pages for spectators.
+QString pageLinks()
+{
+    return QStringLiteral("<p class=\"notice\"><a href=\"/\">Results</a> · <a href=\"/out\">Still out</a></p>");
+}
+
+} // namespace
+
+QString provisionalResultsPage(const core::Event &event, const QDateTime &lastChange)
+{
+    results::ResultsHandOver handOver = results::takeHandOver(event);
+    const results::RankedResults ranked = results::rankResults(handOver);
+    const QString notice =
+        QStringLiteral("Provisional results, last change ") + lastChange.toString(QStringLiteral("HH:mm:ss"));
+    return results::htmlPage(results::resultsPageTitle(ranked),
+                             QStringList{pageLinks()} + results::htmlResultsBody(ranked, notice), PageRefreshSeconds);
+}
+
+QString stillOutPage(const core::Event &event, const QDateTime &now)
+{
+    std::vector<tools::RunnerOut> out = tools::runnersOut(event);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const tools::RunnerOut &a, const tools::RunnerOut &b) { return a.tenthsOut > b.tenthsOut; });
+
+    QStringList lines{
+        pageLinks(),
+        element(QStringLiteral("h1"), results::xmlEscaped(QStringLiteral("Still out") + eventTitle(event))),
+        element(QStringLiteral("p"),
+                results::xmlEscaped(
+                    QStringLiteral("%1 out at %2").arg(out.size()).arg(now.toString(QStringLiteral("HH:mm:ss")))),
+                QStringLiteral("notice")),
+        QStringLiteral("<table>"),
+        QStringLiteral("<thead><tr><th class=\"name\" scope=\"col\">Name</th><th scope=\"col\">Course</th>"
+                       "<th class=\"time\" scope=\"col\">Start</th><th class=\"time\" scope=\"col\">Out</th>"
+                       "</tr></thead>"),
+        QStringLiteral("<tbody>")};
+    for (const tools::RunnerOut &runner : out) {
+        const QString name = (runner.firstName.trimmed() + u' ' + runner.surname.trimmed()).trimmed();
+        lines << QStringLiteral("<tr>") +
+                     element(QStringLiteral("td"), results::xmlEscaped(name), QStringLiteral("name")) +
+                     element(QStringLiteral("td"), results::xmlEscaped(runner.course.trimmed())) +
+                     element(QStringLiteral("td"), results::xmlEscaped(runner.start), QStringLiteral("time")) +
+                     element(QStringLiteral("td"), results::xmlEscaped(core::FormatOTime(runner.tenthsOut)),
+                             QStringLiteral("time")) +
+                     QStringLiteral("</tr>");
+    }
+    if (out.empty())
+        lines << QStringLiteral("<tr><td class=\"none\" colspan=\"4\">Nobody is out</td></tr>");
+    lines << QStringLiteral("</tbody>") << QStringLiteral("</table>");
+    return results::htmlPage(QStringLiteral("Still out") + eventTitle(event), lines, PageRefreshSeconds);
+}
+
+QByteArray resultListSnapshot(const core::Event &event, const QDateTime &now, const QTimeZone &zone)
+{
+    results::ResultsHandOver handOver = results::takeHandOver(event);
+    results::EventorXmlContext context;
+    context.eventName = handOver.XmlEventName;
+    context.eventDate = handOver.eventDate;
+    context.COpen = handOver.COpen;
+    context.createTime = now;
+    context.zone = zone;
+    context.status = QStringLiteral("Snapshot");
+    return results::eventorXmlBytes(results::BuildEventorXml(results::rankResults(handOver), context));
+}
+
+QString finishPadPage(const QString &key, const QString &outcome, const QStringList &recorded)
+{
+    const QString action = QStringLiteral("/pad?key=") + results::xmlEscaped(key);
+    QStringList lines{QStringLiteral("<form method=\"post\" action=\"%1\">").arg(action),
+                      QStringLiteral("<button type=\"submit\" class=\"finish\">FINISH</button>"),
+                      QStringLiteral("</form>")};
+    if (!outcome.isEmpty())
+        lines << element(QStringLiteral("p"), results::xmlEscaped(outcome), QStringLiteral("outcome"));
+    if (!recorded.isEmpty()) {
+        lines << QStringLiteral("<h2>Recorded from this phone</h2>") << QStringLiteral("<ol class=\"times\">");
+        for (const QString &time : recorded)
+            lines << element(QStringLiteral("li"), results::xmlEscaped(time));
+        lines << QStringLiteral("</ol>");
+    }
+    return results::htmlPage(QStringLiteral("FINISH"), lines);
+}
+
+QString refusalPage(const QString &title, const QString &text)
+{
+    return results::htmlPage(title, {element(QStringLiteral("h1"), results::xmlEscaped(title)),
+                                     element(QStringLiteral("p"), results::xmlEscaped(text))});
+}
+
+LivePages::LivePages(const core::Event &event, QTimeZone zone)
+    : m_event(event), m_zone(std::move(zone)), m_lastChange(QDateTime::currentDateTime())
+{}
+
+void LivePages::eventChanged(const QDateTime &when)
+{
+    ++m_version;
+    m_lastChange = when;
+}
+
+QByteArray LivePages::results()
+{
+    if (m_results.version != m_version)
+        m_results = {provisionalResultsPage(m_event, m_lastChange).toUtf8(), m_version, 0};
+    return m_results.bytes;
+}
+
+QByteArray LivePages::stillOut(qint64 steadyMs)
+{
+    if (m_stillOut.version != m_version || steadyMs - m_stillOut.builtMs >= StillOutAgeMs)
+        m_stillOut = {stillOutPage(m_event, QDateTime::currentDateTime()).toUtf8(), m_version, steadyMs};
+    return m_stillOut.bytes;
+}
+
+QByteArray LivePages::resultList()
+{
+    if (m_resultList.version != m_version)
+        m_resultList = {resultListSnapshot(m_event, QDateTime::currentDateTime(), m_zone), m_version, 0};
+    return m_resultList.bytes;
+}
+
+} // namespace live

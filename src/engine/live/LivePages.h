@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+
+namespace core {
+struct Event;
+}
+
+namespace live {
+
+// The pages the program serves to phones on the event's network while it runs: the results so
+// far, who is still out, the IOF result list, and the officials' finish button. They share the
+// look of the saved results page, need no script, and reload themselves every 30 seconds.
+
+inline constexpr int PageRefreshSeconds = 30;
+
+// "/": the results so far per course, ranked as Produce Results ranks them, from the Finished
+// table as it stands, with the time of day of the event's last change.
+QString provisionalResultsPage(const core::Event &event, const QDateTime &lastChange);
+
+// "/out": everyone started and not yet finished, on any course, with the time each has been out,
+// longest first.
+QString stillOutPage(const core::Event &event, const QDateTime &now);
+
+// "/results.xml": the IOF XML 3.0 result list, built as the Eventor file is but marked as a
+// snapshot, in the bytes the document declares.
+QByteArray resultListSnapshot(const core::Event &event, const QDateTime &now, const QTimeZone &zone);
+
+// The officials' finish button: one big "FINISH" that posts to the page's own address, the
+// outcome of the last press when there was one, and the times recorded from this phone, latest
+// first.
+QString finishPadPage(const QString &key, const QString &outcome, const QStringList &recorded);
+
+// A short page for a refused request.
+QString refusalPage(const QString &title, const QString &text);
+
+// The pages as the server hands them out: each built from the event again only when it has
+// changed since, and the still-out page also as its times move on, so that hundreds of phones
+// polling cost the window almost nothing.
+class LivePages
+{
+public:
+    explicit LivePages(const core::Event &event, QTimeZone zone = QTimeZone::systemTimeZone());
+
+    // The event changed at this moment: the next request builds its page afresh.
+    void eventChanged(const QDateTime &when);
+
+    QByteArray results();
+    QByteArray stillOut(qint64 steadyMs);
+    QByteArray resultList();
+
+private:
+    struct Cached
+    {
+        QByteArray bytes;
+        qint64 version = -1;
+        qint64 builtMs = 0;
+    };
+
+    const core::Event &m_event;
+    QTimeZone m_zone;
+    qint64 m_version = 0;
+    QDateTime m_lastChange;
+    Cached m_results;
+    Cached m_stillOut;
+    Cached m_resultList;
+};
+
+} // namespace live

@@ -1,0 +1,134 @@
+#include "LiveSite.h"
+
+#include "LivePages.h"
+
+#include <QRandomGenerator>
+
+namespace live {
+
+namespace {
+
+const QByteArray HtmlType = QByteArrayLiteral("text/html; charset=utf-8");
+const QByteArray XmlType = QByteArrayLiteral("application/xml; charset=ISO-8859-1");
+
+// Phones that have sent nothing for this long and recorded no time are forgotten once many are
+// known, so that a stream of made-up addresses cannot fill the memory.
+constexpr qint64 ForgetAfterMs = 60'000;
+constexpr qsizetype PhonesKept = 4096;
+
+Reply page(int status, const QString &html)
+{
+    return {status, HtmlType, html.toUtf8()};
+}
+
+Reply refusal(int status, const QString &title, const QString &text)
+{
+    return page(status, refusalPage(title, text));
+}
+
+// The value of the first "key" item of a query, as sent.
+QByteArray keyOf(const QByteArray &query)
+{
+    for (const QByteArray &item : query.split('&'))
+        if (item.startsWith("key="))
+            return item.mid(4);
+    return {};
+}
+
+} // namespace
+
+QByteArray makePadKey()
+{
+    quint64 bits[2];
+    QRandomGenerator::system()->fillRange(bits);
+    return QByteArray(reinterpret_cast<const char *>(bits), sizeof bits).toHex();
+}
+
+bool isPadKey(const QByteArray &given, const QByteArray &key)
+{
+    if (given.size() != key.size() || key.isEmpty())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < key.size(); ++i)
+        difference |= static_cast<unsigned char>(given[i] ^ key[i]);
+    return difference == 0;
+}
+
+LiveSite::LiveSite(LivePages &pages, QByteArray padKey, PressFinish pressFinish)
+    : m_pages(pages), m_padKey(std::move(padKey)), m_pressFinish(std::move(pressFinish))
+{}
+
+LiveSite::Phone &LiveSite::phoneAt(const QString &address, qint64 steadyMs)
+{
+    if (m_phones.size() >= PhonesKept && !m_phones.contains(address))
+        m_phones.removeIf([steadyMs](const QHash<QString, Phone>::iterator &it) {
+            return it->recorded.isEmpty() && steadyMs - it->lastRequestMs > ForgetAfterMs;
+        });
+    auto it = m_phones.find(address);
+    if (it == m_phones.end()) {
+        it = m_phones.insert(address, Phone{});
+        it->lastRequestMs = steadyMs;
+    }
+    return *it;
+}
+
+bool LiveSite::withinRate(Phone &phone, qint64 steadyMs) const
+{
+    const qint64 since = qMax<qint64>(0, steadyMs - phone.lastRequestMs);
+    phone.allowance = qMin<double>(RequestBurst, phone.allowance + since * RequestsPerSecond / 1000.0);
+    phone.lastRequestMs = qMax(phone.lastRequestMs, steadyMs);
+    if (phone.allowance < 1)
+        return false;
+    phone.allowance -= 1;
+    return true;
+}
+
+Reply LiveSite::handle(const Request &request)
+{
+    Phone &phone = phoneAt(request.phone, request.steadyMs);
+    if (!withinRate(phone, request.steadyMs))
+        return refusal(429, QStringLiteral("Too many requests"),
+                       QStringLiteral("Wait a moment, then load the page again."));
+    if (request.body.size() > MaxBodyBytes)
+        return refusal(413, QStringLiteral("Request too large"), QStringLiteral("Nothing was recorded."));
+
+    if (request.path == "/pad")
+        return pad(request, phone);
+
+    const bool known = request.path == "/" || request.path == "/out" || request.path == "/results.xml";
+    if (!known)
+        return refusal(404, QStringLiteral("Not found"), QStringLiteral("There is no such page."));
+    if (request.method != "GET")
+        return refusal(405, QStringLiteral("Not allowed"), QStringLiteral("This page can only be read."));
+    if (request.path == "/out")
+        return {200, HtmlType, m_pages.stillOut(request.steadyMs)};
+    if (request.path == "/results.xml")
+        return {200, XmlType, m_pages.resultList()};
+    return {200, HtmlType, m_pages.results()};
+}
+
+Reply LiveSite::pad(const Request &request, Phone &phone)
+{
+    if (request.method != "GET" && request.method != "POST")
+        return refusal(405, QStringLiteral("Not allowed"), QStringLiteral("Use the FINISH button."));
+    if (!isPadKey(keyOf(request.query), m_padKey))
+        return refusal(403, QStringLiteral("Forbidden"),
+                       QStringLiteral("This address needs the key the timing laptop shows."));
+    const QString key = QString::fromLatin1(m_padKey);
+    if (request.method == "GET")
+        return page(200, finishPadPage(key, {}, phone.recorded));
+
+    if (phone.lastPressMs >= 0 && request.steadyMs - phone.lastPressMs < DoubleTapMs)
+        return page(200, finishPadPage(key, QStringLiteral("Recorded once: ") + phone.lastTime, phone.recorded));
+    const PadPress press = m_pressFinish(request.phone);
+    if (!press.time)
+        return page(409, finishPadPage(key, QStringLiteral("Not recorded: ") + press.refusal, phone.recorded));
+    phone.lastPressMs = request.steadyMs;
+    phone.lastTime = *press.time;
+    phone.recorded.prepend(*press.time);
+    if (phone.recorded.size() > RecordedTimesShown)
+        phone.recorded.removeLast();
+    return page(200, finishPadPage(key, QStringLiteral("Recorded ") + *press.time, phone.recorded));
+}
+
+} // namespace live
