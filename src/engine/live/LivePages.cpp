@@ -1,7 +1,6 @@
 #include "LivePages.h"
 
 #include "core/Event.h"
-#include "core/TimeTexts.h"
 #include "results/Compilation.h"
 #include "results/EventorXml.h"
 #include "results/HtmlResults.h"
@@ -30,6 +29,13 @@ QString eventTitle(const core::Event &event)
     return name.isEmpty() ? QString() : QStringLiteral(": ") + name;
 }
 
+// A time out as hours, minutes and seconds: "1:05:09".
+QString timeOut(qint64 tenths)
+{
+    const qint64 seconds = qMax<qint64>(0, tenths / 10);
+    return QString::asprintf("%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
 // The links between the two pages for spectators.
 QString pageLinks()
 {
@@ -48,19 +54,19 @@ QString provisionalResultsPage(const core::Event &event, const QDateTime &lastCh
                              QStringList{pageLinks()} + results::htmlResultsBody(ranked, notice), PageRefreshSeconds);
 }
 
-QString stillOutPage(const core::Event &event, const QDateTime &now)
+QString stillOutPage(const core::Event &event)
 {
     std::vector<tools::RunnerOut> out = tools::runnersOut(event);
     std::stable_sort(out.begin(), out.end(),
                      [](const tools::RunnerOut &a, const tools::RunnerOut &b) { return a.tenthsOut > b.tenthsOut; });
 
+    const QString title = QStringLiteral("Still out") + eventTitle(event);
+    const QString count =
+        QStringLiteral("%1 out at %2").arg(out.size()).arg(event.clock.ReadClockTime().value_or(QStringLiteral("-")));
     QStringList lines{
         pageLinks(),
-        element(QStringLiteral("h1"), results::xmlEscaped(QStringLiteral("Still out") + eventTitle(event))),
-        element(QStringLiteral("p"),
-                results::xmlEscaped(
-                    QStringLiteral("%1 out at %2").arg(out.size()).arg(now.toString(QStringLiteral("HH:mm:ss")))),
-                QStringLiteral("notice")),
+        element(QStringLiteral("h1"), results::xmlEscaped(title)),
+        element(QStringLiteral("p"), results::xmlEscaped(count), QStringLiteral("notice")),
         QStringLiteral("<table>"),
         QStringLiteral("<thead><tr><th class=\"name\" scope=\"col\">Name</th><th scope=\"col\">Course</th>"
                        "<th class=\"time\" scope=\"col\">Start</th><th class=\"time\" scope=\"col\">Out</th>"
@@ -72,14 +78,13 @@ QString stillOutPage(const core::Event &event, const QDateTime &now)
                      element(QStringLiteral("td"), results::xmlEscaped(name), QStringLiteral("name")) +
                      element(QStringLiteral("td"), results::xmlEscaped(runner.course.trimmed())) +
                      element(QStringLiteral("td"), results::xmlEscaped(runner.start), QStringLiteral("time")) +
-                     element(QStringLiteral("td"), results::xmlEscaped(core::FormatOTime(runner.tenthsOut)),
-                             QStringLiteral("time")) +
+                     element(QStringLiteral("td"), timeOut(runner.tenthsOut), QStringLiteral("time")) +
                      QStringLiteral("</tr>");
     }
     if (out.empty())
         lines << QStringLiteral("<tr><td class=\"none\" colspan=\"4\">Nobody is out</td></tr>");
     lines << QStringLiteral("</tbody>") << QStringLiteral("</table>");
-    return results::htmlPage(QStringLiteral("Still out") + eventTitle(event), lines, PageRefreshSeconds);
+    return results::htmlPage(title, lines, PageRefreshSeconds);
 }
 
 QByteArray resultListSnapshot(const core::Event &event, const QDateTime &now, const QTimeZone &zone)
@@ -138,7 +143,7 @@ QByteArray LivePages::results()
 QByteArray LivePages::stillOut(qint64 steadyMs)
 {
     if (m_stillOut.version != m_version || steadyMs - m_stillOut.builtMs >= StillOutAgeMs)
-        m_stillOut = {stillOutPage(m_event, QDateTime::currentDateTime()).toUtf8(), m_version, steadyMs};
+        m_stillOut = {stillOutPage(m_event).toUtf8(), m_version, steadyMs};
     return m_stillOut.bytes;
 }
 

@@ -23,8 +23,8 @@ inline constexpr int PageRefreshSeconds = 30;
 QString provisionalResultsPage(const core::Event &event, const QDateTime &lastChange);
 
 // "/out": everyone started and not yet finished, on any course, with the time each has been out,
-// longest first.
-QString stillOutPage(const core::Event &event, const QDateTime &now);
+// longest first, at the race clock's time of day now.
+QString stillOutPage(const core::Event &event);
 
 // "/results.xml": the IOF XML 3.0 result list, built as the Eventor file is but marked as a
 // snapshot, in the bytes the document declares.

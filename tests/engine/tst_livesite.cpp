@@ -1,0 +1,341 @@
+#include "FakeTime.h"
+#include "IofSchema.h"
+#include "ScriptedPrompter.h"
+#include "core/ParticipantTables.h"
+#include "core/RunData.h"
+#include "live/LivePages.h"
+#include "live/LiveSite.h"
+#include "timing/Finishing.h"
+#include "timing/Starting.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Tricky = QStringLiteral("Ünal \"Ace\" <B&B>");
+
+// A small race on two courses, run through the timing operations: Łucja Ünal (a surname with
+// every character markup cares about) and Taro Yamada on Long, Ann Birch on Short. Ünal started
+// first and Yamada a minute later, both still out; Birch has finished and been confirmed.
+struct LiveRace
+{
+    FakeTime time;
+    core::RunData run;
+    core::Event &event = run.event;
+    ScriptedPrompter prompter;
+    RecordingToneOutput signal{&time};
+    RecordingToneOutput beep;
+
+    LiveRace()
+    {
+        event.details.eventName = QStringLiteral("Night & Day <Sprint>");
+        event.clock = time.clock();
+        event.clock.switchOn();
+        event.counters.ncs = 2;
+        event.courseTable.setRowCount(3);
+        const QStringList courses[] = {{"Long", "5.2"}, {"Short", "2.4"}};
+        for (int k = 1; k <= 2; ++k) {
+            event.courseTable.setCell(core::CourseColumn::Name, k, courses[k - 1][0]);
+            event.courseTable.setCell(core::CourseColumn::Length, k, courses[k - 1][1]);
+        }
+        enter(Tricky, QStringLiteral("Łucja"), QStringLiteral("Long"));
+        enter(QStringLiteral("山田"), QStringLiteral("太郎"), QStringLiteral("Long"));
+        enter(QStringLiteral("Birch"), QStringLiteral("Ann"), QStringLiteral("Short"));
+        time.advance(10000);
+        start(Tricky);
+        time.advance(60000);
+        start(QStringLiteral("山田"));
+        start(QStringLiteral("Birch"));
+        time.advance(20 * 60000);
+        timing::recordFinish(event, rowOf(event.StartList, QStringLiteral("Birch")), prompter, beep);
+        timing::MoveFinishers(event, run.screen.captions);
+    }
+
+    void enter(const QString &surname, const QString &first, const QString &course)
+    {
+        const int row = event.EntList.addRow();
+        event.EntList.setCell(core::EntrantColumn::Surname, row, surname);
+        event.EntList.setCell(core::EntrantColumn::FirstName, row, first);
+        event.EntList.setCell(core::EntrantColumn::Course, row, course);
+        core::setEnteredControls(event.EntList, row);
+        ++event.counters.np;
+        ++event.counters.nns;
+    }
+
+    static int rowOf(const core::Grid &table, const QString &surname)
+    {
+        for (int row = 1; row < table.rowCount(); ++row)
+            if (table.cell(core::EntrantColumn::Surname, row) == surname)
+                return row;
+        return -1;
+    }
+
+    void start(const QString &surname)
+    {
+        QVERIFY(timing::recordStart(event, run.screen, rowOf(event.EntList, surname), prompter, signal, {}));
+        signal.end();
+    }
+};
+
+// The site over the race, its presses of the finish button put on the scratch pad as the window
+// does; a press while the clock is stopped is refused.
+struct Site
+{
+    LiveRace race;
+    live::LivePages pages{race.event};
+    QByteArray key = live::makePadKey();
+    int presses = 0;
+    live::LiveSite site{pages, key, [this](const QString &) -> live::PadPress {
+                            ++presses;
+                            if (!race.event.clock.isRunning())
+                                return {std::nullopt, QStringLiteral("the race clock is not running")};
+                            const QString time = *race.event.clock.ReadClockTime();
+                            timing::putTimeOnScratchPad(race.event, time);
+                            return {time, {}};
+                        }};
+
+    live::Reply ask(const QByteArray &method, const QByteArray &path, const QByteArray &query = {},
+                    const QString &phone = QStringLiteral("192.168.43.20"), qint64 steadyMs = 0,
+                    const QByteArray &body = {})
+    {
+        return site.handle({method, path, query, body, phone, steadyMs});
+    }
+    QByteArray keyQuery() const { return "key=" + key; }
+};
+
+} // namespace
+
+class TestLiveSite : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void routes_data();
+    void routes();
+    void padKeys_data();
+    void padKeys();
+    void pagesShowTheRaceEscaped();
+    void resultListIsASnapshotThatValidates();
+    void pagesFollowTheEvent();
+    void padPressesAreRecordedOnce();
+    void aPressWithoutTheClockIsRefused();
+    void aPhoneIsHeldToItsRate();
+};
+
+void TestLiveSite::routes_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<bool>("withKey");
+    QTest::addColumn<int>("bodyBytes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<int>("presses");
+
+    const QByteArray html = "text/html; charset=utf-8";
+    QTest::newRow("results") << QByteArray("GET") << QByteArray("/") << false << 0 << 200 << html << 0;
+    QTest::newRow("still out") << QByteArray("GET") << QByteArray("/out") << false << 0 << 200 << html << 0;
+    QTest::newRow("result list") << QByteArray("GET") << QByteArray("/results.xml") << false << 0 << 200
+                                 << QByteArray("application/xml; charset=ISO-8859-1") << 0;
+    QTest::newRow("pad page with the key") << QByteArray("GET") << QByteArray("/pad") << true << 0 << 200 << html << 0;
+    QTest::newRow("pad press with the key")
+        << QByteArray("POST") << QByteArray("/pad") << true << 0 << 200 << html << 1;
+    QTest::newRow("pad page without the key")
+        << QByteArray("GET") << QByteArray("/pad") << false << 0 << 403 << html << 0;
+    QTest::newRow("pad press without the key")
+        << QByteArray("POST") << QByteArray("/pad") << false << 0 << 403 << html << 0;
+    QTest::newRow("pad press too large") << QByteArray("POST") << QByteArray("/pad") << true << 2000 << 413 << html
+                                         << 0;
+    QTest::newRow("pad by another verb") << QByteArray("PUT") << QByteArray("/pad") << true << 0 << 405 << html << 0;
+    QTest::newRow("results posted to") << QByteArray("POST") << QByteArray("/") << false << 0 << 405 << html << 0;
+    QTest::newRow("results by HEAD") << QByteArray("HEAD") << QByteArray("/out") << false << 0 << 405 << html << 0;
+    QTest::newRow("up a folder") << QByteArray("GET") << QByteArray("/../") << false << 0 << 404 << html << 0;
+    QTest::newRow("encoded dots") << QByteArray("GET") << QByteArray("/%2e%2e/Quillfen.ini") << false << 0 << 404
+                                  << html << 0;
+    QTest::newRow("encoded slash") << QByteArray("GET") << QByteArray("/..%2fQuillfen.ini") << false << 0 << 404 << html
+                                   << 0;
+    QTest::newRow("configuration") << QByteArray("GET") << QByteArray("/Quillfen.ini") << false << 0 << 404 << html
+                                   << 0;
+    QTest::newRow("backups") << QByteArray("GET") << QByteArray("/Backup%20Files/") << false << 0 << 404 << html << 0;
+    QTest::newRow("a page with a dot") << QByteArray("GET") << QByteArray("/./out") << false << 0 << 404 << html << 0;
+    QTest::newRow("a trailing slash") << QByteArray("GET") << QByteArray("/out/") << false << 0 << 404 << html << 0;
+    QTest::newRow("pad under another name")
+        << QByteArray("POST") << QByteArray("/PAD") << true << 0 << 404 << html << 0;
+}
+
+void TestLiveSite::routes()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(bool, withKey);
+    QFETCH(int, bodyBytes);
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentType);
+    QFETCH(int, presses);
+
+    Site s;
+    const live::Reply reply = s.ask(method, path, withKey ? s.keyQuery() : QByteArray(), QStringLiteral("10.0.0.7"), 0,
+                                    QByteArray(bodyBytes, 'x'));
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.contentType, contentType);
+    QVERIFY(!reply.body.isEmpty());
+    QCOMPARE(s.presses, presses);
+    QCOMPARE(s.race.event.FinTble.cell(0, 0).isEmpty(), presses == 0);
+}
+
+void TestLiveSite::padKeys_data()
+{
+    QTest::addColumn<QByteArray>("query");
+    QTest::addColumn<int>("status");
+
+    const QByteArray key = "0123456789abcdef0123456789abcdef";
+    QTest::newRow("the key") << QByteArray("key=" + key) << 200;
+    QTest::newRow("the key after another item") << QByteArray("x=1&key=" + key) << 200;
+    QTest::newRow("a first character wrong") << QByteArray("key=1" + key.mid(1)) << 403;
+    QTest::newRow("a last character wrong") << QByteArray("key=" + key.chopped(1) + "0") << 403;
+    QTest::newRow("cut short") << QByteArray("key=" + key.chopped(1)) << 403;
+    QTest::newRow("one too many") << QByteArray("key=" + key + "0") << 403;
+    QTest::newRow("in capitals") << QByteArray("key=" + key.toUpper()) << 403;
+    QTest::newRow("empty") << QByteArray("key=") << 403;
+    QTest::newRow("a wrong key first") << QByteArray("key=x&key=" + key) << 403;
+    QTest::newRow("under another name") << QByteArray("Key=" + key) << 403;
+}
+
+void TestLiveSite::padKeys()
+{
+    QFETCH(QByteArray, query);
+    QFETCH(int, status);
+
+    LiveRace race;
+    live::LivePages pages(race.event);
+    live::LiveSite site(pages, "0123456789abcdef0123456789abcdef", [](const QString &) { return live::PadPress{}; });
+    QCOMPARE(site.handle({"GET", "/pad", query, {}, QStringLiteral("10.0.0.7"), 0}).status, status);
+}
+
+void TestLiveSite::pagesShowTheRaceEscaped()
+{
+    Site s;
+    const QByteArray results = s.ask("GET", "/").body;
+    const QByteArray out = s.ask("GET", "/out").body;
+    for (const QByteArray &page : {results, out}) {
+        QVERIFY(page.contains("<meta http-equiv=\"refresh\" content=\"30\">"));
+        QVERIFY(page.contains("Night &amp; Day &lt;Sprint&gt;"));
+        QVERIFY(!page.contains("<Sprint>"));
+        QVERIFY(!page.contains("<script"));
+    }
+    // The results: Birch placed on Short; nobody yet on Long.
+    QVERIFY(results.contains("Provisional results, last change"));
+    QVERIFY(results.contains("<span>Ann</span> <span>Birch</span>"));
+    QVERIFY(results.contains("20:00"));
+
+    // Who is out: longest first, every character of the names shown as it is.
+    const qsizetype tricky = out.indexOf(QStringLiteral("Łucja Ünal &quot;Ace&quot; &lt;B&amp;B&gt;").toUtf8());
+    const qsizetype yamada = out.indexOf(QStringLiteral("太郎 山田").toUtf8());
+    QVERIFY(tricky > 0);
+    QVERIFY(yamada > tricky);
+    QVERIFY(!out.contains("Birch"));
+    QVERIFY(out.contains("2 out at 18:21:11"));
+    QVERIFY(out.contains("<td>Long</td><td class=\"time\">18:00:10</td><td class=\"time\">0:21:01</td>"));
+    QVERIFY(out.contains("<td>Long</td><td class=\"time\">18:01:11</td><td class=\"time\">0:20:00</td>"));
+}
+
+void TestLiveSite::resultListIsASnapshotThatValidates()
+{
+    Site s;
+    const live::Reply reply = s.ask("GET", "/results.xml");
+    QVERIFY(reply.body.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+    QVERIFY(reply.body.contains("status=\"Snapshot\""));
+    QVERIFY(reply.body.contains("<Family>Birch</Family>"));
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("snapshot.xml")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(reply.body);
+    file.close();
+    validateAgainstIofSchema(file.fileName());
+}
+
+void TestLiveSite::pagesFollowTheEvent()
+{
+    Site s;
+    const QByteArray before = s.ask("GET", "/").body;
+    const QByteArray xmlBefore = s.ask("GET", "/results.xml").body;
+    s.race.time.advance(60000);
+    timing::recordFinish(s.race.event, LiveRace::rowOf(s.race.event.StartList, QStringLiteral("山田")), s.race.prompter,
+                         s.race.beep);
+    timing::MoveFinishers(s.race.event, s.race.run.screen.captions);
+
+    // Built once per change: until the window says the event changed, the pages stay as they were.
+    QCOMPARE(s.ask("GET", "/").body, before);
+    QCOMPARE(s.ask("GET", "/results.xml").body, xmlBefore);
+    s.pages.eventChanged(QDateTime(QDate(2026, 12, 12), QTime(18, 22, 45)));
+    const QByteArray after = s.ask("GET", "/").body;
+    QVERIFY(after.contains(QStringLiteral("<span>太郎</span> <span>山田</span>").toUtf8()));
+    QVERIFY(after.contains("last change 18:22:45"));
+    QVERIFY(s.ask("GET", "/results.xml").body.contains("<Family>&#23665;&#30000;</Family>"));
+    QVERIFY(!s.ask("GET", "/out", {}, {}, 5000).body.contains(QStringLiteral("山田").toUtf8()));
+}
+
+void TestLiveSite::padPressesAreRecordedOnce()
+{
+    Site s;
+    const QString phone = QStringLiteral("192.168.43.20");
+    QCOMPARE(s.ask("POST", "/pad", s.keyQuery(), phone, 1000).status, 200);
+    // A double tap: the second press within 0.3 s is the first one again.
+    const live::Reply twice = s.ask("POST", "/pad", s.keyQuery(), phone, 1250);
+    QCOMPARE(twice.status, 200);
+    QVERIFY(twice.body.contains("Recorded once: 18:21:11"));
+    QCOMPARE(s.presses, 1);
+    // Another phone at the same moment is another official.
+    QCOMPARE(s.ask("POST", "/pad", s.keyQuery(), QStringLiteral("192.168.43.21"), 1250).status, 200);
+    QCOMPARE(s.presses, 2);
+
+    s.race.time.advance(4000);
+    const live::Reply later = s.ask("POST", "/pad", s.keyQuery(), phone, 5000);
+    QCOMPARE(later.status, 200);
+    QVERIFY(later.body.contains("Recorded 18:21:15"));
+    QCOMPARE(s.presses, 3);
+    // The page lists this phone's own times, latest first, and nothing of the other phone's.
+    const QByteArray page = s.ask("GET", "/pad", s.keyQuery(), phone, 6000).body;
+    QVERIFY(page.contains("<li>18:21:15</li>\n<li>18:21:11</li>\n</ol>"));
+    QVERIFY(page.contains("<button type=\"submit\" class=\"finish\">FINISH</button>"));
+    QVERIFY(page.contains("action=\"/pad?key=" + s.key + "\""));
+
+    QCOMPARE(s.race.event.FinTble.cell(0, 0), QStringLiteral("18:21:11"));
+    QCOMPARE(s.race.event.FinTble.cell(0, 1), QStringLiteral("18:21:11"));
+    QCOMPARE(s.race.event.FinTble.cell(0, 2), QStringLiteral("18:21:15"));
+}
+
+void TestLiveSite::aPressWithoutTheClockIsRefused()
+{
+    Site s;
+    s.race.event.clock = s.race.time.clock();
+    const live::Reply reply = s.ask("POST", "/pad", s.keyQuery());
+    QCOMPARE(reply.status, 409);
+    QVERIFY(reply.body.contains("Not recorded: the race clock is not running"));
+    QVERIFY(s.race.event.FinTble.cell(0, 0).isEmpty());
+    // The refused press is no double tap of the next one.
+    s.race.event.clock.switchOn();
+    QCOMPARE(s.ask("POST", "/pad", s.keyQuery(), QStringLiteral("192.168.43.20"), 100).status, 200);
+}
+
+void TestLiveSite::aPhoneIsHeldToItsRate()
+{
+    Site s;
+    const QString phone = QStringLiteral("192.168.43.20");
+    for (int i = 0; i < live::RequestBurst; ++i)
+        QCOMPARE(s.ask("GET", "/out", {}, phone, 0).status, 200);
+    QCOMPARE(s.ask("GET", "/out", {}, phone, 0).status, 429);
+    QCOMPARE(s.ask("POST", "/pad", s.keyQuery(), phone, 0).status, 429);
+    QCOMPARE(s.presses, 0);
+    // Another phone is not held back, and this one may go on as its allowance comes back.
+    QCOMPARE(s.ask("GET", "/out", {}, QStringLiteral("192.168.43.21"), 0).status, 200);
+    for (int i = 0; i < live::RequestsPerSecond; ++i)
+        QCOMPARE(s.ask("GET", "/out", {}, phone, 1000).status, 200);
+    QCOMPARE(s.ask("GET", "/out", {}, phone, 1000).status, 429);
+}
+
+QTEST_GUILESS_MAIN(TestLiveSite)
+#include "tst_livesite.moc"
