@@ -43,6 +43,15 @@ protected:
     }
 };
 
+// A phone's address as its owner knows it: an IPv4 address reached over the dual-stack socket
+// is shown as IPv4.
+QString phoneAddress(const QHostAddress &address)
+{
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(ipv4).toString() : address.toString();
+}
+
 QByteArray methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
@@ -88,7 +97,7 @@ bool LiveServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     asked.path = url.path(QUrl::FullyEncoded).toLatin1();
     asked.query = url.query(QUrl::FullyEncoded).toLatin1();
     asked.body = request.body();
-    asked.phone = request.remoteAddress().toString();
+    asked.phone = phoneAddress(request.remoteAddress());
     asked.steadyMs = m_steady.elapsed();
     const live::Reply reply = m_site.handle(asked);
 
