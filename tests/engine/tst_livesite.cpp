@@ -260,22 +260,32 @@ void TestLiveSite::resultListIsASnapshotThatValidates()
 void TestLiveSite::pagesFollowTheEvent()
 {
     Site s;
+    s.pages.eventChanged(QDateTime(QDate(2026, 12, 12), QTime(18, 21, 0)));
     const QByteArray before = s.ask("GET", "/").body;
     const QByteArray xmlBefore = s.ask("GET", "/results.xml").body;
+    QVERIFY(before.contains("last change 18:21:00"));
+
+    // A time on the scratch pad changes no result: the pages are not built again.
+    QCOMPARE(s.ask("POST", "/pad", s.keyQuery()).status, 200);
+    s.pages.eventChanged(QDateTime(QDate(2026, 12, 12), QTime(18, 21, 30)));
+    QCOMPARE(s.ask("GET", "/").body, before);
+    QCOMPARE(s.ask("GET", "/results.xml").body, xmlBefore);
+
     s.race.time.advance(60000);
     timing::recordFinish(s.race.event, LiveRace::rowOf(s.race.event.StartList, QStringLiteral("山田")), s.race.prompter,
                          s.race.beep);
     timing::MoveFinishers(s.race.event, s.race.run.screen.captions);
-
-    // Built once per change: until the window says the event changed, the pages stay as they were.
-    QCOMPARE(s.ask("GET", "/").body, before);
-    QCOMPARE(s.ask("GET", "/results.xml").body, xmlBefore);
     s.pages.eventChanged(QDateTime(QDate(2026, 12, 12), QTime(18, 22, 45)));
     const QByteArray after = s.ask("GET", "/").body;
     QVERIFY(after.contains(QStringLiteral("<span>太郎</span> <span>山田</span>").toUtf8()));
     QVERIFY(after.contains("last change 18:22:45"));
     QVERIFY(s.ask("GET", "/results.xml").body.contains("<Family>&#23665;&#30000;</Family>"));
-    QVERIFY(!s.ask("GET", "/out", {}, {}, 5000).body.contains(QStringLiteral("山田").toUtf8()));
+    QVERIFY(!s.ask("GET", "/out").body.contains(QStringLiteral("山田").toUtf8()));
+
+    // The event's name, typed afresh, is on the next page.
+    s.race.event.details.eventName = QStringLiteral("Dusk Sprint");
+    QVERIFY(s.ask("GET", "/").body.contains("<h1>Dusk Sprint</h1>"));
+    QVERIFY(s.ask("GET", "/out").body.contains("<h1>Still out: Dusk Sprint</h1>"));
 }
 
 void TestLiveSite::padPressesAreRecordedOnce()

@@ -129,28 +129,41 @@ LivePages::LivePages(const core::Event &event, QTimeZone zone)
 
 void LivePages::eventChanged(const QDateTime &when)
 {
-    ++m_version;
     m_lastChange = when;
+}
+
+QStringList LivePages::resultsKey() const
+{
+    const core::Event &e = m_event;
+    QStringList key{QString::number(e.FinList.stamp()), QString::number(e.courseTable.stamp()),
+                    QString::number(e.counters.ncs), QString::number(e.details.scoreEvent),
+                    e.COpen.toString(Qt::ISODateWithMs)};
+    for (const results::HeaderField &field : results::eventHeaderFields(e.details))
+        key << field.label << field.lines;
+    return key;
 }
 
 QByteArray LivePages::results()
 {
-    if (m_results.version != m_version)
-        m_results = {provisionalResultsPage(m_event, m_lastChange).toUtf8(), m_version, 0};
+    const QStringList key = resultsKey();
+    if (m_results.key != key)
+        m_results = {provisionalResultsPage(m_event, m_lastChange).toUtf8(), key, 0};
     return m_results.bytes;
 }
 
 QByteArray LivePages::stillOut(qint64 steadyMs)
 {
-    if (m_stillOut.version != m_version || steadyMs - m_stillOut.builtMs >= StillOutAgeMs)
-        m_stillOut = {stillOutPage(m_event).toUtf8(), m_version, steadyMs};
+    const QStringList key{QString::number(m_event.StartList.stamp()), m_event.details.eventName};
+    if (m_stillOut.key != key || steadyMs - m_stillOut.builtMs >= StillOutAgeMs)
+        m_stillOut = {stillOutPage(m_event).toUtf8(), key, steadyMs};
     return m_stillOut.bytes;
 }
 
 QByteArray LivePages::resultList()
 {
-    if (m_resultList.version != m_version)
-        m_resultList = {resultListSnapshot(m_event, QDateTime::currentDateTime(), m_zone), m_version, 0};
+    const QStringList key = resultsKey();
+    if (m_resultList.key != key)
+        m_resultList = {resultListSnapshot(m_event, QDateTime::currentDateTime(), m_zone), key, 0};
     return m_resultList.bytes;
 }
 

@@ -38,15 +38,16 @@ QString finishPadPage(const QString &key, const QString &outcome, const QStringL
 // A short page for a refused request.
 QString refusalPage(const QString &title, const QString &text);
 
-// The pages as the server hands them out: each built from the event again only when it has
-// changed since, and the still-out page also as its times move on, so that hundreds of phones
-// polling cost the window almost nothing.
+// The pages as the server hands them out: each built from the event again only when a table or
+// detail it shows has changed since (the tables' stamps tell), and the still-out page also as its
+// times move on, so that hundreds of phones polling cost the window almost nothing. A time put on
+// the scratch pad builds no page.
 class LivePages
 {
 public:
     explicit LivePages(const core::Event &event, QTimeZone zone = QTimeZone::systemTimeZone());
 
-    // The event changed at this moment: the next request builds its page afresh.
+    // The event changed at this moment: the time the results page gives for its last change.
     void eventChanged(const QDateTime &when);
 
     QByteArray results();
@@ -57,13 +58,14 @@ private:
     struct Cached
     {
         QByteArray bytes;
-        qint64 version = -1;
+        QStringList key; // what the page was built from: the stamps and details it shows
         qint64 builtMs = 0;
     };
 
+    QStringList resultsKey() const;
+
     const core::Event &m_event;
     QTimeZone m_zone;
-    qint64 m_version = 0;
     QDateTime m_lastChange;
     Cached m_results;
     Cached m_stillOut;
