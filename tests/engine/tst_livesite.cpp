@@ -120,6 +120,7 @@ private slots:
     void pagesShowTheRaceEscaped();
     void resultListIsASnapshotThatValidates();
     void pagesFollowTheEvent();
+    void pagesBuiltInTheBackgroundFollowTheEvent();
     void padPressesAreRecordedOnce();
     void aPressWithoutTheClockIsRefused();
     void aPhoneIsHeldToItsRate();
@@ -286,6 +287,27 @@ void TestLiveSite::pagesFollowTheEvent()
     s.race.event.details.eventName = QStringLiteral("Dusk Sprint");
     QVERIFY(s.ask("GET", "/").body.contains("<h1>Dusk Sprint</h1>"));
     QVERIFY(s.ask("GET", "/out").body.contains("<h1>Still out: Dusk Sprint</h1>"));
+}
+
+void TestLiveSite::pagesBuiltInTheBackgroundFollowTheEvent()
+{
+    LiveRace race;
+    live::LivePages pages(race.event, live::LivePages::Building::InTheBackground);
+    const QByteArray first = pages.results(0);
+    QVERIFY(first.contains("<span>Ann</span> <span>Birch</span>"));
+    QVERIFY(!first.contains(QStringLiteral("山田").toUtf8()));
+
+    race.time.advance(60000);
+    timing::recordFinish(race.event, LiveRace::rowOf(race.event.StartList, QStringLiteral("山田")), race.prompter,
+                         race.beep);
+    timing::MoveFinishers(race.event, race.run.screen.captions);
+    // The page before is handed out while the new one is built from a copy of the tables; what
+    // changes after the copy is not in it, and comes with the next build.
+    QCOMPARE(pages.results(10), first);
+    race.event.details.eventName = QStringLiteral("Dusk Sprint");
+    QTRY_VERIFY(pages.results(20).contains(QStringLiteral("<span>太郎</span> <span>山田</span>").toUtf8()));
+    QTRY_VERIFY(pages.results(30).contains("<h1>Dusk Sprint</h1>"));
+    QTRY_VERIFY(!pages.stillOut(2000).contains(QStringLiteral("山田").toUtf8()));
 }
 
 void TestLiveSite::padPressesAreRecordedOnce()

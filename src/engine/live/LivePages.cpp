@@ -7,6 +7,8 @@
 #include "results/ResultTexts.h"
 #include "tools/StillOut.h"
 
+#include <QtConcurrent>
+
 #include <algorithm>
 
 namespace live {
@@ -34,6 +36,20 @@ QString timeOut(qint64 tenths)
 {
     const qint64 seconds = qMax<qint64>(0, tenths / 10);
     return QString::asprintf("%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+// What the pages show of the event, copied for a page built on another thread.
+core::Event pageSnapshot(const core::Event &event)
+{
+    core::Event snapshot;
+    snapshot.details = event.details;
+    snapshot.counters = event.counters;
+    snapshot.COpen = event.COpen;
+    snapshot.clock = event.clock;
+    snapshot.courseTable = event.courseTable;
+    snapshot.StartList = event.StartList;
+    snapshot.FinList = event.FinList;
+    return snapshot;
 }
 
 // The links between the two pages for spectators.
@@ -123,8 +139,8 @@ QString refusalPage(const QString &title, const QString &text)
                                      element(QStringLiteral("p"), results::xmlEscaped(text))});
 }
 
-LivePages::LivePages(const core::Event &event, QTimeZone zone)
-    : m_event(event), m_zone(std::move(zone)), m_lastChange(QDateTime::currentDateTime())
+LivePages::LivePages(const core::Event &event, Building building, QTimeZone zone)
+    : m_event(event), m_building(building), m_zone(std::move(zone)), m_lastChange(QDateTime::currentDateTime())
 {}
 
 void LivePages::eventChanged(const QDateTime &when)
@@ -143,28 +159,49 @@ QStringList LivePages::resultsKey() const
     return key;
 }
 
-QByteArray LivePages::results()
+QByteArray LivePages::serve(Page &page, const QStringList &key, qint64 steadyMs, qint64 maxAgeMs, const Build &build)
 {
-    const QStringList key = resultsKey();
-    if (m_results.key != key)
-        m_results = {provisionalResultsPage(m_event, m_lastChange).toUtf8(), key, 0};
-    return m_results.bytes;
+    if (page.next.isValid() && page.next.isFinished()) {
+        page.bytes = page.next.result();
+        page.key = page.nextKey;
+        page.builtMs = page.nextMs;
+        page.next = {};
+    }
+    const bool outOfDate = page.key != key || (maxAgeMs > 0 && steadyMs - page.builtMs >= maxAgeMs);
+    if (!outOfDate)
+        return page.bytes;
+    if (m_building == Building::AtOnce || page.bytes.isEmpty()) {
+        page.bytes = build(m_event);
+        page.key = key;
+        page.builtMs = steadyMs;
+    } else if (!page.next.isValid()) {
+        page.next = QtConcurrent::run([build, snapshot = pageSnapshot(m_event)] { return build(snapshot); });
+        page.nextKey = key;
+        page.nextMs = steadyMs;
+    }
+    return page.bytes;
+}
+
+QByteArray LivePages::results(qint64 steadyMs)
+{
+    const QDateTime lastChange = m_lastChange;
+    return serve(m_results, resultsKey(), steadyMs, 0,
+                 [lastChange](const core::Event &event) { return provisionalResultsPage(event, lastChange).toUtf8(); });
 }
 
 QByteArray LivePages::stillOut(qint64 steadyMs)
 {
     const QStringList key{QString::number(m_event.StartList.stamp()), m_event.details.eventName};
-    if (m_stillOut.key != key || steadyMs - m_stillOut.builtMs >= StillOutAgeMs)
-        m_stillOut = {stillOutPage(m_event).toUtf8(), key, steadyMs};
-    return m_stillOut.bytes;
+    return serve(m_stillOut, key, steadyMs, StillOutAgeMs,
+                 [](const core::Event &event) { return stillOutPage(event).toUtf8(); });
 }
 
-QByteArray LivePages::resultList()
+QByteArray LivePages::resultList(qint64 steadyMs)
 {
-    const QStringList key = resultsKey();
-    if (m_resultList.key != key)
-        m_resultList = {resultListSnapshot(m_event, QDateTime::currentDateTime(), m_zone), key, 0};
-    return m_resultList.bytes;
+    const QTimeZone zone = m_zone;
+    return serve(m_resultList, resultsKey(), steadyMs, 0, [zone](const core::Event &event) {
+        return resultListSnapshot(event, QDateTime::currentDateTime(), zone);
+    });
 }
 
 } // namespace live

@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
+
+#include <functional>
 
 namespace core {
 struct Event;
@@ -42,34 +45,47 @@ QString refusalPage(const QString &title, const QString &text);
 // detail it shows has changed since (the tables' stamps tell), and the still-out page also as its
 // times move on, so that hundreds of phones polling cost the window almost nothing. A time put on
 // the scratch pad builds no page.
+//
+// Built in the background, a page is built from a copy of the tables it shows, taken when it is
+// found out of date, on a thread of its own; until it is ready the page before it is handed out.
+// Only the first page of each kind is built at once, while its request waits.
 class LivePages
 {
 public:
-    explicit LivePages(const core::Event &event, QTimeZone zone = QTimeZone::systemTimeZone());
+    enum class Building { AtOnce, InTheBackground };
+
+    explicit LivePages(const core::Event &event, Building building = Building::AtOnce,
+                       QTimeZone zone = QTimeZone::systemTimeZone());
 
     // The event changed at this moment: the time the results page gives for its last change.
     void eventChanged(const QDateTime &when);
 
-    QByteArray results();
+    QByteArray results(qint64 steadyMs);
     QByteArray stillOut(qint64 steadyMs);
-    QByteArray resultList();
+    QByteArray resultList(qint64 steadyMs);
 
 private:
-    struct Cached
+    using Build = std::function<QByteArray(const core::Event &snapshot)>;
+    struct Page
     {
         QByteArray bytes;
         QStringList key; // what the page was built from: the stamps and details it shows
         qint64 builtMs = 0;
+        QFuture<QByteArray> next; // the page being built in the background
+        QStringList nextKey;
+        qint64 nextMs = 0;
     };
 
     QStringList resultsKey() const;
+    QByteArray serve(Page &page, const QStringList &key, qint64 steadyMs, qint64 maxAgeMs, const Build &build);
 
     const core::Event &m_event;
+    Building m_building;
     QTimeZone m_zone;
     QDateTime m_lastChange;
-    Cached m_results;
-    Cached m_stillOut;
-    Cached m_resultList;
+    Page m_results;
+    Page m_stillOut;
+    Page m_resultList;
 };
 
 } // namespace live

@@ -103,8 +103,8 @@ Reply LiveSite::handle(const Request &request)
     if (request.path == "/out")
         return {200, HtmlType, m_pages.stillOut(request.steadyMs)};
     if (request.path == "/results.xml")
-        return {200, XmlType, m_pages.resultList()};
-    return {200, HtmlType, m_pages.results()};
+        return {200, XmlType, m_pages.resultList(request.steadyMs)};
+    return {200, HtmlType, m_pages.results(request.steadyMs)};
 }
 
 Reply LiveSite::pad(const Request &request, Phone &phone)

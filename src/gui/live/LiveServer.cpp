@@ -32,6 +32,8 @@ protected:
             socket->deleteLater();
             return;
         }
+        // An answer goes out in more than one write: none waits for the phone's acknowledgement.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         // Connected before the server's own reader, so it sees each piece of a request first.
         connect(socket, &QTcpSocket::readyRead, socket, [socket] {
             const qint64 received = socket->property(ReceivedBytes).toLongLong() + socket->bytesAvailable();
@@ -69,7 +71,8 @@ QByteArray methodName(QHttpServerRequest::Method method)
 } // namespace
 
 LiveServer::LiveServer(const core::Event &event, live::LiveSite::PressFinish pressFinish, QObject *parent)
-    : QAbstractHttpServer(parent), m_pages(event), m_site(m_pages, live::makePadKey(), std::move(pressFinish))
+    : QAbstractHttpServer(parent), m_pages(event, live::LivePages::Building::InTheBackground),
+      m_site(m_pages, live::makePadKey(), std::move(pressFinish))
 {
     m_steady.start();
 }
@@ -81,6 +84,11 @@ bool LiveServer::start(quint16 firstPort)
         if (server->listen(QHostAddress::Any, quint16(firstPort + i))) {
             m_port = server->serverPort();
             bind(server);
+            // The first page of each kind is built now, while the operator waits for the switch,
+            // rather than while a phone's request waits.
+            m_pages.results(m_steady.elapsed());
+            m_pages.stillOut(m_steady.elapsed());
+            m_pages.resultList(m_steady.elapsed());
             return true;
         }
         delete server;

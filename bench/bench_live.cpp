@@ -1,0 +1,258 @@
+// Live results under load: 200 phones polling the pages every 5 s and 5 officials pressing the
+// finish button, for a minute, on the loopback address, while the window repaints its Started
+// table; the window's frame times without the load and with it, side by side.
+//
+//   bench_live [seconds of load]          the benchmark (default 60)
+//   bench_live --load PORT SECONDS        the phones themselves, run as a separate process
+#include "BenchEvent.h"
+#include "BenchSupport.h"
+#include "core/ScreenState.h"
+#include "live/LiveServer.h"
+#include "timing/Finishing.h"
+#include "ui/GridView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int Phones = 200;
+constexpr int Officials = 5;
+constexpr int PollMs = 5000;
+constexpr int TapMs = 3000;
+constexpr int FrameMs = 50;
+constexpr int BaselineSeconds = 20;
+
+// The phones: each its own address on the loopback network (127.0.0.2 and on), each request on
+// a fresh connection, as a phone's browser reloading a page after a while.
+class Load : public QObject
+{
+public:
+    Load(quint16 port, QByteArray padKey) : m_port(port), m_padKey(std::move(padKey)) {}
+
+    void start()
+    {
+        for (int phone = 0; phone < Phones + Officials; ++phone) {
+            auto *timer = new QTimer(this);
+            const bool official = phone >= Phones;
+            timer->setInterval(official ? TapMs : PollMs);
+            connect(timer, &QTimer::timeout, this, [this, phone, official] { send(phone, official); });
+            // Spread over the first period, as phones arrive one by one.
+            QTimer::singleShot((phone * 7919) % (official ? TapMs : PollMs), timer, [timer] { timer->start(); });
+        }
+    }
+
+    void stop()
+    {
+        for (QTimer *timer : findChildren<QTimer *>())
+            timer->stop();
+    }
+
+    void report() const
+    {
+        std::vector<double> latencies = m_latencies;
+        std::sort(latencies.begin(), latencies.end());
+        const auto at = [&latencies](double part) {
+            return latencies.empty() ? 0.0 : latencies[size_t(part * double(latencies.size() - 1))];
+        };
+        std::printf("%d %d %d %.2f %.2f %.2f\n", m_sent, m_answered, m_refused, at(0.5), at(0.95), at(1.0));
+    }
+
+private:
+    void send(int phone, bool official)
+    {
+        static const QByteArray pages[] = {"/", "/out", "/results.xml"};
+        const QByteArray request =
+            official ? "POST /pad?key=" + m_padKey + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 7\r\n\r\npress=1"
+                     : "GET " + pages[(phone + m_sent) % 3] + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        auto *socket = new QTcpSocket(this);
+        socket->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + phone)));
+        ++m_sent;
+        auto received = std::make_shared<QByteArray>();
+        auto timer = std::make_shared<QElapsedTimer>();
+        timer->start();
+        connect(socket, &QTcpSocket::connected, socket, [socket, request] { socket->write(request); });
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received, timer] {
+            *received += socket->readAll();
+            const qsizetype head = received->indexOf("\r\n\r\n");
+            const qsizetype lengthAt = received->toLower().indexOf("content-length:");
+            if (head < 0 || lengthAt < 0)
+                return;
+            const qsizetype length = received->mid(lengthAt + 15, received->indexOf("\r\n", lengthAt) - lengthAt - 15)
+                                         .trimmed()
+                                         .toLongLong();
+            if (received->size() < head + 4 + length)
+                return;
+            m_latencies.push_back(double(timer->nsecsElapsed()) / 1e6);
+            (received->startsWith("HTTP/1.1 200") ? m_answered : m_refused) += 1;
+            socket->disconnect(this);
+            socket->abort();
+            socket->deleteLater();
+        });
+        connect(socket, &QTcpSocket::errorOccurred, socket, [socket] { socket->deleteLater(); });
+        socket->connectToHost(QHostAddress::LocalHost, m_port);
+    }
+
+    quint16 m_port;
+    QByteArray m_padKey;
+    int m_sent = 0;
+    int m_answered = 0;
+    int m_refused = 0;
+    std::vector<double> m_latencies;
+};
+
+int runLoad(quint16 port, int seconds)
+{
+    QTextStream in(stdin);
+    const QByteArray key = in.readLine().toLatin1();
+    Load load(port, key);
+    load.start();
+    QTimer::singleShot(seconds * 1000, &load, [&load] { load.stop(); });
+    // The answers to the last requests are waited for.
+    QTimer::singleShot(seconds * 1000 + 3000, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    load.report();
+    return 0;
+}
+
+struct FrameTimes
+{
+    double median = 0;
+    double p95 = 0;
+    double slowest = 0;
+    int frames = 0;
+};
+
+// The window's work for the given time: a frame due every 50 ms (the Started table refreshed
+// and painted), and every 5 s a runner finishes and is confirmed, so that the results change.
+// A frame's time runs from the moment it was due to the end of its painting: whatever else holds
+// the window up (the server's work among it) makes it late.
+FrameTimes runWindow(core::Event &event, GridView &view, int seconds)
+{
+    std::vector<double> frames;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 dueNs = 0;
+    QTimer frame;
+    frame.setTimerType(Qt::PreciseTimer);
+    frame.setInterval(FrameMs);
+    QObject::connect(&frame, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        const qint64 due = dueNs == 0 ? now : std::min(now, dueNs);
+        view.refresh();
+        view.repaint();
+        const qint64 painted = clock.nsecsElapsed();
+        frames.push_back(double(painted - due) / 1e6);
+        dueNs = now + qint64(FrameMs) * 1000000;
+    });
+    QTimer finisher;
+    finisher.setInterval(PollMs);
+    core::PageCaptions captions;
+    QObject::connect(&finisher, &QTimer::timeout, [&] {
+        for (int row = 1; row < event.StartList.rowCount(); ++row)
+            if (event.StartList.cell(core::EntrantColumn::Time, row).isEmpty()) {
+                event.StartList.setCell(core::EntrantColumn::StFin, row, QStringLiteral("X"));
+                event.StartList.setCell(core::EntrantColumn::Time, row, QStringLiteral("44:10"));
+                break;
+            }
+        timing::MoveFinishers(event, captions);
+    });
+    frame.start();
+    finisher.start();
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    std::sort(frames.begin(), frames.end());
+    if (frames.empty())
+        return {};
+    return {frames[frames.size() / 2], frames[size_t(0.95 * double(frames.size() - 1))], frames.back(),
+            int(frames.size())};
+}
+
+// 10,000 participants: 5,000 entered, 2,500 out on their courses, 2,500 finished.
+void setUpEvent(core::Event &event)
+{
+    fillEvent(event, 10000);
+    for (int row = 1; row < event.StartList.rowCount(); ++row)
+        if (event.StartList.cell(core::EntrantColumn::StFin, row) == QLatin1String("S"))
+            event.StartList.setCell(core::EntrantColumn::Time, row, QString());
+    core::PageCaptions captions;
+    timing::MoveFinishers(event, captions);
+}
+
+void printFrames(const char *label, const FrameTimes &times)
+{
+    std::printf("| %-38s | %6d | %7.2f | %7.2f | %8.2f |\n", label, times.frames, times.median, times.p95,
+                times.slowest);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && QByteArray(argv[1]) == "--load") {
+        QCoreApplication app(argc, argv);
+        return runLoad(quint16(QByteArray(argv[2]).toUInt()), QByteArray(argv[3]).toInt());
+    }
+    QApplication app(argc, argv);
+    const int seconds = argc > 1 ? QByteArray(argv[1]).toInt() : 60;
+
+    core::Event event;
+    setUpEvent(event);
+    GridView view(event.StartList);
+    view.resize(1200, 700);
+    view.show();
+
+    LiveServer server(event, [&event](const QString &) {
+        const QString time = event.clock.ReadClockTime().value_or(QString());
+        timing::putTimeOnScratchPad(event, time);
+        return live::PadPress{time, {}};
+    });
+    if (!server.start()) {
+        std::fprintf(stderr, "no free port for the server\n");
+        return 1;
+    }
+
+    const double resultsMs = medianMs([] {}, [&event] { live::provisionalResultsPage(event, QDateTime()); }, 5);
+    const double listMs =
+        medianMs([] {}, [&event] { live::resultListSnapshot(event, QDateTime(), QTimeZone::utc()); }, 5);
+    const double outMs = medianMs([] {}, [&event] { live::stillOutPage(event); }, 5);
+
+    const FrameTimes quiet = runWindow(event, view, std::min(seconds, BaselineSeconds));
+
+    QProcess phones;
+    phones.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--load"), QString::number(server.port()), QString::number(seconds)});
+    phones.waitForStarted();
+    phones.write(server.padKey() + "\n");
+    const FrameTimes loaded = runWindow(event, view, seconds + 3);
+    QEventLoop drain; // the last answers go out while the phones finish
+    QObject::connect(&phones, &QProcess::finished, &drain, &QEventLoop::quit);
+    if (phones.state() != QProcess::NotRunning)
+        drain.exec();
+    const QList<QByteArray> counts = phones.readAllStandardOutput().trimmed().split(' ');
+
+    std::printf("Live results, 10,000 participants, %d phones polling every %d s and %d officials pressing every %d s, "
+                "%d s\n\n",
+                Phones, PollMs / 1000, Officials, TapMs / 1000, seconds);
+    std::printf("| %-38s | frames | median ms | 95%% ms | slowest ms |\n", "window frame (Started table, 2,500 rows)");
+    std::printf("|%s|-------:|----------:|-------:|-----------:|\n", QByteArray(40, '-').constData());
+    printFrames("without phones", quiet);
+    printFrames("with the phones and officials", loaded);
+    std::printf("\nrequests sent %s, answered 200 %s, refused %s; answer ms: median %s, 95%% %s, slowest %s; times on "
+                "the pad %d\n",
+                counts.value(0).constData(), counts.value(1).constData(), counts.value(2).constData(),
+                counts.value(3).constData(), counts.value(4).constData(), counts.value(5).constData(),
+                event.counters.FinRow);
+    std::printf("building a page once: results %.1f ms, result list %.1f ms, still out %.1f ms\n", resultsMs, listMs,
+                outMs);
+    return 0;
+}
