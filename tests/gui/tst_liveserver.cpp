@@ -107,7 +107,7 @@ struct LiveProgram
         QVERIFY2(site.hasMatch(), qPrintable(control<QLabel>(window.get(), "LiveAddress")->text()));
         port = quint16(site.captured(1).toUInt());
         const QRegularExpressionMatch pad =
-            QRegularExpression(QStringLiteral("http://[0-9.]+:%1/pad\\?key=([0-9a-f]{32})$").arg(port))
+            QRegularExpression(QStringLiteral("^http://[0-9.]+:%1/pad\\?key=([0-9a-f]{32})$").arg(port))
                 .match(control<QLabel>(window.get(), "PadAddress")->text());
         QVERIFY2(pad.hasMatch(), qPrintable(control<QLabel>(window.get(), "PadAddress")->text()));
         key = pad.captured(1).toLatin1();

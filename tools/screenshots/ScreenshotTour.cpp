@@ -1,11 +1,14 @@
 // Walks through a small sample event in the real windows and saves a picture of each: the main
-// window's pages, the Add Entrant dialog and the results window's pages. Run by
-// scripts/screenshots.sh under a virtual display.
+// window's pages, the Add Entrant dialog and the results window's pages. With a third folder, it
+// also switches Live Results on and saves the pages its server gives phones there, for a browser
+// to picture. Run by tools/screenshots.sh under a virtual display.
 
 #include "app/CreateProgram.h"
 #include "app/SecondaryWindows.h"
 #include "app/TDezi5Frm.h"
 #include "core/ParticipantTables.h"
+#include "live/LivePanel.h"
+#include "live/LiveServer.h"
 #include "registration/EntryForm.h"
 #include "registration/TEntryv5Frm.h"
 #include "timing/StartSignal.h"
@@ -19,6 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -57,13 +63,45 @@ void enter(core::Event &event, core::PageCaptions &captions, const char *surname
     registration::AppendEntrants(event, captions, form);
 }
 
+// What the program's own server answers to a phone, saved as a file of the folder.
+void savePage(const QString &address, const QString &folder, const char *name, bool press = false)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request{QUrl(address)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply *reply = press ? network.post(request, QByteArray("press=1")) : network.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    QFile file(QDir(folder).filePath(QLatin1String(name)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0)
+        std::fprintf(stderr, "could not save %s\n", name);
+    reply->deleteLater();
+}
+
+void saveLivePages(TDezi5Frm &window, const QString &pictures, const QString &pages)
+{
+    window.pages()->setCurrentIndex(TDezi5Frm::EventDetailsPage);
+    window.findChild<QPushButton *>(QStringLiteral("LiveBtn"))->click();
+    save(&window, pictures, "17-live-results-switched-on");
+    const LiveServer *server = window.livePanel()->server();
+    if (!server)
+        return;
+    const QString site = QStringLiteral("http://127.0.0.1:%1/").arg(server->port());
+    const QString pad = site + QStringLiteral("pad?key=") + QString::fromLatin1(server->padKey());
+    QDir().mkpath(pages);
+    savePage(site, pages, "results.html");
+    savePage(site + QStringLiteral("out"), pages, "out.html");
+    savePage(pad, pages, "pad.html", true);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: quillfen_screenshots SAMPLE-FOLDER PICTURE-FOLDER\n");
+        std::fprintf(stderr, "usage: quillfen_screenshots SAMPLE-FOLDER PICTURE-FOLDER [LIVE-PAGE-FOLDER]\n");
         return 2;
     }
     // The program makes its own folder the working one, so the paths are fixed first.
@@ -144,6 +182,9 @@ int main(int argc, char *argv[])
         save(menu, pictures, picture);
         menu->hide();
     }
+
+    if (argc > 3)
+        saveLivePages(*window, pictures, QDir(QString::fromLocal8Bit(argv[3])).absolutePath());
 
     window->findChild<QAction *>(QStringLiteral("HistoryAction"))->trigger();
     auto *history = window->findChild<QWidget *>(QStringLiteral("EventHistory"));

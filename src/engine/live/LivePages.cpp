@@ -83,7 +83,7 @@ QString stillOutPage(const core::Event &event)
         pageLinks(),
         element(QStringLiteral("h1"), results::xmlEscaped(title)),
         element(QStringLiteral("p"), results::xmlEscaped(count), QStringLiteral("notice")),
-        QStringLiteral("<table>"),
+        QStringLiteral("<table class=\"out\">"),
         QStringLiteral("<thead><tr><th class=\"name\" scope=\"col\">Name</th><th scope=\"col\">Course</th>"
                        "<th class=\"time\" scope=\"col\">Start</th><th class=\"time\" scope=\"col\">Out</th>"
                        "</tr></thead>"),

@@ -58,6 +58,12 @@ ol.times { font-size: 1.2rem; font-variant-numeric: tabular-nums; }
   .speed { grid-column: 4; text-align: right; font-size: 0.9em; }
   .speed span:first-child { display: none; }
   td.none { grid-column: 1 / -1; }
+  table.out { display: table; }
+  table.out thead { display: table-header-group; }
+  table.out tbody { display: table-row-group; }
+  table.out tr { display: table-row; padding: 0; }
+  table.out th, table.out td { display: table-cell; padding: 0.3rem 0.25rem; border-bottom: 1px solid #d8d8d8; }
+  table.out th { background: #d6e3f2; }
 }
 @media print {
   @page { margin: 12mm; }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -39,25 +40,36 @@ void showCode(QLabel *label, const QString &address)
 
 LivePanel::LivePanel(const core::Event &event, live::LiveSite::PressFinish pressFinish, core::Prompter &prompter,
                      QWidget *parent)
-    : QGroupBox(QStringLiteral("Live Results"), parent), m_event(event), m_pressFinish(std::move(pressFinish)),
-      m_prompter(prompter), m_liveButton(new QPushButton(QStringLiteral("Live Results"), this)),
+    : QFrame(parent), m_event(event), m_pressFinish(std::move(pressFinish)), m_prompter(prompter),
+      m_liveButton(new QPushButton(QStringLiteral("Live Results"), this)),
       m_liveAddress(addressLabel("LiveAddress", this)), m_liveCode(codeLabel("LiveCode", this)),
+      m_padCaption(new QLabel(QStringLiteral("Officials' finish button:"), this)),
       m_padAddress(addressLabel("PadAddress", this)), m_padCode(codeLabel("PadCode", this))
 {
     setObjectName(QStringLiteral("LivePanel"));
+    setFrameShape(QFrame::StyledPanel);
     m_liveButton->setObjectName(QStringLiteral("LiveBtn"));
     m_liveButton->setCheckable(true);
     m_liveButton->setToolTip(QStringLiteral("Serve the results, who is still out and a finish button to phones on "
                                             "this computer's network"));
     connect(m_liveButton, &QPushButton::toggled, this, &LivePanel::LiveBtnToggled);
+    QFont address = m_liveAddress->font();
+    address.setBold(true);
+    address.setPointSizeF(address.pointSizeF() * 1.25);
+    m_liveAddress->setFont(address);
 
+    // The switch, then the spectators' address over its code, then the officials' beside it.
     auto *layout = new QGridLayout(this);
-    layout->addWidget(m_liveButton, 0, 0, 1, 2);
-    layout->addWidget(m_liveAddress, 1, 0);
-    layout->addWidget(m_liveCode, 1, 1);
-    layout->addWidget(m_padAddress, 2, 0);
-    layout->addWidget(m_padCode, 2, 1);
-    layout->setColumnStretch(0, 1);
+    layout->addWidget(m_liveButton, 0, 0, Qt::AlignTop);
+    layout->addWidget(m_liveAddress, 0, 1, Qt::AlignTop);
+    layout->addWidget(m_liveCode, 1, 1, Qt::AlignLeft | Qt::AlignTop);
+    auto *pad = new QVBoxLayout;
+    pad->addWidget(m_padCaption);
+    pad->addWidget(m_padAddress);
+    layout->addLayout(pad, 0, 2, Qt::AlignTop);
+    layout->addWidget(m_padCode, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(2, 2);
     showAddresses();
 }
 
@@ -91,6 +103,7 @@ void LivePanel::LiveBtnToggled(bool on)
 
 void LivePanel::showAddresses()
 {
+    m_padCaption->setVisible(m_server != nullptr);
     if (!m_server) {
         m_liveAddress->setText(QStringLiteral("Off"));
         m_padAddress->clear();
@@ -101,7 +114,7 @@ void LivePanel::showAddresses()
     const QString site = QStringLiteral("http://%1:%2/").arg(networkAddress()).arg(m_server->port());
     const QString pad = site + QStringLiteral("pad?key=") + QString::fromLatin1(m_server->padKey());
     m_liveAddress->setText(site);
-    m_padAddress->setText(QStringLiteral("Officials' finish button: ") + pad);
+    m_padAddress->setText(pad);
     showCode(m_liveCode, site);
     showCode(m_padCode, pad);
 }

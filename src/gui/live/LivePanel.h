@@ -2,7 +2,7 @@
 
 #include "live/LiveSite.h"
 
-#include <QGroupBox>
+#include <QFrame>
 
 #include <memory>
 
@@ -16,9 +16,9 @@ class Prompter;
 } // namespace core
 
 // "Live Results": the switch of the program's web server, with the address to give spectators
-// and the officials' finish address, each beside its QR code. Switched off, the server is gone:
+// and the officials' finish address, each over its QR code. Switched off, the server is gone:
 // it closes every connection and listens nowhere.
-class LivePanel : public QGroupBox
+class LivePanel : public QFrame
 {
     Q_OBJECT
 
@@ -44,6 +44,7 @@ private:
     QPushButton *m_liveButton;
     QLabel *m_liveAddress;
     QLabel *m_liveCode;
+    QLabel *m_padCaption;
     QLabel *m_padAddress;
     QLabel *m_padCode;
 };
