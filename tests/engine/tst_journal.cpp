@@ -3,6 +3,7 @@
 #include "FileBytes.h"
 #include "FolderClosedToNewFiles.h"
 #include "FullDiskVfs.h"
+#include "JournaledEvent.h"
 #include "ProgramDir.h"
 #include "ScriptedEvent.h"
 #include "ScriptedPrompter.h"
@@ -15,21 +16,14 @@
 #include "registration/Groups.h"
 #include "timing/Starting.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QSet>
 #include <QTest>
 
 namespace {
-
-QByteArray digest(const core::RunData &run)
-{
-    return QCryptographicHash::hash(eventStateBytes(run), QCryptographicHash::Sha1);
-}
 
 // A reader of a journal in the middle of its read, which keeps the journal's actions in its log.
 class HeldJournal
@@ -46,59 +40,6 @@ public:
 private:
     journal::SqliteDatabase m_db;
 };
-
-core::RunData placedRun(const ProgramDir &dir)
-{
-    core::RunData run;
-    dir.placeEvent(run);
-    return run;
-}
-
-// The scripted event, journaled action by action, up to a number of actions; when asked, it
-// keeps the digest of every state recorded (the damage cases need them, the rest do not).
-struct JournaledEvent
-{
-    enum class States { Dropped, Kept };
-
-    explicit JournaledEvent(const ProgramDir &dir, States kept = States::Dropped)
-        : run(placedRun(dir)), script(run, dir.path()),
-          journal(run.paths.backuppath, script.time().wall, QStringLiteral("fresh")), keepStates(kept == States::Kept)
-    {
-        journal.setDurability(journal::EventJournal::Durability::SurvivesCrash);
-        record();
-    }
-    void record()
-    {
-        QString error;
-        QVERIFY2(journal.record(event, screen, script.time().wall, error), qPrintable(error));
-        if (keepStates)
-            states.insert(digest(run));
-    }
-    void runTo(int actions)
-    {
-        while (script.done() < actions && script.next())
-            record();
-    }
-
-    core::RunData run;
-    core::Event &event = run.event;
-    core::ScreenState &screen = run.screen;
-    core::RunPaths &paths = run.paths;
-    ScriptedEvent script;
-    journal::EventJournal journal;
-    bool keepStates;
-    QSet<QByteArray> states; // every state the journal recorded, when they are kept
-};
-
-core::RunData recoveredFrom(const QString &path, const ProgramDir &dir, FakeTime &time)
-{
-    core::RunData run = placedRun(dir);
-    run.event.clock = time.clock();
-    journal::JournalImage image = journal::readJournal(path);
-    if (image.status == journal::JournalImage::Status::Complete)
-        journal::takeJournalImage(run, std::move(image));
-    return run;
-}
 
 } // namespace
 
