@@ -11,6 +11,7 @@
 #include "journal/EventJournal.h"
 #include "journal/JournalFiles.h"
 #include "journal/JournalReader.h"
+#include "journal/LayoutChunks.h"
 #include "journal/Recovery.h"
 #include "journal/SqliteDatabase.h"
 #include "registration/Groups.h"
@@ -40,6 +41,31 @@ public:
 private:
     journal::SqliteDatabase m_db;
 };
+
+// Gives a journal the layout of versions 1 and 2 back: each table's row stamps whole in its
+// record, no chunks.
+void keepLayoutsWhole(journal::SqliteDatabase &db)
+{
+    QHash<qint64, QByteArray> chunks;
+    QVERIFY(db.query("SELECT key, stamps FROM chunks", {}, [&chunks](const QVariantList &row) {
+        chunks.insert(row.value(0).toLongLong(), row.value(1).toByteArray());
+        return true;
+    }));
+    QVariantList tables; // each table's slot, settings and chunk keys
+    QVERIFY(db.query("SELECT slot, settings, chunks FROM tables", {}, [&tables](const QVariantList &row) {
+        tables += row;
+        return true;
+    }));
+    QVERIFY(db.exec("ALTER TABLE tables ADD COLUMN layout BLOB"));
+    for (qsizetype at = 0; at < tables.size(); at += 3) {
+        const QByteArray settings = tables[at + 1].toByteArray();
+        QByteArray layout;
+        QCOMPARE(journal::layoutFromChunks(tables[at + 2].toByteArray(), chunks, layout), QString());
+        QVERIFY(db.run("UPDATE tables SET layout = ?, checksum = ? WHERE slot = ?",
+                       {layout, journal::recordChecksum(settings + layout), tables[at]}));
+    }
+    QVERIFY(db.exec("ALTER TABLE tables DROP COLUMN chunks; DROP TABLE chunks;"));
+}
 
 } // namespace
 
@@ -570,8 +596,9 @@ void TestJournal::aRecoveredClockIgnoresAChangedTimeOfDay()
     QCOMPARE(clockMessages, told.isEmpty() ? QStringList() : QStringList{told});
 }
 
-// A journal of the layout before actions carried the clock's boot and identity, as a crashed run
-// of the earlier version left it, is recovered whole, its clock run on by the time of day.
+// A journal of the first layout, before actions carried the clock's boot and identity and before
+// tables were kept in chunks, as a crashed run of that version left it, is recovered whole, its
+// clock run on by the time of day.
 void TestJournal::aJournalOfTheEarlierLayoutIsRead()
 {
     ProgramDir dir;
@@ -582,6 +609,7 @@ void TestJournal::aJournalOfTheEarlierLayoutIsRead()
     {
         journal::SqliteDatabase db;
         QVERIFY(db.open(earlier, journal::SqliteDatabase::Mode::ReadWriteCreate));
+        keepLayoutsWhole(db);
         QVERIFY2(db.exec("ALTER TABLE action DROP COLUMN monotonic; ALTER TABLE action DROP COLUMN boot;"
                          "ALTER TABLE action DROP COLUMN journal; DELETE FROM journal WHERE key = 'identity';"
                          "UPDATE journal SET value = 1 WHERE key = 'version';"),
@@ -612,7 +640,7 @@ void TestJournal::aJournalOfANewerVersionIsLeftAlone()
         QVERIFY(newer.open(path, journal::SqliteDatabase::Mode::ReadWriteCreate));
         QVERIFY(newer.exec("CREATE TABLE journal(key TEXT PRIMARY KEY, value);"
                            "INSERT INTO journal VALUES('format', 'Quillfen event journal');"
-                           "INSERT INTO journal VALUES('version', 3);"));
+                           "INSERT INTO journal VALUES('version', 4);"));
     }
     const QByteArray bytes = readBytes(path);
     const QByteArray fresh = eventStateBytes(run);
