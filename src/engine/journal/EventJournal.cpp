@@ -118,6 +118,25 @@ bool runInBatches(SqliteDatabase &db, const BatchedStatement &statement, const Q
     return true;
 }
 
+// Each chunk new in the change as its key, bytes and checksum.
+QVariantList newChunkValues(const ChunkStore::Change &change)
+{
+    QVariantList values;
+    for (const auto &[key, stamps] : change.added) {
+        const QByteArray bytes = stampBytes(stamps);
+        values << qint64(key) << bytes << recordChecksum(bytes);
+    }
+    return values;
+}
+
+QVariantList keyValues(const std::vector<quint64> &keys)
+{
+    QVariantList values;
+    for (quint64 key : keys)
+        values << qint64(key);
+    return values;
+}
+
 // The transaction of one action; rolled back unless committed.
 class Transaction
 {
@@ -304,17 +323,9 @@ bool EventJournal::writeRecords(const core::Event &event, const Changes &changes
             dropped << qint64(stamp);
         }
     }
-    QVariantList chunksWritten;
-    for (const auto &[key, stamps] : changes.chunks.added) {
-        const QByteArray bytes = stampBytes(stamps);
-        chunksWritten << qint64(key) << bytes << recordChecksum(bytes);
-    }
-    QVariantList chunksDropped;
-    for (quint64 key : m_chunks.dropped(changes.chunks))
-        chunksDropped << qint64(key);
     ok = ok && runInBatches(m_db, rowRecords.insert(), written) && runInBatches(m_db, rowRecords.remove(), dropped) &&
-         runInBatches(m_db, chunkRecords.insert(), chunksWritten) &&
-         runInBatches(m_db, chunkRecords.remove(), chunksDropped);
+         runInBatches(m_db, chunkRecords.insert(), newChunkValues(changes.chunks)) &&
+         runInBatches(m_db, chunkRecords.remove(), keyValues(m_chunks.dropped(changes.chunks)));
     for (const TableChange &change : changes.tables) {
         if (!ok || !change.rewrite)
             continue;

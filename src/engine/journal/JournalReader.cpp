@@ -244,6 +244,7 @@ QString readTables(SqliteDatabase &db, qint64 version, JournalImage &image)
                 tableProblem = QStringLiteral("A table is damaged");
                 return false;
             }
+            // A table's record holds the keys of its layout's chunks; before version 3, the stamps.
             QByteArray layout = recorded;
             if (chunked)
                 tableProblem = layoutFromChunks(recorded, chunks, layout);
