@@ -3,6 +3,7 @@
 #include "FileBytes.h"
 #include "FolderClosedToNewFiles.h"
 #include "FullDiskVfs.h"
+#include "JournaledEvent.h"
 #include "ProgramDir.h"
 #include "ScriptedEvent.h"
 #include "ScriptedPrompter.h"
@@ -10,26 +11,20 @@
 #include "journal/EventJournal.h"
 #include "journal/JournalFiles.h"
 #include "journal/JournalReader.h"
+#include "journal/LayoutChunks.h"
 #include "journal/Recovery.h"
 #include "journal/SqliteDatabase.h"
 #include "registration/Groups.h"
 #include "timing/Starting.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QSet>
 #include <QTest>
 
 namespace {
-
-QByteArray digest(const core::RunData &run)
-{
-    return QCryptographicHash::hash(eventStateBytes(run), QCryptographicHash::Sha1);
-}
 
 // A reader of a journal in the middle of its read, which keeps the journal's actions in its log.
 class HeldJournal
@@ -47,57 +42,29 @@ private:
     journal::SqliteDatabase m_db;
 };
 
-core::RunData placedRun(const ProgramDir &dir)
+// Gives a journal the layout of versions 1 and 2 back: each table's row stamps whole in its
+// record, no chunks.
+void keepLayoutsWhole(journal::SqliteDatabase &db)
 {
-    core::RunData run;
-    dir.placeEvent(run);
-    return run;
-}
-
-// The scripted event, journaled action by action, up to a number of actions; when asked, it
-// keeps the digest of every state recorded (the damage cases need them, the rest do not).
-struct JournaledEvent
-{
-    enum class States { Dropped, Kept };
-
-    explicit JournaledEvent(const ProgramDir &dir, States kept = States::Dropped)
-        : run(placedRun(dir)), script(run, dir.path()),
-          journal(run.paths.backuppath, script.time().wall, QStringLiteral("fresh")), keepStates(kept == States::Kept)
-    {
-        journal.setDurability(journal::EventJournal::Durability::SurvivesCrash);
-        record();
+    QHash<qint64, QByteArray> chunks;
+    QVERIFY(db.query("SELECT key, stamps FROM chunks", {}, [&chunks](const QVariantList &row) {
+        chunks.insert(row.value(0).toLongLong(), row.value(1).toByteArray());
+        return true;
+    }));
+    QVariantList tables; // each table's slot, settings and chunk keys
+    QVERIFY(db.query("SELECT slot, settings, chunks FROM tables", {}, [&tables](const QVariantList &row) {
+        tables += row;
+        return true;
+    }));
+    QVERIFY(db.exec("ALTER TABLE tables ADD COLUMN layout BLOB"));
+    for (qsizetype at = 0; at < tables.size(); at += 3) {
+        const QByteArray settings = tables[at + 1].toByteArray();
+        QByteArray layout;
+        QCOMPARE(journal::layoutFromChunks(tables[at + 2].toByteArray(), chunks, layout), QString());
+        QVERIFY(db.run("UPDATE tables SET layout = ?, checksum = ? WHERE slot = ?",
+                       {layout, journal::recordChecksum(settings + layout), tables[at]}));
     }
-    void record()
-    {
-        QString error;
-        QVERIFY2(journal.record(event, screen, script.time().wall, error), qPrintable(error));
-        if (keepStates)
-            states.insert(digest(run));
-    }
-    void runTo(int actions)
-    {
-        while (script.done() < actions && script.next())
-            record();
-    }
-
-    core::RunData run;
-    core::Event &event = run.event;
-    core::ScreenState &screen = run.screen;
-    core::RunPaths &paths = run.paths;
-    ScriptedEvent script;
-    journal::EventJournal journal;
-    bool keepStates;
-    QSet<QByteArray> states; // every state the journal recorded, when they are kept
-};
-
-core::RunData recoveredFrom(const QString &path, const ProgramDir &dir, FakeTime &time)
-{
-    core::RunData run = placedRun(dir);
-    run.event.clock = time.clock();
-    journal::JournalImage image = journal::readJournal(path);
-    if (image.status == journal::JournalImage::Status::Complete)
-        journal::takeJournalImage(run, std::move(image));
-    return run;
+    QVERIFY(db.exec("ALTER TABLE tables DROP COLUMN chunks; DROP TABLE chunks;"));
 }
 
 } // namespace
@@ -629,8 +596,9 @@ void TestJournal::aRecoveredClockIgnoresAChangedTimeOfDay()
     QCOMPARE(clockMessages, told.isEmpty() ? QStringList() : QStringList{told});
 }
 
-// A journal of the layout before actions carried the clock's boot and identity, as a crashed run
-// of the earlier version left it, is recovered whole, its clock run on by the time of day.
+// A journal of the first layout, before actions carried the clock's boot and identity and before
+// tables were kept in chunks, as a crashed run of that version left it, is recovered whole, its
+// clock run on by the time of day.
 void TestJournal::aJournalOfTheEarlierLayoutIsRead()
 {
     ProgramDir dir;
@@ -641,6 +609,7 @@ void TestJournal::aJournalOfTheEarlierLayoutIsRead()
     {
         journal::SqliteDatabase db;
         QVERIFY(db.open(earlier, journal::SqliteDatabase::Mode::ReadWriteCreate));
+        keepLayoutsWhole(db);
         QVERIFY2(db.exec("ALTER TABLE action DROP COLUMN monotonic; ALTER TABLE action DROP COLUMN boot;"
                          "ALTER TABLE action DROP COLUMN journal; DELETE FROM journal WHERE key = 'identity';"
                          "UPDATE journal SET value = 1 WHERE key = 'version';"),
@@ -671,7 +640,7 @@ void TestJournal::aJournalOfANewerVersionIsLeftAlone()
         QVERIFY(newer.open(path, journal::SqliteDatabase::Mode::ReadWriteCreate));
         QVERIFY(newer.exec("CREATE TABLE journal(key TEXT PRIMARY KEY, value);"
                            "INSERT INTO journal VALUES('format', 'Quillfen event journal');"
-                           "INSERT INTO journal VALUES('version', 3);"));
+                           "INSERT INTO journal VALUES('version', 4);"));
     }
     const QByteArray bytes = readBytes(path);
     const QByteArray fresh = eventStateBytes(run);

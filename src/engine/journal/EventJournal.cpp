@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QtEndian>
 
 #include <algorithm>
 #include <map>
@@ -25,13 +24,14 @@ const char *const schema =
     " entered INTEGER NOT NULL, started INTEGER NOT NULL, finished INTEGER NOT NULL,"
     " monotonic INTEGER NOT NULL, boot TEXT NOT NULL, journal INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS tables(slot INTEGER PRIMARY KEY, settings BLOB NOT NULL,"
-    " layout BLOB NOT NULL, checksum INTEGER NOT NULL);"
+    " chunks BLOB NOT NULL, checksum INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS chunks(key INTEGER PRIMARY KEY, stamps BLOB NOT NULL, checksum INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS rows(stamp INTEGER PRIMARY KEY, data BLOB NOT NULL, checksum INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS fields(id INTEGER PRIMARY KEY CHECK (id = 1), data BLOB NOT NULL,"
     " checksum INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS history(line INTEGER PRIMARY KEY, data BLOB NOT NULL, checksum INTEGER NOT NULL);"
     "INSERT OR IGNORE INTO journal VALUES('format', 'Quillfen event journal');"
-    "INSERT OR IGNORE INTO journal VALUES('version', 2);"
+    "INSERT OR IGNORE INTO journal VALUES('version', 3);"
     "INSERT OR IGNORE INTO journal VALUES('ended', 0);";
 
 std::vector<quint64> layoutOf(const core::Grid &table)
@@ -40,14 +40,6 @@ std::vector<quint64> layoutOf(const core::Grid &table)
     for (int row = 0; row < table.rowCount(); ++row)
         layout[size_t(row)] = table.rowStamp(row);
     return layout;
-}
-
-QByteArray layoutBytes(const std::vector<quint64> &layout)
-{
-    QByteArray bytes(qsizetype(layout.size() * sizeof(quint64)), Qt::Uninitialized);
-    for (size_t i = 0; i < layout.size(); ++i)
-        qToLittleEndian(layout[i], bytes.data() + i * sizeof(quint64));
-    return bytes;
 }
 
 // The stamps that one layout has and the other has not, counted as often as they occur. Most
@@ -86,11 +78,30 @@ QByteArray repeated(const char *part, const char *separator, int times)
     return text;
 }
 
+// The statements that write and drop the records of a table of records (a key, the bytes and
+// their checksum): the rows, and the chunks of the tables' layouts.
+class RecordStatements
+{
+public:
+    RecordStatements(const QByteArray &table, const QByteArray &key)
+        : m_insertOne("INSERT OR REPLACE INTO " + table + " VALUES(?, ?, ?)"),
+          m_insertBatch("INSERT OR REPLACE INTO " + table + " VALUES" + repeated("(?, ?, ?)", ", ", RowsPerBatch)),
+          m_deleteOne("DELETE FROM " + table + " WHERE " + key + " = ?"),
+          m_deleteBatch("DELETE FROM " + table + " WHERE " + key + " IN (" + repeated("?", ", ", RowsPerBatch) + ")")
+    {}
+    BatchedStatement insert() const { return {m_insertOne.constData(), m_insertBatch.constData(), 3}; }
+    BatchedStatement remove() const { return {m_deleteOne.constData(), m_deleteBatch.constData(), 1}; }
+
+private:
+    QByteArray m_insertOne;
+    QByteArray m_insertBatch;
+    QByteArray m_deleteOne;
+    QByteArray m_deleteBatch;
+};
+
 // The statements' texts outlive every connection, which keeps them prepared by their address.
-const QByteArray insertRowsBatch = "INSERT OR REPLACE INTO rows VALUES" + repeated("(?, ?, ?)", ", ", RowsPerBatch);
-const QByteArray deleteRowsBatch = "DELETE FROM rows WHERE stamp IN (" + repeated("?", ", ", RowsPerBatch) + ")";
-const BatchedStatement insertRows{"INSERT OR REPLACE INTO rows VALUES(?, ?, ?)", insertRowsBatch.constData(), 3};
-const BatchedStatement deleteRows{"DELETE FROM rows WHERE stamp = ?", deleteRowsBatch.constData(), 1};
+const RecordStatements rowRecords("rows", "stamp");
+const RecordStatements chunkRecords("chunks", "key");
 
 // Runs the statement over the values, a row's values after another's: whole batches first, then
 // the rest a row at a time. False at the first statement that fails.
@@ -105,6 +116,25 @@ bool runInBatches(SqliteDatabase &db, const BatchedStatement &statement, const Q
         if (!db.run(statement.one, values.mid(at, statement.valuesPerRow)))
             return false;
     return true;
+}
+
+// Each chunk new in the change as its key, bytes and checksum.
+QVariantList newChunkValues(const ChunkStore::Change &change)
+{
+    QVariantList values;
+    for (const auto &[key, stamps] : change.added) {
+        const QByteArray bytes = stampBytes(stamps);
+        values << qint64(key) << bytes << recordChecksum(bytes);
+    }
+    return values;
+}
+
+QVariantList keyValues(const std::vector<quint64> &keys)
+{
+    QVariantList values;
+    for (quint64 key : keys)
+        values << qint64(key);
+    return values;
 }
 
 // The transaction of one action; rolled back unless committed.
@@ -193,6 +223,7 @@ bool EventJournal::setUp(const QString &fnroot, QString &error)
     // The event is written whole into a journal set up anew.
     m_tables = {};
     m_rowUses.clear();
+    m_chunks.clear();
     m_fields.clear();
     m_rewriteAll = true;
     return true;
@@ -245,9 +276,11 @@ EventJournal::Changes EventJournal::changesIn(const core::Event &event) const
         const TableState &kept = m_tables[size_t(slot)];
         if (kept.written && kept.stamp == table.stamp())
             continue;
-        TableChange change{slot, {table.stamp(), table.settingsBytes(), layoutOf(table), true}, true};
-        change.rewrite = !kept.written || change.next.settings != kept.settings || change.next.layout != kept.layout;
-        if (change.rewrite) {
+        TableChange change{slot, {table.stamp(), table.settingsBytes(), layoutOf(table), kept.chunks, true}, true};
+        const bool layoutChanged = !kept.written || change.next.layout != kept.layout;
+        change.rewrite = layoutChanged || change.next.settings != kept.settings;
+        if (layoutChanged) {
+            change.next.chunks = m_chunks.keysFor(change.next.layout, kept.chunks, changes.chunks);
             std::vector<quint64> added;
             std::vector<quint64> removed;
             difference(change.next.layout, kept.layout, added, removed);
@@ -267,15 +300,15 @@ EventJournal::Changes EventJournal::changesIn(const core::Event &event) const
 }
 
 // The records of one action, inside the caller's transaction: the row records whose uses rose
-// from none or fell to none, the tables written again, the fields when they changed, and the
-// action itself. False at the first statement that fails.
+// from none or fell to none, the same of the layouts' chunks, the tables written again, the
+// fields when they changed, and the action itself. False at the first statement that fails.
 bool EventJournal::writeRecords(const core::Event &event, const Changes &changes, const QByteArray &fields,
                                 bool fieldsChanged, const HistoryLines &history, const QDateTime &now)
 {
     bool ok = true;
     // A journal set up anew may hold an earlier state of this run: it is replaced whole.
     if (m_rewriteAll)
-        ok = m_db.exec("DELETE FROM rows; DELETE FROM tables; DELETE FROM history;");
+        ok = m_db.exec("DELETE FROM rows; DELETE FROM chunks; DELETE FROM tables; DELETE FROM history;");
     for (const auto &[line, bytes] : history)
         ok = ok && m_db.run("INSERT OR REPLACE INTO history VALUES(?, ?, ?)", {line, bytes, recordChecksum(bytes)});
     QVariantList written; // each new row record as its stamp, bytes and checksum
@@ -290,13 +323,15 @@ bool EventJournal::writeRecords(const core::Event &event, const Changes &changes
             dropped << qint64(stamp);
         }
     }
-    ok = ok && runInBatches(m_db, insertRows, written) && runInBatches(m_db, deleteRows, dropped);
+    ok = ok && runInBatches(m_db, rowRecords.insert(), written) && runInBatches(m_db, rowRecords.remove(), dropped) &&
+         runInBatches(m_db, chunkRecords.insert(), newChunkValues(changes.chunks)) &&
+         runInBatches(m_db, chunkRecords.remove(), keyValues(m_chunks.dropped(changes.chunks)));
     for (const TableChange &change : changes.tables) {
         if (!ok || !change.rewrite)
             continue;
-        const QByteArray layout = layoutBytes(change.next.layout);
+        const QByteArray chunks = stampBytes(change.next.chunks);
         ok = m_db.run("INSERT OR REPLACE INTO tables VALUES(?, ?, ?, ?)",
-                      {change.slot, change.next.settings, layout, recordChecksum(change.next.settings + layout)});
+                      {change.slot, change.next.settings, chunks, recordChecksum(change.next.settings + chunks)});
     }
     if (ok && fieldsChanged)
         ok = m_db.run("INSERT OR REPLACE INTO fields VALUES(1, ?, ?)", {fields, recordChecksum(fields)});
@@ -308,7 +343,7 @@ bool EventJournal::writeRecords(const core::Event &event, const Changes &changes
 }
 
 // After a record has been committed: what the file now holds.
-void EventJournal::keepWritten(const Changes &changes, const QByteArray &fields)
+void EventJournal::keepWritten(Changes &changes, const QByteArray &fields)
 {
     m_rewriteAll = false;
     ++m_actions;
@@ -319,6 +354,7 @@ void EventJournal::keepWritten(const Changes &changes, const QByteArray &fields)
         if (uses <= 0)
             m_rowUses.erase(stamp);
     }
+    m_chunks.keep(std::move(changes.chunks));
 }
 
 bool EventJournal::write(const core::Event &event, const core::ScreenState &screen, const QDateTime &now,

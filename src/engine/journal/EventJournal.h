@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JournalFiles.h"
+#include "LayoutChunks.h"
 #include "SqliteDatabase.h"
 
 #include <QByteArray>
@@ -23,9 +24,10 @@ namespace journal {
 // backup folder that holds the event as it stood after the last recorded action. Each record
 // compares the event with what the journal holds and writes, in one transaction, only what
 // differs: the rows whose stamps moved (a row is kept once under its stamp, each table as the
-// list of its rows' stamps), and the plain fields whole when they changed. A crash at any moment
-// leaves the journal at the end of an action, never inside one; after each action the log is
-// moved into the database file, which therefore holds every action by itself.
+// list of its rows' stamps in chunks, see LayoutChunks.h, of which only the chunks that changed
+// are written), and the plain fields whole when they changed. A crash at any moment leaves the
+// journal at the end of an action, never inside one; after each action the log is moved into the
+// database file, which therefore holds every action by itself.
 class EventJournal
 {
 public:
@@ -67,10 +69,12 @@ private:
         quint64 stamp = 0;
         QByteArray settings;
         std::vector<quint64> layout;
+        std::vector<quint64> chunks; // the keys of the layout's chunks
         bool written = false;
     };
-    // What changed in the tables since the last record: the tables to write again, and by how
-    // many uses each row record grows or shrinks, with the bytes of the rows that are new.
+    // What changed in the tables since the last record: the tables to write again, by how many
+    // uses each row record grows or shrinks, with the bytes of the rows that are new, and the
+    // same of the chunks of the tables' layouts.
     struct TableChange
     {
         int slot;
@@ -82,6 +86,7 @@ private:
         std::vector<TableChange> tables;
         std::map<quint64, int> useChange;
         std::map<quint64, QByteArray> newRows;
+        ChunkStore::Change chunks;
         bool rewritesAny() const;
     };
 
@@ -94,7 +99,7 @@ private:
     Changes changesIn(const core::Event &event) const;
     bool writeRecords(const core::Event &event, const Changes &changes, const QByteArray &fields, bool fieldsChanged,
                       const HistoryLines &history, const QDateTime &now);
-    void keepWritten(const Changes &changes, const QByteArray &fields);
+    void keepWritten(Changes &changes, const QByteArray &fields);
 
     QString m_folder;
     QDateTime m_runStarted;
@@ -105,6 +110,7 @@ private:
     SqliteDatabase m_db;
     std::array<TableState, JournalTableCount> m_tables;
     std::unordered_map<quint64, int> m_rowUses; // how many table rows use each kept row record
+    ChunkStore m_chunks;
     QByteArray m_fields;
     bool m_rewriteAll = true; // the next write replaces whatever the file holds
     qint64 m_actions = 0;

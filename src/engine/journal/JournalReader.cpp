@@ -2,6 +2,7 @@
 
 #include "EventFields.h"
 #include "JournalFiles.h"
+#include "LayoutChunks.h"
 #include "SqliteDatabase.h"
 #include "core/RunData.h"
 #include "registration/Groups.h"
@@ -16,8 +17,10 @@ namespace journal {
 namespace {
 
 // Version 1 kept no reading of the monotonic clock and no identity; it is read still, its race
-// clock taken up by the time of day.
-constexpr qint64 newestVersion = 2;
+// clock taken up by the time of day. Versions 1 and 2 kept each table's layout whole, where
+// version 3 keeps it in chunks; they are read still.
+constexpr qint64 newestVersion = 3;
+constexpr qint64 firstChunkedVersion = 3;
 
 JournalImage damaged(const QString &problem)
 {
@@ -177,18 +180,19 @@ void readHistory(SqliteDatabase &db, JournalImage &image)
     }
 }
 
-// Every recorded row by its stamp. Empty when all are sound.
-QString readRows(SqliteDatabase &db, QHash<qint64, QByteArray> &rows)
+// Every record of a table of records (the rows, the layouts' chunks) by its key. Empty when all
+// are sound, else the given problem.
+QString readRecords(SqliteDatabase &db, const char *sql, const QString &damage, QHash<qint64, QByteArray> &records)
 {
-    bool rowsSound = true;
-    if (!db.query("SELECT stamp, data, checksum FROM rows", {}, [&](const QVariantList &row) {
+    bool sound = true;
+    if (!db.query(sql, {}, [&](const QVariantList &row) {
             const QByteArray data = row.value(1).toByteArray();
-            rowsSound = checked(data, row.value(2));
-            rows.insert(row.value(0).toLongLong(), data);
-            return rowsSound;
+            sound = checked(data, row.value(2));
+            records.insert(row.value(0).toLongLong(), data);
+            return sound;
         }))
         return db.error();
-    return rowsSound ? QString() : QStringLiteral("A row of a table is damaged");
+    return sound ? QString() : damage;
 }
 
 // One table from its settings and the stamps of its rows in order. Empty when it is whole.
@@ -211,24 +215,41 @@ QString assembleTable(const QByteArray &settings, const QByteArray &layout, cons
 }
 
 // Every table, into the image. Empty when all are there and whole.
-QString readTables(SqliteDatabase &db, JournalImage &image)
+QString readTables(SqliteDatabase &db, qint64 version, JournalImage &image)
 {
     QHash<qint64, QByteArray> rows;
-    if (const QString problem = readRows(db, rows); !problem.isEmpty())
+    if (const QString problem = readRecords(db, "SELECT stamp, data, checksum FROM rows",
+                                            QStringLiteral("A row of a table is damaged"), rows);
+        !problem.isEmpty())
         return problem;
+    const bool chunked = version >= firstChunkedVersion;
+    QHash<qint64, QByteArray> chunks;
+    if (chunked) {
+        if (const QString problem = readRecords(db, "SELECT key, stamps, checksum FROM chunks",
+                                                QStringLiteral("A part of a table's list of rows is damaged"), chunks);
+            !problem.isEmpty())
+            return problem;
+    }
     image.tables.resize(JournalTableCount, core::Grid::withoutHeader(0, 0));
     std::vector<bool> found(JournalTableCount, false);
     QString tableProblem;
-    if (!db.query("SELECT slot, settings, layout, checksum FROM tables", {}, [&](const QVariantList &row) {
+    const char *tablesQuery = chunked ? "SELECT slot, settings, chunks, checksum FROM tables"
+                                      : "SELECT slot, settings, layout, checksum FROM tables";
+    if (!db.query(tablesQuery, {}, [&](const QVariantList &row) {
             const qint64 slot = row.value(0).toLongLong();
             const QByteArray settings = row.value(1).toByteArray();
-            const QByteArray layout = row.value(2).toByteArray();
+            const QByteArray recorded = row.value(2).toByteArray();
             if (slot < 0 || slot >= JournalTableCount || found[size_t(slot)] ||
-                !checked(settings + layout, row.value(3)) || layout.size() % qsizetype(sizeof(quint64)) != 0) {
+                !checked(settings + recorded, row.value(3)) || recorded.size() % qsizetype(sizeof(quint64)) != 0) {
                 tableProblem = QStringLiteral("A table is damaged");
                 return false;
             }
-            tableProblem = assembleTable(settings, layout, rows, image.tables[size_t(slot)]);
+            // A table's record holds the keys of its layout's chunks; before version 3, the stamps.
+            QByteArray layout = recorded;
+            if (chunked)
+                tableProblem = layoutFromChunks(recorded, chunks, layout);
+            if (tableProblem.isEmpty())
+                tableProblem = assembleTable(settings, layout, rows, image.tables[size_t(slot)]);
             found[size_t(slot)] = true;
             return tableProblem.isEmpty();
         }))
@@ -275,7 +296,7 @@ JournalImage readJournal(const QString &path)
     }
     if (problem = readFields(db, image); !problem.isEmpty())
         return damaged(problem);
-    if (problem = readTables(db, image); !problem.isEmpty())
+    if (problem = readTables(db, version, image); !problem.isEmpty())
         return damaged(problem);
     readHistory(db, image);
 
