@@ -129,6 +129,7 @@ struct FrameTimes
     double p95 = 0;
     double slowest = 0;
     int frames = 0;
+    qsizetype late = 0; // frames that missed a 60 Hz screen's refresh: over 16.7 ms
 };
 
 // The window's work for the given time: a frame due every 50 ms (the Started table refreshed
@@ -173,8 +174,9 @@ FrameTimes runWindow(core::Event &event, GridView &view, int seconds)
     std::sort(frames.begin(), frames.end());
     if (frames.empty())
         return {};
+    const auto late = std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 1000.0 / 60; });
     return {frames[frames.size() / 2], frames[size_t(0.95 * double(frames.size() - 1))], frames.back(),
-            int(frames.size())};
+            int(frames.size()), late};
 }
 
 // 10,000 participants: 5,000 entered, 2,500 out on their courses, 2,500 finished.
@@ -190,8 +192,8 @@ void setUpEvent(core::Event &event)
 
 void printFrames(const char *label, const FrameTimes &times)
 {
-    std::printf("| %-38s | %6d | %7.2f | %7.2f | %8.2f |\n", label, times.frames, times.median, times.p95,
-                times.slowest);
+    std::printf("| %-38s | %6d | %9.2f | %6.2f | %10.2f | %12lld |\n", label, times.frames, times.median, times.p95,
+                times.slowest, static_cast<long long>(times.late));
 }
 
 } // namespace
@@ -243,8 +245,9 @@ int main(int argc, char *argv[])
     std::printf("Live results, 10,000 participants, %d phones polling every %d s and %d officials pressing every %d s, "
                 "%d s\n\n",
                 Phones, PollMs / 1000, Officials, TapMs / 1000, seconds);
-    std::printf("| %-38s | frames | median ms | 95%% ms | slowest ms |\n", "window frame (Started table, 2,500 rows)");
-    std::printf("|%s|-------:|----------:|-------:|-----------:|\n", QByteArray(40, '-').constData());
+    std::printf("| %-38s | frames | median ms | 95%% ms | slowest ms | over 16.7 ms |\n",
+                "window frame (Started table, 2,500 rows)");
+    std::printf("|%s|-------:|----------:|-------:|-----------:|-------------:|\n", QByteArray(40, '-').constData());
     printFrames("without phones", quiet);
     printFrames("with the phones and officials", loaded);
     std::printf("\nrequests sent %s, answered 200 %s, refused %s; answer ms: median %s, 95%% %s, slowest %s; times on "
