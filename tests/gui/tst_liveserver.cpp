@@ -91,7 +91,7 @@ struct LiveProgram
         if (!QTest::qWaitForWindowExposed(window.get()))
             QTest::qFail("the window was not shown", __FILE__, __LINE__);
         ModalAnswers::pressButtons({QStringLiteral("OK")});
-        setUpAndEnter(*window, {QStringLiteral("O'Hara & <Sons>"), QStringLiteral("Ødegård")});
+        setUpAndEnter(*window, {QStringLiteral("O'Hara & <Sons>"), QStringLiteral("Ødegård \"Flash\"")});
         QTest::mouseClick(control<QPushButton>(window.get(), "TimerON"), Qt::LeftButton);
         window->EntListButtonClick(core::EntrantColumn::StFin, 1);
         window->EntListButtonClick(core::EntrantColumn::StFin, 1);
@@ -167,7 +167,7 @@ void TestLiveServer::pagesOverHttp()
     QCOMPARE(out.status, 200);
     // Entry gives the names their capitals, as it does for every entrant.
     QVERIFY(out.body.contains("Tom O&apos;hara &amp; &lt;sons&gt;"));
-    QVERIFY(out.body.contains(QStringLiteral("Tom Ødegård").toUtf8()));
+    QVERIFY(out.body.contains(QStringLiteral("Tom Ødegård &quot;Flash&quot;").toUtf8()));
     QVERIFY(out.body.contains("2 out at"));
 
     const Answer xml = exchange(live.port, get("/results.xml"));
