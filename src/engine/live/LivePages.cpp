@@ -18,13 +18,6 @@ namespace {
 // The still-out page's times move on with the clock: it is built again at most once a second.
 constexpr qint64 StillOutAgeMs = 1000;
 
-QString element(const QString &tag, const QString &escapedText, const QString &classes = {})
-{
-    const QString open =
-        classes.isEmpty() ? QStringLiteral("<%1>").arg(tag) : QStringLiteral("<%1 class=\"%2\">").arg(tag, classes);
-    return open + escapedText + QStringLiteral("</%1>").arg(tag);
-}
-
 QString eventTitle(const core::Event &event)
 {
     const QString name = event.details.eventName.trimmed();
@@ -81,8 +74,8 @@ QString stillOutPage(const core::Event &event)
         QStringLiteral("%1 out at %2").arg(out.size()).arg(event.clock.ReadClockTime().value_or(QStringLiteral("-")));
     QStringList lines{
         pageLinks(),
-        element(QStringLiteral("h1"), results::xmlEscaped(title)),
-        element(QStringLiteral("p"), results::xmlEscaped(count), QStringLiteral("notice")),
+        results::htmlElement("h1", results::xmlEscaped(title)),
+        results::htmlElement("p", results::xmlEscaped(count), "notice"),
         QStringLiteral("<table class=\"out\">"),
         QStringLiteral("<thead><tr><th class=\"name\" scope=\"col\">Name</th><th scope=\"col\">Course</th>"
                        "<th class=\"time\" scope=\"col\">Start</th><th class=\"time\" scope=\"col\">Out</th>"
@@ -90,12 +83,10 @@ QString stillOutPage(const core::Event &event)
         QStringLiteral("<tbody>")};
     for (const tools::RunnerOut &runner : out) {
         const QString name = (runner.firstName.trimmed() + u' ' + runner.surname.trimmed()).trimmed();
-        lines << QStringLiteral("<tr>") +
-                     element(QStringLiteral("td"), results::xmlEscaped(name), QStringLiteral("name")) +
-                     element(QStringLiteral("td"), results::xmlEscaped(runner.course.trimmed())) +
-                     element(QStringLiteral("td"), results::xmlEscaped(runner.start), QStringLiteral("time")) +
-                     element(QStringLiteral("td"), timeOut(runner.tenthsOut), QStringLiteral("time")) +
-                     QStringLiteral("</tr>");
+        lines << QStringLiteral("<tr>") + results::htmlElement("td", results::xmlEscaped(name), "name") +
+                     results::htmlElement("td", results::xmlEscaped(runner.course.trimmed())) +
+                     results::htmlElement("td", results::xmlEscaped(runner.start), "time") +
+                     results::htmlElement("td", timeOut(runner.tenthsOut), "time") + QStringLiteral("</tr>");
     }
     if (out.empty())
         lines << QStringLiteral("<tr><td class=\"none\" colspan=\"4\">Nobody is out</td></tr>");
@@ -123,11 +114,11 @@ QString finishPadPage(const QString &key, const QString &outcome, const QStringL
                       QStringLiteral("<button type=\"submit\" class=\"finish\">FINISH</button>"),
                       QStringLiteral("</form>")};
     if (!outcome.isEmpty())
-        lines << element(QStringLiteral("p"), results::xmlEscaped(outcome), QStringLiteral("outcome"));
+        lines << results::htmlElement("p", results::xmlEscaped(outcome), "outcome");
     if (!recorded.isEmpty()) {
         lines << QStringLiteral("<h2>Recorded from this phone</h2>") << QStringLiteral("<ol class=\"times\">");
         for (const QString &time : recorded)
-            lines << element(QStringLiteral("li"), results::xmlEscaped(time));
+            lines << results::htmlElement("li", results::xmlEscaped(time));
         lines << QStringLiteral("</ol>");
     }
     return results::htmlPage(QStringLiteral("FINISH"), lines);
@@ -135,8 +126,8 @@ QString finishPadPage(const QString &key, const QString &outcome, const QStringL
 
 QString refusalPage(const QString &title, const QString &text)
 {
-    return results::htmlPage(title, {element(QStringLiteral("h1"), results::xmlEscaped(title)),
-                                     element(QStringLiteral("p"), results::xmlEscaped(text))});
+    return results::htmlPage(title, {results::htmlElement("h1", results::xmlEscaped(title)),
+                                     results::htmlElement("p", results::xmlEscaped(text))});
 }
 
 LivePages::LivePages(const core::Event &event, Building building, QTimeZone zone)

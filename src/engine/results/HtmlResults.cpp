@@ -77,13 +77,6 @@ ol.times { font-size: 1.2rem; font-variant-numeric: tabular-nums; }
 }
 )css";
 
-QString element(const char *tag, const QString &escapedText, const char *classes = nullptr)
-{
-    const QString open = classes ? QStringLiteral("<%1 class=\"%2\">").arg(QLatin1String(tag), QLatin1String(classes))
-                                 : QStringLiteral("<%1>").arg(QLatin1String(tag));
-    return open + escapedText + QStringLiteral("</%1>").arg(QLatin1String(tag));
-}
-
 // The event's name, from the first line of the header's title; empty when there is none.
 QString titleOf(const QList<HeaderField> &fields)
 {
@@ -94,7 +87,7 @@ QString description(const QList<HeaderField> &fields)
 {
     QStringList lines;
     const QString title = titleOf(fields);
-    lines << element("h1", xmlEscaped(title.isEmpty() ? QStringLiteral("Results") : title));
+    lines << htmlElement("h1", xmlEscaped(title.isEmpty() ? QStringLiteral("Results") : title));
 
     // An item the operator left empty says nothing on a web page.
     QStringList items;
@@ -104,7 +97,8 @@ QString description(const QList<HeaderField> &fields)
             values << xmlEscaped(line.trimmed());
         if (values.join(QString()).isEmpty())
             continue;
-        items << element("dt", xmlEscaped(fields[item].label)) + element("dd", values.join(QStringLiteral("<br>")));
+        items << htmlElement("dt", xmlEscaped(fields[item].label)) +
+                     htmlElement("dd", values.join(QStringLiteral("<br>")));
     }
     if (!items.isEmpty())
         lines << QStringLiteral("<dl class=\"event\">") << items << QStringLiteral("</dl>");
@@ -118,8 +112,8 @@ QString nameCell(const RankedRow &row)
     QStringList parts;
     for (const QString &part : {row.firstName.trimmed(), row.surname.trimmed()})
         if (!part.isEmpty())
-            parts << element("span", xmlEscaped(part));
-    return element("td", parts.join(u' '), "name");
+            parts << htmlElement("span", xmlEscaped(part));
+    return htmlElement("td", parts.join(u' '), "name");
 }
 
 QString participantRow(const RankedRow &row, const CourseEntry &course)
@@ -129,11 +123,13 @@ QString participantRow(const RankedRow &row, const CourseEntry &course)
     const QString position = placed ? QString::number(row.position) : QString();
     QString speed;
     if (const std::optional<core::Speed> finisher = finisherSpeed(course, time))
-        speed = element("span", QString::asprintf("%.1f km/h", finisher->kmPerHour)) + u' ' +
-                element("span", QString::asprintf("%.1f min/km", finisher->minutesPerKm));
+        speed = htmlElement("span", QString::asprintf("%.1f km/h", finisher->kmPerHour)) + u' ' +
+                htmlElement("span", QString::asprintf("%.1f min/km", finisher->minutesPerKm));
     return (placed ? QStringLiteral("<tr>") : QStringLiteral("<tr class=\"unplaced\">")) +
-           element("td", position, "pos") + nameCell(row) + element("td", xmlEscaped(row.club.trimmed()), "club") +
-           element("td", xmlEscaped(colonTime(time)), "time") + element("td", speed, "speed") + QStringLiteral("</tr>");
+           htmlElement("td", position, "pos") + nameCell(row) +
+           htmlElement("td", xmlEscaped(row.club.trimmed()), "club") +
+           htmlElement("td", xmlEscaped(colonTime(time)), "time") + htmlElement("td", speed, "speed") +
+           QStringLiteral("</tr>");
 }
 
 QString courseTable(const RankedCourse &ranked)
@@ -162,6 +158,13 @@ QString courseTable(const RankedCourse &ranked)
 
 } // namespace
 
+QString htmlElement(const char *tag, const QString &escapedText, const char *classes)
+{
+    const QString open = classes ? QStringLiteral("<%1 class=\"%2\">").arg(QLatin1String(tag), QLatin1String(classes))
+                                 : QStringLiteral("<%1>").arg(QLatin1String(tag));
+    return open + escapedText + QStringLiteral("</%1>").arg(QLatin1String(tag));
+}
+
 std::optional<core::Speed> finisherSpeed(const CourseEntry &course, const QString &time)
 {
     const QString shown = reportedTime(time);
@@ -179,7 +182,7 @@ QString htmlPage(const QString &title, const QStringList &body, int refreshSecon
                       QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">")};
     if (refreshSeconds > 0)
         lines << QStringLiteral("<meta http-equiv=\"refresh\" content=\"%1\">").arg(refreshSeconds);
-    lines << element("title", xmlEscaped(title))
+    lines << htmlElement("title", xmlEscaped(title))
           << QStringLiteral("<style>") + QLatin1String(pageStyle) + QStringLiteral("</style>")
           << QStringLiteral("</head>") << QStringLiteral("<body>") << body << QStringLiteral("</body>")
           << QStringLiteral("</html>") << QString();
@@ -196,7 +199,7 @@ QStringList htmlResultsBody(const RankedResults &results, const QString &notice)
 {
     QStringList lines{description(results.eventHeader)};
     if (!notice.isEmpty())
-        lines << element("p", xmlEscaped(notice), "notice");
+        lines << htmlElement("p", xmlEscaped(notice), "notice");
     for (const RankedCourse &course : results.courses)
         lines << courseTable(course);
     return lines;

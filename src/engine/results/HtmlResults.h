@@ -23,6 +23,9 @@ namespace results {
 // time is no positive number. The page shows it as "10.6 km/h 5.6 min/km".
 std::optional<core::Speed> finisherSpeed(const CourseEntry &course, const QString &time);
 
+// An element around text already escaped, with its classes when there are any: <td class="time">.
+QString htmlElement(const char *tag, const QString &escapedText, const char *classes = nullptr);
+
 // A page in the results' look: its title, the lines of its body, and how often a browser should
 // load it again by itself (never when 0).
 QString htmlPage(const QString &title, const QStringList &body, int refreshSeconds = 0);
