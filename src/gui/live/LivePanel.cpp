@@ -53,10 +53,6 @@ LivePanel::LivePanel(const core::Event &event, live::LiveSite::PressFinish press
     m_liveButton->setToolTip(QStringLiteral("Serve the results, who is still out and a finish button to phones on "
                                             "this computer's network"));
     connect(m_liveButton, &QPushButton::toggled, this, &LivePanel::LiveBtnToggled);
-    QFont address = m_liveAddress->font();
-    address.setBold(true);
-    address.setPointSizeF(address.pointSizeF() * 1.25);
-    m_liveAddress->setFont(address);
 
     // The switch, then the spectators' address over its code, then the officials' beside it.
     auto *layout = new QGridLayout(this);
@@ -104,13 +100,20 @@ void LivePanel::LiveBtnToggled(bool on)
 void LivePanel::showAddresses()
 {
     m_padCaption->setVisible(m_server != nullptr);
+    // The address stands out while it is to be read out; a face of its own would cost start-up
+    // a search of the fonts, so "Off" keeps the window's.
     if (!m_server) {
+        m_liveAddress->setFont({});
         m_liveAddress->setText(QStringLiteral("Off"));
         m_padAddress->clear();
         m_liveCode->hide();
         m_padCode->hide();
         return;
     }
+    QFont address = font();
+    address.setBold(true);
+    address.setPointSizeF(address.pointSizeF() * 1.25);
+    m_liveAddress->setFont(address);
     const QString site = QStringLiteral("http://%1:%2/").arg(networkAddress()).arg(m_server->port());
     const QString pad = site + QStringLiteral("pad?key=") + QString::fromLatin1(m_server->padKey());
     m_liveAddress->setText(site);
