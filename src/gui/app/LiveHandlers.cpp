@@ -1,5 +1,4 @@
 #include "TDezi5Frm.h"
-#include "core/Prompter.h"
 #include "live/LivePanel.h"
 #include "timing/Finishing.h"
 #include "ui/GridView.h"
@@ -36,7 +35,7 @@ live::PadPress TDezi5Frm::finishFromPhone(const QString &phone)
         return {std::nullopt, QStringLiteral("the race clock is not running")};
     const std::optional<QString> time = m_run.event.clock.ReadClockTime();
     if (!time)
-        return {std::nullopt, core::RaceClock::dayOverrunMessage()};
+        return {std::nullopt, QStringLiteral("the race clock has run for 24 hours or more")};
     m_phoneFinishes.push_back({*time, phone});
     putPhoneFinishesOnPad();
     return {time, {}};
