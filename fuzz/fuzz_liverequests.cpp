@@ -52,7 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (reply.status == 200 && asked.path != "/" && asked.path != "/out" && asked.path != "/results.xml" &&
             asked.path != "/pad")
             __builtin_trap(); // only the four addresses answer
-        pages.eventChanged(QDateTime::currentDateTime());
     }
     return 0;
 }

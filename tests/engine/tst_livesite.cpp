@@ -1,8 +1,5 @@
-#include "FakeTime.h"
 #include "IofSchema.h"
-#include "ScriptedPrompter.h"
-#include "core/ParticipantTables.h"
-#include "core/RunData.h"
+#include "RaceOnTheClock.h"
 #include "live/LivePages.h"
 #include "live/LiveSite.h"
 #include "timing/Finishing.h"
@@ -20,63 +17,25 @@ const QString Tricky = QStringLiteral("Ünal \"Ace\" <B&B>");
 // A small race on two courses, run through the timing operations: Łucja Ünal (a surname with
 // every character markup cares about) and Taro Yamada on Long, Ann Birch on Short. Ünal started
 // first and Yamada a minute later, both still out; Birch has finished and been confirmed.
-struct LiveRace
+struct LiveRace : Race
 {
-    FakeTime time;
-    core::RunData run;
-    core::Event &event = run.event;
-    ScriptedPrompter prompter;
-    RecordingToneOutput signal{&time};
-    RecordingToneOutput beep;
-
     LiveRace()
     {
         event.details.eventName = QStringLiteral("Night & Day <Sprint>");
-        event.clock = time.clock();
-        event.clock.switchOn();
         event.counters.ncs = 2;
         event.courseTable.setRowCount(3);
-        const QStringList courses[] = {{"Long", "5.2"}, {"Short", "2.4"}};
-        for (int k = 1; k <= 2; ++k) {
-            event.courseTable.setCell(core::CourseColumn::Name, k, courses[k - 1][0]);
-            event.courseTable.setCell(core::CourseColumn::Length, k, courses[k - 1][1]);
-        }
-        enter(Tricky, QStringLiteral("Łucja"), QStringLiteral("Long"));
-        enter(QStringLiteral("山田"), QStringLiteral("太郎"), QStringLiteral("Long"));
-        enter(QStringLiteral("Birch"), QStringLiteral("Ann"), QStringLiteral("Short"));
-        time.advance(10000);
-        start(Tricky);
+        event.courseTable.setCell(core::CourseColumn::Name, 2, QStringLiteral("Short"));
+        event.courseTable.setCell(core::CourseColumn::Length, 2, QStringLiteral("2.4"));
+        enter(Tricky, QStringLiteral("Łucja"));
+        enter(QStringLiteral("山田"), QStringLiteral("太郎"));
+        enter(QStringLiteral("Birch"), QStringLiteral("Ann"), {}, QStringLiteral("Short"));
+        QVERIFY(start(Tricky));
         time.advance(60000);
-        start(QStringLiteral("山田"));
-        start(QStringLiteral("Birch"));
+        QVERIFY(start(QStringLiteral("山田")));
+        QVERIFY(start(QStringLiteral("Birch")));
         time.advance(20 * 60000);
-        timing::recordFinish(event, rowOf(event.StartList, QStringLiteral("Birch")), prompter, beep);
-        timing::MoveFinishers(event, run.screen.captions);
-    }
-
-    void enter(const QString &surname, const QString &first, const QString &course)
-    {
-        const int row = event.EntList.addRow();
-        event.EntList.setCell(core::EntrantColumn::Surname, row, surname);
-        event.EntList.setCell(core::EntrantColumn::FirstName, row, first);
-        event.EntList.setCell(core::EntrantColumn::Course, row, course);
-        core::setEnteredControls(event.EntList, row);
-        ++event.counters.np;
-        ++event.counters.nns;
-    }
-
-    static int rowOf(const core::Grid &table, const QString &surname)
-    {
-        for (int row = 1; row < table.rowCount(); ++row)
-            if (table.cell(core::EntrantColumn::Surname, row) == surname)
-                return row;
-        return -1;
-    }
-
-    void start(const QString &surname)
-    {
-        QVERIFY(timing::recordStart(event, run.screen, rowOf(event.EntList, surname), prompter, signal, {}));
-        signal.end();
+        finish(QStringLiteral("Birch"));
+        timing::MoveFinishers(event, screen.captions);
     }
 };
 
@@ -273,9 +232,8 @@ void TestLiveSite::pagesFollowTheEvent()
     QCOMPARE(s.ask("GET", "/results.xml").body, xmlBefore);
 
     s.race.time.advance(60000);
-    timing::recordFinish(s.race.event, LiveRace::rowOf(s.race.event.StartList, QStringLiteral("山田")), s.race.prompter,
-                         s.race.beep);
-    timing::MoveFinishers(s.race.event, s.race.run.screen.captions);
+    s.race.finish(QStringLiteral("山田"));
+    timing::MoveFinishers(s.race.event, s.race.screen.captions);
     s.pages.eventChanged(QDateTime(QDate(2026, 12, 12), QTime(18, 22, 45)));
     const QByteArray after = s.ask("GET", "/").body;
     QVERIFY(after.contains(QStringLiteral("<span>太郎</span> <span>山田</span>").toUtf8()));
@@ -298,9 +256,8 @@ void TestLiveSite::pagesBuiltInTheBackgroundFollowTheEvent()
     QVERIFY(!first.contains(QStringLiteral("山田").toUtf8()));
 
     race.time.advance(60000);
-    timing::recordFinish(race.event, LiveRace::rowOf(race.event.StartList, QStringLiteral("山田")), race.prompter,
-                         race.beep);
-    timing::MoveFinishers(race.event, race.run.screen.captions);
+    race.finish(QStringLiteral("山田"));
+    timing::MoveFinishers(race.event, race.screen.captions);
     // The page before is handed out while the new one is built from a copy of the tables; what
     // changes after the copy is not in it, and comes with the next build.
     QCOMPARE(pages.results(10), first);

@@ -1,82 +1,10 @@
-#include "FakeTime.h"
-#include "ScriptedPrompter.h"
+#include "RaceOnTheClock.h"
 #include "core/ParticipantTables.h"
 #include "core/RunData.h"
 #include "timing/Finishing.h"
 #include "timing/Starting.h"
 
 #include <QTest>
-
-namespace {
-
-// An event whose clock was switched on at 18:00:00 and has run ten seconds, with entrants.
-struct Race
-{
-    FakeTime time;
-    core::RunData run;
-    core::Event &event = run.event;
-    core::ScreenState &screen = run.screen;
-    core::RunPaths &paths = run.paths;
-    ScriptedPrompter prompter;
-    RecordingToneOutput signal{&time};
-    RecordingToneOutput beep;
-
-    Race()
-    {
-        event.clock = time.clock();
-        event.clock.switchOn();
-        time.advance(10000);
-        event.details.startSignal = 1;
-        event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("Long"));
-        event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("5.2"));
-    }
-
-    // Entrants in the entered state, as the Add Entrant dialog leaves them.
-    void enter(const QString &surname, const QString &first, const QString &grpNo = {})
-    {
-        core::Grid &entered = event.EntList;
-        const int row = entered.addRow();
-        entered.setCell(core::EntrantColumn::Surname, row, surname);
-        entered.setCell(core::EntrantColumn::FirstName, row, first);
-        entered.setCell(core::EntrantColumn::Course, row, QStringLiteral("Long"));
-        entered.setCell(core::EntrantColumn::GrpNo, row, grpNo);
-        core::setEnteredControls(entered, row);
-        ++event.counters.np;
-        ++event.counters.nns;
-    }
-
-    int rowOf(const core::Grid &table, const QString &surname) const
-    {
-        for (int row = 1; row < table.rowCount(); ++row)
-            if (table.cell(core::EntrantColumn::Surname, row) == surname)
-                return row;
-        return -1;
-    }
-
-    // START on the named Entered row, the signal run to its end.
-    bool start(const QString &surname)
-    {
-        if (!timing::recordStart(event, screen, rowOf(event.EntList, surname), prompter, signal, {}))
-            return false;
-        signal.end();
-        return true;
-    }
-
-    void finish(const QString &surname)
-    {
-        timing::recordFinish(event, rowOf(event.StartList, surname), prompter, beep);
-    }
-
-    QStringList column(const core::Grid &table, int column) const
-    {
-        QStringList values;
-        for (int row = 1; row < table.rowCount(); ++row)
-            values << table.cell(column, row);
-        return values;
-    }
-};
-
-} // namespace
 
 class TestTiming : public QObject
 {

@@ -5,6 +5,7 @@
 #include "results/EventorXml.h"
 #include "results/HtmlResults.h"
 #include "results/ResultTexts.h"
+#include "results/ResultsState.h"
 #include "tools/StillOut.h"
 
 #include <QtConcurrent>
@@ -97,12 +98,7 @@ QString stillOutPage(const core::Event &event)
 QByteArray resultListSnapshot(const core::Event &event, const QDateTime &now, const QTimeZone &zone)
 {
     results::ResultsHandOver handOver = results::takeHandOver(event);
-    results::EventorXmlContext context;
-    context.eventName = handOver.XmlEventName;
-    context.eventDate = handOver.eventDate;
-    context.COpen = handOver.COpen;
-    context.createTime = now;
-    context.zone = zone;
+    results::EventorXmlContext context = results::xmlContext(handOver, now, zone);
     context.status = QStringLiteral("Snapshot");
     return results::eventorXmlBytes(results::BuildEventorXml(results::rankResults(handOver), context));
 }

@@ -26,14 +26,14 @@ void ResultsState::release()
     xml.clear();
 }
 
-EventorXmlContext xmlContext(const ResultsState &state)
+EventorXmlContext xmlContext(const ResultsHandOver &handOver, const QDateTime &createTime, const QTimeZone &zone)
 {
     EventorXmlContext context;
-    context.eventName = state.handOver.XmlEventName;
-    context.eventDate = state.handOver.eventDate;
-    context.COpen = state.handOver.COpen;
-    context.createTime = state.now();
-    context.zone = state.zone;
+    context.eventName = handOver.XmlEventName;
+    context.eventDate = handOver.eventDate;
+    context.COpen = handOver.COpen;
+    context.createTime = createTime;
+    context.zone = zone;
     return context;
 }
 
@@ -49,7 +49,7 @@ void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::func
     state.xmlFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("XMLFMT.XML"));
     state.htmlFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("RESULTS.HTML"));
 
-    state.xml = BuildEventorXml(ranked, xmlContext(state));
+    state.xml = BuildEventorXml(ranked, xmlContext(state.handOver, state.now(), state.zone));
     if (built)
         built();
     prompter.notice(XmlFinishedNotice);

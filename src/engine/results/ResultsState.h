@@ -54,8 +54,9 @@ struct ResultsState
     void release();
 };
 
-// The context of a build from the results window's hand-over, clock and zone.
-EventorXmlContext xmlContext(const ResultsState &state);
+// The context of an XML document of a hand-over's results, made at createTime, its times of day
+// local to zone.
+EventorXmlContext xmlContext(const ResultsHandOver &handOver, const QDateTime &createTime, const QTimeZone &zone);
 
 // Builds the text report body, the SI grid and the XML document from the results table as it
 // now stands (edits included), placing every row of a listed course, then announces the XML.
