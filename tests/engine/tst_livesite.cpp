@@ -63,6 +63,15 @@ struct Site
         return site.handle({method, path, query, body, phone, steadyMs});
     }
     QByteArray keyQuery() const { return "key=" + key; }
+
+    // A press of the finish button, and the page its answer sends the phone to.
+    live::Reply press(const QString &phone = QStringLiteral("192.168.43.20"), qint64 steadyMs = 0)
+    {
+        const live::Reply seeOther = ask("POST", "/pad", keyQuery(), phone, steadyMs);
+        if (seeOther.status != 303 || !seeOther.location.startsWith("/pad?"))
+            return seeOther;
+        return ask("GET", "/pad", seeOther.location.mid(5), phone, steadyMs);
+    }
 };
 
 } // namespace
@@ -81,6 +90,7 @@ private slots:
     void pagesFollowTheEvent();
     void pagesBuiltInTheBackgroundFollowTheEvent();
     void padPressesAreRecordedOnce();
+    void aPressIsSentOnToItsOutcome();
     void aPressWithoutTheClockIsRefused();
     void aPhoneIsHeldToItsRate();
 };
@@ -102,7 +112,8 @@ void TestLiveSite::routes_data()
                                  << QByteArray("application/xml; charset=ISO-8859-1") << 0;
     QTest::newRow("pad page with the key") << QByteArray("GET") << QByteArray("/pad") << true << 0 << 200 << html << 0;
     QTest::newRow("pad press with the key")
-        << QByteArray("POST") << QByteArray("/pad") << true << 0 << 200 << html << 1;
+        << QByteArray("POST") << QByteArray("/pad") << true << 0 << 303 << html << 1;
+    QTest::newRow("pad page by HEAD") << QByteArray("HEAD") << QByteArray("/pad") << true << 0 << 200 << html << 0;
     QTest::newRow("pad page without the key")
         << QByteArray("GET") << QByteArray("/pad") << false << 0 << 403 << html << 0;
     QTest::newRow("pad press without the key")
@@ -111,7 +122,8 @@ void TestLiveSite::routes_data()
                                          << 0;
     QTest::newRow("pad by another verb") << QByteArray("PUT") << QByteArray("/pad") << true << 0 << 405 << html << 0;
     QTest::newRow("results posted to") << QByteArray("POST") << QByteArray("/") << false << 0 << 405 << html << 0;
-    QTest::newRow("results by HEAD") << QByteArray("HEAD") << QByteArray("/out") << false << 0 << 405 << html << 0;
+    QTest::newRow("still out by HEAD") << QByteArray("HEAD") << QByteArray("/out") << false << 0 << 200 << html << 0;
+    QTest::newRow("results by DELETE") << QByteArray("DELETE") << QByteArray("/") << false << 0 << 405 << html << 0;
     QTest::newRow("up a folder") << QByteArray("GET") << QByteArray("/../") << false << 0 << 404 << html << 0;
     QTest::newRow("encoded dots") << QByteArray("GET") << QByteArray("/%2e%2e/Quillfen.ini") << false << 0 << 404
                                   << html << 0;
@@ -226,7 +238,7 @@ void TestLiveSite::pagesFollowTheEvent()
     QVERIFY(before.contains("last change 18:21:00"));
 
     // A time on the scratch pad changes no result: the pages are not built again.
-    QCOMPARE(s.ask("POST", "/pad", s.keyQuery()).status, 200);
+    QCOMPARE(s.ask("POST", "/pad", s.keyQuery()).status, 303);
     s.pages.eventChanged(QDateTime(QDate(2026, 12, 12), QTime(18, 21, 30)));
     QCOMPARE(s.ask("GET", "/").body, before);
     QCOMPARE(s.ask("GET", "/results.xml").body, xmlBefore);
@@ -271,18 +283,18 @@ void TestLiveSite::padPressesAreRecordedOnce()
 {
     Site s;
     const QString phone = QStringLiteral("192.168.43.20");
-    QCOMPARE(s.ask("POST", "/pad", s.keyQuery(), phone, 1000).status, 200);
+    QCOMPARE(s.press(phone, 1000).status, 200);
     // A double tap: the second press within 0.3 s is the first one again.
-    const live::Reply twice = s.ask("POST", "/pad", s.keyQuery(), phone, 1250);
+    const live::Reply twice = s.press(phone, 1250);
     QCOMPARE(twice.status, 200);
     QVERIFY(twice.body.contains("Recorded once: 18:21:11"));
     QCOMPARE(s.presses, 1);
     // Another phone at the same moment is another official.
-    QCOMPARE(s.ask("POST", "/pad", s.keyQuery(), QStringLiteral("192.168.43.21"), 1250).status, 200);
+    QCOMPARE(s.press(QStringLiteral("192.168.43.21"), 1250).status, 200);
     QCOMPARE(s.presses, 2);
 
     s.race.time.advance(4000);
-    const live::Reply later = s.ask("POST", "/pad", s.keyQuery(), phone, 5000);
+    const live::Reply later = s.press(phone, 5000);
     QCOMPARE(later.status, 200);
     QVERIFY(later.body.contains("Recorded 18:21:15"));
     QCOMPARE(s.presses, 3);
@@ -297,17 +309,43 @@ void TestLiveSite::padPressesAreRecordedOnce()
     QCOMPARE(s.race.event.FinTble.cell(0, 2), QStringLiteral("18:21:15"));
 }
 
+void TestLiveSite::aPressIsSentOnToItsOutcome()
+{
+    Site s;
+    const QString phone = QStringLiteral("192.168.43.20");
+    const live::Reply seeOther = s.ask("POST", "/pad", s.keyQuery(), phone, 1000);
+    QCOMPARE(seeOther.status, 303);
+    QCOMPARE(seeOther.location, "/pad?key=" + s.key + "&press=1");
+    QCOMPARE(s.presses, 1);
+
+    // Loading the outcome's page again, as a reload does, tells the outcome again and presses nothing.
+    for (qint64 ms : {1100, 30000}) {
+        const live::Reply outcome = s.ask("GET", "/pad", seeOther.location.mid(5), phone, ms);
+        QCOMPARE(outcome.status, 200);
+        QVERIFY(outcome.body.contains("Recorded 18:21:11"));
+    }
+    QCOMPARE(s.presses, 1);
+    QVERIFY(s.race.event.FinTble.cell(0, 1).isEmpty());
+    // The button's own page, another phone and a press before the last tell no outcome.
+    QVERIFY(!s.ask("GET", "/pad", s.keyQuery(), phone, 31000).body.contains("Recorded 18"));
+    QVERIFY(!s.ask("GET", "/pad", seeOther.location.mid(5), QStringLiteral("192.168.43.21"), 31000)
+                 .body.contains("Recorded 18"));
+    QCOMPARE(s.ask("POST", "/pad", s.keyQuery(), phone, 32000).location, "/pad?key=" + s.key + "&press=2");
+    QVERIFY(!s.ask("GET", "/pad", seeOther.location.mid(5), phone, 33000).body.contains("Recorded 18"));
+}
+
 void TestLiveSite::aPressWithoutTheClockIsRefused()
 {
     Site s;
     s.race.event.clock = s.race.time.clock();
-    const live::Reply reply = s.ask("POST", "/pad", s.keyQuery());
-    QCOMPARE(reply.status, 409);
+    const live::Reply reply = s.press();
+    QCOMPARE(reply.status, 200);
     QVERIFY(reply.body.contains("Not recorded: the race clock is not running"));
     QVERIFY(s.race.event.FinTble.cell(0, 0).isEmpty());
     // The refused press is no double tap of the next one.
     s.race.event.clock.switchOn();
-    QCOMPARE(s.ask("POST", "/pad", s.keyQuery(), QStringLiteral("192.168.43.20"), 100).status, 200);
+    QVERIFY(s.press(QStringLiteral("192.168.43.20"), 100).body.contains("Recorded "));
+    QVERIFY(!s.race.event.FinTble.cell(0, 0).isEmpty());
 }
 
 void TestLiveSite::aPhoneIsHeldToItsRate()

@@ -103,14 +103,27 @@ QByteArray resultListSnapshot(const core::Event &event, const QDateTime &now, co
     return results::eventorXmlBytes(results::BuildEventorXml(results::rankResults(handOver), context));
 }
 
-QString finishPadPage(const QString &key, const QString &outcome, const QStringList &recorded)
+QString finishPadPage(const QString &key, const std::optional<PadOutcome> &outcome, const QStringList &recorded)
 {
     const QString action = QStringLiteral("/pad?key=") + results::xmlEscaped(key);
     QStringList lines{QStringLiteral("<form method=\"post\" action=\"%1\">").arg(action),
                       QStringLiteral("<button type=\"submit\" class=\"finish\">FINISH</button>"),
                       QStringLiteral("</form>")};
-    if (!outcome.isEmpty())
-        lines << results::htmlElement("p", results::xmlEscaped(outcome), "outcome");
+    if (outcome) {
+        QString said;
+        switch (outcome->kind) {
+        case PadOutcome::Kind::Recorded:
+            said = QStringLiteral("Recorded ") + outcome->text;
+            break;
+        case PadOutcome::Kind::RecordedOnce:
+            said = QStringLiteral("Recorded once: ") + outcome->text;
+            break;
+        case PadOutcome::Kind::NotRecorded:
+            said = QStringLiteral("Not recorded: ") + outcome->text;
+            break;
+        }
+        lines << results::htmlElement("p", results::xmlEscaped(said), "outcome");
+    }
     if (!recorded.isEmpty()) {
         lines << QStringLiteral("<h2>Recorded from this phone</h2>") << QStringLiteral("<ol class=\"times\">");
         for (const QString &time : recorded)

@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include <functional>
+#include <optional>
 
 namespace core {
 struct Event;
@@ -33,12 +34,20 @@ QString stillOutPage(const core::Event &event);
 // snapshot, in the bytes the document declares.
 QByteArray resultListSnapshot(const core::Event &event, const QDateTime &now, const QTimeZone &zone);
 
-// The officials' finish button: one big "FINISH" that posts to the page's own address, the
-// outcome of the last press when there was one, and the times recorded from this phone, latest
-// first.
-QString finishPadPage(const QString &key, const QString &outcome, const QStringList &recorded);
+// What a press of the finish button came to, as the pad page tells the official after it.
+struct PadOutcome
+{
+    enum class Kind { Recorded, RecordedOnce, NotRecorded };
+    Kind kind = Kind::Recorded;
+    QString text; // the time recorded, or why none was
+};
 
-// A short page for a refused request.
+// The officials' finish button: one big "FINISH" that posts to "/pad" with the key, the outcome
+// of this phone's press when the page is shown after one, and the times recorded from this
+// phone, latest first.
+QString finishPadPage(const QString &key, const std::optional<PadOutcome> &outcome, const QStringList &recorded);
+
+// A short page of a title and a line: a refused request, or a press sent on to its outcome.
 QString refusalPage(const QString &title, const QString &text);
 
 // The pages as the server hands them out: each built from the event again only when a table or

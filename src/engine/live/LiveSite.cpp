@@ -26,13 +26,19 @@ Reply refusal(int status, const QString &title, const QString &text)
     return page(status, refusalPage(title, text));
 }
 
-// The value of the first "key" item of a query, as sent.
-QByteArray keyOf(const QByteArray &query)
+// The value of the first item of a query with the name, as sent.
+QByteArray queryItem(const QByteArray &query, const QByteArray &name)
 {
+    const QByteArray start = name + '=';
     for (const QByteArray &item : query.split('&'))
-        if (item.startsWith("key="))
-            return item.mid(4);
+        if (item.startsWith(start))
+            return item.mid(start.size());
     return {};
+}
+
+bool isReading(const QByteArray &method)
+{
+    return method == "GET" || method == "HEAD";
 }
 
 } // namespace
@@ -98,7 +104,7 @@ Reply LiveSite::handle(const Request &request)
     const bool known = request.path == "/" || request.path == "/out" || request.path == "/results.xml";
     if (!known)
         return refusal(404, QStringLiteral("Not found"), QStringLiteral("There is no such page."));
-    if (request.method != "GET")
+    if (!isReading(request.method))
         return refusal(405, QStringLiteral("Not allowed"), QStringLiteral("This page can only be read."));
     if (request.path == "/out")
         return {200, HtmlType, m_pages.stillOut(request.steadyMs)};
@@ -109,26 +115,41 @@ Reply LiveSite::handle(const Request &request)
 
 Reply LiveSite::pad(const Request &request, Phone &phone)
 {
-    if (request.method != "GET" && request.method != "POST")
+    if (!isReading(request.method) && request.method != "POST")
         return refusal(405, QStringLiteral("Not allowed"), QStringLiteral("Use the FINISH button."));
-    if (!isPadKey(keyOf(request.query), m_padKey))
+    if (!isPadKey(queryItem(request.query, "key"), m_padKey))
         return refusal(403, QStringLiteral("Forbidden"),
                        QStringLiteral("This address needs the key the timing laptop shows."));
-    const QString key = QString::fromLatin1(m_padKey);
-    if (request.method == "GET")
-        return page(200, finishPadPage(key, {}, phone.recorded));
+    if (isReading(request.method)) {
+        // The page a press sends the phone to tells what that press came to, as often as it is
+        // loaded again; any other shows the button alone.
+        const bool afterPress =
+            phone.presses > 0 && queryItem(request.query, "press") == QByteArray::number(phone.presses);
+        return page(200, finishPadPage(QString::fromLatin1(m_padKey), afterPress ? phone.lastOutcome : std::nullopt,
+                                       phone.recorded));
+    }
+    // A press is answered with a redirect to the page of its outcome, so that loading that page
+    // again never presses again.
+    phone.lastOutcome = press(request, phone);
+    ++phone.presses;
+    Reply seeOther = refusal(303, QStringLiteral("Press received"), QStringLiteral("Its outcome is on the next page."));
+    seeOther.location = "/pad?key=" + m_padKey + "&press=" + QByteArray::number(phone.presses);
+    return seeOther;
+}
 
+PadOutcome LiveSite::press(const Request &request, Phone &phone)
+{
     if (phone.lastPressMs >= 0 && request.steadyMs - phone.lastPressMs < DoubleTapMs)
-        return page(200, finishPadPage(key, QStringLiteral("Recorded once: ") + phone.lastTime, phone.recorded));
+        return {PadOutcome::Kind::RecordedOnce, phone.lastTime};
     const PadPress press = m_pressFinish(request.phone);
     if (!press.time)
-        return page(409, finishPadPage(key, QStringLiteral("Not recorded: ") + press.refusal, phone.recorded));
+        return {PadOutcome::Kind::NotRecorded, press.refusal};
     phone.lastPressMs = request.steadyMs;
     phone.lastTime = *press.time;
     phone.recorded.prepend(*press.time);
     if (phone.recorded.size() > RecordedTimesShown)
         phone.recorded.removeLast();
-    return page(200, finishPadPage(key, QStringLiteral("Recorded ") + *press.time, phone.recorded));
+    return {PadOutcome::Kind::Recorded, *press.time};
 }
 
 } // namespace live

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "live/LivePages.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -10,11 +12,10 @@
 
 namespace live {
 
-class LivePages;
-
 // What the program's web server answers, apart from the network: a request as it arrived, and
 // the reply. Only four addresses exist: "/", "/out" and "/results.xml" to be read, and "/pad"
-// with the officials' key. Nothing is ever read from the disk.
+// with the officials' key. Nothing is ever read from the disk. HEAD is answered as GET: the
+// server leaves out the body.
 
 struct Request
 {
@@ -31,6 +32,7 @@ struct Reply
     int status = 200;
     QByteArray contentType;
     QByteArray body;
+    QByteArray location; // where a 303 sends the phone
 };
 
 // What a press of the finish button came to: the race-clock time put on the scratch pad, or why
@@ -74,11 +76,14 @@ private:
         qint64 lastPressMs = -1;
         QString lastTime;
         QStringList recorded; // latest first
+        int presses = 0;      // numbers the presses, so that the page after one shows its outcome
+        std::optional<PadOutcome> lastOutcome;
     };
 
     bool withinRate(Phone &phone, qint64 steadyMs) const;
     Phone &phoneAt(const QString &address, qint64 steadyMs);
     Reply pad(const Request &request, Phone &phone);
+    PadOutcome press(const Request &request, Phone &phone);
 
     LivePages &m_pages;
     QByteArray m_padKey;
