@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
+#include "core/RunPaths.h"
 #include "core/ScreenState.h"
 #include "registration/DelimitedText.h"
 #include "registration/PreEntries.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,19 @@ const char *const clubFullNames[] = {"Alderbrook Orienteers",
                                      "Fernhollow",
                                      "Greyscar",
                                      "Hallowmoor"};
+
+// The configuration's clubs, the first five with initials of their own and the others left to
+// the initials built into the program.
+QByteArray configurationBytes()
+{
+    QByteArray bytes("[ClubFullNames]\n");
+    for (int n = 1; n <= int(std::size(clubFullNames)); ++n)
+        bytes += "Club" + QByteArray::number(n) + '=' + clubFullNames[n - 1] + '\n';
+    bytes += "[ClubInits]\n";
+    for (int n = 1; n <= 5; ++n)
+        bytes += "Init" + QByteArray::number(n) + "=" + QByteArray(clubFullNames[n - 1]).left(3).toUpper() + '\n';
+    return bytes;
+}
 
 QStringList clubList()
 {
@@ -70,7 +85,7 @@ struct Figures
     double load = 0;
 };
 
-Figures measure(const QString &path)
+Figures measure(const QString &path, const core::RunPaths &paths)
 {
     Figures figures;
     SilentPrompter prompter;
@@ -90,7 +105,8 @@ Figures measure(const QString &path)
     figures.readButton = medianMs([] {}, [&] { registration::readPreEntries(event, screen.openDialog, prompter); });
 
     const core::Grid asRead = event.PrentTbl;
-    figures.initials = medianMs([&] { event.PrentTbl = asRead; }, [&] { registration::showClubInitials(event); });
+    figures.initials =
+        medianMs([&] { event.PrentTbl = asRead; }, [&] { registration::showClubInitials(event, paths); });
 
     figures.load = medianMs(
         [&] {
@@ -124,11 +140,14 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString smallPath = QDir(dir.path()).filePath(QStringLiteral("small.csv"));
     const QString largePath = QDir(dir.path()).filePath(QStringLiteral("large.csv"));
-    if (!writeFile(smallPath, preEntryBytes(SmallFile)) || !writeFile(largePath, preEntryBytes(LargeFile)))
+    core::RunPaths paths;
+    paths.inifilename = QDir(dir.path()).filePath(QStringLiteral("Quillfen.ini"));
+    if (!writeFile(smallPath, preEntryBytes(SmallFile)) || !writeFile(largePath, preEntryBytes(LargeFile)) ||
+        !writeFile(paths.inifilename, configurationBytes()))
         return 1;
 
-    const Figures small = measure(smallPath);
-    const Figures large = measure(largePath);
+    const Figures small = measure(smallPath, paths);
+    const Figures large = measure(largePath, paths);
 
     std::printf("Pre-entry files of %d and %d lines, median of %d runs; ratio = large / small (%d for linear)\n\n",
                 SmallFile, LargeFile, BenchRuns, LargeFile / SmallFile);

@@ -54,18 +54,22 @@ void TestIniFile::values_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<int>("order");
     QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("keys");
 
     const int sorted = int(core::IniFile::Order::Sorted);
     const int fileOrder = int(core::IniFile::Order::FileOrder);
     QTest::newRow("sorted by the whole line")
         << "EventMapName" << sorted
-        << QStringList{"Riverside Park", "Tidewater Dunes", "Yarrowmere", "Millbrook Gardens", "Brackenholt Woods"};
+        << QStringList{"Riverside Park", "Tidewater Dunes", "Yarrowmere", "Millbrook Gardens", "Brackenholt Woods"}
+        << QStringList{"Map1", "Map10", "Map11", "Map12", "Map2"};
     QTest::newRow("file order") << "EventMapName" << fileOrder
                                 << QStringList{"Riverside Park", "Brackenholt Woods", "Tidewater Dunes", "Yarrowmere",
-                                               "Millbrook Gardens"};
+                                               "Millbrook Gardens"}
+                                << QStringList{"Map1", "Map2", "Map10", "Map11", "Map12"};
     QTest::newRow("section name in any case, value after the first =")
-        << "SETTERS" << fileOrder << QStringList{"Bob Hart", "Ann = Bell", ""};
-    QTest::newRow("missing section") << "ClubInits" << fileOrder << QStringList();
+        << "SETTERS" << fileOrder << QStringList{"Bob Hart", "Ann = Bell", ""}
+        << QStringList{"Sett1", "Sett2", "Sett3"};
+    QTest::newRow("missing section") << "ClubInits" << fileOrder << QStringList() << QStringList();
 }
 
 void TestIniFile::values()
@@ -73,7 +77,17 @@ void TestIniFile::values()
     QFETCH(QString, section);
     QFETCH(int, order);
     QFETCH(QStringList, values);
-    QCOMPARE(core::IniFile(m_path).values(section, core::IniFile::Order(order)), values);
+    QFETCH(QStringList, keys);
+    const core::IniFile ini(m_path);
+    QCOMPARE(ini.values(section, core::IniFile::Order(order)), values);
+    QStringList keysRead;
+    QStringList valuesRead;
+    for (const auto &[key, value] : ini.entries(section, core::IniFile::Order(order))) {
+        keysRead << key;
+        valuesRead << value;
+    }
+    QCOMPARE(keysRead, keys);
+    QCOMPARE(valuesRead, values);
 }
 
 void TestIniFile::missingFileGivesNothing()

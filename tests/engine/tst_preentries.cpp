@@ -4,6 +4,8 @@
 #include "core/ParticipantTables.h"
 #include "core/RunData.h"
 #include "event/EventSetup.h"
+#include "event/Startup.h"
+#include "registration/ClubInitials.h"
 #include "registration/DelimitedText.h"
 #include "registration/EventorEntries.h"
 #include "registration/PreEntries.h"
@@ -21,8 +23,8 @@ namespace {
 
 using Rows = QList<QStringList>;
 
-// Positions 1 to 16 of the club list of a configuration file: the first four letters of each
-// club's full name, upper-cased, in the file's sorted order.
+// Positions 1 to 16 of the club list of a configuration file without ClubInits: the first four
+// letters of each club's full name, upper-cased, in the file's sorted order.
 const QStringList clubs{"",     "ALDE", "BRAM", "CORR", "DUNM", "ELMS", "FERN", "GREY", "HALL",
                         "IRON", "JUNI", "KEST", "LARC", "MILL", "NORT", "OTTE", "PINE"};
 
@@ -90,7 +92,11 @@ struct PreEntryEvent
     core::RunPaths &paths = run.paths;
     ScriptedPrompter prompter;
 
-    PreEntryEvent() { event.clublist = clubs; }
+    PreEntryEvent()
+    {
+        event.clublist = clubs;
+        paths.inifilename = dir.filePath(QStringLiteral("Quillfen.ini"));
+    }
 
     QString write(const QByteArray &bytes, const QString &name = QStringLiteral("entries.csv"))
     {
@@ -142,6 +148,8 @@ private slots:
     void clubInitials_data();
     void clubInitials();
     void clubInitialsTwiceChangeNothingMore();
+    void configuredClubInitials_data();
+    void configuredClubInitials();
 
     void loadFillsEnteredTable();
     void courseTableRebuilt_data();
@@ -472,7 +480,7 @@ void TestPreEntries::clubInitials()
 
     PreEntryEvent e;
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course", "smith,ann,\"" + club + "\",Long"})));
-    registration::showClubInitials(e.event);
+    registration::showClubInitials(e.event, e.paths);
     QCOMPARE(e.event.PrentTbl.cell(2, 1), initials);
     QCOMPARE(e.event.PrentTbl.rowCells(0), (QStringList{"Surname", "First Name", "Club", "Course"}));
     QCOMPARE(e.event.PrentTbl.cell(0, 1), QStringLiteral("smith"));
@@ -489,12 +497,75 @@ void TestPreEntries::clubInitialsTwiceChangeNothingMore()
         lines << QStringLiteral("a,b,%1,Long").arg(club);
     QVERIFY(e.read(csvLines(lines)));
 
-    registration::showClubInitials(e.event);
+    registration::showClubInitials(e.event, e.paths);
     const Rows once = tableRows(e.event.PrentTbl);
     QCOMPARE(once[1][2], QStringLiteral("BBQ"));
     QCOMPARE(once[16][2], QStringLiteral("Pine"));
-    registration::showClubInitials(e.event);
+    registration::showClubInitials(e.event, e.paths);
     QCOMPARE(tableRows(e.event.PrentTbl), once);
+}
+
+void TestPreEntries::configuredClubInitials_data()
+{
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QString>("club");
+    QTest::addColumn<QString>("initials");
+
+    const QByteArray sample = readBytes(QStringLiteral(QUILLFEN_SOURCE_DIR "/resources/sample/Quillfen.ini"));
+    QTest::newRow("sample: a club past the first") << sample << "Tidewater Heath Orienteers"
+                                                   << "TWH";
+    QTest::newRow("sample: the second club") << sample << "Coldwater Ridge Orienteering Club"
+                                             << "CRC";
+    QTest::newRow("sample: lower case") << sample << "yarrowmere orienteering club"
+                                        << "YOC";
+    QTest::newRow("sample: a shortened name") << sample << "Fellside W."
+                                              << "FSW";
+    QTest::newRow("sample: an unknown club") << sample << "Zephyr Harriers"
+                                             << "Zephyr Harriers";
+
+    // Sorted, the clubs stand Yarrowmere, Coldwater, Brackenholt Orienteers, Brackenholt Juniors,
+    // Dunmarsh; the initials stand in another order again.
+    const QByteArray pairs("[ClubFullNames]\n"
+                           "Club1=Yarrowmere Orienteering Club\n"
+                           "Club2=Brackenholt Orienteers\n"
+                           "Club10=Coldwater Ridge Orienteering Club\n"
+                           "Club3=Brackenholt Juniors\n"
+                           "Club4=Dunmarsh Compass Club\n"
+                           "[ClubInits]\n"
+                           "Init3=BRJ\n"
+                           "Init2=BRK\n"
+                           "Init1=YOC\n"
+                           "Init4=\n");
+    QTest::newRow("paired by number, not by line") << pairs << "Yarrowmere Orienteering Club"
+                                                   << "YOC";
+    QTest::newRow("paired though listed later") << pairs << "Brackenholt Orienteers"
+                                                << "BRK";
+    QTest::newRow("full name beside one of the same letters") << pairs << "Brackenholt Juniors"
+                                                              << "BRJ";
+    QTest::newRow("shortened: the first club of its letters") << pairs << "Brackenholt"
+                                                              << "BRK";
+    QTest::newRow("no pair: built in by position") << pairs << "Coldwater Ridge Orienteering Club"
+                                                   << "BUQ";
+    QTest::newRow("empty initials: built in by position") << pairs << "Dunmarsh Compass Club"
+                                                          << "FRQ";
+}
+
+// The configuration's own initials win over those built into the program, for the clubs it pairs.
+void TestPreEntries::configuredClubInitials()
+{
+    QFETCH(QByteArray, configuration);
+    QFETCH(QString, club);
+    QFETCH(QString, initials);
+
+    PreEntryEvent e;
+    e.write(configuration, QStringLiteral("Quillfen.ini"));
+    QVERIFY(event::startUp(e.run, e.dir.path(), e.prompter));
+    QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course", "smith,ann,\"" + club + "\",Long"})));
+    registration::showClubInitials(e.event, e.paths);
+    QCOMPARE(e.event.PrentTbl.cell(2, 1), initials);
+    // A second press finds initials, not names, and leaves them.
+    registration::showClubInitials(e.event, e.paths);
+    QCOMPARE(e.event.PrentTbl.cell(2, 1), initials);
 }
 
 void TestPreEntries::loadFillsEnteredTable()
@@ -502,7 +573,7 @@ void TestPreEntries::loadFillsEnteredTable()
     PreEntryEvent e;
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course,Age Class", "white,TOM,Alderbrook Orienteers,Long,M21",
                              "adams,ann-marie,n/a,Short,W35", "o'neill,ian,,Long,M45"})));
-    registration::showClubInitials(e.event);
+    registration::showClubInitials(e.event, e.paths);
     registration::loadNamesToStartList(e.event, e.screen, e.prompter);
 
     const core::Grid &entered = e.event.EntList;
@@ -654,7 +725,7 @@ void TestPreEntries::eventorEntriesToTheStartList()
     QCOMPARE(e.shownMessages(),
              QStringList{fileLoaded + QStringLiteral(";1 team entry was skipped: enter their runners by hand")});
 
-    registration::showClubInitials(e.event);
+    registration::showClubInitials(e.event, e.paths);
     QCOMPARE(e.event.PrentTbl.cell(2, 1), QStringLiteral("BBQ"));
     QCOMPARE(e.event.PrentTbl.cell(2, 2), QStringLiteral("NON"));
     QCOMPARE(e.event.PrentTbl.cell(2, 3), QStringLiteral("BUQ"));

@@ -193,7 +193,7 @@ void ScriptedEvent::perform(Step step)
         registration::readPreEntries(e, screen.openDialog, answers);
         break;
     case Step::ClubInitials:
-        registration::showClubInitials(e);
+        registration::showClubInitials(e, m_run.paths);
         break;
     case Step::LoadPreEntries:
         registration::loadNamesToStartList(e, screen, answers);

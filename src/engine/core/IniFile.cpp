@@ -57,7 +57,15 @@ bool IniFile::exists() const
 
 QStringList IniFile::values(const QString &section, Order order) const
 {
-    QStringList entries;
+    QStringList result;
+    for (const Entry &entry : entries(section, order))
+        result.append(entry.second);
+    return result;
+}
+
+std::vector<IniFile::Entry> IniFile::entries(const QString &section, Order order) const
+{
+    QStringList lines;
     bool inSection = false;
     QByteArray bytes;
     QString error;
@@ -67,15 +75,15 @@ QStringList IniFile::values(const QString &section, Order order) const
         if (const std::optional<QString> name = sectionName(line))
             inSection = sameSection(*name, section);
         else if (inSection && isEntry(line))
-            entries.append(line.trimmed());
+            lines.append(line.trimmed());
     }
     if (order == Order::Sorted)
-        std::stable_sort(entries.begin(), entries.end(), entryPrecedes);
+        std::stable_sort(lines.begin(), lines.end(), entryPrecedes);
 
-    QStringList result;
-    result.reserve(entries.size());
-    for (const QString &entry : entries)
-        result.append(TextAfter(QStringLiteral("="), entry));
+    std::vector<Entry> result;
+    result.reserve(size_t(lines.size()));
+    for (const QString &line : std::as_const(lines))
+        result.emplace_back(TextBefore(QStringLiteral("="), line).trimmed(), TextAfter(QStringLiteral("="), line));
     return result;
 }
 

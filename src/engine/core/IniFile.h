@@ -9,9 +9,9 @@
 namespace core {
 
 // The configuration file: sections in square brackets, each followed by key=value entries.
-// Section names match without regard to case; only the values are used, each the text after
-// the first "=" of its line. The file is read anew for every use, so that nothing of it is
-// kept stale between uses.
+// Section names match without regard to case; each value is the text after the first "=" of its
+// line, and a key counts only where it pairs an entry with one of another section. The file is
+// read anew for every use, so that nothing of it is kept stale between uses.
 class IniFile
 {
 public:
@@ -29,6 +29,8 @@ public:
 
     // The values of a section; empty for a missing file or section.
     QStringList values(const QString &section, Order order) const;
+    // The same entries with their keys.
+    std::vector<Entry> entries(const QString &section, Order order) const;
 
     // Replaces each named section by the given entries, or erases it when it has none, and
     // keeps every other line of the file as it was. The file is replaced as a whole; on failure

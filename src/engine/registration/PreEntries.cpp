@@ -1,10 +1,13 @@
 #include "PreEntries.h"
 
+#include "ClubInitials.h"
 #include "DelimitedText.h"
 #include "EventorEntries.h"
 #include "Groups.h"
+#include "core/IniFile.h"
 #include "core/ParticipantTables.h"
 #include "core/Prompter.h"
+#include "core/RunPaths.h"
 #include "core/ScreenState.h"
 #include "core/TextFile.h"
 #include "core/TextHelpers.h"
@@ -27,12 +30,6 @@ enum : int { Surname = 0, FirstName = 1, Club = 2, Course = 3 };
 }
 
 constexpr int MinimumPreEntryColumns = 3;
-
-// The initials of the clubs by their position in clublist, from position 1; positions 14 and 15
-// share theirs. A club further down the list has none.
-const char *const clubInitials[] = {"BBQ", "BUQ", "CYC", "ENQ", "FRQ", "MTQ", "PLQ", "OQQ",
-                                    "RRQ", "SCQ", "SOQ", "TFQ", "TTQ", "UGQ", "UGQ"};
-constexpr int clubsWithInitials = int(sizeof clubInitials / sizeof clubInitials[0]);
 
 core::Grid preEntryTable(const QList<QStringList> &lines)
 {
@@ -128,28 +125,14 @@ bool readPreEntries(core::Event &event, core::OpenDialogState &dialog, core::Pro
     return true;
 }
 
-int ClubIndex(const QStringList &clublist, const QString &key)
+void showClubInitials(core::Event &event, const core::RunPaths &paths)
 {
-    for (int i = 0; i < int(clublist.size()); ++i) {
-        if (clublist[i].compare(key, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-void showClubInitials(core::Event &event)
-{
+    const ClubInitials initials{core::IniFile(paths.inifilename)};
     core::Grid &preEntries = event.PrentTbl;
     for (int row = 1; row < preEntries.rowCount(); ++row) {
-        const QString key = preEntries.cell(PreEntryColumn::Club, row).left(4).toUpper();
-        const QString bare = core::withoutTrailingBlanks(key);
-        if (bare.isEmpty() || bare == QLatin1String("N/A")) {
-            preEntries.setCell(PreEntryColumn::Club, row, QStringLiteral("NON"));
-            continue;
-        }
-        const int position = ClubIndex(event.clublist, key);
-        if (position >= 1 && position <= clubsWithInitials)
-            preEntries.setCell(PreEntryColumn::Club, row, QLatin1String(clubInitials[position - 1]));
+        const QString club = initials.of(preEntries.cell(PreEntryColumn::Club, row), event.clublist);
+        if (!club.isEmpty())
+            preEntries.setCell(PreEntryColumn::Club, row, club);
     }
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 namespace core {
 struct Event;
 struct OpenDialogState;
+struct RunPaths;
 struct ScreenState;
 class Prompter;
 } // namespace core
@@ -19,11 +17,9 @@ namespace registration {
 // the pre-entry table. Returns true when the pre-entry page is to be brought forward.
 bool readPreEntries(core::Event &event, core::OpenDialogState &dialog, core::Prompter &prompter);
 
-// The position of the first clublist element, from 0, equal to key ignoring case; -1 if none.
-int ClubIndex(const QStringList &clublist, const QString &key);
-
-// "Show Club Initials": the club names of the pre-entry table become club initials.
-void showClubInitials(core::Event &event);
+// "Show Club Initials": the club names of the pre-entry table become club initials, as the
+// configuration file pairs them now (see ClubInitials).
+void showClubInitials(core::Event &event, const core::RunPaths &paths);
 
 // "Load Names to Start List": fills the Entered table and the course table from the pre-entry
 // table. The Event Details page comes forward afterwards.

@@ -97,7 +97,7 @@ void TDezi5Frm::PreBtnClick()
 void TDezi5Frm::InitBtnClick()
 {
     runCommand(QStringLiteral("Club Initials"), [&]() -> CommandText {
-        registration::showClubInitials(m_run.event);
+        registration::showClubInitials(m_run.event, m_run.paths);
         m_preEntries->refresh();
         return {};
     });

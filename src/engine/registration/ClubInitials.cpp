@@ -1,0 +1,92 @@
+#include "ClubInitials.h"
+
+#include "core/IniFile.h"
+#include "core/TextHelpers.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace registration {
+
+namespace {
+
+// The initials of the clubs by their position in clublist, from position 1; positions 14 and 15
+// share theirs. A club further down the list has none.
+const char *const builtInInitials[] = {"BBQ", "BUQ", "CYC", "ENQ", "FRQ", "MTQ", "PLQ", "OQQ",
+                                       "RRQ", "SCQ", "SOQ", "TFQ", "TTQ", "UGQ", "UGQ"};
+constexpr int clubsWithBuiltInInitials = int(sizeof builtInInitials / sizeof builtInInitials[0]);
+
+// The N that ends a key such as Club12 or Init12, or -1 for a key without one.
+int pairNumber(const QString &key)
+{
+    static const QRegularExpression trailingNumber(QStringLiteral("(\\d+)$"));
+    const QRegularExpressionMatch match = trailingNumber.match(key);
+    bool ok = false;
+    const int number = match.hasMatch() ? match.captured(1).toInt(&ok) : -1;
+    return ok ? number : -1;
+}
+
+// What a pre-entry's club is known by in clublist: the first four letters of its name.
+QString clubKey(const QString &club)
+{
+    return club.left(4).toUpper();
+}
+
+} // namespace
+
+int ClubIndex(const QStringList &clublist, const QString &key)
+{
+    for (int i = 0; i < int(clublist.size()); ++i) {
+        if (clublist[i].compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+ClubInitials::ClubInitials(const core::IniFile &configuration)
+{
+    // A number given twice in ClubInits counts where it first stands.
+    QHash<int, QString> initialsByNumber;
+    for (const auto &[key, value] :
+         configuration.entries(QStringLiteral("ClubInits"), core::IniFile::Order::FileOrder)) {
+        const int number = pairNumber(key);
+        if (number >= 0 && !initialsByNumber.contains(number))
+            initialsByNumber.insert(number, value.trimmed());
+    }
+    for (const auto &[key, fullName] :
+         configuration.entries(QStringLiteral("ClubFullNames"), core::IniFile::Order::Sorted))
+        m_clubs.push_back({fullName, initialsByNumber.value(pairNumber(key))});
+}
+
+QString ClubInitials::of(const QString &club, const QStringList &clublist) const
+{
+    const QString key = clubKey(club);
+    const QString bare = core::withoutTrailingBlanks(key);
+    if (bare.isEmpty() || bare == QLatin1String("N/A"))
+        return QStringLiteral("NON");
+    if (const QString configured = configuredInitials(club, key); !configured.isEmpty())
+        return configured;
+    const int position = ClubIndex(clublist, key);
+    if (position >= 1 && position <= clubsWithBuiltInInitials)
+        return QLatin1String(builtInInitials[position - 1]);
+    return {};
+}
+
+// The club written in full finds its own pair, even beside clubs of the same first four letters;
+// a shortened name finds the first club of its four letters, as clublist does.
+QString ClubInitials::configuredInitials(const QString &club, const QString &key) const
+{
+    const QString name = club.trimmed();
+    const auto named = std::find_if(m_clubs.begin(), m_clubs.end(), [&](const Club &c) {
+        return !c.initials.isEmpty() && c.fullName.trimmed().compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (named != m_clubs.end())
+        return named->initials;
+    const auto first = std::find_if(m_clubs.begin(), m_clubs.end(),
+                                    [&](const Club &c) { return clubKey(c.fullName).compare(key) == 0; });
+    return first != m_clubs.end() ? first->initials : QString();
+}
+
+} // namespace registration

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace core {
+class IniFile;
+}
+
+namespace registration {
+
+// The position of the first clublist element, from 0, equal to key ignoring case; -1 if none.
+int ClubIndex(const QStringList &clublist, const QString &key);
+
+// The initials "Show Club Initials" gives the club of a pre-entry. The configuration pairs each
+// ClubN of ClubFullNames with the InitN of ClubInits, and a club with such a pair takes those
+// initials. Only a club without one takes the initials built into the program for its position
+// in clublist, which fit a single club list and no other.
+class ClubInitials
+{
+public:
+    // The clubs and their initials as the configuration file holds them now.
+    explicit ClubInitials(const core::IniFile &configuration);
+
+    // The initials for a pre-entry's club cell: "NON" for no club, an empty text for a club the
+    // program does not know, whose cell keeps its text.
+    QString of(const QString &club, const QStringList &clublist) const;
+
+private:
+    struct Club
+    {
+        QString fullName;
+        QString initials; // empty: the configuration pairs none with it
+    };
+    QString configuredInitials(const QString &club, const QString &key) const;
+
+    std::vector<Club> m_clubs; // in the sorted order of clublist
+};
+
+} // namespace registration
