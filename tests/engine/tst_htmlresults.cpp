@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -142,10 +143,16 @@ private slots:
     void pageProperties();
     void styleRules_data();
     void styleRules();
+    void phoneKeepsPositionTimeAndSpeedOnScreen();
+    void padOutcomeLooks_data();
+    void padOutcomeLooks();
     void description_data();
     void description();
     void courseTables_data();
     void courseTables();
+    void courseLinks();
+    void courseHeadingOnThePage_data();
+    void courseHeadingOnThePage();
     void sameRanksAsTextReport();
     void escaping_data();
     void escaping();
@@ -214,14 +221,24 @@ void TestHtmlResults::styleRules_data()
     QTest::addColumn<QString>("property");
     QTest::addColumn<QString>("value"); // empty: not given
 
-    QTest::newRow("first name and surname each kept whole") << ""
-                                                            << "td.name span"
-                                                            << "white-space"
-                                                            << "nowrap";
-    QTest::newRow("names not broken anywhere") << ""
-                                               << "td.name"
-                                               << "overflow-wrap"
-                                               << "";
+    // A long name wraps within its column and makes its row taller: nothing in it may refuse to
+    // wrap, or it pushes the time and the speed off a phone's screen.
+    QTest::newRow("a name's parts may wrap") << ""
+                                             << "td.name span"
+                                             << "white-space"
+                                             << "";
+    QTest::newRow("a name may wrap") << ""
+                                     << "td.name"
+                                     << "white-space"
+                                     << "";
+    QTest::newRow("a name breaks between its parts first") << ""
+                                                           << "td.name span"
+                                                           << "display"
+                                                           << "inline-block";
+    QTest::newRow("a part wider than the column breaks inside") << ""
+                                                                << "td.name"
+                                                                << "overflow-wrap"
+                                                                << "anywhere";
     QTest::newRow("speed on one line on a wide screen") << ""
                                                         << "td.speed"
                                                         << "white-space"
@@ -238,6 +255,26 @@ void TestHtmlResults::styleRules_data()
                                                     << ".speed span:first-child"
                                                     << "display"
                                                     << "none";
+    QTest::newRow("speed under the time on a narrow screen") << "(max-width: 32rem)"
+                                                             << "td.speed"
+                                                             << "grid-row"
+                                                             << "2";
+    QTest::newRow("a slow speed wraps rather than leave the screen") << "(max-width: 32rem)"
+                                                                     << "td.speed"
+                                                                     << "white-space"
+                                                                     << "normal";
+    QTest::newRow("the description runs on in a narrow screen's lines") << "(max-width: 32rem)"
+                                                                        << "dl.event"
+                                                                        << "display"
+                                                                        << "block";
+    QTest::newRow("each label beside its value") << "(max-width: 32rem)"
+                                                 << "dl.event dt"
+                                                 << "display"
+                                                 << "inline";
+    QTest::newRow("no course links on paper") << "print"
+                                              << "nav.courses"
+                                              << "display"
+                                              << "none";
 }
 
 void TestHtmlResults::styleRules()
@@ -247,6 +284,50 @@ void TestHtmlResults::styleRules()
     QFETCH(QString, property);
     QFETCH(QString, value);
     QCOMPARE(styleValue(m_sample, media, selector, property), value);
+}
+
+void TestHtmlResults::phoneKeepsPositionTimeAndSpeedOnScreen()
+{
+    // On a phone each row is a grid of position, name (the club under it) and time (the speed
+    // under it). Only the name's column gives way: it may shrink below its longest word, and every
+    // other column has a width of its own, so nothing a name holds can push the others off.
+    const QString media = QStringLiteral("(max-width: 32rem)");
+    QStringList tracks;
+    const QRegularExpression track(QStringLiteral(R"(\w+\([^)]*\)|\S+)"));
+    for (const QRegularExpressionMatch &match :
+         track.globalMatch(styleValue(m_sample, media, QStringLiteral("tr"), QStringLiteral("grid-template-columns"))))
+        tracks << match.captured();
+    QCOMPARE(tracks.size(), 3);
+    QCOMPARE(tracks[1], QStringLiteral("minmax(0, 1fr)"));
+    for (const int fixed : {0, 2})
+        QVERIFY2(tracks[fixed].endsWith(QLatin1String("rem")), qPrintable(tracks[fixed]));
+    QCOMPARE(styleValue(m_sample, media, QStringLiteral(".time"), QStringLiteral("grid-column")), QStringLiteral("3"));
+    QCOMPARE(styleValue(m_sample, media, QStringLiteral("td.speed"), QStringLiteral("grid-column")),
+             QStringLiteral("3"));
+}
+
+void TestHtmlResults::padOutcomeLooks_data()
+{
+    QTest::addColumn<QString>("property");
+
+    QTest::newRow("background") << "background";
+    QTest::newRow("text colour") << "color";
+    QTest::newRow("border") << "border";
+}
+
+void TestHtmlResults::padOutcomeLooks()
+{
+    QFETCH(QString, property);
+    // The officials' pad shares the page's style sheet: the outcome of a press is as large as the
+    // button's text, and a refusal looks like no press that was recorded.
+    const QString buttonSize = styleValue(m_sample, {}, QStringLiteral("button.finish"), QStringLiteral("font-size"));
+    QVERIFY(!buttonSize.isEmpty());
+    QCOMPARE(styleValue(m_sample, {}, QStringLiteral("p.outcome"), QStringLiteral("font-size")), buttonSize);
+    const QString refused = styleValue(m_sample, {}, QStringLiteral("p.outcome.refused"), property);
+    const QString recorded = styleValue(m_sample, {}, QStringLiteral("p.outcome.recorded"), property);
+    QVERIFY(!refused.isEmpty());
+    QVERIFY(!recorded.isEmpty());
+    QVERIFY2(refused != recorded, qPrintable(refused));
 }
 
 void TestHtmlResults::description_data()
@@ -286,7 +367,7 @@ void TestHtmlResults::courseTables_data()
 
     // Times in minutes and seconds, as a reader expects them on a web page.
     QTest::newRow("ties, missing punch, did not finish")
-        << 0 << "Long,5.5km,18 controls, 120 climb"
+        << 0 << "Long, 5.5 km, 18 controls, 120 climb"
         << QStringList{"1 | Ann Jones | BOK | 30:10 | 10.9 km/h 5.5 min/km",
                        "2 | John Smith | R&B | 31:05 | 10.6 km/h 5.7 min/km",
                        "2 | Zoë O'Neil | XXTT | 31:05 | 10.6 km/h 5.7 min/km",
@@ -294,9 +375,9 @@ void TestHtmlResults::courseTables_data()
                        "4 | \"Jo\" Black & <White> | - - | 33:40 | 9.8 km/h 6.1 min/km",
                        " | Cy Grey | TT | mp | ",
                        " | 太郎 山田 | 東京 | dnf | "};
-    QTest::newRow("course without anyone") << 1 << "Medium,4.0km,14 controls" << QStringList{"No results"};
+    QTest::newRow("course without anyone") << 1 << "Medium, 4.0 km, 14 controls" << QStringList{"No results"};
     QTest::newRow("course without a length")
-        << 2 << "Short,10 controls" << QStringList{"1 | Al Ng | - - | 20:00 | ", "2 | Mei Nakamura |  | 22:15 | "};
+        << 2 << "Short, 10 controls" << QStringList{"1 | Al Ng | - - | 20:00 | ", "2 | Mei Nakamura |  | 22:15 | "};
 }
 
 void TestHtmlResults::courseTables()
@@ -312,6 +393,53 @@ void TestHtmlResults::courseTables()
     const QJsonValue shown = tables.at(table);
     QCOMPARE(rowTexts(shown, QLatin1String("head")), (QStringList{heading, "Pos | Name | Club | Time | Speed"}));
     QCOMPARE(rowTexts(shown), rows);
+}
+
+void TestHtmlResults::courseLinks()
+{
+    // A row of links at the top, one to each course's table, in the course list's order, even to
+    // a course without anyone; each leads to a table that is there.
+    const QJsonArray links = m_sample.value(QLatin1String("links")).toArray();
+    QStringList hrefs;
+    QStringList names;
+    for (const QJsonValue &link : links) {
+        hrefs << link[0].toString();
+        names << link[1].toString();
+    }
+    QCOMPARE(names, (QStringList{"Long", "Medium", "Short"}));
+    QStringList tableIds;
+    for (const QJsonValue &table : m_sample.value(QLatin1String("tables")).toArray())
+        tableIds << u'#' + table[QLatin1String("id")].toString();
+    QCOMPARE(hrefs, tableIds);
+    QCOMPARE(m_sample.value(QLatin1String("ids")).toArray().size(), tableIds.size());
+
+    QTemporaryDir dir;
+    const QString page = pageOf(sampleHandOver(dir.path()));
+    const qsizetype row = page.indexOf(QLatin1String("<nav class=\"courses\""));
+    QVERIFY(row > page.indexOf(QLatin1String("</h1>")));
+    QVERIFY(row < page.indexOf(QLatin1String("<dl class=\"event\">")));
+}
+
+void TestHtmlResults::courseHeadingOnThePage_data()
+{
+    QTest::addColumn<QStringList>("course"); // name, length, controls, climb
+    QTest::addColumn<QString>("heading");
+
+    QTest::newRow("spaced") << QStringList{"Black", "8.4", "22", ""} << "Black, 8.4 km, 22 controls";
+    QTest::newRow("with climb") << QStringList{"Long", "5.5", "18", "120"} << "Long, 5.5 km, 18 controls, 120 climb";
+    QTest::newRow("whole km") << QStringList{"Medium", "4", "14", ""} << "Medium, 4.0 km, 14 controls";
+    QTest::newRow("no length") << QStringList{" Short ", "", "10", ""} << "Short, 10 controls";
+    QTest::newRow("length not a number") << QStringList{"Sprint", "far", "0", ""} << "Sprint, 0 controls";
+}
+
+void TestHtmlResults::courseHeadingOnThePage()
+{
+    QFETCH(QStringList, course);
+    QFETCH(QString, heading);
+    results::ResultsHandOver handOver;
+    handOver.CourseList = {{course[0], course[1], course[2], course[3]}};
+    const QJsonObject page = parsedPage(pageOf(handOver));
+    QCOMPARE(rowTexts(page.value(QLatin1String("tables")).toArray().at(0), QLatin1String("head")).value(0), heading);
 }
 
 void TestHtmlResults::sameRanksAsTextReport()
@@ -374,7 +502,8 @@ void TestHtmlResults::escaping()
     QCOMPARE(page.value(QLatin1String("unbalanced")).toArray(), QJsonArray());
     QCOMPARE(page.value(QLatin1String("scripts")).toInt(), 0);
     const QJsonValue table = page.value(QLatin1String("tables")).toArray().at(0);
-    QCOMPARE(rowTexts(table, QLatin1String("head")).value(0), shown + QStringLiteral(",5.5km,18 controls"));
+    QCOMPARE(rowTexts(table, QLatin1String("head")).value(0), shown + QStringLiteral(", 5.5 km, 18 controls"));
+    QCOMPARE(page.value(QLatin1String("links")).toArray().at(0).toArray().at(1).toString(), shown);
     QCOMPARE(rowTexts(table), QStringList{QStringLiteral("1 | Ann %1 | %1 | 31:05 | 10.6 km/h 5.7 min/km").arg(shown)});
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Reads an HTML page with Python's own parser and prints what a reader gets from it as JSON:
 the declared character set and viewport, the title, the event's description, every table with
-its caption, the cell texts of the rows of its head and of its body, the scripts and event
-handlers, every reference to another file, the media of the style sheet and its rules, and the
-elements that were left open or closed without being open. A page that is not UTF-8 is reported
+its id, its caption, the cell texts of the rows of its head and of its body, the links within the
+page with their texts and every id they may lead to, the scripts and event handlers, every
+reference to another file, the media of the style sheet and its rules, and the elements that
+were left open or closed without being open. A page that is not UTF-8 is reported
 as such, not read."""
 
 import json
@@ -12,7 +13,7 @@ import sys
 from html.parser import HTMLParser
 
 VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track", "wbr"}
-# Where a value names another file to fetch.
+# Where a value names another file to fetch; a link to a place on the page itself ("#...") fetches nothing.
 REFERENCES = {"src", "href", "srcset", "data", "poster", "action", "formaction", "background"}
 
 
@@ -30,6 +31,9 @@ class PageReader(HTMLParser):
         self.h1 = None
         self.description = []
         self.tables = []
+        self.links = []
+        self.ids = []
+        self.link = None  # the text of the link now open
         self.scripts = 0
         self.handlers = []
         self.references = []
@@ -46,7 +50,10 @@ class PageReader(HTMLParser):
         for name, value in attrs:
             if name.startswith("on"):
                 self.handlers.append(name)
-            if name in REFERENCES or (name == "style" and value and "url(" in value):
+            if name == "id":
+                self.ids.append(value)
+            in_page = name == "href" and value is not None and value.startswith("#")
+            if (name in REFERENCES and not in_page) or (name == "style" and value and "url(" in value):
                 self.references.append("%s %s=%s" % (tag, name, value))
         if tag == "meta":
             if "charset" in values:
@@ -62,8 +69,10 @@ class PageReader(HTMLParser):
         self.open.append(tag)
         if tag in ("title", "h1", "style", "caption", "dt", "dd", "th", "td"):
             self.collecting = []
+        if tag == "a" and values.get("href", "").startswith("#"):
+            self.link = [values["href"], []]
         if tag == "table":
-            self.tables.append({"caption": None, "head": [], "rows": []})
+            self.tables.append({"id": values.get("id"), "caption": None, "head": [], "rows": []})
         elif tag == "tr" and self.tables:
             self.row = []
 
@@ -77,6 +86,9 @@ class PageReader(HTMLParser):
             return
         self.open.pop()
         parts = self.collecting
+        if tag == "a" and self.link is not None:
+            self.links.append([self.link[0], text_of(self.link[1])])
+            self.link = None
         if tag == "title":
             self.title = text_of(parts)
         elif tag == "h1":
@@ -99,6 +111,8 @@ class PageReader(HTMLParser):
             self.collecting = None
 
     def handle_data(self, data):
+        if self.link is not None:
+            self.link[1].append(data)
         if self.collecting is not None:
             self.collecting.append(data)
 
@@ -153,8 +167,10 @@ def summary(raw):
         "title": reader.title,
         "h1": reader.h1,
         "description": reader.description,
-        "tables": [{"caption": t["caption"], "head": t["head"], "rows": t["rows"]}
+        "tables": [{"id": t["id"], "caption": t["caption"], "head": t["head"], "rows": t["rows"]}
                    for t in reader.tables],
+        "links": reader.links,
+        "ids": reader.ids,
         "scripts": reader.scripts,
         "handlers": reader.handlers,
         "references": reader.references + ["style " + m for m in re.findall(r"(?:url\(|@import)[^;]*", style)],

@@ -9,16 +9,21 @@ namespace results {
 
 namespace {
 
-// A name breaks between first name and surname, never inside either. A narrow screen puts the
-// club under the name and shows one speed figure; a wide one keeps the speed on one line. Paper
-// gets black on white, with the course's heading and the column headings repeated on every page
-// that continues a course.
+// A name wraps within its column, between first name and surname first, inside a part only when
+// that part alone is wider than the column; position, time and speed never wrap, so a long name
+// makes its row taller, never pushes them off the screen. A narrow screen keeps the event's
+// description to a few lines so that results show on the first screen, puts the club under the
+// name and the speed (one figure) under the time. Paper gets black on white, with the course's
+// heading and the column headings repeated on every page that continues a course.
 const char pageStyle[] = R"css(
 :root { color-scheme: light; }
 body { margin: 0 auto; max-width: 48rem; padding: 0.75rem; color: #111; background: #fff;
   font-family: system-ui, -apple-system, "Segoe UI", Roboto, "Helvetica Neue", Arial, sans-serif;
   line-height: 1.35; -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }
 h1 { font-size: 1.45rem; margin: 0 0 0.5rem; }
+nav.courses { display: flex; flex-wrap: wrap; gap: 0.35rem 0.45rem; margin: 0 0 0.9rem; }
+nav.courses a { padding: 0.2rem 0.7rem; border: 1px solid #9fb6d3; border-radius: 1rem; background: #eef3f9;
+  color: #0b3d91; text-decoration: none; font-weight: 600; }
 dl.event { display: grid; grid-template-columns: max-content 1fr; gap: 0.15rem 0.8rem; margin: 0 0 1.25rem; }
 dl.event dt { font-weight: 600; color: #444; }
 dl.event dd { margin: 0; }
@@ -31,20 +36,32 @@ tr.course th { background: none; font-weight: 700; font-size: 1.1rem; padding: 0
 .club { width: 4.5rem; }
 .time { width: 4rem; }
 .speed { width: 10.5rem; }
-td.name span { white-space: nowrap; }
+td.name { overflow-wrap: break-word; overflow-wrap: anywhere; }
+td.name span { display: inline-block; }
 td.speed { white-space: nowrap; }
 tr.unplaced td { color: #666; }
 td.none { color: #666; font-style: italic; }
 p.notice { margin: 0 0 1rem; color: #444; }
-button.finish { display: block; width: 100%; min-height: 45vh; margin: 0 0 1rem; font: inherit; font-size: 3rem;
-  font-weight: 700; color: #fff; background: #b3261e; border: none; border-radius: 1rem; }
+button.finish, p.outcome { font-size: 2.5rem; font-weight: 700; line-height: 1.15; }
+button.finish { display: block; width: 100%; min-height: 40vh; margin: 0 0 1rem; font-family: inherit; color: #fff;
+  background: #b3261e; border: none; border-radius: 1rem; }
 button.finish:active { background: #7d1a15; }
-p.outcome { font-size: 1.4rem; font-weight: 600; }
+p.outcome { margin: 0 0 1rem; padding: 0.5rem 0.75rem; border-radius: 0.75rem; overflow-wrap: anywhere; }
+p.outcome.recorded { color: #0b4a1b; background: #dcf2e2; border: 0.2rem solid #2e7d32; }
+p.outcome.refused { color: #fff; background: #1f1f1f; border: 0.4rem solid #ffc400; }
+p.outcome small { display: block; font-size: 0.5em; font-weight: 600; margin-top: 0.3rem; }
 ol.times { font-size: 1.2rem; font-variant-numeric: tabular-nums; }
 @media (max-width: 32rem) {
   body { padding: 0.5rem 0.4rem; }
+  h1 { font-size: 1.2rem; margin: 0 0 0.35rem; }
+  nav.courses { margin: 0 0 0.5rem; }
+  dl.event { display: block; margin: 0 0 0.6rem; font-size: 0.85rem; line-height: 1.3; color: #333; }
+  dl.event dt, dl.event dd { display: inline; }
+  dl.event dt::after { content: ":"; }
+  dl.event dd::after { content: " \B7 "; }
+  dl.event dd:last-child::after { content: none; }
   table, thead, tbody, tr.course, tr.course th { display: block; }
-  tr { display: grid; grid-template-columns: 2rem 1fr 3.2rem 5rem; column-gap: 0.3rem;
+  tr { display: grid; grid-template-columns: 1.8rem minmax(0, 1fr) 6rem; column-gap: 0.35rem;
     padding: 0.3rem 0.2rem; border-bottom: 1px solid #d8d8d8; }
   tr.course { padding: 0; border-bottom: none; }
   thead tr:last-child { background: #d6e3f2; }
@@ -52,10 +69,10 @@ ol.times { font-size: 1.2rem; font-variant-numeric: tabular-nums; }
   .pos, .club, .time, .speed { width: auto; }
   .pos { grid-column: 1; }
   .name { grid-column: 2; }
-  th.club { display: none; }
+  th.club, th.speed { display: none; }
   td.club { grid-column: 2; grid-row: 2; font-size: 0.9em; color: #555; }
-  .time { grid-column: 3; }
-  .speed { grid-column: 4; text-align: right; font-size: 0.9em; }
+  .time { grid-column: 3; grid-row: 1; }
+  td.speed { grid-column: 3; grid-row: 2; text-align: right; font-size: 0.85em; color: #333; white-space: normal; }
   .speed span:first-child { display: none; }
   td.none { grid-column: 1 / -1; }
   table.out { display: table; }
@@ -68,6 +85,7 @@ ol.times { font-size: 1.2rem; font-variant-numeric: tabular-nums; }
 @media print {
   @page { margin: 12mm; }
   body { max-width: none; padding: 0; font-size: 10pt; color: #000; }
+  nav.courses { display: none; }
   th { background: none; border-bottom: 1.5pt solid #000; }
   tr.course th { border-bottom: none; }
   td { border-bottom: 0.5pt solid #999; }
@@ -83,12 +101,16 @@ QString titleOf(const QList<HeaderField> &fields)
     return HeaderItem::Title < fields.size() ? fields[HeaderItem::Title].lines.value(0).trimmed() : QString();
 }
 
+// The event's name as the page's heading.
+QString pageHeading(const QList<HeaderField> &fields)
+{
+    const QString title = titleOf(fields);
+    return htmlElement("h1", xmlEscaped(title.isEmpty() ? QStringLiteral("Results") : title));
+}
+
+// The rest of the event's description; empty when the operator gave none of it.
 QString description(const QList<HeaderField> &fields)
 {
-    QStringList lines;
-    const QString title = titleOf(fields);
-    lines << htmlElement("h1", xmlEscaped(title.isEmpty() ? QStringLiteral("Results") : title));
-
     // An item the operator left empty says nothing on a web page.
     QStringList items;
     for (int item = HeaderItem::Title + 1; item < fields.size(); ++item) {
@@ -100,13 +122,35 @@ QString description(const QList<HeaderField> &fields)
         items << htmlElement("dt", xmlEscaped(fields[item].label)) +
                      htmlElement("dd", values.join(QStringLiteral("<br>")));
     }
-    if (!items.isEmpty())
-        lines << QStringLiteral("<dl class=\"event\">") << items << QStringLiteral("</dl>");
-    return lines.join(u'\n');
+    if (items.isEmpty())
+        return {};
+    return (QStringList{QStringLiteral("<dl class=\"event\">")} + items + QStringList{QStringLiteral("</dl>")})
+        .join(u'\n');
 }
 
-// The first name and the surname each kept whole, so that a narrow column breaks a name only
-// between them.
+// The anchor of a course's table: its place in the course list, which no course name can spoil.
+QString courseAnchor(const RankedCourse &course)
+{
+    return QStringLiteral("course-%1").arg(course.number);
+}
+
+// A row of links, one to each course's table, so that a reader on a phone goes to a course
+// without scrolling past the others.
+QString courseLinks(const QList<RankedCourse> &courses)
+{
+    QStringList links;
+    for (const RankedCourse &course : courses) {
+        const QString name = course.course.name.trimmed();
+        links << QStringLiteral("<a href=\"#%1\">%2</a>")
+                     .arg(courseAnchor(course),
+                          xmlEscaped(name.isEmpty() ? QStringLiteral("Course %1").arg(course.number) : name));
+    }
+    return QStringLiteral("<nav class=\"courses\" aria-label=\"Courses\">") + links.join(u' ') +
+           QStringLiteral("</nav>");
+}
+
+// The first name and the surname each a part of its own, so that a narrow column breaks a name
+// between them before it breaks either.
 QString nameCell(const RankedRow &row)
 {
     QStringList parts;
@@ -138,9 +182,9 @@ QString courseTable(const RankedCourse &ranked)
     // The heading is a row of the table's head, not a caption, so that a printed page continuing
     // the course repeats it.
     const QString heading = QStringLiteral("<tr class=\"course\"><th colspan=\"5\" scope=\"colgroup\">%1</th></tr>")
-                                .arg(xmlEscaped(courseHeadingLine(course, MissingLength::LeftOut)));
+                                .arg(xmlEscaped(courseHeadingLine(course, HeadingStyle::Page)));
     QStringList lines{
-        QStringLiteral("<table>"),
+        QStringLiteral("<table id=\"%1\">").arg(courseAnchor(ranked)),
         QStringLiteral("<thead>"),
         heading,
         QStringLiteral("<tr><th class=\"pos\" scope=\"col\">Pos</th><th class=\"name\" scope=\"col\">Name</th>"
@@ -197,7 +241,11 @@ QString resultsPageTitle(const RankedResults &results)
 
 QStringList htmlResultsBody(const RankedResults &results, const QString &notice)
 {
-    QStringList lines{description(results.eventHeader)};
+    QStringList lines{pageHeading(results.eventHeader)};
+    if (!results.courses.isEmpty())
+        lines << courseLinks(results.courses);
+    if (const QString details = description(results.eventHeader); !details.isEmpty())
+        lines << details;
     if (!notice.isEmpty())
         lines << htmlElement("p", xmlEscaped(notice), "notice");
     for (const RankedCourse &course : results.courses)

@@ -15,8 +15,8 @@ namespace results {
 // The results as one web page, to be read on a phone or printed: the event's description, then
 // for each course of the course list a table of its participants, ranked as the text report ranks
 // them, with each finisher's time in minutes and seconds (76:13 where the report prints 76.13)
-// and speed. The page carries everything it needs: no script, and no font, picture or style
-// sheet fetched from anywhere else.
+// and speed, under a row of links to each course. The page carries everything it needs: no script, and no font, picture
+// or style sheet fetched from anywhere else.
 
 // A finisher's speed over the course, from its length and a results-table time as the report
 // shows it (31.05 is 31 minutes 5 seconds). None for "dnf" and "mp", and where the length or the
@@ -33,7 +33,8 @@ QString htmlPage(const QString &title, const QStringList &body, int refreshSecon
 // "Results: " and the event's name, or "Results" for an event without one.
 QString resultsPageTitle(const RankedResults &results);
 
-// The event's description, a line of notice below it when there is one, then a table per course.
+// The event's name, a row of links to each course's table, the rest of the event's description, a
+// line of notice below it when there is one, then a table per course.
 QStringList htmlResultsBody(const RankedResults &results, const QString &notice = {});
 
 // The page of the ranked results.

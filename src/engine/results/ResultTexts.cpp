@@ -43,13 +43,15 @@ QString LongDate(const QDate &date)
         .arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 
-QString courseHeadingLine(const CourseEntry &course, MissingLength missing)
+QString courseHeadingLine(const CourseEntry &course, HeadingStyle style)
 {
+    const bool page = style == HeadingStyle::Page;
     const double length = core::NumberValue(course.length);
-    QString line = course.name.trimmed();
-    if (length > 0 || missing == MissingLength::AsZero)
-        line += QString::asprintf(",%3.1fkm", length);
-    line += QString::asprintf(",%d controls", core::IntOfText(course.controls));
+    QStringList parts{course.name.trimmed()};
+    if (length > 0 || !page)
+        parts << QString::asprintf(page ? "%.1f km" : "%3.1fkm", length);
+    parts << QString::asprintf("%d controls", core::IntOfText(course.controls));
+    QString line = parts.join(page ? QStringLiteral(", ") : QStringLiteral(","));
     // A climb cell of blanks is as good as empty.
     if (!course.climb.trimmed().isEmpty())
         line += QString::asprintf(", %d climb", core::IntOfText(course.climb));

@@ -12,12 +12,13 @@ namespace results {
 // The date in words: 28/11/2014 gives "Friday, November 28th, 2014".
 QString LongDate(const QDate &date);
 
-// How a course heading shows a length that is no positive number: the text report prints it as
-// "0.0km", the web page leaves it out ("Short,10 controls").
-enum class MissingLength { AsZero, LeftOut };
+// How a course heading is written. The text report keeps the compact "Long,5.5km,18 controls"
+// that other programs read, and prints a length that is no positive number as "0.0km"; a web page
+// is read by people, "Long, 5.5 km, 18 controls", and leaves such a length out ("Short, 10 controls").
+enum class HeadingStyle { Report, Page };
 
-// "Long,5.5km,18 controls" and, when the climb is given, ", 120 climb".
-QString courseHeadingLine(const CourseEntry &course, MissingLength missing = MissingLength::AsZero);
+// "Long,5.5km,18 controls" (or as the page writes it) and, when the climb is given, ", 120 climb".
+QString courseHeadingLine(const CourseEntry &course, HeadingStyle style = HeadingStyle::Report);
 
 // A time that takes no position: "dnf" (did not finish) or "mp" (missing punch), exact texts.
 bool isUnplacedTime(const QString &time);
