@@ -1,5 +1,6 @@
 #include "FindControl.h"
 #include "ModalAnswers.h"
+#include "PointerClicks.h"
 #include "ProgramDir.h"
 #include "app/CreateProgram.h"
 #include "app/SecondaryWindows.h"
@@ -95,6 +96,22 @@ QStringList itemTexts(const QComboBox *list)
     return texts;
 }
 
+QStringList tickedTexts(const QComboBox *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->itemData(i, Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked)
+            texts << list->itemText(i);
+    return texts;
+}
+
+// Opens the drop-down as the operator does, with a click on it.
+void openList(QComboBox *list)
+{
+    pointerClick(list, list->rect().center());
+    QVERIFY(list->view()->isVisible());
+}
+
 } // namespace
 
 class TestAddEntrant : public QObject
@@ -104,6 +121,7 @@ class TestAddEntrant : public QObject
 private slots:
     void memberNonMemberAndGroup();
     void groupPanelFollowsTheEnteredTable();
+    void openingTheGroupListTicksNobody();
 };
 
 void TestAddEntrant::memberNonMemberAndGroup()
@@ -209,6 +227,37 @@ void TestAddEntrant::groupPanelFollowsTheEnteredTable()
 
     QTest::mouseClick(control<QPushButton>(e.window.get(), "GOKBtn"), Qt::LeftButton);
     QCOMPARE(e.column(core::EntrantColumn::GrpNo), (QStringList{"", "1(1)", "", "1(2)"}));
+}
+
+// The click that opens the group list lets go over whichever name the list opened under the
+// pointer: that ticks nobody, however often the list is opened. Two names ticked make a group of
+// those two alone.
+void TestAddEntrant::openingTheGroupListTicksNobody()
+{
+    RunningEvent e;
+    e.loadNames({QStringLiteral("Abbot|Cy"), QStringLiteral("Young|Ann"), QStringLiteral("Zeal|Bob")});
+    e.window->pages()->setCurrentIndex(TDezi5Frm::EnteredPage);
+    ModalAnswers::pressButtons({QStringLiteral("Go")});
+    e.window->SetasGroup1Click();
+    auto *list = control<CheckedDropDown>(e.window.get(), "GrpSelList");
+    for (int opening = 1; opening <= 2; ++opening) {
+        openList(list);
+        QCOMPARE(tickedTexts(list), QStringList());
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!list->view()->isVisible());
+    }
+
+    openList(list);
+    QAbstractItemView *names = list->view();
+    for (const char *name : {"Young|Ann", "Zeal|Bob"}) {
+        const QModelIndex entry = names->model()->index(list->findText(QLatin1String(name)), 0);
+        pointerClick(names->viewport(), names->visualRect(entry).center());
+    }
+    QVERIFY(names->isVisible());
+    QCOMPARE(tickedTexts(list), (QStringList{"Young|Ann", "Zeal|Bob"}));
+    QTest::keyClick(names, Qt::Key_Escape);
+    QTest::mouseClick(control<QPushButton>(e.window.get(), "GOKBtn"), Qt::LeftButton);
+    QCOMPARE(e.column(core::EntrantColumn::GrpNo), (QStringList{"", "1(1)", "1(2)"}));
 }
 
 QTEST_MAIN(TestAddEntrant)

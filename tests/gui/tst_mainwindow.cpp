@@ -1,6 +1,7 @@
 #include "EventThroughWindow.h"
 #include "FindControl.h"
 #include "ModalAnswers.h"
+#include "PointerClicks.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
 #include "app/CreateProgram.h"
@@ -19,6 +20,7 @@
 #include "ui/MenuSideBar.h"
 #include "ui/TableMenu.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +32,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -65,6 +68,8 @@ private slots:
     void f9BeforeThePagesAreBuiltAsksForTheTimer();
     void setUpAndStartTheEvent();
     void eventTypeChoosesCourseNames();
+    void courseNameListOpensOverAnyName_data();
+    void courseNameListOpensOverAnyName();
     void f1OpensTheHelpAtItsIntroduction_data();
     void f1OpensTheHelpAtItsIntroduction();
     void theWindowFitsTheScreen();
@@ -268,6 +273,67 @@ void TestMainWindow::eventTypeChoosesCourseNames()
     type->setCurrentIndex(2);
     QCOMPARE(window->event().courseTable.columnItems(core::CourseColumn::Name), (QStringList{"Red", "Orange"}));
     QVERIFY(control<QCheckBox>(window.get(), "ScoreIndik")->isChecked());
+}
+
+void TestMainWindow::courseNameListOpensOverAnyName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::addColumn<QString>("picked");
+
+    QTest::newRow("a name of the list") << "Orange" << false << "Red";
+    QTest::newRow("a name of the list, opened by the keyboard") << "Orange" << true << "Red";
+    QTest::newRow("the list's first name") << "Red" << false << "Orange";
+    QTest::newRow("an empty cell") << "" << false << "Orange";
+    QTest::newRow("a name not in the list") << "Purple" << false << "Red";
+}
+
+// A Normal Club Event offers its course names in the course table's Course Name cells. The
+// drop-down's arrow opens the list whatever the cell holds, and a name picked from it is the
+// cell's new name.
+void TestMainWindow::courseNameListOpensOverAnyName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, byKeyboard);
+    QFETCH(QString, picked);
+    ProgramDir dir;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(control<QPushButton>(window.get(), "DismissBtn"), Qt::LeftButton);
+    control<QComboBox>(window.get(), "EvTypSel")->setCurrentText(QStringLiteral("Normal Club Event"));
+    auto *courses = control<GridView>(window.get(), "CourseTable");
+    const QModelIndex cell = courses->gridModel()->indexOfCell(core::CourseColumn::Name, 1);
+    QVERIFY(courses->gridModel()->setData(cell, name, Qt::EditRole));
+
+    // A double click is a click and then a second press within the double-click time.
+    const QPoint onCell = courses->visualRect(cell).center();
+    QTest::mouseClick(courses->viewport(), Qt::LeftButton, {}, onCell);
+    QTest::mouseDClick(courses->viewport(), Qt::LeftButton, {}, onCell);
+    QVERIFY(courses->isEditing());
+    auto *dropDown = courses->viewport()->findChild<QComboBox *>();
+    QVERIFY(dropDown);
+    QCOMPARE(dropDown->currentText(), name);
+    if (byKeyboard) {
+        QTest::keyClick(dropDown, Qt::Key_Down, Qt::AltModifier);
+    } else {
+        QStyleOptionComboBox option;
+        option.initFrom(dropDown);
+        option.editable = dropDown->isEditable();
+        option.subControls = QStyle::SC_All;
+        pointerClick(dropDown, dropDown->style()
+                                   ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, dropDown)
+                                   .center());
+    }
+    QVERIFY(courses->isEditing());
+    QAbstractItemView *list = dropDown->view();
+    QVERIFY(list->isVisible());
+    QCOMPARE(window->event().courseTable.cell(core::CourseColumn::Name, 1), name);
+
+    const QModelIndex item = list->model()->index(dropDown->findText(picked), 0);
+    pointerClick(list->viewport(), list->visualRect(item).center());
+    QTRY_VERIFY(!courses->isEditing());
+    QCOMPARE(window->event().courseTable.cell(core::CourseColumn::Name, 1), picked);
 }
 
 void TestMainWindow::f1OpensTheHelpAtItsIntroduction_data()

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QStandardItemModel>
 
+#include <utility>
+
 namespace {
 
 // Each line carries the identity of its Entered row, so that lines of one name stay apart.
@@ -75,12 +77,28 @@ void CheckedDropDown::tickAll(Qt::CheckState state, bool invert)
 
 bool CheckedDropDown::eventFilter(QObject *watched, QEvent *event)
 {
-    // A click in the open list ticks or unticks the entry and leaves the list open.
-    if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        const QModelIndex index = view()->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-        if (QStandardItem *item = m_model->itemFromIndex(index))
+    if (watched != view()->viewport())
+        return QComboBox::eventFilter(watched, event);
+    const auto entryAt = [this](QEvent *mouse) {
+        return view()->indexAt(static_cast<QMouseEvent *>(mouse)->position().toPoint());
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_pressed = entryAt(event);
+        break;
+    case QEvent::MouseButtonRelease: {
+        // A click in the open list ticks or unticks the entry and leaves the list open. The press
+        // that opens the list lands on the drop-down, and its release on whatever entry the list
+        // opened under the pointer: a release without its press in the list ticks nothing.
+        const QPersistentModelIndex pressed = std::exchange(m_pressed, QPersistentModelIndex());
+        const QModelIndex index = entryAt(event);
+        if (QStandardItem *item = m_model->itemFromIndex(index); item && index == pressed)
             setTicked(index.row(), item->checkState() != Qt::Checked);
         return true;
+    }
+    default:
+        break;
     }
     return QComboBox::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QPersistentModelIndex>
 
 #include <vector>
 
@@ -31,4 +32,5 @@ private:
     void tickAll(Qt::CheckState state, bool invert = false);
 
     QStandardItemModel *m_model;
+    QPersistentModelIndex m_pressed; // the entry the last press in the open list was on
 };

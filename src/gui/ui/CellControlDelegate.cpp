@@ -2,6 +2,7 @@
 
 #include "GridModel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -278,8 +279,12 @@ void CellControlDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
 
 void CellControlDelegate::commitAndCloseEditor()
 {
-    if (auto *editor = qobject_cast<QWidget *>(sender())) {
-        emit commitData(editor);
-        emit closeEditor(editor);
-    }
+    auto *combo = qobject_cast<QComboBox *>(sender());
+    // Opening the list of a drop-down that takes typed text takes the focus from its text, and
+    // the drop-down then reports its text, when it names another item of the list, as picked: a
+    // pick made while the list is opening is no pick. A real one comes once the list has closed.
+    if (!combo || combo->view()->isVisible())
+        return;
+    emit commitData(combo);
+    emit closeEditor(combo);
 }
