@@ -200,7 +200,7 @@ void TestHtmlResults::pageProperties_data()
     QTest::newRow("one style sheet") << "styleElements"
                                      << "1";
     QTest::newRow("narrow screen and print") << "media"
-                                             << "[\"(max-width: 32rem)\", \"print\"]";
+                                             << "[\"(max-width: 40rem)\", \"print\"]";
     QTest::newRow("every element closed") << "unbalanced"
                                           << "[]";
 }
@@ -239,35 +239,39 @@ void TestHtmlResults::styleRules_data()
                                                                 << "td.name"
                                                                 << "overflow-wrap"
                                                                 << "anywhere";
-    QTest::newRow("speed on one line on a wide screen") << ""
-                                                        << "td.speed"
-                                                        << "white-space"
-                                                        << "nowrap";
-    QTest::newRow("club under the name on a narrow screen") << "(max-width: 32rem)"
+    QTest::newRow("each speed figure kept whole on a wide screen") << ""
+                                                                   << "td.speed span"
+                                                                   << "white-space"
+                                                                   << "nowrap";
+    QTest::newRow("the two speed figures may go on two lines") << ""
+                                                               << "td.speed"
+                                                               << "white-space"
+                                                               << "";
+    QTest::newRow("club under the name on a narrow screen") << "(max-width: 40rem)"
                                                             << "td.club"
                                                             << "grid-row"
                                                             << "2";
-    QTest::newRow("no club heading on a narrow screen") << "(max-width: 32rem)"
+    QTest::newRow("no club heading on a narrow screen") << "(max-width: 40rem)"
                                                         << "th.club"
                                                         << "display"
                                                         << "none";
-    QTest::newRow("only min/km on a narrow screen") << "(max-width: 32rem)"
+    QTest::newRow("only min/km on a narrow screen") << "(max-width: 40rem)"
                                                     << ".speed span:first-child"
                                                     << "display"
                                                     << "none";
-    QTest::newRow("speed under the time on a narrow screen") << "(max-width: 32rem)"
+    QTest::newRow("speed under the time on a narrow screen") << "(max-width: 40rem)"
                                                              << "td.speed"
                                                              << "grid-row"
                                                              << "2";
-    QTest::newRow("a slow speed wraps rather than leave the screen") << "(max-width: 32rem)"
-                                                                     << "td.speed"
+    QTest::newRow("a slow speed wraps rather than leave the screen") << "(max-width: 40rem)"
+                                                                     << "td.speed span"
                                                                      << "white-space"
                                                                      << "normal";
-    QTest::newRow("the description runs on in a narrow screen's lines") << "(max-width: 32rem)"
+    QTest::newRow("the description runs on in a narrow screen's lines") << "(max-width: 40rem)"
                                                                         << "dl.event"
                                                                         << "display"
                                                                         << "block";
-    QTest::newRow("each label beside its value") << "(max-width: 32rem)"
+    QTest::newRow("each label beside its value") << "(max-width: 40rem)"
                                                  << "dl.event dt"
                                                  << "display"
                                                  << "inline";
@@ -291,7 +295,7 @@ void TestHtmlResults::phoneKeepsPositionTimeAndSpeedOnScreen()
     // On a phone each row is a grid of position, name (the club under it) and time (the speed
     // under it). Only the name's column gives way: it may shrink below its longest word, and every
     // other column has a width of its own, so nothing a name holds can push the others off.
-    const QString media = QStringLiteral("(max-width: 32rem)");
+    const QString media = QStringLiteral("(max-width: 40rem)");
     QStringList tracks;
     const QRegularExpression track(QStringLiteral(R"(\w+\([^)]*\)|\S+)"));
     for (const QRegularExpressionMatch &match :

@@ -1,6 +1,7 @@
 // Walks through a small sample event in the real windows and saves a picture of each: the main
 // window's pages, the Add Entrant dialog and the results window's pages. With a third folder, it
-// also switches Live Results on and saves the pages its server gives phones there, for a browser
+// also saves the results web page there, and switches Live Results on and saves the pages its
+// server gives phones, the finish button after each outcome of a press among them, for a browser
 // to picture. Run by tools/screenshots.sh under a virtual display.
 
 #include "app/CreateProgram.h"
@@ -11,6 +12,8 @@
 #include "live/LiveServer.h"
 #include "registration/EntryForm.h"
 #include "registration/TEntryv5Frm.h"
+#include "results/Compilation.h"
+#include "results/HtmlResults.h"
 #include "timing/StartSignal.h"
 
 #include <QAction>
@@ -31,6 +34,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -79,6 +83,23 @@ void savePage(const QString &address, const QString &folder, const char *name, b
     reply->deleteLater();
 }
 
+// The results web page as SAVE HTML writes it.
+void saveResultsPage(const core::Event &event, const QString &folder)
+{
+    results::ResultsHandOver handOver = results::takeHandOver(event);
+    QFile file(QDir(folder).filePath(QStringLiteral("saved.html")));
+    if (!file.open(QIODevice::WriteOnly) ||
+        !results::writeHtmlPage(results::htmlResultsPage(results::rankResults(handOver)), file))
+        std::fprintf(stderr, "could not save saved.html\n");
+}
+
+void waitMs(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void saveLivePages(TDezi5Frm &window, const QString &pictures, const QString &pages)
 {
     window.pages()->setCurrentIndex(TDezi5Frm::EventDetailsPage);
@@ -89,10 +110,18 @@ void saveLivePages(TDezi5Frm &window, const QString &pictures, const QString &pa
         return;
     const QString site = QStringLiteral("http://127.0.0.1:%1/").arg(server->port());
     const QString pad = site + QStringLiteral("pad?key=") + QString::fromLatin1(server->padKey());
-    QDir().mkpath(pages);
     savePage(site, pages, "results.html");
     savePage(site + QStringLiteral("out"), pages, "out.html");
+    // A press, the same press again at once (a double tap), and a press the laptop refuses
+    // because its race clock is not running.
     savePage(pad, pages, "pad.html", true);
+    savePage(pad, pages, "pad-once.html", true);
+    waitMs(500);
+    core::Event &event = window.event();
+    const core::RaceClock running = event.clock;
+    event.clock = core::RaceClock();
+    savePage(pad, pages, "pad-refused.html", true);
+    event.clock = running;
 }
 
 } // namespace
@@ -147,7 +176,9 @@ int main(int argc, char *argv[])
 
     enter(event, screen.captions, "Ashworth", "Priya", "Long", "BRK");
     enter(event, screen.captions, "Calder", "Hamish", "Long", "YOC");
+    enter(event, screen.captions, "Cholmondeley-Fotheringham", "Wilhelmina", "Short", "YOC");
     enter(event, screen.captions, "Dunmore", "Rosa", "Short", "BRK");
+    enter(event, screen.captions, "Featherstonehaugh-Worthington", "Maximiliana", "Long", "BRK");
     enter(event, screen.captions, "Fenwick", "Oliver", "Short", "YOC");
     enter(event, screen.captions, "Gallagher", "Siobhan", "Long", "BRK");
     core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
@@ -157,12 +188,15 @@ int main(int argc, char *argv[])
         core::RaceClock([&raceMs] { return raceMs; }, [] { return QDateTime(QDate(2026, 11, 14), QTime(18, 0)); });
     event.clock.switchOn();
     // The race goes through the window's own commands, so that the history shows it.
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 6; ++i) {
         raceMs += 60000;
         window->EntListButtonClick(core::EntrantColumn::StFin, 1);
     }
-    for (int row : {1, 2}) {
-        raceMs += row == 1 ? 38 * 60000 + 20000 : 95000;
+    // Finishers of the Started table's rows at these race-clock times: Dunmore slowly round Short,
+    // Ashworth and Calder on Long, and Featherstonehaugh-Worthington walking it, at 12 min/km.
+    for (const auto &[row, minutes, seconds] :
+         {std::tuple{4, 35, 30}, std::tuple{1, 41, 20}, std::tuple{2, 42, 55}, std::tuple{5, 67, 30}}) {
+        raceMs = (minutes * 60 + seconds) * 1000;
         QMetaObject::invokeMethod(window.get(), "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
                                   Q_ARG(int, row));
     }
@@ -183,8 +217,12 @@ int main(int argc, char *argv[])
         menu->hide();
     }
 
-    if (argc > 3)
-        saveLivePages(*window, pictures, QDir(QString::fromLocal8Bit(argv[3])).absolutePath());
+    if (argc > 3) {
+        const QString pages = QDir(QString::fromLocal8Bit(argv[3])).absolutePath();
+        QDir().mkpath(pages);
+        saveResultsPage(event, pages);
+        saveLivePages(*window, pictures, pages);
+    }
 
     window->findChild<QAction *>(QStringLiteral("HistoryAction"))->trigger();
     auto *history = window->findChild<QWidget *>(QStringLiteral("EventHistory"));
