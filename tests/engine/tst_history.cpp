@@ -16,8 +16,11 @@
 #include "timing/Finishing.h"
 #include "timing/StartSignal.h"
 #include "timing/Starting.h"
+#include "timing/TimerSwitch.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -121,7 +124,47 @@ bool restoreSet(core::RunData &run, const QString &chosen, backup::SetKind kind)
 
 using Command = std::function<void(core::RunData &, GoAhead &)>;
 
+// A pre-entry file of the given number of columns, a header and two entrants, in the folder.
+QString preEntryFileOfWidth(const QString &folder, int columns)
+{
+    QStringList lines;
+    for (const QString &first : {QStringLiteral("Surname"), QStringLiteral("Dunn"), QStringLiteral("Eaves")}) {
+        QStringList cells{first};
+        for (int column = 1; column < columns; ++column)
+            cells << QStringLiteral("%1%2").arg(first.left(1)).arg(column);
+        lines << cells.join(u',');
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("entries of %1 columns.csv").arg(columns));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(lines.join(QStringLiteral("\r\n")).toUtf8()) < 0)
+        return {};
+    return path;
+}
+
+// Every row of the table holds as many cells as the table has columns.
+bool rowsFitTheirTable(const core::Grid &table)
+{
+    for (int row = 0; row < table.rowCount(); ++row)
+        if (table.rowCells(row).size() != table.columnCount())
+            return false;
+    return int(table.columnSettings().size()) == table.columnCount();
+}
+
+// The history's records as the journal keeps them, read back.
+std::vector<command::Record> readBack(const command::History &history)
+{
+    std::vector<command::Record> read;
+    for (const auto &[line, bytes] : history.unwrittenRecords(true))
+        if (std::optional<command::Record> record = command::recordFromBytes(bytes))
+            read.push_back(std::move(*record));
+    return read;
+}
+
+enum class Step { Undo, UndoRedo, ReadBackUndoRedo };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Step)
 
 Q_DECLARE_METATYPE(Command)
 
@@ -139,6 +182,11 @@ private slots:
     void aHistoryReadBackFromItsBytesUndoesAsTheFirst();
     void aTableChangedInRunsKeepsOnlyTheRowsThatChanged_data();
     void aTableChangedInRunsKeepsOnlyTheRowsThatChanged();
+    void aFileReadAtAnotherWidthIsTakenBackWithItsWidth_data();
+    void aFileReadAtAnotherWidthIsTakenBackWithItsWidth();
+    void aRecordThatNoLongerFitsIsRefusedWhole_data();
+    void aRecordThatNoLongerFitsIsRefusedWhole();
+    void theTimerSwitchStaysAsTheRunningClockLeftIt();
 
 private:
     ProgramDir m_dir;
@@ -470,6 +518,127 @@ void TestHistory::aTableChangedInRunsKeepsOnlyTheRowsThatChanged()
     QVERIFY(readBack.takeRecords(std::move(read)));
     QVERIFY(readBack.undo(now));
     QVERIFY(eventStateBytes(run) == stateBefore);
+}
+
+void TestHistory::aFileReadAtAnotherWidthIsTakenBackWithItsWidth_data()
+{
+    QTest::addColumn<int>("widthBefore"); // 3: the empty table of a new event
+    QTest::addColumn<int>("fileWidth");
+    QTest::addColumn<Step>("step");
+    const QList<QPair<const char *, Step>> steps{
+        {"Undo", Step::Undo}, {"Undo, Redo", Step::UndoRedo}, {"read back, Undo, Redo", Step::ReadBackUndoRedo}};
+    for (const auto &[name, step] : steps) {
+        QTest::addRow("grows 3 to 5: %s", name) << 3 << 5 << step;
+        QTest::addRow("shrinks 6 to 4: %s", name) << 6 << 4 << step;
+    }
+}
+
+// A pre-entry file read into a table of another width changes the table's width: Undo puts the
+// width back with the rows, Redo the new one, also when the record was read back from its bytes.
+void TestHistory::aFileReadAtAnotherWidthIsTakenBackWithItsWidth()
+{
+    QFETCH(int, widthBefore);
+    QFETCH(int, fileWidth);
+    QFETCH(Step, step);
+    core::RunData run = m_event;
+    const QTemporaryDir files;
+    GoAhead prompter;
+    run.event.PrentTbl = core::Grid(QStringList(widthBefore), core::Grid::BlankRow::None);
+    if (widthBefore > 3) {
+        prompter.chosenFile = preEntryFileOfWidth(files.path(), widthBefore);
+        QVERIFY(registration::readPreEntries(run.event, run.screen.openDialog, prompter));
+    }
+    QCOMPARE(run.event.PrentTbl.columnCount(), widthBefore);
+    command::History history(run);
+    const QByteArray stateBefore = eventStateBytes(run);
+    prompter.chosenFile = preEntryFileOfWidth(files.path(), fileWidth);
+    QVERIFY(registration::readPreEntries(run.event, run.screen.openDialog, prompter));
+    const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
+    QVERIFY(history.record(QStringLiteral("Read Pre-Entries"), {}, {}, now));
+    const QByteArray stateAfter = eventStateBytes(run);
+    QCOMPARE(run.event.PrentTbl.columnCount(), fileWidth);
+
+    command::History readBackHistory(run);
+    command::History &undoing = step == Step::ReadBackUndoRedo ? readBackHistory : history;
+    if (step == Step::ReadBackUndoRedo)
+        QVERIFY(readBackHistory.takeRecords(readBack(history)));
+    QVERIFY(undoing.undo(now));
+    QCOMPARE(run.event.PrentTbl.columnCount(), widthBefore);
+    QVERIFY(rowsFitTheirTable(run.event.PrentTbl));
+    QVERIFY(eventStateBytes(run) == stateBefore);
+    if (step == Step::Undo)
+        return;
+    QVERIFY(undoing.redo(now));
+    QCOMPARE(run.event.PrentTbl.columnCount(), fileWidth);
+    QVERIFY(rowsFitTheirTable(run.event.PrentTbl));
+    QCOMPARE(run.event.PrentTbl.cell(0, 2), QStringLiteral("Eaves"));
+    QVERIFY(eventStateBytes(run) == stateAfter);
+}
+
+void TestHistory::aRecordThatNoLongerFitsIsRefusedWhole_data()
+{
+    QTest::addColumn<TableWork>("meanwhile"); // what became of the table the record changed
+    QTest::newRow("a table of another width")
+        << TableWork([](core::Grid &table) { table = core::Grid(QStringList(table.columnCount() + 1)); });
+    QTest::newRow("a table shorter than the record's rows")
+        << TableWork([](core::Grid &table) { table.removeRowsWhere([](int row) { return row > 2; }); });
+}
+
+// A record read back to tables that are no longer those it was made on (a journal's history
+// beside tables it does not describe) changes nothing at all, and Undo reaches no further.
+void TestHistory::aRecordThatNoLongerFitsIsRefusedWhole()
+{
+    QFETCH(TableWork, meanwhile);
+    core::RunData run = m_event;
+    run.event.EntList = namedRows();
+    command::History history(run);
+    GoAhead prompter;
+    const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
+    run.event.EntList.setCell(core::EntrantColumn::Surname, 5, QStringLiteral("Oakes"));
+    run.event.StartList.setCell(core::EntrantColumn::Surname, 1, QStringLiteral("Oakes"));
+    QVERIFY(history.record(QStringLiteral("typed cells"), {}, {}, now));
+
+    meanwhile(run.event.EntList);
+    command::History readBackHistory(run);
+    QVERIFY(readBackHistory.takeRecords(readBack(history)));
+    const QByteArray state = eventStateBytes(run);
+    QVERIFY(!readBackHistory.undo(now));
+    QVERIFY(eventStateBytes(run) == state);
+    QVERIFY(rowsFitTheirTable(run.event.EntList));
+    QVERIFY(!readBackHistory.toUndo());
+}
+
+// Start Event enables the timer switch and Timer ON disables it for good: Undo and Redo of Start
+// Event on a running clock leave it as the clock left it; a command made on the running clock
+// that set the switch takes its own setting back.
+void TestHistory::theTimerSwitchStaysAsTheRunningClockLeftIt()
+{
+    core::RunData run;
+    placeEventIn(run, m_dir.path());
+    command::History history(run);
+    GoAhead prompter;
+    const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
+    run.event.details = m_event.event.details;
+    run.event.courseTable = m_event.event.courseTable;
+    event::startEvent(run, prompter, now);
+    QVERIFY(run.screen.timerSwitchEnabled);
+    QVERIFY(history.record(QStringLiteral("Start Event"), {}, {}, now));
+    QVERIFY(timing::switchTimerOn(run.event, run.screen, prompter));
+    QVERIFY(!run.screen.timerSwitchEnabled);
+    QVERIFY(history.record(QStringLiteral("Timer ON"), {}, {}, now, command::History::Undoable::No));
+
+    QVERIFY(history.undo(now));
+    QVERIFY(!run.screen.timerSwitchEnabled);
+    QVERIFY(history.redo(now));
+    QVERIFY(!run.screen.timerSwitchEnabled);
+
+    QVERIFY(restoreSet(run, m_backupFile, backup::SetKind::Backup));
+    QVERIFY(run.screen.timerSwitchEnabled);
+    QVERIFY(history.record(QStringLiteral("Restore"), {}, {}, now));
+    QVERIFY(history.undo(now));
+    QVERIFY(!run.screen.timerSwitchEnabled);
+    QVERIFY(history.redo(now));
+    QVERIFY(run.screen.timerSwitchEnabled);
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +109,43 @@ Command takingInASetWrittenEarlier(const char *writeButton, const char *detailsF
     };
 }
 
+// Reads a pre-entry file of the given number of columns through the Event Details page's button.
+void readPreEntriesOfWidth(TDezi5Frm &window, ScriptedPrompter &prompter, const QString &folder, int columns)
+{
+    QStringList header{QStringLiteral("Surname"), QStringLiteral("First Name"), QStringLiteral("Club"),
+                       QStringLiteral("Course"), QStringLiteral("Class")};
+    header.resize(columns);
+    const QString path = QDir(folder).filePath(QStringLiteral("entries %1.csv").arg(columns));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        (header.join(u',') + QStringLiteral("\r\nDunn,Amy,BRK,Long,M21").section(u',', 0, columns - 1)).toUtf8());
+    file.close();
+    prompter.answerOpenFile(path);
+    control<QPushButton>(&window, "PreBtn")->click();
+    QCOMPARE(window.event().PrentTbl.columnCount(), columns);
+}
+
+// The pre-entry table as the operator sees it: its page shown and painted, and the header it
+// shows, one text per column of the table.
+QStringList shownPreEntryHeader(TDezi5Frm &window)
+{
+    window.show();
+    openParticipantPage(window, TDezi5Frm::PreEntryPage);
+    auto *view = window.findChild<QTableView *>(QStringLiteral("PrentTbl"));
+    view->grab();
+    QStringList header;
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+        header << view->model()->headerData(column, Qt::Horizontal).toString();
+    return header;
+}
+
+void trigger(TDezi5Frm &window, ScriptedPrompter &prompter, const char *action, QChar answer)
+{
+    prompter.answerMsgDialog(answer);
+    window.findChild<QAction *>(QString::fromLatin1(action))->trigger();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
@@ -120,6 +158,10 @@ private slots:
     void undoRedoAndTheHistoryOutliveACrash();
     void aKillInsideAQuestionRecoversAWholeCommand_data();
     void aKillInsideAQuestionRecoversAWholeCommand();
+    void aFileReadAtAnotherWidthIsUndoneAfterARecovery_data();
+    void aFileReadAtAnotherWidthIsUndoneAfterARecovery();
+    void aJournalOfAnUndoneWiderFileIsRecoveredWithItsHistory();
+    void aBackupLeavesRedoWhereACommandEndsIt();
 };
 
 void TestHistoryWindow::undoRedoAndTheHistoryOutliveACrash()
@@ -267,6 +309,105 @@ void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand()
     const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
     QVERIFY(prompter.allAnswered());
     QVERIFY(stateOf(*window) == before);
+}
+
+void TestHistoryWindow::aFileReadAtAnotherWidthIsUndoneAfterARecovery_data()
+{
+    QTest::addColumn<QList<int>>("fileWidths"); // the widths of the files read, in turn
+    QTest::newRow("grows 3 to 4") << QList<int>{4};
+    QTest::newRow("shrinks 5 to 3") << QList<int>{5, 3};
+}
+
+// A pre-entry file of another width than the table's, read and then recovered after a kill: Undo
+// puts back the table at its width, header and rows alike, and Redo the file's.
+void TestHistoryWindow::aFileReadAtAnotherWidthIsUndoneAfterARecovery()
+{
+    QFETCH(QList<int>, fileWidths);
+    ProgramDir crashed;
+    ProgramDir next;
+    int widthBefore = 0;
+    {
+        ScriptedPrompter prompter;
+        const std::unique_ptr<TDezi5Frm> window = createProgram(crashed.path(), &prompter);
+        setUpRace(*window);
+        for (int width : fileWidths) {
+            widthBefore = window->event().PrentTbl.columnCount();
+            readPreEntriesOfWidth(*window, prompter, crashed.path(), width);
+        }
+        waitForTheOperator();
+        leaveJournalOfCrashIn(*window, next.path());
+    }
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'R');
+    const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
+    QCOMPARE(window->event().PrentTbl.columnCount(), fileWidths.back());
+    trigger(*window, prompter, "UndoAction", u'U');
+    QCOMPARE(window->event().PrentTbl.columnCount(), widthBefore);
+    QCOMPARE(window->event().PrentTbl.rowCells(0).size(), widthBefore);
+    QCOMPARE(shownPreEntryHeader(*window).size(), widthBefore);
+    trigger(*window, prompter, "RedoAction", u'R');
+    QCOMPARE(shownPreEntryHeader(*window), window->event().PrentTbl.rowCells(0));
+    QCOMPARE(window->event().PrentTbl.cell(0, 1), QStringLiteral("Dunn"));
+    QVERIFY(prompter.allAnswered());
+    QVERIFY2(!prompter.messageTexts().join(u'\n').contains(QStringLiteral("cannot")),
+             qPrintable(prompter.messageTexts().join(u'\n')));
+}
+
+// A journal as the version before this one left it after a file of four columns was read into the
+// empty pre-entry table of three and taken back: the table kept four columns over rows of three.
+// It recovers the event and its whole history, and Redo and Undo of the file go on from there.
+void TestHistoryWindow::aJournalOfAnUndoneWiderFileIsRecoveredWithItsHistory()
+{
+    ProgramDir next;
+    const QDir backups(next.filePath(QStringLiteral("Backup Files")));
+    QVERIFY(QDir().mkpath(backups.path()));
+    QVERIFY(QFile::copy(QStringLiteral(QUILLFEN_TEST_DATA "/journal-undone-wider-preentries.qfj"),
+                        backups.filePath(QStringLiteral("WinterParks journal 2026-12-13 17.25.00.qfj"))));
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'R');
+    const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
+    QCOMPARE(window->event().details.eventName, QStringLiteral("Winter Parks Series"));
+    QCOMPARE(window->event().EntList.rowCount(), 3); // Birch and Cedar
+    QCOMPARE(window->event().StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+    QCOMPARE(window->event().PrentTbl.columnCount(), 3);
+    QCOMPARE(shownPreEntryHeader(*window).size(), 3);
+    QCOMPARE(withoutTimes(historyLines(*window)), (QStringList{"Start Event||", "Timer ON||", "START|Ash, Tom|",
+                                                               "Read Pre-Entries||undone", "Undo|Read Pre-Entries|"}));
+
+    trigger(*window, prompter, "RedoAction", u'R');
+    QCOMPARE(window->event().PrentTbl.columnCount(), 4);
+    QCOMPARE(window->event().PrentTbl.cell(0, 2), QStringLiteral("Eaves"));
+    QCOMPARE(shownPreEntryHeader(*window), window->event().PrentTbl.rowCells(0));
+    trigger(*window, prompter, "UndoAction", u'U');
+    trigger(*window, prompter, "UndoAction", u'U');
+    QCOMPARE(window->event().PrentTbl.columnCount(), 3);
+    QCOMPARE(window->event().StartList.cell(core::EntrantColumn::Surname, 1), QString());
+    QVERIFY(prompter.allAnswered());
+    QVERIFY2(!prompter.messageTexts().join(u'\n').contains(QStringLiteral("cannot")),
+             qPrintable(prompter.messageTexts().join(u'\n')));
+}
+
+// Backup Tables changes no participant and no field: after an Undo, Redo still reaches what was
+// taken back. A command that changes the event (START) ends it.
+void TestHistoryWindow::aBackupLeavesRedoWhereACommandEndsIt()
+{
+    ProgramDir dir;
+    ScriptedPrompter prompter;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
+    setUpRace(*window);
+    window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Ash
+    window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Birch
+    trigger(*window, prompter, "UndoAction", u'U');
+    auto *redo = window->findChild<QAction *>(QStringLiteral("RedoAction"));
+    control<QPushButton>(window.get(), "BackUpBtn")->click();
+    QVERIFY(redo->isEnabled());
+    trigger(*window, prompter, "RedoAction", u'R');
+    QCOMPARE(window->event().StartList.rowCount(), 3);
+
+    trigger(*window, prompter, "UndoAction", u'U');
+    window->EntListButtonClick(core::EntrantColumn::StFin, 1);
+    QVERIFY(!redo->isEnabled());
+    QVERIFY(prompter.allAnswered());
 }
 
 QTEST_MAIN(TestHistoryWindow)

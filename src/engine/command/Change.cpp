@@ -31,7 +31,8 @@ TableEdit runEdit(int slot, const core::Grid &earlier, int earlierFirst, int ear
     TableEdit edit;
     edit.slot = slot;
     edit.first = laterFirst;
-    edit.columns = later.columnCount();
+    edit.columnsBefore = earlier.columnCount();
+    edit.columnsAfter = later.columnCount();
     edit.before = earlier.rowRun(earlierFirst, earlierEnd - earlierFirst);
     edit.after = later.rowRun(laterFirst, laterEnd - laterFirst);
     return edit;
@@ -94,7 +95,7 @@ std::vector<TableEdit> tableEdits(int slot, const core::Grid &earlier, const cor
 }
 
 // The edits of one table in the direction asked, as runs of its rows to replace top down.
-void applyEdits(const std::vector<const TableEdit *> &edits, Baseline::Direction direction, core::Grid &table)
+std::vector<core::Grid::RunChange> runsOf(const std::vector<const TableEdit *> &edits, Baseline::Direction direction)
 {
     const bool back = direction == Baseline::Direction::Back;
     std::vector<core::Grid::RunChange> runs;
@@ -107,10 +108,45 @@ void applyEdits(const std::vector<const TableEdit *> &edits, Baseline::Direction
         if (back)
             shift += int(edit->before.size()) - int(edit->after.size());
     }
-    table.replaceRowRuns(runs);
+    return runs;
+}
+
+// Whether the edits fit the table as it stands: it has the width they leave it, or the width
+// they take it from, and their runs fit it.
+bool editsFit(const std::vector<const TableEdit *> &edits, Baseline::Direction direction, const core::Grid &table)
+{
+    const bool back = direction == Baseline::Direction::Back;
+    const int from = back ? edits.front()->columnsAfter : edits.front()->columnsBefore;
+    const int to = back ? edits.front()->columnsBefore : edits.front()->columnsAfter;
+    for (const TableEdit *edit : edits) {
+        const std::optional<core::Grid::ColumnSettings> &settings = back ? edit->settingsBefore : edit->settingsAfter;
+        if ((back ? edit->columnsAfter : edit->columnsBefore) != from ||
+            (back ? edit->columnsBefore : edit->columnsAfter) != to || (settings && int(settings->size()) != to))
+            return false;
+    }
+    const bool settingsTakeWidth =
+        std::any_of(edits.begin(), edits.end(), [](const TableEdit *edit) { return bool(edit->settingsBefore); });
+    return table.columnCount() == from && (from == to || settingsTakeWidth) &&
+           table.fitsRowRuns(runsOf(edits, direction), to);
+}
+
+void applyEdits(const std::vector<const TableEdit *> &edits, Baseline::Direction direction, core::Grid &table)
+{
+    const bool back = direction == Baseline::Direction::Back;
+    table.replaceRowRuns(runsOf(edits, direction));
     for (const TableEdit *edit : edits)
         if (edit->settingsBefore)
             table.setColumnSettings(back ? *edit->settingsBefore : *edit->settingsAfter);
+}
+
+// The edits of a change that belong to the table in the given slot.
+std::vector<const TableEdit *> editsOfSlot(const Change &change, int slot)
+{
+    std::vector<const TableEdit *> edits;
+    for (const TableEdit &edit : change.tables)
+        if (edit.slot == slot)
+            edits.push_back(&edit);
+    return edits;
 }
 
 } // namespace
@@ -149,14 +185,19 @@ Change Baseline::changeTo(const core::RunData &run)
     return change;
 }
 
-void Baseline::apply(const Change &change, Direction direction, core::RunData &run)
+bool Baseline::apply(const Change &change, Direction direction, core::RunData &run, TimerSwitch timerSwitch)
 {
     const auto tables = journal::journalTables(run.event);
+    for (const TableEdit &edit : change.tables)
+        if (edit.slot < 0 || edit.slot >= int(tables.size()))
+            return false;
     for (int slot = 0; slot < int(tables.size()); ++slot) {
-        std::vector<const TableEdit *> edits;
-        for (const TableEdit &edit : change.tables)
-            if (edit.slot == slot)
-                edits.push_back(&edit);
+        const std::vector<const TableEdit *> edits = editsOfSlot(change, slot);
+        if (!edits.empty() && !editsFit(edits, direction, *tables[size_t(slot)]))
+            return false;
+    }
+    for (int slot = 0; slot < int(tables.size()); ++slot) {
+        const std::vector<const TableEdit *> edits = editsOfSlot(change, slot);
         if (edits.empty())
             continue;
         applyEdits(edits, direction, *tables[size_t(slot)]);
@@ -164,12 +205,15 @@ void Baseline::apply(const Change &change, Direction direction, core::RunData &r
         m_seenStamps[size_t(slot)] = tables[size_t(slot)]->stamp();
     }
     for (const FieldEdit &field : change.fields) {
+        if (timerSwitch == TimerSwitch::AsItIs && field.name == "timerSwitchEnabled")
+            continue;
         const QByteArray &bytes = direction == Direction::Back ? field.before : field.after;
         journal::takeNamedField(run.event, run.screen, field.name.constData(), bytes);
         for (auto &[name, kept] : m_fields)
             if (field.name == name)
                 kept = bytes;
     }
+    return true;
 }
 
 } // namespace command

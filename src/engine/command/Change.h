@@ -17,12 +17,14 @@ namespace command {
 // How a run of one table's rows changed: the rows as they were, and those that stand from first
 // on now; the column settings too when they changed. A table may change in several runs, each
 // placed where it stands once the runs above it have changed. Rows keep their stamps, so that a
-// table taken back is the table it was, row for row.
+// table taken back is the table it was, row for row. A file read into a table may give it another
+// width: its rows before have the width it had, those after the width it has.
 struct TableEdit
 {
     int slot = 0; // the table's place in the journal's list of tables
     int first = 0;
-    int columns = 0; // the table's width, which its rows have
+    int columnsBefore = 0;
+    int columnsAfter = 0;
     core::Grid::RowRun before;
     core::Grid::RowRun after;
     std::optional<core::Grid::ColumnSettings> settingsBefore;
@@ -58,8 +60,13 @@ public:
     Change changeTo(const core::RunData &run);
 
     enum class Direction { Back, Again };
-    // Takes a change back from the run, or makes it again, and the baseline with it.
-    void apply(const Change &change, Direction direction, core::RunData &run);
+    // Whether the change moves the switch that starts the race clock, or leaves it as it is.
+    enum class TimerSwitch { Moved, AsItIs };
+    // Takes a change back from the run, or makes it again, and the baseline with it. A change
+    // whose rows no longer fit the tables (a record of an earlier version, or one read back
+    // damaged) is not made at all: false, with the run and the baseline as they were.
+    bool apply(const Change &change, Direction direction, core::RunData &run,
+               TimerSwitch timerSwitch = TimerSwitch::Moved);
 
 private:
     std::vector<core::Grid> m_tables;

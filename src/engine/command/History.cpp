@@ -147,9 +147,18 @@ const Record *History::step(Record::Kind kind, const QDateTime &now)
     if (from.empty())
         return nullptr;
     const int target = from.back();
-    from.pop_back();
     Record &command = m_records[size_t(target)];
-    m_baseline.apply(command.change, undo ? Baseline::Direction::Back : Baseline::Direction::Again, m_run);
+    // A command made before the race clock ran (Start Event) set the timer switch for a clock not
+    // yet started; the running clock has set it since, and keeps it so.
+    const auto timerSwitch =
+        m_run.event.clock.isRunning() && !command.raceMs ? Baseline::TimerSwitch::AsItIs : Baseline::TimerSwitch::Moved;
+    if (!m_baseline.apply(command.change, undo ? Baseline::Direction::Back : Baseline::Direction::Again, m_run,
+                          timerSwitch)) {
+        // What no longer fits stays where it is, and so does everything behind it.
+        from.clear();
+        return nullptr;
+    }
+    from.pop_back();
     command.undone = undo;
     to.push_back(target);
     Record step;

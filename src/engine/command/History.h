@@ -64,7 +64,8 @@ public:
     const Record *toUndo() const;
     const Record *toRedo() const;
     // Takes the last command back or makes the last one taken back again; the Undo or Redo record,
-    // or none when there was nothing to take back or make again.
+    // or none when there was nothing to take back or make again, or when that command's change no
+    // longer fits the event: then nothing changes, and Undo (or Redo) reaches no further.
     const Record *undo(const QDateTime &now);
     const Record *redo(const QDateTime &now);
 

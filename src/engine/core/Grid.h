@@ -162,7 +162,13 @@ public:
         const RowRun *rows = nullptr;
     };
     void replaceRowRuns(const std::vector<RunChange> &changes);
+    // Whether the runs fit this table, to leave it of the given width: each run stands within the
+    // table and below the one before, its rows have that width, the table keeps the rows it must
+    // have, and a new width replaces every row. A change that does not fit is never made.
+    bool fitsRowRuns(const std::vector<RunChange> &changes, int width) const;
     const ColumnSettings &columnSettings() const { return m_columnSettings; }
+    // Settings of another width take the table to that width, when its rows have it already (as
+    // rows of that width put back by replaceRowRuns do); otherwise nothing changes.
     void setColumnSettings(ColumnSettings settings);
     // The same as bytes, each row as rowBytes writes it, for the history the journal keeps. Rows
     // read back are new rows, with stamps and identities of this run.
@@ -179,6 +185,8 @@ public:
     void removeColumnItem(int column, const QString &item);
 
 private:
+    static constexpr int maxColumns = 1000; // more than any table the program reads or makes
+    static constexpr int anyWidth = -1;     // a row read as bytes at the width it has
     static QByteArray bytesOfRow(const Row &row);
     static std::optional<Row> rowFromBytes(const QByteArray &bytes, int columns);
     static std::optional<Row> rowFromEarlierBytes(const QByteArray &bytes, int columns);

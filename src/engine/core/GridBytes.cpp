@@ -88,7 +88,7 @@ std::optional<Grid::ColumnSettings> Grid::columnSettingsFromBytes(const QByteArr
     Reader in(bytes);
     quint32 count = 0;
     in >> count;
-    if (in.status() != QDataStream::Ok || count > 1000)
+    if (in.status() != QDataStream::Ok || count > quint32(maxColumns))
         return std::nullopt;
     ColumnSettings columns(count);
     if (!readColumns(in, columns) || !readWhole(in))
@@ -125,7 +125,7 @@ std::optional<Grid> Grid::fromBytes(const QByteArray &settings, const QList<QByt
     bool hasHeader = true;
     bool keepsBlankRow = true;
     in >> columns >> hasHeader >> keepsBlankRow;
-    if (in.status() != QDataStream::Ok || columns < 0 || columns > 1000)
+    if (in.status() != QDataStream::Ok || columns < 0 || columns > maxColumns)
         return std::nullopt;
     Grid grid(columns, 0, hasHeader);
     grid.m_keepsBlankRow = keepsBlankRow;
@@ -133,6 +133,17 @@ std::optional<Grid> Grid::fromBytes(const QByteArray &settings, const QList<QByt
         return std::nullopt;
 
     std::optional<RowRun> read = rowRunFromBytes(rows, columns);
+    // An Undo of a file read in at another width, in versions before the records held both
+    // widths, put back the rows of the width before and kept the column settings of the width
+    // after. A table whose rows agree on their width is read at that width, which its settings
+    // are cut or widened to.
+    if (!read && !rows.isEmpty()) {
+        if (const std::optional<Row> first = rowFromBytes(rows.front(), anyWidth)) {
+            read = rowRunFromBytes(rows, int(first->cells.size()));
+            grid.m_columns = int(first->cells.size());
+            grid.m_columnSettings.resize(size_t(grid.m_columns));
+        }
+    }
     if (!read)
         return std::nullopt;
     grid.m_rows = std::move(*read);
@@ -147,7 +158,9 @@ std::optional<Grid::Row> Grid::rowFromEarlierBytes(const QByteArray &bytes, int 
     Row row = newRow();
     quint32 decorations = 0;
     rowIn >> row.cells;
-    if (row.cells.size() != columns || !readColour(rowIn, row.colour))
+    if (columns == anyWidth && row.cells.size() <= maxColumns)
+        columns = int(row.cells.size());
+    if (columns < 0 || row.cells.size() != columns || !readColour(rowIn, row.colour))
         return std::nullopt;
     rowIn >> decorations;
     if (decorations > quint32(columns))

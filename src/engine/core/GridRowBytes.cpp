@@ -188,7 +188,9 @@ std::optional<Grid::Row> Grid::rowFromBytes(const QByteArray &bytes, int columns
     in.byte();
     Row row = newRow();
     const quint32 cells = in.number();
-    if (cells != quint32(columns))
+    if (columns == anyWidth && cells <= quint32(maxColumns))
+        columns = int(cells);
+    if (columns < 0 || cells != quint32(columns))
         return std::nullopt;
     row.cells.reserve(columns);
     for (quint32 i = 0; i < cells && in.ok(); ++i)

@@ -45,10 +45,34 @@ void Grid::replaceRowRuns(const std::vector<RunChange> &changes)
     touch();
 }
 
+bool Grid::fitsRowRuns(const std::vector<RunChange> &changes, int width) const
+{
+    int kept = rowCount(); // the rows no run replaces
+    int rows = rowCount(); // the table's rows once the runs are replaced
+    int end = 0;           // where the run above ends, in the table as it stands
+    int grown = 0;         // what the runs above added, less what they took out
+    for (const RunChange &change : changes) {
+        const int first = change.first - grown;
+        if (!change.rows || change.count < 0 || first < end || first + change.count > rowCount())
+            return false;
+        for (const Row &row : *change.rows)
+            if (row.cells.size() != width)
+                return false;
+        end = first + change.count;
+        grown += int(change.rows->size()) - change.count;
+        kept -= change.count;
+        rows += int(change.rows->size()) - change.count;
+    }
+    return rows >= minimumRows() && (width == m_columns || kept == 0);
+}
+
 void Grid::setColumnSettings(ColumnSettings settings)
 {
-    if (int(settings.size()) != m_columns)
+    const auto width = qsizetype(settings.size());
+    if (width != m_columns &&
+        std::any_of(m_rows.begin(), m_rows.end(), [width](const Row &row) { return row.cells.size() != width; }))
         return;
+    m_columns = int(width);
     m_columnSettings = std::move(settings);
     touch();
 }

@@ -162,8 +162,17 @@ void TDezi5Frm::stepThroughHistory(command::Record::Kind kind)
                               step + QStringLiteral(" Cancel")) != step.front())
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    if (undo ? !m_history->undo(now) : !m_history->redo(now))
+    if (undo ? !m_history->undo(now) : !m_history->redo(now)) {
+        m_prompter->msgDialog(
+            step, QStringLiteral("!"),
+            what + (undo ? QStringLiteral(" cannot be taken back") : QStringLiteral(" cannot be made again")) +
+                QStringLiteral(": its record no longer fits the event;The event is kept as it is, "
+                               "and %1 reaches no further")
+                    .arg(step),
+            QStringLiteral("OK"));
+        showLastCommand();
         return;
+    }
     // The group panel's lines are tied to their rows again, as after a recovery.
     registration::tieGroupSelectionToRows(m_run.event, m_run.screen);
     showWholeEvent();
