@@ -76,6 +76,8 @@ struct Site
 
 } // namespace
 
+Q_DECLARE_METATYPE(live::PadOutcome)
+
 class TestLiveSite : public QObject
 {
     Q_OBJECT
@@ -86,6 +88,9 @@ private slots:
     void padKeys_data();
     void padKeys();
     void pagesShowTheRaceEscaped();
+    void resultsPageLinksEachCourse();
+    void padOutcomesLookApart_data();
+    void padOutcomesLookApart();
     void resultListIsASnapshotThatValidates();
     void pagesFollowTheEvent();
     void pagesBuiltInTheBackgroundFollowTheEvent();
@@ -212,6 +217,58 @@ void TestLiveSite::pagesShowTheRaceEscaped()
     QVERIFY(out.contains("2 out at 18:21:11"));
     QVERIFY(out.contains("<td>Long</td><td class=\"time\">18:00:10</td><td class=\"time\">0:21:01</td>"));
     QVERIFY(out.contains("<td>Long</td><td class=\"time\">18:01:11</td><td class=\"time\">0:20:00</td>"));
+}
+
+void TestLiveSite::resultsPageLinksEachCourse()
+{
+    // A row of links at the top of the results, one to each course's table, whose headings are
+    // spaced as people read them.
+    Site s;
+    const QByteArray page = s.ask("GET", "/").body;
+    const qsizetype row = page.indexOf("<nav class=\"courses\"");
+    QVERIFY(row > page.indexOf("</h1>"));
+    QVERIFY(row < page.indexOf("<table"));
+    const QByteArray links = page.mid(row, page.indexOf("</nav>", row) - row);
+    QVERIFY(links.contains("<a href=\"#course-1\">Long</a> <a href=\"#course-2\">Short</a>"));
+    QVERIFY(page.contains("<table id=\"course-1\">"));
+    QVERIFY(page.contains("<table id=\"course-2\">"));
+    QVERIFY(page.contains(">Long, 5.2 km, 0 controls</th>"));
+    QVERIFY(page.contains(">Short, 2.4 km, 0 controls</th>"));
+    // Who is out is one list: no course links there.
+    QVERIFY(!s.ask("GET", "/out").body.contains("<nav class=\"courses\""));
+}
+
+void TestLiveSite::padOutcomesLookApart_data()
+{
+    QTest::addColumn<live::PadOutcome>("outcome");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("refused");
+
+    using Kind = live::PadOutcome::Kind;
+    QTest::newRow("recorded") << live::PadOutcome{Kind::Recorded, QStringLiteral("18:21:11")}
+                              << QStringLiteral("\u2713 Recorded 18:21:11") << false;
+    QTest::newRow("a double tap") << live::PadOutcome{Kind::RecordedOnce, QStringLiteral("18:21:11")}
+                                  << QStringLiteral("\u2713 Recorded once: 18:21:11") << false;
+    QTest::newRow("refused") << live::PadOutcome{Kind::NotRecorded, QStringLiteral("the race clock is not running")}
+                             << QStringLiteral("\u2717 Not recorded: the race clock is not running") << true;
+    QTest::newRow("refused, its reason escaped")
+        << live::PadOutcome{Kind::NotRecorded, QStringLiteral("<clock> & co")}
+        << QStringLiteral("\u2717 Not recorded: &lt;clock&gt; &amp; co") << true;
+}
+
+void TestLiveSite::padOutcomesLookApart()
+{
+    QFETCH(live::PadOutcome, outcome);
+    QFETCH(QString, said);
+    QFETCH(bool, refused);
+    // A refusal differs from a recorded press in its look (the style sheet's "refused") and in
+    // its words: a cross, and what to do instead.
+    const QString page = live::finishPadPage(QStringLiteral("k"), outcome, {});
+    const QString body = page.mid(page.indexOf(QLatin1String("<body>")));
+    const QString look = refused ? QStringLiteral("outcome refused") : QStringLiteral("outcome recorded");
+    QVERIFY2(body.contains(QStringLiteral("<p class=\"%1\">%2").arg(look, said)), qPrintable(body));
+    QCOMPARE(body.contains(QLatin1String("refused")), refused);
+    QCOMPARE(body.contains(QLatin1String("by hand")), refused);
 }
 
 void TestLiveSite::resultListIsASnapshotThatValidates()

@@ -46,6 +46,27 @@ core::Event pageSnapshot(const core::Event &event)
     return snapshot;
 }
 
+// What a press came to, in words and a look an official at the finish cannot take for one
+// another: a tick on green for a time recorded, and for a press that was not, a cross on black
+// and yellow with what to do instead.
+QString outcomeMessage(const PadOutcome &outcome)
+{
+    const QString text = results::xmlEscaped(outcome.text);
+    switch (outcome.kind) {
+    case PadOutcome::Kind::Recorded:
+        return results::htmlElement("p", QStringLiteral("\u2713 Recorded ") + text, "outcome recorded");
+    case PadOutcome::Kind::RecordedOnce:
+        return results::htmlElement("p", QStringLiteral("\u2713 Recorded once: ") + text, "outcome recorded");
+    case PadOutcome::Kind::NotRecorded:
+        break;
+    }
+    return results::htmlElement(
+        "p",
+        QStringLiteral("\u2717 Not recorded: ") + text +
+            QStringLiteral("<small>Note this finish by hand and tell the timing laptop.</small>"),
+        "outcome refused");
+}
+
 // The links between the two pages for spectators.
 QString pageLinks()
 {
@@ -109,21 +130,8 @@ QString finishPadPage(const QString &key, const std::optional<PadOutcome> &outco
     QStringList lines{QStringLiteral("<form method=\"post\" action=\"%1\">").arg(action),
                       QStringLiteral("<button type=\"submit\" class=\"finish\">FINISH</button>"),
                       QStringLiteral("</form>")};
-    if (outcome) {
-        QString said;
-        switch (outcome->kind) {
-        case PadOutcome::Kind::Recorded:
-            said = QStringLiteral("Recorded ") + outcome->text;
-            break;
-        case PadOutcome::Kind::RecordedOnce:
-            said = QStringLiteral("Recorded once: ") + outcome->text;
-            break;
-        case PadOutcome::Kind::NotRecorded:
-            said = QStringLiteral("Not recorded: ") + outcome->text;
-            break;
-        }
-        lines << results::htmlElement("p", results::xmlEscaped(said), "outcome");
-    }
+    if (outcome)
+        lines << outcomeMessage(*outcome);
     if (!recorded.isEmpty()) {
         lines << QStringLiteral("<h2>Recorded from this phone</h2>") << QStringLiteral("<ol class=\"times\">");
         for (const QString &time : recorded)
