@@ -3,10 +3,7 @@
 #include "core/IniFile.h"
 #include "core/TextHelpers.h"
 
-#include <QHash>
 #include <QRegularExpression>
-
-#include <algorithm>
 
 namespace registration {
 
@@ -56,8 +53,9 @@ ClubInitials::ClubInitials(const core::IniFile &configuration)
             initialsByNumber.insert(number, value.trimmed());
     }
     for (const auto &[key, fullName] :
-         configuration.entries(QStringLiteral("ClubFullNames"), core::IniFile::Order::Sorted))
-        m_clubs.push_back({fullName, initialsByNumber.value(pairNumber(key))});
+         configuration.entries(QStringLiteral("ClubFullNames"), core::IniFile::Order::Sorted)) {
+        m_clubsByKey[clubKey(fullName)].push_back({fullName.trimmed(), initialsByNumber.value(pairNumber(key))});
+    }
 }
 
 QString ClubInitials::of(const QString &club, const QStringList &clublist) const
@@ -74,19 +72,18 @@ QString ClubInitials::of(const QString &club, const QStringList &clublist) const
     return {};
 }
 
-// The club written in full finds its own pair, even beside clubs of the same first four letters;
+// A club written in full finds its own pair, even beside clubs of the same first four letters;
 // a shortened name finds the first club of its four letters, as clublist does.
 QString ClubInitials::configuredInitials(const QString &club, const QString &key) const
 {
-    const QString name = club.trimmed();
-    const auto named = std::find_if(m_clubs.begin(), m_clubs.end(), [&](const Club &c) {
-        return !c.initials.isEmpty() && c.fullName.trimmed().compare(name, Qt::CaseInsensitive) == 0;
-    });
-    if (named != m_clubs.end())
-        return named->initials;
-    const auto first = std::find_if(m_clubs.begin(), m_clubs.end(),
-                                    [&](const Club &c) { return clubKey(c.fullName).compare(key) == 0; });
-    return first != m_clubs.end() ? first->initials : QString();
+    const auto clubs = m_clubsByKey.constFind(key);
+    if (clubs == m_clubsByKey.cend())
+        return {};
+    const QStringView name = QStringView(club).trimmed();
+    for (const Club &configured : *clubs)
+        if (!configured.initials.isEmpty() && name.compare(configured.fullName, Qt::CaseInsensitive) == 0)
+            return configured.initials;
+    return clubs->front().initials;
 }
 
 } // namespace registration

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -31,12 +32,14 @@ public:
 private:
     struct Club
     {
-        QString fullName;
-        QString initials; // empty: the configuration pairs none with it
+        QString fullName; // without blanks around it
+        QString initials; // empty: the configuration pairs none with the club
     };
     QString configuredInitials(const QString &club, const QString &key) const;
 
-    std::vector<Club> m_clubs; // in the sorted order of clublist
+    // The configuration's clubs by the first four letters of their names, upper-cased, each
+    // letters' clubs in the sorted order of clublist.
+    QHash<QString, std::vector<Club>> m_clubsByKey;
 };
 
 } // namespace registration
