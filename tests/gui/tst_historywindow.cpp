@@ -10,8 +10,11 @@
 #include "app/CreateProgram.h"
 #include "app/TDezi5Frm.h"
 #include "command/History.h"
+#include "command/RecordBytes.h"
 #include "core/ParticipantTables.h"
 #include "journal/EventJournal.h"
+#include "journal/JournalFiles.h"
+#include "journal/SqliteDatabase.h"
 #include "registration/EntryForm.h"
 #include "timing/StartSignal.h"
 
@@ -140,6 +143,26 @@ QStringList shownPreEntryHeader(TDezi5Frm &window)
     return header;
 }
 
+// Damages the journal's history line of the named command as the test tells: its bytes changed
+// under its checksum, or bytes that are no record under a checksum of their own.
+using HistoryDamage = std::function<void(journal::SqliteDatabase &, qint64 line)>;
+
+void damageHistoryLine(const QString &journalPath, const QString &name, const QString &participants,
+                       const HistoryDamage &damage)
+{
+    journal::SqliteDatabase db;
+    QVERIFY(db.open(journalPath, journal::SqliteDatabase::Mode::ReadWriteCreate));
+    qint64 line = -1;
+    QVERIFY(db.query("SELECT line, data FROM history ORDER BY line", {}, [&](const QVariantList &row) {
+        const std::optional<command::Record> record = command::recordFromBytes(row.value(1).toByteArray());
+        if (record && record->name == name && record->participants == participants)
+            line = row.value(0).toLongLong();
+        return line < 0;
+    }));
+    QVERIFY(line >= 0);
+    damage(db, line);
+}
+
 void trigger(TDezi5Frm &window, ScriptedPrompter &prompter, const char *action, QChar answer)
 {
     prompter.answerMsgDialog(answer);
@@ -149,6 +172,7 @@ void trigger(TDezi5Frm &window, ScriptedPrompter &prompter, const char *action, 
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(HistoryDamage)
 
 class TestHistoryWindow : public QObject
 {
@@ -162,6 +186,8 @@ private slots:
     void aFileReadAtAnotherWidthIsUndoneAfterARecovery();
     void aJournalOfAnUndoneWiderFileIsRecoveredWithItsHistory();
     void aBackupLeavesRedoWhereACommandEndsIt();
+    void aDamagedHistoryKeepsItsLinesBeforeTheDamage_data();
+    void aDamagedHistoryKeepsItsLinesBeforeTheDamage();
 };
 
 void TestHistoryWindow::undoRedoAndTheHistoryOutliveACrash()
@@ -408,6 +434,60 @@ void TestHistoryWindow::aBackupLeavesRedoWhereACommandEndsIt()
     window->EntListButtonClick(core::EntrantColumn::StFin, 1);
     QVERIFY(!redo->isEnabled());
     QVERIFY(prompter.allAnswered());
+}
+
+void TestHistoryWindow::aDamagedHistoryKeepsItsLinesBeforeTheDamage_data()
+{
+    QTest::addColumn<HistoryDamage>("damage");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("a line's bytes changed") << HistoryDamage([](journal::SqliteDatabase &db, qint64 line) {
+        QVERIFY(db.run("UPDATE history SET data = substr(data, 1, length(data) - 1) WHERE line = ?", {line}));
+    }) << "The event history is damaged";
+    QTest::newRow("a line that is no record") << HistoryDamage([](journal::SqliteDatabase &db, qint64 line) {
+        const QByteArray bytes("QHR9 not a record");
+        QVERIFY(db.run("UPDATE history SET data = ?, checksum = ? WHERE line = ?",
+                       {bytes, journal::recordChecksum(bytes), line}));
+    }) << "The event history cannot be read to its end";
+}
+
+// A history damaged part way keeps its lines up to the damage, and the event is recovered whole;
+// Undo reaches only what is done from now, since the tables hold changes the lost lines told.
+void TestHistoryWindow::aDamagedHistoryKeepsItsLinesBeforeTheDamage()
+{
+    QFETCH(HistoryDamage, damage);
+    QFETCH(QString, problem);
+    ProgramDir crashed;
+    ProgramDir next;
+    QByteArray state;
+    QStringList linesBefore;
+    {
+        ScriptedPrompter prompter;
+        const std::unique_ptr<TDezi5Frm> window = createProgram(crashed.path(), &prompter);
+        setUpRace(*window);
+        window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Ash
+        linesBefore = withoutTimes(historyLines(*window));
+        window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Birch
+        window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Cedar
+        waitForTheOperator();
+        state = stateOf(*window);
+        leaveJournalOfCrashIn(*window, next.path());
+        const QString journal = QDir(next.filePath(QStringLiteral("Backup Files")))
+                                    .filePath(QFileInfo(window->journal()->path()).fileName());
+        damageHistoryLine(journal, QStringLiteral("START"), QStringLiteral("Birch, Tom"), damage);
+    }
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'R');
+    const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
+    QVERIFY(stateOf(*window) == state);
+    QCOMPARE(withoutTimes(historyLines(*window)), linesBefore);
+    QCOMPARE(prompter.messages().back().text(),
+             QStringLiteral("Recover Event|!|%1;The event is recovered whole; its history keeps what was read "
+                            "before that, and Undo reaches only what is done from now|OK")
+                 .arg(problem));
+    QVERIFY(!window->findChild<QAction *>(QStringLiteral("UndoAction"))->isEnabled());
+    QMetaObject::invokeMethod(window.get(), "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
+                              Q_ARG(int, 1)); // a FINISH made now can be taken back
+    QVERIFY(window->findChild<QAction *>(QStringLiteral("UndoAction"))->isEnabled());
 }
 
 QTEST_MAIN(TestHistoryWindow)

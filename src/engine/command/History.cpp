@@ -188,7 +188,7 @@ std::vector<std::pair<qint64, QByteArray>> History::unwrittenRecords(bool all) c
     return lines;
 }
 
-bool History::takeRecords(std::vector<Record> records)
+bool History::takeRecords(std::vector<Record> records, Reach reach)
 {
     restart();
     m_records.clear();
@@ -214,6 +214,10 @@ bool History::takeRecords(std::vector<Record> records)
             m_done.clear();
             m_undone.clear();
         }
+    }
+    if (reach == Reach::FromNow) {
+        m_done.clear();
+        m_undone.clear();
     }
     m_records = std::move(records);
     m_firstUnwritten = m_records.size();

@@ -77,9 +77,11 @@ public:
     std::vector<std::pair<qint64, QByteArray>> unwrittenRecords(bool all) const;
     void markWritten() { m_firstUnwritten = m_records.size(); }
     // Takes up the records a recovered journal kept, as the history of the run as it stands now;
-    // Undo and Redo reach what they reached before. False, with the history left empty, when the
-    // records do not make a history.
-    bool takeRecords(std::vector<Record> records);
+    // Undo and Redo reach what they reached before, or none of them when the records are only the
+    // first part of the history (the rest was damaged), whose changes the tables no longer match.
+    // False, with the history left empty, when the records do not make a history.
+    enum class Reach { AsBefore, FromNow };
+    bool takeRecords(std::vector<Record> records, Reach reach = Reach::AsBefore);
     // The last named record (a command, an Undo or a Redo), if any.
     const Record *last() const;
 

@@ -155,7 +155,7 @@ QString readFields(SqliteDatabase &db, JournalImage &image)
 }
 
 // The history's lines in their order; none in a journal written before histories were kept. A line
-// that is damaged or missing leaves the history out, with the reason.
+// that is damaged or missing ends what is kept of it, with the reason.
 void readHistory(SqliteDatabase &db, JournalImage &image)
 {
     bool kept = false;
@@ -170,14 +170,13 @@ void readHistory(SqliteDatabase &db, JournalImage &image)
     if (!db.query("SELECT line, data, checksum FROM history ORDER BY line", {}, [&](const QVariantList &row) {
             const QByteArray data = row.value(1).toByteArray();
             sound = row.value(0).toLongLong() == qint64(image.history.size()) && checked(data, row.value(2));
-            image.history.push_back(data);
+            if (sound)
+                image.history.push_back(data);
             return sound;
         }))
         sound = false;
-    if (!sound) {
-        image.history.clear();
+    if (!sound)
         image.historyProblem = QStringLiteral("The event history is damaged");
-    }
 }
 
 // Every record of a table of records (the rows, the layouts' chunks) by its key. Empty when all

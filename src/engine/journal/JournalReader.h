@@ -45,8 +45,9 @@ struct JournalImage
     QByteArray fields;
     std::vector<core::Grid> tables;
     // The event's history, line by line, as the program that wrote the journal made its lines.
-    // A journal of an earlier version holds none; a damaged history is left out, with what was
-    // wrong in historyProblem, and the event is recovered all the same.
+    // A journal of an earlier version holds none; of a damaged history, the lines before the
+    // damage are kept, with what was wrong in historyProblem, and the event is recovered all the
+    // same.
     std::vector<QByteArray> history;
     QString historyProblem;
 };

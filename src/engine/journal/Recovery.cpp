@@ -78,7 +78,7 @@ void tellOfDoubtfulClock(const core::RaceClock::Resumption &resumption, core::Pr
 
 } // namespace
 
-bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime &now, std::vector<QByteArray> *history)
+bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime &now, KeptHistory *history)
 {
     for (const QString &path : JournalFiles::journalsIn(run.paths.backuppath)) {
         JournalImage image = readJournal(path);
@@ -117,14 +117,8 @@ bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime
             return false;
         }
         if (history)
-            *history = std::move(image.history);
-        const QString historyProblem = image.historyProblem;
+            *history = {std::move(image.history), image.historyProblem};
         const core::RaceClock::Resumption resumption = takeJournalImage(run, std::move(image));
-        if (!historyProblem.isEmpty())
-            prompter.msgDialog(caption, QStringLiteral("!"),
-                               historyProblem + QStringLiteral(";The event is recovered whole; its history starts "
-                                                               "afresh, and Undo reaches only what is done from now"),
-                               QStringLiteral("OK"));
         putAside(path, QStringLiteral("recovered"), prompter, now);
         tellOfDoubtfulClock(resumption, prompter);
         return true;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QString>
 
 #include <vector>
 
@@ -20,7 +21,12 @@ namespace journal {
 // dated name and kept. A journal that cannot be read is reported, put aside and changes nothing.
 // Returns true when the event was recovered, and gives the lines of its history, as the journal
 // kept them, to history.
+struct KeptHistory
+{
+    std::vector<QByteArray> lines; // those read whole, up to the first that was not
+    QString problem;               // what was wrong with the line that was not; empty when none was
+};
 bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime &now = QDateTime::currentDateTime(),
-                   std::vector<QByteArray> *history = nullptr);
+                   KeptHistory *history = nullptr);
 
 } // namespace journal

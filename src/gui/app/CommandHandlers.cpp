@@ -6,6 +6,7 @@
 #include "command/History.h"
 #include "command/RecordBytes.h"
 #include "core/Prompter.h"
+#include "journal/Recovery.h"
 #include "registration/Groups.h"
 #include "timing/Starting.h"
 
@@ -51,17 +52,34 @@ void TDezi5Frm::createCommandBar()
     showLastCommand();
 }
 
-void TDezi5Frm::startHistory(const std::vector<QByteArray> &recoveredLines)
+// A recovered history is kept as far as it reads whole. Where part of it was lost, the tables
+// hold changes its records do not tell, so Undo reaches only what is done from now.
+void TDezi5Frm::startHistory(const journal::KeptHistory &recovered)
 {
     m_history = std::make_unique<command::History>(m_run);
     std::vector<command::Record> records;
-    for (const QByteArray &line : recoveredLines)
-        if (std::optional<command::Record> record = command::recordFromBytes(line))
-            records.push_back(std::move(*record));
-    if (records.size() != recoveredLines.size() || !m_history->takeRecords(std::move(records)))
+    for (const QByteArray &line : recovered.lines) {
+        std::optional<command::Record> record = command::recordFromBytes(line);
+        if (!record)
+            break;
+        records.push_back(std::move(*record));
+    }
+    QString problem = recovered.problem;
+    if (problem.isEmpty() && records.size() != recovered.lines.size())
+        problem = QStringLiteral("The event history cannot be read to its end");
+    const bool kept = !records.empty();
+    QString outcome = QStringLiteral("its history keeps what was read before that");
+    if (!m_history->takeRecords(std::move(records), problem.isEmpty() ? command::History::Reach::AsBefore
+                                                                      : command::History::Reach::FromNow)) {
+        problem = QStringLiteral("The event history cannot be read");
+        outcome = QStringLiteral("its history starts afresh");
+    } else if (!kept) {
+        outcome = QStringLiteral("its history starts afresh");
+    }
+    if (!problem.isEmpty())
         m_prompter->msgDialog(QStringLiteral("Recover Event"), QStringLiteral("!"),
-                              QStringLiteral("The event history cannot be read;The event is recovered whole; its "
-                                             "history starts afresh, and Undo reaches only what is done from now"),
+                              problem + QStringLiteral(";The event is recovered whole; ") + outcome +
+                                  QStringLiteral(", and Undo reaches only what is done from now"),
                               QStringLiteral("OK"));
     showLastCommand();
 }

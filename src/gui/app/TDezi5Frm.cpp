@@ -72,7 +72,7 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     m_splash->setVersion(QStringLiteral(QUILLFEN_VERSION));
     m_run.event.VerOK = false;
 
-    std::vector<QByteArray> history;
+    journal::KeptHistory history;
     const bool recovered = journal::offerRecovery(m_run, *m_prompter, QDateTime::currentDateTime(), &history);
     if (recovered)
         showRecovered();

@@ -21,7 +21,8 @@ class Prompter;
 }
 namespace journal {
 class EventJournal;
-}
+struct KeptHistory;
+} // namespace journal
 namespace timing {
 class ToneOutput;
 }
@@ -196,7 +197,7 @@ private:
     void recordTypedCell(const GridView *view, int column, int row);
     void createCommandBar();
     // The history of the run, from the lines a recovered journal kept.
-    void startHistory(const std::vector<QByteArray> &recoveredLines);
+    void startHistory(const journal::KeptHistory &recovered);
     void showLastCommand();
     void stepThroughHistory(command::Record::Kind kind);
 
