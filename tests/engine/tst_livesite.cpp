@@ -1,5 +1,6 @@
 #include "IofSchema.h"
 #include "RaceOnTheClock.h"
+#include "live/HttpMessages.h"
 #include "live/LivePages.h"
 #include "live/LiveSite.h"
 #include "timing/Finishing.h"
@@ -76,6 +77,7 @@ struct Site
 
 } // namespace
 
+Q_DECLARE_METATYPE(live::Reply)
 Q_DECLARE_METATYPE(live::PadOutcome)
 
 class TestLiveSite : public QObject
@@ -93,11 +95,16 @@ private slots:
     void padOutcomesLookApart();
     void resultListIsASnapshotThatValidates();
     void pagesFollowTheEvent();
-    void pagesBuiltInTheBackgroundFollowTheEvent();
+    void pagesBuiltInTheBackgroundAreNeverStale_data();
+    void pagesBuiltInTheBackgroundAreNeverStale();
     void padPressesAreRecordedOnce();
     void aPressIsSentOnToItsOutcome();
     void aPressWithoutTheClockIsRefused();
     void aPhoneIsHeldToItsRate();
+    void requestsAreFramed_data();
+    void requestsAreFramed();
+    void answerHeads_data();
+    void answerHeads();
 };
 
 void TestLiveSite::routes_data()
@@ -316,24 +323,44 @@ void TestLiveSite::pagesFollowTheEvent()
     QVERIFY(s.ask("GET", "/out").body.contains("<h1>Still out: Dusk Sprint</h1>"));
 }
 
-void TestLiveSite::pagesBuiltInTheBackgroundFollowTheEvent()
+void TestLiveSite::pagesBuiltInTheBackgroundAreNeverStale_data()
 {
+    QTest::addColumn<bool>("keptFresh");
+
+    QTest::newRow("built as the event changes") << true;
+    QTest::newRow("built at the next request") << false;
+}
+
+void TestLiveSite::pagesBuiltInTheBackgroundAreNeverStale()
+{
+    QFETCH(bool, keptFresh);
+
     LiveRace race;
     live::LivePages pages(race.event, live::LivePages::Building::InTheBackground);
     const QByteArray first = pages.results(0);
     QVERIFY(first.contains("<span>Ann</span> <span>Birch</span>"));
     QVERIFY(!first.contains(QStringLiteral("山田").toUtf8()));
+    QVERIFY(pages.stillOut(0).contains(QStringLiteral("山田").toUtf8()));
+    const auto changed = [&](qint64 steadyMs) {
+        if (keptFresh)
+            pages.keepFresh(steadyMs);
+    };
 
+    // The first request after a change gets the page of the event as it stands.
     race.time.advance(60000);
     race.finish(QStringLiteral("山田"));
     timing::MoveFinishers(race.event, race.screen.captions);
-    // The page before is handed out while the new one is built from a copy of the tables; what
-    // changes after the copy is not in it, and comes with the next build.
-    QCOMPARE(pages.results(10), first);
+    changed(10);
+    QVERIFY(pages.results(20).contains(QStringLiteral("<span>太郎</span> <span>山田</span>").toUtf8()));
+    QVERIFY(!pages.stillOut(30).contains(QStringLiteral("山田").toUtf8()));
     race.event.details.eventName = QStringLiteral("Dusk Sprint");
-    QTRY_VERIFY(pages.results(20).contains(QStringLiteral("<span>太郎</span> <span>山田</span>").toUtf8()));
-    QTRY_VERIFY(pages.results(30).contains("<h1>Dusk Sprint</h1>"));
-    QTRY_VERIFY(!pages.stillOut(2000).contains(QStringLiteral("山田").toUtf8()));
+    changed(40);
+    QVERIFY(pages.results(50).contains("<h1>Dusk Sprint</h1>"));
+
+    // Who is out moves on with the race clock, though no table changed.
+    race.time.advance(5000);
+    changed(5000);
+    QVERIFY(pages.stillOut(5050).contains("1 out at " + race.event.clock.ReadClockTime().value_or(QString()).toUtf8()));
 }
 
 void TestLiveSite::padPressesAreRecordedOnce()
@@ -419,6 +446,123 @@ void TestLiveSite::aPhoneIsHeldToItsRate()
     for (int i = 0; i < live::RequestsPerSecond; ++i)
         QCOMPARE(s.ask("GET", "/out", {}, phone, 1000).status, 200);
     QCOMPARE(s.ask("GET", "/out", {}, phone, 1000).status, 429);
+}
+
+void TestLiveSite::requestsAreFramed_data()
+{
+    QTest::addColumn<QByteArray>("received");
+    QTest::addColumn<int>("status"); // of RequestFrame::Status
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("keepAlive");
+    QTest::addColumn<bool>("expectsContinue");
+    QTest::addColumn<bool>("headOnly");
+    QTest::addColumn<int>("refusal");
+
+    using S = live::RequestFrame::Status;
+    const QByteArray get = "GET /out HTTP/1.1\r\nHost: x\r\n\r\n";
+    const QByteArray press = "POST /pad?key=k HTTP/1.1\r\nContent-Length: 7\r\n\r\npress=1";
+    QTest::newRow("a GET") << get << int(S::Whole) << int(get.size()) << true << false << false << 0;
+    QTest::newRow("the first of two sent together")
+        << get + press << int(S::Whole) << int(get.size()) << true << false << false << 0;
+    QTest::newRow("a press with its body")
+        << press << int(S::Whole) << int(press.size()) << true << false << false << 0;
+    QTest::newRow("a press before its body")
+        << press.chopped(3) << int(S::Incomplete) << 0 << true << false << false << 0;
+    QTest::newRow("a head not yet ended") << get.chopped(2) << int(S::Incomplete) << 0 << true << false << false << 0;
+    QTest::newRow("lines ended by LF alone")
+        << QByteArray("GET / HTTP/1.1\nHost: x\n\nGET") << int(S::Whole) << 24 << true << false << false << 0;
+    QTest::newRow("empty lines before it")
+        << QByteArray("\r\nGET / HTTP/1.1\r\n\r\n") << int(S::Whole) << 20 << true << false << false << 0;
+    QTest::newRow("HEAD") << QByteArray("HEAD / HTTP/1.1\r\n\r\n") << int(S::Whole) << 19 << true << false << true << 0;
+    QTest::newRow("Connection: close") << QByteArray("GET / HTTP/1.1\r\nconnection: Keep-Alive, Close\r\n\r\n")
+                                       << int(S::Whole) << 49 << false << false << false << 0;
+    QTest::newRow("HTTP/1.0") << QByteArray("GET / HTTP/1.0\r\n\r\n") << int(S::Whole) << 18 << false << false << false
+                              << 0;
+    QTest::newRow("waiting to send its body")
+        << QByteArray("POST /pad HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 7\r\n\r\n") << int(S::Incomplete)
+        << 0 << true << true << false << 0;
+    QTest::newRow("100-continue with its body sent")
+        << QByteArray("POST /pad HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 7\r\n\r\npress=1") << int(S::Whole)
+        << 70 << true << false << false << 0;
+    QTest::newRow("another expectation") << QByteArray("GET / HTTP/1.1\r\nExpect: tea\r\n\r\n") << int(S::Refused) << 0
+                                         << true << false << false << 417;
+    QTest::newRow("a body too large") << QByteArray("POST /pad HTTP/1.1\r\nContent-Length: 20000\r\n\r\n")
+                                      << int(S::Refused) << 0 << true << false << false << 413;
+    QTest::newRow("a head too large") << "GET / HTTP/1.1\r\nX: " + QByteArray(2000, 'x') << int(S::Refused) << 0 << true
+                                      << false << false << 431;
+    QTest::newRow("two lengths") << QByteArray("POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab")
+                                 << int(S::Refused) << 0 << true << false << false << 400;
+    QTest::newRow("a length that is no number") << QByteArray("POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n")
+                                                << int(S::Refused) << 0 << true << false << false << 400;
+    QTest::newRow("a body in chunks") << QByteArray("POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n")
+                                      << int(S::Refused) << 0 << true << false << false << 411;
+    QTest::newRow("a folded field") << QByteArray("GET / HTTP/1.1\r\nX: a\r\n b\r\n\r\n") << int(S::Refused) << 0
+                                    << true << false << false << 400;
+    QTest::newRow("no version") << QByteArray("GET /\r\n\r\n") << int(S::Refused) << 0 << true << false << false << 400;
+    QTest::newRow("HTTP/2") << QByteArray("GET / HTTP/2.0\r\n\r\n") << int(S::Refused) << 0 << true << false << false
+                            << 505;
+}
+
+void TestLiveSite::requestsAreFramed()
+{
+    QFETCH(QByteArray, received);
+    QFETCH(int, status);
+    QFETCH(int, length);
+    QFETCH(bool, keepAlive);
+    QFETCH(bool, expectsContinue);
+    QFETCH(bool, headOnly);
+    QFETCH(int, refusal);
+
+    const live::RequestFrame frame = live::frameRequest(received, 1024);
+    QCOMPARE(int(frame.status), status);
+    QCOMPARE(int(frame.length), length);
+    QCOMPARE(frame.refusal, refusal);
+    if (frame.status == live::RequestFrame::Status::Refused)
+        return;
+    QCOMPARE(frame.keepAlive, keepAlive);
+    QCOMPARE(frame.expectsContinue, expectsContinue);
+    QCOMPARE(frame.headOnly, headOnly);
+}
+
+void TestLiveSite::answerHeads_data()
+{
+    QTest::addColumn<live::Reply>("reply");
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<QByteArray>("statusLine");
+    QTest::addColumn<QByteArrayList>("fields");
+    QTest::addColumn<QByteArrayList>("absent");
+
+    QTest::newRow("a page") << live::Reply{200, live::HtmlType, "<p>x</p>", {}, {}} << false
+                            << QByteArray("HTTP/1.1 200 OK")
+                            << QByteArrayList{"Content-Length: 8", "Content-Type: text/html; charset=utf-8"}
+                            << QByteArrayList{"Connection:", "Location:"};
+    QTest::newRow("a page, closing") << live::Reply{200, live::HtmlType, "<p>x</p>", {}, {}} << true
+                                     << QByteArray("HTTP/1.1 200 OK") << QByteArrayList{"Connection: close"}
+                                     << QByteArrayList{};
+    QTest::newRow("a press sent on") << live::Reply{303, live::HtmlType, "x", "/pad?key=k&press=1", {}} << false
+                                     << QByteArray("HTTP/1.1 303 See Other")
+                                     << QByteArrayList{"Location: /pad?key=k&press=1"} << QByteArrayList{};
+    QTest::newRow("a method not allowed")
+        << live::Reply{405, live::HtmlType, "x", {}, "GET, HEAD"} << false
+        << QByteArray("HTTP/1.1 405 Method Not Allowed") << QByteArrayList{"Allow: GET, HEAD"} << QByteArrayList{};
+}
+
+void TestLiveSite::answerHeads()
+{
+    QFETCH(live::Reply, reply);
+    QFETCH(bool, closing);
+    QFETCH(QByteArray, statusLine);
+    QFETCH(QByteArrayList, fields);
+    QFETCH(QByteArrayList, absent);
+
+    const QByteArray head = live::answerHead(reply, closing);
+    QVERIFY(head.endsWith("\r\n\r\n"));
+    QVERIFY(head.startsWith(statusLine + "\r\n"));
+    QCOMPARE(head.count("\r\n\r\n"), 1);
+    for (const QByteArray &field : fields)
+        QVERIFY2(head.contains("\r\n" + field + "\r\n"), field.constData());
+    for (const QByteArray &field : absent)
+        QVERIFY2(!head.contains("\r\n" + field), field.constData());
 }
 
 QTEST_GUILESS_MAIN(TestLiveSite)

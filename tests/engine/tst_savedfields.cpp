@@ -110,7 +110,7 @@ constexpr bool journalled(core::OnRestore)
 }
 constexpr bool journalled(core::InJournal kept)
 {
-    return kept == core::InJournal::Kept;
+    return kept != core::InJournal::NotKept;
 }
 
 template<typename Part, typename List> QByteArray savedField(const Part &part, List list, const char *name)
@@ -232,7 +232,7 @@ void TestSavedFields::everyMemberIsListed()
     const core::ScreenState screen;
     QCOMPARE(uncoveredBytesOf(screen, screenList,
                               {spanOf(screen, screen.captions), spanOf(screen, screen.openDialog),
-                               spanOf(screen, screen.pickLists)}),
+                               spanOf(screen, screen.pickLists), spanOf(screen, screen.live)}),
              QString());
 }
 
@@ -312,7 +312,7 @@ void TestSavedFields::screenFieldsComeBackFromTheJournal_data()
 {
     QTest::addColumn<bool>("kept");
     core::forEachScreenField(
-        [](const char *name, auto, core::InJournal kept) { QTest::newRow(name) << (kept == core::InJournal::Kept); });
+        [](const char *name, auto, core::InJournal kept) { QTest::newRow(name) << journalled(kept); });
 }
 
 void TestSavedFields::screenFieldsComeBackFromTheJournal()

@@ -57,6 +57,15 @@ struct OpenDialogState
     QString directory;
 };
 
+// Live Results as the operator switched them: on, on which port and with which officials' key,
+// so that after a crash they come back where the phones look for them.
+struct LiveState
+{
+    bool on = false;
+    int port = 0;
+    QString padKey;
+};
+
 // What the main window shows beside the event: its caption, the pages and panels open, the
 // dialogs' last places and the contents of its pick-lists. Recovery after a crash brings it back
 // as it stood; a backup does not hold it.
@@ -77,10 +86,12 @@ struct ScreenState
     QStringList entrantClubs;   // the Add Entrant dialog's club list
 
     bool startPending = false; // a START's signal is sounding
+    LiveState live;
 };
 
-// Whether the journal keeps a field of the window's state.
-enum class InJournal { Kept, NotKept };
+// Whether the journal keeps a field of the window's state. A field kept apart is recorded after the
+// others and is no command's to change, so that Undo never takes it back.
+enum class InJournal { Kept, KeptApart, NotKept };
 
 // Every field of the window's state, each once, in the order the journal records them.
 template<typename Visit> void forEachScreenField(Visit &&visit)
@@ -105,6 +116,9 @@ template<typename Visit> void forEachScreenField(Visit &&visit)
     visit("entrantCourses",        [](auto &s) -> auto & { return s.entrantCourses; },           J::Kept);
     visit("entrantClubs",          [](auto &s) -> auto & { return s.entrantClubs; },             J::Kept);
     visit("startPending",          [](auto &s) -> auto & { return s.startPending; },             J::NotKept);
+    visit("live.on",               [](auto &s) -> auto & { return s.live.on; },                  J::KeptApart);
+    visit("live.port",             [](auto &s) -> auto & { return s.live.port; },                J::KeptApart);
+    visit("live.padKey",           [](auto &s) -> auto & { return s.live.padKey; },              J::KeptApart);
     // clang-format on
 }
 

@@ -11,8 +11,11 @@ namespace journal {
 
 namespace {
 
-constexpr quint32 fieldsMark = 0x51464432;        // "QFD2"
-constexpr quint32 earlierFieldsMark = 0x51464431; // "QFD1"
+// "QFD3": the fields, then those kept apart; "QFD2": the fields alone, as journals written before
+// any field was kept apart hold them; "QFD1": the earlier layout, by name.
+constexpr quint32 fieldsMark = 0x51464433;
+constexpr quint32 nothingApartFieldsMark = 0x51464432;
+constexpr quint32 earlierFieldsMark = 0x51464431;
 
 template<typename T> constexpr bool isTable = std::is_same_v<std::remove_const_t<T>, core::Grid>;
 template<typename T> constexpr bool isClock = std::is_same_v<std::remove_const_t<T>, core::RaceClock>;
@@ -25,6 +28,16 @@ void forEachKeptField(Event &event, Screen &screen, Named named)
     core::forEachScreenField([&](const char *name, auto of, core::InJournal kept) {
         if (kept == core::InJournal::Kept)
             named(name, of(screen));
+    });
+}
+
+// Calls kept(field) for every field of the window's state that the journal keeps apart, after
+// the others.
+template<typename Screen, typename Kept> void forEachFieldKeptApart(Screen &screen, Kept kept)
+{
+    core::forEachScreenField([&](const char *, auto of, core::InJournal journalled) {
+        if (journalled == core::InJournal::KeptApart)
+            kept(of(screen));
     });
 }
 
@@ -190,8 +203,10 @@ const char *const earlierLayout[] = {"eventName",
 
 void readFields(Reader &reader, quint32 mark, core::Event &event, core::ScreenState &screen)
 {
-    if (mark == fieldsMark) {
+    if (mark == fieldsMark || mark == nothingApartFieldsMark) {
         forEachKeptField(event, screen, [&](const char *, auto &value) { reader(value); });
+        if (mark == fieldsMark)
+            forEachFieldKeptApart(screen, [&](auto &value) { reader(value); });
         return;
     }
     for (const char *name : earlierLayout)
@@ -247,6 +262,7 @@ QByteArray eventFieldsBytes(const core::Event &event, const core::ScreenState &s
     out << fieldsMark;
     Writer writer{out, screen};
     forEachKeptField(event, screen, [&](const char *, const auto &value) { writer(value); });
+    forEachFieldKeptApart(screen, [&](const auto &value) { writer(value); });
     return bytes;
 }
 
@@ -257,7 +273,7 @@ bool takeEventFields(core::Event &event, core::ScreenState &screen, const QByteA
     in.setVersion(QDataStream::Qt_6_4);
     quint32 mark = 0;
     in >> mark;
-    if (mark != fieldsMark && mark != earlierFieldsMark)
+    if (mark != fieldsMark && mark != nothingApartFieldsMark && mark != earlierFieldsMark)
         return false;
     core::Event read;
     core::ScreenState readScreen;

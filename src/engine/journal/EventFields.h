@@ -16,8 +16,9 @@ struct ScreenState;
 namespace journal {
 
 // Everything of the event that is not a table, and the window's state, as bytes for the journal:
-// the fields of both lists, in their order (the tables are recorded row by row beside them). The
-// places of this run are not the event's and stay out, and so does a start signal sounding.
+// the fields of both lists, in their order (the tables are recorded row by row beside them), then
+// those of the window's state kept apart (Live Results as switched). The places of this run are not
+// the event's and stay out, and so does a start signal sounding.
 QByteArray eventFieldsBytes(const core::Event &event, const core::ScreenState &screen);
 
 // Takes the fields from bytes written by eventFieldsBytes, or by the earlier layout of the

@@ -16,8 +16,8 @@ namespace live {
 
 namespace {
 
-// The still-out page's times move on with the clock: it is built again at most once a second.
-constexpr qint64 StillOutAgeMs = 1000;
+// A page read in this time is kept fresh in the background: twice the time a page reloads itself.
+constexpr qint64 WatchedMs = 2 * PageRefreshSeconds * 1000;
 
 QString eventTitle(const core::Event &event)
 {
@@ -156,9 +156,11 @@ void LivePages::eventChanged(const QDateTime &when)
     m_lastChange = when;
 }
 
-QStringList LivePages::resultsKey() const
+QStringList LivePages::keyOf(Kind kind) const
 {
     const core::Event &e = m_event;
+    if (kind == StillOut)
+        return {QString::number(e.StartList.stamp()), e.details.eventName};
     QStringList key{QString::number(e.FinList.stamp()), QString::number(e.courseTable.stamp()),
                     QString::number(e.counters.ncs), QString::number(e.details.scoreEvent),
                     e.COpen.toString(Qt::ISODateWithMs)};
@@ -167,49 +169,80 @@ QStringList LivePages::resultsKey() const
     return key;
 }
 
-QByteArray LivePages::serve(Page &page, const QStringList &key, qint64 steadyMs, qint64 maxAgeMs, const Build &build)
+LivePages::Build LivePages::buildOf(Kind kind) const
 {
-    if (page.next.isValid() && page.next.isFinished()) {
+    switch (kind) {
+    case Results:
+        return [lastChange = m_lastChange](const core::Event &event) {
+            return provisionalResultsPage(event, lastChange).toUtf8();
+        };
+    case StillOut:
+        return [](const core::Event &event) { return stillOutPage(event).toUtf8(); };
+    default:
+        return [zone = m_zone](const core::Event &event) {
+            return resultListSnapshot(event, QDateTime::currentDateTime(), zone);
+        };
+    }
+}
+
+bool LivePages::isFresh(Kind kind, const QStringList &key, qint64 steadyMs, qint64 maxAgeMs) const
+{
+    const Page &page = m_pages[kind];
+    return page.builtMs >= 0 && page.key == key && (kind != StillOut || steadyMs - page.builtMs < maxAgeMs);
+}
+
+QByteArray LivePages::serve(Kind kind, qint64 steadyMs)
+{
+    Page &page = m_pages[kind];
+    page.askedMs = steadyMs;
+    const QStringList key = keyOf(kind);
+    // A page being built from the event as it stands is at most one build away: it is waited for.
+    if (page.next.isValid() && (page.next.isFinished() || page.nextKey == key)) {
         page.bytes = page.next.result();
         page.key = page.nextKey;
         page.builtMs = page.nextMs;
         page.next = {};
     }
-    const bool outOfDate = page.key != key || (maxAgeMs > 0 && steadyMs - page.builtMs >= maxAgeMs);
-    if (!outOfDate)
+    if (isFresh(kind, key, steadyMs, 2 * StillOutAgeMs))
         return page.bytes;
-    if (m_building == Building::AtOnce || page.bytes.isEmpty()) {
-        page.bytes = build(m_event);
-        page.key = key;
-        page.builtMs = steadyMs;
-    } else if (!page.next.isValid()) {
-        page.next = QtConcurrent::run([build, snapshot = pageSnapshot(m_event)] { return build(snapshot); });
+    page.next = {};
+    page.bytes = buildOf(kind)(m_event);
+    page.key = key;
+    page.builtMs = steadyMs;
+    return page.bytes;
+}
+
+void LivePages::keepFresh(qint64 steadyMs)
+{
+    if (m_building == Building::AtOnce)
+        return;
+    for (Kind kind : {Results, StillOut, ResultList}) {
+        Page &page = m_pages[kind];
+        if (page.askedMs < 0 || steadyMs - page.askedMs > WatchedMs)
+            continue;
+        const QStringList key = keyOf(kind);
+        if (isFresh(kind, key, steadyMs, StillOutAgeMs) || (page.next.isValid() && page.nextKey == key))
+            continue;
+        page.next =
+            QtConcurrent::run([build = buildOf(kind), snapshot = pageSnapshot(m_event)] { return build(snapshot); });
         page.nextKey = key;
         page.nextMs = steadyMs;
     }
-    return page.bytes;
 }
 
 QByteArray LivePages::results(qint64 steadyMs)
 {
-    const QDateTime lastChange = m_lastChange;
-    return serve(m_results, resultsKey(), steadyMs, 0,
-                 [lastChange](const core::Event &event) { return provisionalResultsPage(event, lastChange).toUtf8(); });
+    return serve(Results, steadyMs);
 }
 
 QByteArray LivePages::stillOut(qint64 steadyMs)
 {
-    const QStringList key{QString::number(m_event.StartList.stamp()), m_event.details.eventName};
-    return serve(m_stillOut, key, steadyMs, StillOutAgeMs,
-                 [](const core::Event &event) { return stillOutPage(event).toUtf8(); });
+    return serve(StillOut, steadyMs);
 }
 
 QByteArray LivePages::resultList(qint64 steadyMs)
 {
-    const QTimeZone zone = m_zone;
-    return serve(m_resultList, resultsKey(), steadyMs, 0, [zone](const core::Event &event) {
-        return resultListSnapshot(event, QDateTime::currentDateTime(), zone);
-    });
+    return serve(ResultList, steadyMs);
 }
 
 } // namespace live

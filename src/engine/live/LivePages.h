@@ -50,14 +50,19 @@ QString finishPadPage(const QString &key, const std::optional<PadOutcome> &outco
 // A short page of a title and a line: a refused request, or a press sent on to its outcome.
 QString refusalPage(const QString &title, const QString &text);
 
+// The still-out page's times move on with the clock: it is built again each second while phones
+// read it, and one two seconds old is never handed out.
+inline constexpr qint64 StillOutAgeMs = 1000;
+
 // The pages as the server hands them out: each built from the event again only when a table or
 // detail it shows has changed since (the tables' stamps tell), and the still-out page also as its
 // times move on, so that hundreds of phones polling cost the window almost nothing. A time put on
 // the scratch pad builds no page.
 //
-// Built in the background, a page is built from a copy of the tables it shows, taken when it is
-// found out of date, on a thread of its own; until it is ready the page before it is handed out.
-// Only the first page of each kind is built at once, while its request waits.
+// Built in the background, a page that phones read in the last minute is built again as soon as
+// the event changes (keepFresh), from a copy of the tables it shows, on a thread of its own. No
+// request gets a page older than the event: one that comes while its page is being built waits
+// for it, and one that finds its page out of date, and none being built, has it built at once.
 class LivePages
 {
 public:
@@ -73,28 +78,33 @@ public:
     QByteArray stillOut(qint64 steadyMs);
     QByteArray resultList(qint64 steadyMs);
 
+    // Starts building, in the background, each page read in the last minute that is out of date.
+    void keepFresh(qint64 steadyMs);
+
 private:
+    enum Kind { Results, StillOut, ResultList, Kinds };
     using Build = std::function<QByteArray(const core::Event &snapshot)>;
     struct Page
     {
         QByteArray bytes;
         QStringList key; // what the page was built from: the stamps and details it shows
-        qint64 builtMs = 0;
+        qint64 builtMs = -1;
+        qint64 askedMs = -1;
         QFuture<QByteArray> next; // the page being built in the background
         QStringList nextKey;
         qint64 nextMs = 0;
     };
 
-    QStringList resultsKey() const;
-    QByteArray serve(Page &page, const QStringList &key, qint64 steadyMs, qint64 maxAgeMs, const Build &build);
+    QStringList keyOf(Kind kind) const;
+    Build buildOf(Kind kind) const;
+    bool isFresh(Kind kind, const QStringList &key, qint64 steadyMs, qint64 maxAgeMs) const;
+    QByteArray serve(Kind kind, qint64 steadyMs);
 
     const core::Event &m_event;
     Building m_building;
     QTimeZone m_zone;
     QDateTime m_lastChange;
-    Page m_results;
-    Page m_stillOut;
-    Page m_resultList;
+    Page m_pages[Kinds];
 };
 
 } // namespace live

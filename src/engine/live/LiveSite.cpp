@@ -8,7 +8,6 @@ namespace live {
 
 namespace {
 
-const QByteArray HtmlType = QByteArrayLiteral("text/html; charset=utf-8");
 const QByteArray XmlType = QByteArrayLiteral("application/xml; charset=ISO-8859-1");
 
 // Phones that have sent nothing for this long and recorded no time are forgotten once many are
@@ -18,12 +17,19 @@ constexpr qsizetype PhonesKept = 4096;
 
 Reply page(int status, const QString &html)
 {
-    return {status, HtmlType, html.toUtf8()};
+    return {status, HtmlType, html.toUtf8(), {}, {}};
 }
 
 Reply refusal(int status, const QString &title, const QString &text)
 {
     return page(status, refusalPage(title, text));
+}
+
+Reply notAllowed(const QString &text, const QByteArray &allowed)
+{
+    Reply reply = refusal(405, QStringLiteral("Not allowed"), text);
+    reply.allow = allowed;
+    return reply;
 }
 
 // The value of the first item of a query with the name, as sent.
@@ -105,18 +111,18 @@ Reply LiveSite::handle(const Request &request)
     if (!known)
         return refusal(404, QStringLiteral("Not found"), QStringLiteral("There is no such page."));
     if (!isReading(request.method))
-        return refusal(405, QStringLiteral("Not allowed"), QStringLiteral("This page can only be read."));
+        return notAllowed(QStringLiteral("This page can only be read."), "GET, HEAD");
     if (request.path == "/out")
-        return {200, HtmlType, m_pages.stillOut(request.steadyMs)};
+        return {200, HtmlType, m_pages.stillOut(request.steadyMs), {}, {}};
     if (request.path == "/results.xml")
-        return {200, XmlType, m_pages.resultList(request.steadyMs)};
-    return {200, HtmlType, m_pages.results(request.steadyMs)};
+        return {200, XmlType, m_pages.resultList(request.steadyMs), {}, {}};
+    return {200, HtmlType, m_pages.results(request.steadyMs), {}, {}};
 }
 
 Reply LiveSite::pad(const Request &request, Phone &phone)
 {
     if (!isReading(request.method) && request.method != "POST")
-        return refusal(405, QStringLiteral("Not allowed"), QStringLiteral("Use the FINISH button."));
+        return notAllowed(QStringLiteral("Use the FINISH button."), "GET, HEAD, POST");
     if (!isPadKey(queryItem(request.query, "key"), m_padKey))
         return refusal(403, QStringLiteral("Forbidden"),
                        QStringLiteral("This address needs the key the timing laptop shows."));

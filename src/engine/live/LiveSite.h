@@ -33,7 +33,10 @@ struct Reply
     QByteArray contentType;
     QByteArray body;
     QByteArray location; // where a 303 sends the phone
+    QByteArray allow;    // the methods a 405's address answers
 };
+
+inline constexpr char HtmlType[] = "text/html; charset=utf-8";
 
 // What a press of the finish button came to: the race-clock time put on the scratch pad, or why
 // none was.

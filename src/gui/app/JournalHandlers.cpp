@@ -4,6 +4,7 @@
 #include "TDezi5Frm.h"
 #include "core/Prompter.h"
 #include "journal/EventJournal.h"
+#include "live/LivePanel.h"
 #include "registration/CheckedDropDown.h"
 #include "registration/GroupPanel.h"
 #include "ui/GridView.h"
@@ -121,4 +122,5 @@ void TDezi5Frm::showRecovered()
     showWholeEvent();
     if (m_run.screen.participantPagesShown)
         m_pages->setCurrentIndex(StartedPage);
+    m_livePanel->switchOnAgain();
 }

@@ -16,7 +16,8 @@ constexpr int PhoneFinishRetryMs = 200;
 void TDezi5Frm::createLivePanel(QWidget *details)
 {
     m_livePanel = new LivePanel(
-        m_run.event, [this](const QString &phone) { return finishFromPhone(phone); }, *m_prompter, details);
+        m_run.event, m_run.screen.live, [this](const QString &phone) { return finishFromPhone(phone); }, *m_prompter,
+        details);
     m_phoneFinishWait = new QTimer(this);
     m_phoneFinishWait->setInterval(PhoneFinishRetryMs);
     m_phoneFinishWait->setSingleShot(true);

@@ -1,58 +1,38 @@
 #include "LiveServer.h"
 
-#include <QHostAddress>
 #include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
-const char ReceivedBytes[] = "quillfenReceivedBytes";
-
-// Hands Qt's HTTP server its connections, each watched for how much it sends: a connection that
-// sends more than a request may hold before its answer, or one beyond the most kept open, is
-// closed before the server reads it.
+// Hands each new connection to the live server, which gives back the socket Qt's HTTP server is
+// to read it from.
 class GuardedTcpServer : public QTcpServer
 {
 public:
-    using QTcpServer::QTcpServer;
+    GuardedTcpServer(std::function<QTcpSocket *(QTcpSocket *)> admit, QObject *parent)
+        : QTcpServer(parent), m_admit(std::move(admit))
+    {}
 
 protected:
     void incomingConnection(qintptr descriptor) override
     {
-        auto *socket = new QTcpSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
+        auto *network = new QTcpSocket(this);
+        if (!network->setSocketDescriptor(descriptor)) {
+            delete network;
             return;
         }
-        if (findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly).size() > LiveServer::MaxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            return;
-        }
-        // An answer goes out in more than one write: none waits for the phone's acknowledgement.
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        // Connected before the server's own reader, so it sees each piece of a request first.
-        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-            const qint64 received = socket->property(ReceivedBytes).toLongLong() + socket->bytesAvailable();
-            socket->setProperty(ReceivedBytes, received);
-            if (received > LiveServer::MaxRequestBytes)
-                socket->abort();
-        });
-        addPendingConnection(socket);
+        addPendingConnection(m_admit(network));
     }
-};
 
-// A phone's address as its owner knows it: an IPv4 address reached over the dual-stack socket
-// is shown as IPv4.
-QString phoneAddress(const QHostAddress &address)
-{
-    bool isIPv4 = false;
-    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
-    return isIPv4 ? QHostAddress(ipv4).toString() : address.toString();
-}
+private:
+    std::function<QTcpSocket *(QTcpSocket *)> m_admit;
+};
 
 QByteArray methodName(QHttpServerRequest::Method method)
 {
@@ -70,17 +50,34 @@ QByteArray methodName(QHttpServerRequest::Method method)
 
 } // namespace
 
-LiveServer::LiveServer(const core::Event &event, live::LiveSite::PressFinish pressFinish, QObject *parent)
+LiveServer::LiveServer(const core::Event &event, live::LiveSite::PressFinish pressFinish, QByteArray padKey,
+                       QObject *parent)
     : QAbstractHttpServer(parent), m_pages(event, live::LivePages::Building::InTheBackground),
-      m_site(m_pages, live::makePadKey(), std::move(pressFinish))
+      m_site(m_pages, std::move(padKey), std::move(pressFinish))
 {
     m_steady.start();
+    connect(&m_sweep, &QTimer::timeout, this, &LiveServer::sweep);
+    setLimits(m_limits);
 }
 
-bool LiveServer::start(quint16 firstPort)
+LiveServer::~LiveServer()
 {
-    for (int i = 0; i < PortsTried; ++i) {
-        auto *server = new GuardedTcpServer(this);
+    // The connections go while the list they leave is still there.
+    qDeleteAll(findChildren<LiveConnection *>(Qt::FindDirectChildrenOnly));
+}
+
+void LiveServer::setLimits(const Limits &limits)
+{
+    m_limits = limits;
+    // Idle connections are looked for five times in their time, and the pages kept fresh each
+    // second at most.
+    m_sweep.setInterval(int(std::clamp<qint64>(limits.connection.idleMs / 5, 10, live::StillOutAgeMs)));
+}
+
+bool LiveServer::start(quint16 firstPort, int portsTried)
+{
+    for (int i = 0; i < portsTried; ++i) {
+        auto *server = new GuardedTcpServer([this](QTcpSocket *network) { return admit(network); }, this);
         if (server->listen(QHostAddress::Any, quint16(firstPort + i))) {
             m_port = server->serverPort();
             bind(server);
@@ -89,6 +86,7 @@ bool LiveServer::start(quint16 firstPort)
             m_pages.results(m_steady.elapsed());
             m_pages.stillOut(m_steady.elapsed());
             m_pages.resultList(m_steady.elapsed());
+            m_sweep.start();
             return true;
         }
         delete server;
@@ -96,34 +94,77 @@ bool LiveServer::start(quint16 firstPort)
     return false;
 }
 
+QTcpSocket *LiveServer::admit(QTcpSocket *network)
+{
+    auto *connection = new LiveConnection(network, m_limits.connection, this);
+    makeRoomFor(connection->phone());
+    m_connections.append(connection);
+    connect(connection, &LiveConnection::closing, this, [this](LiveConnection *closing) {
+        m_mostUnsentClosed = qMax(m_mostUnsentClosed, closing->mostUnsentBytes());
+        m_connections.removeOne(closing);
+    });
+    return connection->parserSide();
+}
+
+void LiveServer::makeRoomFor(const QString &phone)
+{
+    const auto longestIdle = [this](const std::function<bool(const LiveConnection *)> &counts) {
+        LiveConnection *idlest = nullptr;
+        for (LiveConnection *connection : std::as_const(m_connections))
+            if (counts(connection) && (!idlest || connection->idleMs() > idlest->idleMs()))
+                idlest = connection;
+        return idlest;
+    };
+    const auto samePhone = [&phone](const LiveConnection *connection) { return connection->phone() == phone; };
+    if (std::count_if(m_connections.cbegin(), m_connections.cend(), samePhone) >= m_limits.connectionsPerAddress)
+        longestIdle(samePhone)->abort();
+    if (m_connections.size() >= m_limits.connections)
+        longestIdle([](const LiveConnection *) { return true; })->abort();
+}
+
+qint64 LiveServer::mostUnsentBytes() const
+{
+    qint64 most = m_mostUnsentClosed;
+    for (const LiveConnection *connection : m_connections)
+        most = qMax(most, connection->mostUnsentBytes());
+    return most;
+}
+
+void LiveServer::eventChanged(const QDateTime &when)
+{
+    m_pages.eventChanged(when);
+    m_pages.keepFresh(m_steady.elapsed());
+}
+
+void LiveServer::sweep()
+{
+    const QList<LiveConnection *> open = m_connections;
+    for (LiveConnection *connection : open)
+        if (connection->idleMs() >= m_limits.connection.idleMs)
+            connection->abort();
+    m_pages.keepFresh(m_steady.elapsed());
+}
+
 bool LiveServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    socket->setProperty(ReceivedBytes, 0);
+    auto *connection = qobject_cast<LiveConnection *>(socket->parent());
+    if (!connection)
+        return false;
     const QUrl url = request.url();
     live::Request asked;
     asked.method = methodName(request.method());
     asked.path = url.path(QUrl::FullyEncoded).toLatin1();
     asked.query = url.query(QUrl::FullyEncoded).toLatin1();
     asked.body = request.body();
-    asked.phone = phoneAddress(request.remoteAddress());
+    asked.phone = connection->phone();
     asked.steadyMs = m_steady.elapsed();
-    const live::Reply reply = m_site.handle(asked);
-
-    QHttpServerResponder responder = makeResponder(request, socket);
-    // The pad's address carries its key: no page tells another site where it came from.
-    responder.write(reply.body,
-                    {{"Content-Type", reply.contentType},
-                     {"Cache-Control", "no-store"},
-                     {"X-Content-Type-Options", "nosniff"},
-                     {"Referrer-Policy", "no-referrer"},
-                     {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'"}},
-                    static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    connection->answer(m_site.handle(asked));
     return true;
 }
 
 void LiveServer::missingHandler(const QHttpServerRequest &, QTcpSocket *)
 {
-    // Every request is answered by handleRequest.
+    // Every request is answered by handleRequest; one it cannot place is answered by its connection.
 }
 
 QString networkAddress()

@@ -1,0 +1,188 @@
+#include "HttpMessages.h"
+
+#include "LivePages.h"
+
+#include <QList>
+
+namespace live {
+
+namespace {
+
+RequestFrame refused(int status)
+{
+    RequestFrame frame;
+    frame.status = RequestFrame::Status::Refused;
+    frame.refusal = status;
+    return frame;
+}
+
+// Where the head ends (after its empty line), or -1 while it has not ended. Empty lines before
+// the request line are passed over, as a server should.
+qsizetype headEnd(QByteArrayView received, qsizetype from)
+{
+    for (qsizetype at = received.indexOf('\n', from); at >= 0; at = received.indexOf('\n', at + 1)) {
+        const QByteArrayView rest = received.sliced(at + 1);
+        if (rest.startsWith("\n"))
+            return at + 2;
+        if (rest.startsWith("\r\n"))
+            return at + 3;
+    }
+    return -1;
+}
+
+bool hasToken(QByteArrayView list, QByteArrayView token)
+{
+    for (const QByteArray &item : list.toByteArray().split(','))
+        if (item.trimmed().compare(token, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool isDigits(QByteArrayView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 303:
+        return "See Other";
+    case 400:
+        return "Bad Request";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 411:
+        return "Length Required";
+    case 413:
+        return "Content Too Large";
+    case 417:
+        return "Expectation Failed";
+    case 429:
+        return "Too Many Requests";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 505:
+        return "HTTP Version Not Supported";
+    default:
+        return "Status";
+    }
+}
+
+} // namespace
+
+RequestFrame frameRequest(QByteArrayView received, qsizetype maxBytes)
+{
+    qsizetype start = 0;
+    while (start < received.size() && (received[start] == '\r' || received[start] == '\n'))
+        ++start;
+    const qsizetype end = headEnd(received, start);
+    if (end < 0 || end > maxBytes)
+        return received.size() > maxBytes ? refused(431) : RequestFrame{};
+
+    QList<QByteArray> lines = received.sliced(start, end - start).toByteArray().split('\n');
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    const QList<QByteArray> requestLine = lines.value(0).split(' ');
+    if (requestLine.size() != 3 || requestLine[0].isEmpty() || requestLine[1].isEmpty())
+        return refused(400);
+    const QByteArray &version = requestLine[2];
+    if (!version.startsWith("HTTP/") || version.size() != 8 || version[6] != '.' || !isDigits(version.mid(5, 1)) ||
+        !isDigits(version.mid(7, 1)))
+        return refused(400);
+    if (version[5] != '1')
+        return refused(505);
+
+    RequestFrame frame;
+    // An HTTP/1.0 phone expects the connection to close after the answer.
+    frame.keepAlive = version[7] != '0';
+    frame.headOnly = requestLine[0] == "HEAD";
+    qsizetype bodyLength = -1;
+    bool continueAsked = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray &line = lines[i];
+        if (line.isEmpty())
+            continue;
+        const qsizetype colon = line.indexOf(':');
+        // A field folded onto the next line, or no name at all, is no request a browser sends.
+        if (colon <= 0 || line[0] == ' ' || line[0] == '\t')
+            return refused(400);
+        const QByteArray name = line.left(colon).toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "content-length") {
+            // Two lengths that differ would let the server and Qt's parser cut the stream apart
+            // in different places.
+            if (!isDigits(value) || value.size() > 12 || (bodyLength >= 0 && bodyLength != value.toLongLong()))
+                return refused(400);
+            bodyLength = value.toLongLong();
+        } else if (name == "transfer-encoding") {
+            return refused(411);
+        } else if (name == "connection") {
+            if (hasToken(value, "close"))
+                frame.keepAlive = false;
+        } else if (name == "expect") {
+            if (value.compare("100-continue", Qt::CaseInsensitive) != 0)
+                return refused(417);
+            continueAsked = true;
+        }
+    }
+    bodyLength = qMax<qsizetype>(0, bodyLength);
+    if (bodyLength > maxBytes - end)
+        return refused(413);
+    if (received.size() < end + bodyLength) {
+        frame.expectsContinue = continueAsked;
+        return frame;
+    }
+    frame.status = RequestFrame::Status::Whole;
+    frame.length = end + bodyLength;
+    return frame;
+}
+
+Reply framingRefusal(int status)
+{
+    const auto page = [](int status, const QString &title, const QString &text) {
+        return Reply{status, HtmlType, refusalPage(title, text).toUtf8(), {}, {}};
+    };
+    switch (status) {
+    case 411:
+        return page(status, QStringLiteral("Length required"), QStringLiteral("Send the request with its length."));
+    case 413:
+    case 431:
+        return page(status, QStringLiteral("Request too large"), QStringLiteral("Nothing was recorded."));
+    case 417:
+        return page(status, QStringLiteral("Expectation failed"),
+                    QStringLiteral("Send the request without expectations."));
+    case 505:
+        return page(status, QStringLiteral("HTTP version not supported"),
+                    QStringLiteral("Send the request as HTTP/1.1."));
+    default:
+        return page(400, QStringLiteral("Bad request"), QStringLiteral("The request could not be read."));
+    }
+}
+
+QByteArray answerHead(const Reply &reply, bool closing)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n" +
+                      "Content-Type: " + reply.contentType +
+                      "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+                      "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
+                      // The pad's address carries its key: no page tells another site where it came from.
+                      "Referrer-Policy: no-referrer\r\n"
+                      "Content-Security-Policy: default-src 'none'; style-src 'unsafe-inline'; form-action 'self'\r\n";
+    if (!reply.location.isEmpty())
+        head += "Location: " + reply.location + "\r\n";
+    if (!reply.allow.isEmpty())
+        head += "Allow: " + reply.allow + "\r\n";
+    if (closing)
+        head += "Connection: close\r\n";
+    return head + "\r\n";
+}
+
+} // namespace live
