@@ -239,14 +239,10 @@ void TestHtmlResults::styleRules_data()
                                                                 << "td.name"
                                                                 << "overflow-wrap"
                                                                 << "anywhere";
-    QTest::newRow("each speed figure kept whole on a wide screen") << ""
-                                                                   << "td.speed span"
-                                                                   << "white-space"
-                                                                   << "nowrap";
-    QTest::newRow("the two speed figures may go on two lines") << ""
-                                                               << "td.speed"
-                                                               << "white-space"
-                                                               << "";
+    QTest::newRow("speed on one line on a wide screen") << ""
+                                                        << "td.speed"
+                                                        << "white-space"
+                                                        << "nowrap";
     QTest::newRow("club under the name on a narrow screen") << "(max-width: 40rem)"
                                                             << "td.club"
                                                             << "grid-row"
@@ -264,7 +260,7 @@ void TestHtmlResults::styleRules_data()
                                                              << "grid-row"
                                                              << "2";
     QTest::newRow("a slow speed wraps rather than leave the screen") << "(max-width: 40rem)"
-                                                                     << "td.speed span"
+                                                                     << "td.speed"
                                                                      << "white-space"
                                                                      << "normal";
     QTest::newRow("the description runs on in a narrow screen's lines") << "(max-width: 40rem)"

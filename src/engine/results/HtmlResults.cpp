@@ -11,13 +11,12 @@ namespace {
 
 // A name wraps within its column, between first name and surname first, inside a part only when
 // that part alone is wider than the column, so a long name makes its row taller and never pushes
-// the position, time or speed off the screen. Positions and times never wrap; a speed's two
-// figures go on two lines before a name is squeezed. A narrow screen keeps the event's
-// description to a few lines so that results show on the first screen, and each row to three
-// columns, which no name can widen: the position, the name with the club under it, and the time
-// with the speed (one figure, its unit under it only if it must) under it. Paper gets black on
-// white, with the course's heading and the column headings repeated on every page that continues
-// a course.
+// the position, time or speed off the screen; positions, times and, on a wide screen, speeds never
+// wrap. A narrow screen keeps the event's description to a few lines so that results show on the
+// first screen, and each row to three columns that no name can widen: the position, the name with
+// the club under it, and the time with the speed (one figure, its unit under it only if it must)
+// under it. Paper gets black on white, with the course's heading and the column headings repeated
+// on every page that continues a course.
 const char pageStyle[] = R"css(
 :root { color-scheme: light; }
 body { margin: 0 auto; max-width: 48rem; padding: 0.75rem; color: #111; background: #fff;
@@ -41,7 +40,7 @@ tr.course th { background: none; font-weight: 700; font-size: 1.1rem; padding: 0
 .speed { width: 10.5rem; }
 td.name { overflow-wrap: break-word; overflow-wrap: anywhere; }
 td.name span { display: inline-block; }
-td.speed span { white-space: nowrap; }
+td.speed { white-space: nowrap; }
 tr.unplaced td { color: #666; }
 td.none { color: #666; font-style: italic; }
 p.notice { margin: 0 0 1rem; color: #444; }
@@ -67,6 +66,7 @@ ol.times { font-size: 1.2rem; font-variant-numeric: tabular-nums; }
   tr { display: grid; grid-template-columns: 2.2rem minmax(0, 1fr) 6rem; column-gap: 0.35rem;
     padding: 0.3rem 0.2rem; border-bottom: 1px solid #d8d8d8; }
   tr.course { padding: 0; border-bottom: none; }
+  tr.course th { font-size: 1rem; }
   thead tr:last-child { background: #d6e3f2; }
   th, td { padding: 0; border-bottom: none; background: none; }
   .pos, .club, .time, .speed { width: auto; }
@@ -75,8 +75,7 @@ ol.times { font-size: 1.2rem; font-variant-numeric: tabular-nums; }
   th.club, th.speed { display: none; }
   td.club { grid-column: 2; grid-row: 2; font-size: 0.9em; color: #555; }
   .time { grid-column: 3; grid-row: 1; }
-  td.speed { grid-column: 3; grid-row: 2; text-align: right; font-size: 0.85em; color: #333; }
-  td.speed span { white-space: normal; }
+  td.speed { grid-column: 3; grid-row: 2; text-align: right; font-size: 0.85em; color: #333; white-space: normal; }
   .speed span:first-child { display: none; }
   td.none { grid-column: 1 / -1; }
   table.out { display: table; }
