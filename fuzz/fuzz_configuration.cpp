@@ -1,7 +1,8 @@
-// The configuration file as anyone may have edited it: read every kind of section, then rewrite
-// two of them.
+// The configuration file as anyone may have edited it: read every kind of section, pair the clubs
+// with their initials and find each club's, then rewrite two sections.
 #include "FuzzSupport.h"
 #include "core/IniFile.h"
+#include "registration/ClubInitials.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ini.values(QLatin1String(section), core::IniFile::Order::Sorted);
         ini.values(QLatin1String(section), core::IniFile::Order::FileOrder);
     }
+    const registration::ClubInitials initials(ini);
+    const QStringList clubs = ini.values(QStringLiteral("ClubFullNames"), core::IniFile::Order::Sorted);
+    for (const QString &club : clubs)
+        initials.of(club, clubs);
     QString error;
     ini.replaceSections({{QStringLiteral("Setters"), {{QStringLiteral("Sett1"), QStringLiteral("A=B")}}},
                          {QStringLiteral("Organisers"), {}}},

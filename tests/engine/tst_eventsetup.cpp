@@ -281,7 +281,7 @@ void TestEventSetup::startEventReportsMissingCourseData()
     QCOMPARE(s.shownMessages(),
              (QStringList{QStringLiteral("Incomplete Entry|") + message, QStringLiteral("IMPORTANT|") + important}));
     QVERIFY(!s.screen.participantPagesShown);
-    QCOMPARE(s.screen.entrantClubs, (QStringList{"YOC", "BRK"}));
+    QCOMPARE(s.screen.entrantClubs, (QStringList{"BRK", "YOC"}));
 }
 
 void TestEventSetup::startEventOpensThePages()
@@ -299,11 +299,11 @@ void TestEventSetup::startEventOpensThePages()
     QCOMPARE(s.event.courseTable.cell(core::CourseColumn::Name, 1), QStringLiteral("Long Course"));
     QCOMPARE(s.event.courseTable.cell(core::CourseColumn::Name, 2), QStringLiteral("Medium-A"));
     QCOMPARE(s.screen.entrantCourses, (QStringList{"Long Course", "Medium-A"}));
-    QCOMPARE(s.screen.entrantClubs, (QStringList{"YOC", "BRK"}));
+    QCOMPARE(s.screen.entrantClubs, (QStringList{"BRK", "YOC"}));
 
     // Every press repeats the whole operation: the club initials are appended once more.
     QVERIFY(event::startEvent(s.run, s.prompter, pressed));
-    QCOMPARE(s.screen.entrantClubs, (QStringList{"YOC", "BRK", "YOC", "BRK"}));
+    QCOMPARE(s.screen.entrantClubs, (QStringList{"BRK", "YOC", "BRK", "YOC"}));
     QCOMPARE(s.screen.entrantCourses.size(), 2);
 }
 
@@ -418,7 +418,7 @@ void TestEventSetup::quitWritesSettersAndOrganisers()
     const QByteArray ini = s.dir.iniBytes();
     QVERIFY(ini.contains("[Setters]\nSett1=Anne Bell\nSett2=Bob Hart\nSett3=Nadia Kowalczyk\nSett4=Sam = Equals\n"));
     QVERIFY(!ini.contains("[Organisers]"));
-    QVERIFY(ini.contains("[ClubInits]\nInit2=YOC\nInit1=BRK\n"));
+    QVERIFY(ini.contains("[ClubInits]\nInit2=BRK\nInit1=YOC\n"));
 
     // The next start offers the same lists.
     core::RunData next;
