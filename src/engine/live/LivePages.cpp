@@ -70,7 +70,7 @@ QString outcomeMessage(const PadOutcome &outcome)
 // The links between the two pages for spectators.
 QString pageLinks()
 {
-    return QStringLiteral("<p class=\"notice\"><a href=\"/\">Results</a> · <a href=\"/out\">Still out</a></p>");
+    return QStringLiteral("<nav class=\"pages\"><a href=\"/\">Results</a> · <a href=\"/out\">Still out</a></nav>");
 }
 
 } // namespace

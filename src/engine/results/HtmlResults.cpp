@@ -23,6 +23,8 @@ body { margin: 0 auto; max-width: 48rem; padding: 0.75rem; color: #111; backgrou
   font-family: system-ui, -apple-system, "Segoe UI", Roboto, "Helvetica Neue", Arial, sans-serif;
   line-height: 1.35; -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }
 h1 { font-size: 1.45rem; margin: 0 0 0.5rem; }
+nav.pages { margin: 0 0 0.4rem; }
+nav.pages a { display: inline-block; padding: 0.2rem 0; }
 nav.courses { display: flex; flex-wrap: wrap; gap: 0.35rem 0.45rem; margin: 0 0 0.9rem; }
 nav.courses a { padding: 0.2rem 0.7rem; border: 1px solid #9fb6d3; border-radius: 1rem; background: #eef3f9;
   color: #0b3d91; text-decoration: none; font-weight: 600; }
@@ -57,16 +59,18 @@ ol.times { font-size: 1.2rem; font-variant-numeric: tabular-nums; }
   body { padding: 0.5rem 0.4rem; }
   h1 { font-size: 1.2rem; margin: 0 0 0.35rem; }
   nav.courses { margin: 0 0 0.5rem; }
-  dl.event { display: block; margin: 0 0 0.6rem; font-size: 0.85rem; line-height: 1.3; color: #333; }
+  dl.event, p.notice { margin: 0 0 0.5rem; font-size: 0.85rem; line-height: 1.3; }
+  dl.event { display: block; color: #333; }
   dl.event dt, dl.event dd { display: inline; }
   dl.event dt::after { content: ": "; }
   dl.event dd::after { content: "\A0\B7"; }
   dl.event dd:last-child::after { content: none; }
   table, thead, tbody, tr.course, tr.course th { display: block; }
+  table { margin: 0 0 1rem; }
   tr { display: grid; grid-template-columns: 2.2rem minmax(0, 1fr) 6rem; column-gap: 0.35rem;
     padding: 0.3rem 0.2rem; border-bottom: 1px solid #d8d8d8; }
   tr.course { padding: 0; border-bottom: none; }
-  tr.course th { font-size: 1rem; }
+  tr.course th { font-size: 1rem; padding: 0.2rem 0; }
   thead tr:last-child { background: #d6e3f2; }
   th, td { padding: 0; border-bottom: none; background: none; }
   .pos, .club, .time, .speed { width: auto; }
@@ -88,7 +92,7 @@ ol.times { font-size: 1.2rem; font-variant-numeric: tabular-nums; }
 @media print {
   @page { margin: 12mm; }
   body { max-width: none; padding: 0; font-size: 10pt; color: #000; }
-  nav.courses { display: none; }
+  nav.pages, nav.courses { display: none; }
   th { background: none; border-bottom: 1.5pt solid #000; }
   tr.course th { border-bottom: none; }
   td { border-bottom: 0.5pt solid #999; }
