@@ -16,7 +16,9 @@ namespace {
 // first screen, and each row to three columns that no name can widen: the position, the name with
 // the club under it, and the time with the speed (one figure, its unit under it only if it must)
 // under it. Paper gets black on white, with the course's heading and the column headings repeated
-// on every page that continues a course.
+// on every page that continues a course. On the officials' finish button the outcome of a press is
+// as large as the button's text, and a refused press is black and yellow, like neither the red
+// button nor the green of a time recorded.
 const char pageStyle[] = R"css(
 :root { color-scheme: light; }
 body { margin: 0 auto; max-width: 48rem; padding: 0.75rem; color: #111; background: #fff;
