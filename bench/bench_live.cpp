@@ -1,11 +1,17 @@
 // Live results under load: 200 phones polling the pages every 5 s and 5 officials pressing the
 // finish button, for a minute, on the loopback address, while the window repaints its Started
-// table; the window's frame times without the load and with it, side by side.
+// table; the window's frame times without the load and with it, side by side. Then careless and
+// hostile phones: 512 connections from one address left idle while another phone checks every
+// 5 s that it is served, and 50 phones that ask for the results page at the rate allowed and never
+// read the answers, with the program's memory before and after.
 //
-//   bench_live [seconds of load]          the benchmark (default 60)
-//   bench_live --load PORT SECONDS        the phones themselves, run as a separate process
+//   bench_live [load s] [lock-out s] [never-reading s]   the benchmark (default 60, 60, 100)
+//   bench_live --load PORT SECONDS                       the phones themselves, a separate process
+//   bench_live --idle PORT SECONDS [--after-request]     the idle connections and the checking phone
+//   bench_live --never-read PORT SECONDS                 the phones that never read
 #include "BenchEvent.h"
 #include "BenchSupport.h"
+#include "LiveHostilePhones.h"
 #include "core/ScreenState.h"
 #include "live/LiveServer.h"
 #include "timing/Finishing.h"
@@ -13,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTimer>
@@ -190,6 +197,46 @@ void setUpEvent(core::Event &event)
     timing::MoveFinishers(event, captions);
 }
 
+// What the program holds in memory now and the most it has held, in MB.
+struct Memory
+{
+    double now = 0;
+    double most = 0;
+};
+
+Memory memoryNow()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    Memory memory;
+    if (!status.open(QIODevice::ReadOnly))
+        return memory;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const auto kilobytes = [&line] { return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024; };
+        if (line.startsWith("VmRSS:"))
+            memory.now = kilobytes();
+        else if (line.startsWith("VmHWM:"))
+            memory.most = kilobytes();
+    }
+    return memory;
+}
+
+// Runs phones of a kind in a process of their own while the window goes on as in the load, and
+// gives back what they printed.
+QList<QByteArray> runPhones(const QString &kind, const QStringList &more, quint16 port, int seconds, core::Event &event,
+                            GridView &view)
+{
+    QProcess phones;
+    phones.start(QCoreApplication::applicationFilePath(),
+                 QStringList{kind, QString::number(port), QString::number(seconds)} + more);
+    phones.waitForStarted();
+    runWindow(event, view, seconds);
+    QEventLoop drain;
+    QObject::connect(&phones, &QProcess::finished, &drain, &QEventLoop::quit);
+    if (phones.state() != QProcess::NotRunning)
+        drain.exec();
+    return phones.readAllStandardOutput().trimmed().split(' ');
+}
+
 void printFrames(const char *label, const FrameTimes &times)
 {
     std::printf("| %-38s | %6d | %9.2f | %6.2f | %10.2f | %12lld |\n", label, times.frames, times.median, times.p95,
@@ -200,12 +247,21 @@ void printFrames(const char *label, const FrameTimes &times)
 
 int main(int argc, char *argv[])
 {
-    if (argc == 4 && QByteArray(argv[1]) == "--load") {
+    if (argc >= 4 && QByteArray(argv[1]).startsWith("--")) {
         QCoreApplication app(argc, argv);
-        return runLoad(quint16(QByteArray(argv[2]).toUInt()), QByteArray(argv[3]).toInt());
+        const QByteArray kind = argv[1];
+        const quint16 port = quint16(QByteArray(argv[2]).toUInt());
+        const int phoneSeconds = QByteArray(argv[3]).toInt();
+        if (kind == "--load")
+            return runLoad(port, phoneSeconds);
+        if (kind == "--idle")
+            return hostile::lockOut(port, phoneSeconds, argc > 4 && QByteArray(argv[4]) == "--after-request");
+        return hostile::neverRead(port, phoneSeconds);
     }
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? QByteArray(argv[1]).toInt() : 60;
+    const int lockOutSeconds = argc > 2 ? QByteArray(argv[2]).toInt() : 60;
+    const int neverReadSeconds = argc > 3 ? QByteArray(argv[3]).toInt() : 100;
 
     core::Event event;
     setUpEvent(event);
@@ -257,5 +313,30 @@ int main(int argc, char *argv[])
                 event.counters.FinRow);
     std::printf("building a page once: results %.1f ms, result list %.1f ms, still out %.1f ms\n", resultsMs, listMs,
                 outMs);
+
+    std::printf("\n%d connections from one address left open, another address checked every %d s for %d s\n\n",
+                hostile::IdleConnections, hostile::CheckEveryMs / 1000, lockOutSeconds);
+    std::printf("| %-44s | checks answered | idle connections kept |\n", "the idle connections");
+    std::printf("|%s|----------------:|----------------------:|\n", QByteArray(46, '-').constData());
+    for (const bool afterRequest : {false, true}) {
+        const QList<QByteArray> checked = runPhones(
+            QStringLiteral("--idle"), afterRequest ? QStringList{QStringLiteral("--after-request")} : QStringList{},
+            server.port(), lockOutSeconds, event, view);
+        std::printf("| %-44s | %8s of %-4s | %21s |\n", afterRequest ? "each after one request" : "sending nothing",
+                    checked.value(0).constData(), checked.value(1).constData(), checked.value(2).constData());
+    }
+
+    const Memory before = memoryNow();
+    const QList<QByteArray> neverRead =
+        runPhones(QStringLiteral("--never-read"), {}, server.port(), neverReadSeconds, event, view);
+    const Memory after = memoryNow();
+    std::printf("\n%d phones asking for the results page %d times a second and reading nothing, %d s: %s requests, %s "
+                "connections opened\n",
+                hostile::NeverReading, hostile::RequestsPerSecond, neverReadSeconds, neverRead.value(0).constData(),
+                neverRead.value(1).constData());
+    std::printf("memory %.1f MB before, %.1f MB after (%+.1f MB), most held %.1f MB; the most waiting on one "
+                "connection %.0f kB; results page %.0f kB\n",
+                before.now, after.now, after.now - before.now, after.most, double(server.mostUnsentBytes()) / 1024,
+                double(live::provisionalResultsPage(event, QDateTime()).toUtf8().size()) / 1024);
     return 0;
 }

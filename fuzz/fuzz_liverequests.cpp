@@ -1,8 +1,11 @@
-// What phones on the event's network send to the program's web server: the method, the path, the
-// query and the body of each request, several requests to an input, all from made-up phones.
+// What phones on the event's network send to the program's web server: the input as the bytes of
+// a connection, cut into requests as the server cuts them, and as the method, the path, the query
+// and the body of several requests, all from made-up phones. The event and its pages are made
+// once: an input that builds them afresh would spend its time on the pages, not on the requests.
 #include "FuzzSupport.h"
 #include "core/Event.h"
 #include "core/ParticipantTables.h"
+#include "live/HttpMessages.h"
 #include "live/LivePages.h"
 #include "live/LiveSite.h"
 #include "timing/Finishing.h"
@@ -26,18 +29,40 @@ core::Event smallEvent()
     return event;
 }
 
+// The connection's bytes cut into requests one after another, each within the limit.
+void frameAll(const QByteArray &bytes)
+{
+    constexpr qsizetype maxBytes = 1024;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const live::RequestFrame frame = live::frameRequest(QByteArrayView(bytes).sliced(at), maxBytes);
+        if (frame.status != live::RequestFrame::Status::Whole)
+            return;
+        if (frame.length <= 0 || frame.length > maxBytes || at + frame.length > bytes.size())
+            __builtin_trap();
+        at += frame.length;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    core::Event event = smallEvent();
-    live::LivePages pages(event);
-    live::LiveSite site(pages, "0123456789abcdef0123456789abcdef", [&event](const QString &) {
+    static const core::Event pristine = smallEvent();
+    static core::Event event = pristine;
+    static live::LivePages pages(event);
+    const QByteArray input = inputBytes(data, size);
+    frameAll(input);
+
+    // Each input starts from the same event and phones, so that it does what it did when it is run
+    // again; the tables the pages show keep their stamps, and the pages are not built again.
+    event = pristine;
+    live::LiveSite site(pages, "0123456789abcdef0123456789abcdef", [](const QString &) {
         timing::putTimeOnScratchPad(event, QStringLiteral("10:31:05"));
         return live::PadPress{QStringLiteral("10:31:05"), {}};
     });
     qint64 steadyMs = 0;
-    for (const QByteArray &request : inputBytes(data, size).split('\0')) {
+    for (const QByteArray &request : input.split('\0')) {
         const QList<QByteArray> parts = request.split('\n');
         live::Request asked{parts.value(0),
                             parts.value(1),
@@ -52,6 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (reply.status == 200 && asked.path != "/" && asked.path != "/out" && asked.path != "/results.xml" &&
             asked.path != "/pad")
             __builtin_trap(); // only the four addresses answer
+        if ((reply.status == 303) != !reply.location.isEmpty())
+            __builtin_trap(); // a redirect, and only a redirect, says where to
+        const QByteArray head = live::answerHead(reply, false);
+        if (head.count("\r\n\r\n") != 1 || !head.endsWith("\r\n\r\n"))
+            __builtin_trap(); // no answer's fields end it early, whatever was asked
     }
     return 0;
 }

@@ -43,7 +43,7 @@ bool isDigits(QByteArrayView text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-QByteArray reasonPhrase(int status)
+const char *reasonPhrase(int status)
 {
     switch (status) {
     case 200:
@@ -169,20 +169,23 @@ Reply framingRefusal(int status)
 
 QByteArray answerHead(const Reply &reply, bool closing)
 {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n" +
-                      "Content-Type: " + reply.contentType +
-                      "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
-                      "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
-                      // The pad's address carries its key: no page tells another site where it came from.
-                      "Referrer-Policy: no-referrer\r\n"
-                      "Content-Security-Policy: default-src 'none'; style-src 'unsafe-inline'; form-action 'self'\r\n";
+    // Written into one buffer: every answer has one, and hundreds of phones ask.
+    QByteArray head;
+    head.reserve(512 + reply.location.size());
+    head.append("HTTP/1.1 ").append(QByteArray::number(reply.status)).append(' ').append(reasonPhrase(reply.status));
+    head.append("\r\nContent-Type: ").append(reply.contentType);
+    head.append("\r\nContent-Length: ").append(QByteArray::number(reply.body.size()));
+    head.append("\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
+                // The pad's address carries its key: no page tells another site where it came from.
+                "Referrer-Policy: no-referrer\r\n"
+                "Content-Security-Policy: default-src 'none'; style-src 'unsafe-inline'; form-action 'self'\r\n");
     if (!reply.location.isEmpty())
-        head += "Location: " + reply.location + "\r\n";
+        head.append("Location: ").append(reply.location).append("\r\n");
     if (!reply.allow.isEmpty())
-        head += "Allow: " + reply.allow + "\r\n";
+        head.append("Allow: ").append(reply.allow).append("\r\n");
     if (closing)
-        head += "Connection: close\r\n";
-    return head + "\r\n";
+        head.append("Connection: close\r\n");
+    return head.append("\r\n");
 }
 
 } // namespace live

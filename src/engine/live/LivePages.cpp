@@ -230,6 +230,15 @@ void LivePages::keepFresh(qint64 steadyMs)
     }
 }
 
+QByteArray LivePages::refusal(const QString &title, const QString &text)
+{
+    const QString key = title + u'\n' + text;
+    auto it = m_refusals.find(key);
+    if (it == m_refusals.end())
+        it = m_refusals.insert(key, refusalPage(title, text).toUtf8());
+    return *it;
+}
+
 QByteArray LivePages::results(qint64 steadyMs)
 {
     return serve(Results, steadyMs);

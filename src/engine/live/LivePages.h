@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFuture>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
@@ -81,6 +82,10 @@ public:
     // Starts building, in the background, each page read in the last minute that is out of date.
     void keepFresh(qint64 steadyMs);
 
+    // The short page of a refusal (refusalPage), built once: a phone sending request after request
+    // past its rate costs no page each.
+    QByteArray refusal(const QString &title, const QString &text);
+
 private:
     enum Kind { Results, StillOut, ResultList, Kinds };
     using Build = std::function<QByteArray(const core::Event &snapshot)>;
@@ -105,6 +110,7 @@ private:
     QTimeZone m_zone;
     QDateTime m_lastChange;
     Page m_pages[Kinds];
+    QHash<QString, QByteArray> m_refusals; // by title and text
 };
 
 } // namespace live

@@ -20,18 +20,6 @@ Reply page(int status, const QString &html)
     return {status, HtmlType, html.toUtf8(), {}, {}};
 }
 
-Reply refusal(int status, const QString &title, const QString &text)
-{
-    return page(status, refusalPage(title, text));
-}
-
-Reply notAllowed(const QString &text, const QByteArray &allowed)
-{
-    Reply reply = refusal(405, QStringLiteral("Not allowed"), text);
-    reply.allow = allowed;
-    return reply;
-}
-
 // The value of the first item of a query with the name, as sent.
 QByteArray queryItem(const QByteArray &query, const QByteArray &name)
 {
@@ -69,6 +57,18 @@ bool isPadKey(const QByteArray &given, const QByteArray &key)
 LiveSite::LiveSite(LivePages &pages, QByteArray padKey, PressFinish pressFinish)
     : m_pages(pages), m_padKey(std::move(padKey)), m_pressFinish(std::move(pressFinish))
 {}
+
+Reply LiveSite::refusal(int status, const QString &title, const QString &text)
+{
+    return {status, HtmlType, m_pages.refusal(title, text), {}, {}};
+}
+
+Reply LiveSite::notAllowed(const QString &text, const QByteArray &allowed)
+{
+    Reply reply = refusal(405, QStringLiteral("Not allowed"), text);
+    reply.allow = allowed;
+    return reply;
+}
 
 LiveSite::Phone &LiveSite::phoneAt(const QString &address, qint64 steadyMs)
 {

@@ -87,6 +87,8 @@ private:
     Phone &phoneAt(const QString &address, qint64 steadyMs);
     Reply pad(const Request &request, Phone &phone);
     PadOutcome press(const Request &request, Phone &phone);
+    Reply refusal(int status, const QString &title, const QString &text);
+    Reply notAllowed(const QString &text, const QByteArray &allowed);
 
     LivePages &m_pages;
     QByteArray m_padKey;
