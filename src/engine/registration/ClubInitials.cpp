@@ -64,10 +64,13 @@ QString ClubInitials::of(const QString &club, const QStringList &clublist) const
     const QString bare = core::withoutTrailingBlanks(key);
     if (bare.isEmpty() || bare == QLatin1String("N/A"))
         return QStringLiteral("NON");
+    // The clubs this run knows are those clublist took from the configuration at start-up.
+    const int position = ClubIndex(clublist, key);
+    if (position < 1)
+        return {};
     if (const QString configured = configuredInitials(club, key); !configured.isEmpty())
         return configured;
-    const int position = ClubIndex(clublist, key);
-    if (position >= 1 && position <= clubsWithBuiltInInitials)
+    if (position <= clubsWithBuiltInInitials)
         return QLatin1String(builtInInitials[position - 1]);
     return {};
 }

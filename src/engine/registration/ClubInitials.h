@@ -25,8 +25,8 @@ public:
     // The clubs and their initials as the configuration file holds them now.
     explicit ClubInitials(const core::IniFile &configuration);
 
-    // The initials for a pre-entry's club cell: "NON" for no club, an empty text for a club the
-    // program does not know, whose cell keeps its text.
+    // The initials for a pre-entry's club cell: "NON" for no club, an empty text for a club not in
+    // clublist, whose cell keeps its text.
     QString of(const QString &club, const QStringList &clublist) const;
 
 private:
