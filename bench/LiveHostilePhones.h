@@ -41,8 +41,8 @@ inline std::unique_ptr<QTcpSocket> connectFrom(quint16 port, const QString &addr
 }
 
 // Opens the idle connections from 127.0.0.2 (each after one request when asked), then checks from
-// 127.0.0.250 every 5 s whether a fresh connection is answered. Prints the checks answered 200,
-// the checks made and the idle connections still open at the end.
+// 127.0.0.250 every 5 s whether a fresh connection is answered. Prints the checks answered 200
+// and the checks made.
 inline int lockOut(quint16 port, int seconds, bool oneRequestEach)
 {
     std::vector<std::unique_ptr<QTcpSocket>> idle;
@@ -80,10 +80,7 @@ inline int lockOut(quint16 port, int seconds, bool oneRequestEach)
     });
     QTimer::singleShot(seconds * 1000 + CheckEveryMs + 2000, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
-    const auto open = std::count_if(idle.begin(), idle.end(), [](const std::unique_ptr<QTcpSocket> &socket) {
-        return socket->state() == QAbstractSocket::ConnectedState;
-    });
-    std::printf("%d %d %lld\n", answered, checks, static_cast<long long>(open));
+    std::printf("%d %d\n", answered, checks);
     return 0;
 }
 

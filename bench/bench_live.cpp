@@ -99,7 +99,9 @@ private:
             if (received->size() < head + 4 + length)
                 return;
             m_latencies.push_back(double(timer->nsecsElapsed()) / 1e6);
-            (received->startsWith("HTTP/1.1 200") ? m_answered : m_refused) += 1;
+            // A press is answered with a redirect to the page of its outcome.
+            const bool answered = received->startsWith("HTTP/1.1 200") || received->startsWith("HTTP/1.1 303");
+            (answered ? m_answered : m_refused) += 1;
             socket->disconnect(this);
             socket->abort();
             socket->deleteLater();
@@ -306,24 +308,31 @@ int main(int argc, char *argv[])
     std::printf("|%s|-------:|----------:|-------:|-----------:|-------------:|\n", QByteArray(40, '-').constData());
     printFrames("without phones", quiet);
     printFrames("with the phones and officials", loaded);
-    std::printf("\nrequests sent %s, answered 200 %s, refused %s; answer ms: median %s, 95%% %s, slowest %s; times on "
+    std::printf("\nrequests sent %s, answered (200, or 303 to a press) %s, refused %s; answer ms: median %s, 95%% %s, "
+                "slowest %s; times on "
                 "the pad %d\n",
                 counts.value(0).constData(), counts.value(1).constData(), counts.value(2).constData(),
                 counts.value(3).constData(), counts.value(4).constData(), counts.value(5).constData(),
                 event.counters.FinRow);
-    std::printf("building a page once: results %.1f ms, result list %.1f ms, still out %.1f ms\n", resultsMs, listMs,
-                outMs);
+    std::printf("building a page once: results %.1f ms, result list %.1f ms, still out %.1f ms; the most waiting to go "
+                "out on one connection %.0f kB\n",
+                resultsMs, listMs, outMs, double(server.mostUnsentBytes()) / 1024);
 
     std::printf("\n%d connections from one address left open, another address checked every %d s for %d s\n\n",
                 hostile::IdleConnections, hostile::CheckEveryMs / 1000, lockOutSeconds);
-    std::printf("| %-44s | checks answered | idle connections kept |\n", "the idle connections");
+    std::printf("| %-44s | checks answered | most connections open |\n", "the idle connections");
     std::printf("|%s|----------------:|----------------------:|\n", QByteArray(46, '-').constData());
+    int mostOpen = 0;
+    QTimer countOpen;
+    QObject::connect(&countOpen, &QTimer::timeout, [&] { mostOpen = std::max(mostOpen, server.openConnections()); });
+    countOpen.start(100);
     for (const bool afterRequest : {false, true}) {
+        mostOpen = 0;
         const QList<QByteArray> checked = runPhones(
             QStringLiteral("--idle"), afterRequest ? QStringList{QStringLiteral("--after-request")} : QStringList{},
             server.port(), lockOutSeconds, event, view);
-        std::printf("| %-44s | %8s of %-4s | %21s |\n", afterRequest ? "each after one request" : "sending nothing",
-                    checked.value(0).constData(), checked.value(1).constData(), checked.value(2).constData());
+        std::printf("| %-44s | %8s of %-4s | %21d |\n", afterRequest ? "each after one request" : "sending nothing",
+                    checked.value(0).constData(), checked.value(1).constData(), mostOpen);
     }
 
     const Memory before = memoryNow();
