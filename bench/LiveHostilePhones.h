@@ -84,9 +84,9 @@ inline int lockOut(quint16 port, int seconds, bool oneRequestEach)
     return 0;
 }
 
-// Phones from 127.0.1.1 on that ask for the results page at the rate allowed and read nothing; a
-// connection the server closes is opened again. Prints the requests sent and the connections opened.
-inline int neverRead(quint16 port, int seconds)
+// Phones from 127.0.1.1 on that ask for a page at the rate allowed and read nothing; a connection
+// the server closes is opened again. Prints the requests sent and the connections opened.
+inline int neverRead(quint16 port, int seconds, const QByteArray &target)
 {
     std::vector<std::unique_ptr<QTcpSocket>> phones(NeverReading);
     int sent = 0;
@@ -101,7 +101,7 @@ inline int neverRead(quint16 port, int seconds)
                 ++opened;
             }
             if (socket->state() == QAbstractSocket::ConnectedState) {
-                socket->write(request("/"));
+                socket->write(request(target));
                 ++sent;
             }
         }

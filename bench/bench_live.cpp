@@ -8,7 +8,7 @@
 //   bench_live [load s] [lock-out s] [never-reading s]   the benchmark (default 60, 60, 100)
 //   bench_live --load PORT SECONDS                       the phones themselves, a separate process
 //   bench_live --idle PORT SECONDS [--after-request]     the idle connections and the checking phone
-//   bench_live --never-read PORT SECONDS                 the phones that never read
+//   bench_live --never-read PORT SECONDS TARGET          the phones that never read
 #include "BenchEvent.h"
 #include "BenchSupport.h"
 #include "LiveHostilePhones.h"
@@ -258,7 +258,7 @@ int main(int argc, char *argv[])
             return runLoad(port, phoneSeconds);
         if (kind == "--idle")
             return hostile::lockOut(port, phoneSeconds, argc > 4 && QByteArray(argv[4]) == "--after-request");
-        return hostile::neverRead(port, phoneSeconds);
+        return hostile::neverRead(port, phoneSeconds, argc > 4 ? QByteArray(argv[4]) : QByteArray("/"));
     }
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? QByteArray(argv[1]).toInt() : 60;
@@ -335,17 +335,25 @@ int main(int argc, char *argv[])
                     checked.value(0).constData(), checked.value(1).constData(), mostOpen);
     }
 
-    const Memory before = memoryNow();
-    const QList<QByteArray> neverRead =
-        runPhones(QStringLiteral("--never-read"), {}, server.port(), neverReadSeconds, event, view);
-    const Memory after = memoryNow();
-    std::printf("\n%d phones asking for the results page %d times a second and reading nothing, %d s: %s requests, %s "
-                "connections opened\n",
-                hostile::NeverReading, hostile::RequestsPerSecond, neverReadSeconds, neverRead.value(0).constData(),
-                neverRead.value(1).constData());
-    std::printf("memory %.1f MB before, %.1f MB after (%+.1f MB), most held %.1f MB; the most waiting on one "
-                "connection %.0f kB; results page %.0f kB\n",
-                before.now, after.now, after.now - before.now, after.most, double(server.mostUnsentBytes()) / 1024,
-                double(live::provisionalResultsPage(event, QDateTime()).toUtf8().size()) / 1024);
+    // The results page of this event is small: the network's buffers take in all its answers for
+    // the whole run. The still-out page fills them in seconds, and the program's own bound is
+    // reached.
+    std::printf("\n%d phones asking for a page %d times a second and reading nothing, %d s each\n\n",
+                hostile::NeverReading, hostile::RequestsPerSecond, neverReadSeconds);
+    std::printf("| page  | answer kB | requests | connections opened | MB before | MB after | added MB | most MB |\n");
+    std::printf("|-------|----------:|---------:|-------------------:|----------:|---------:|---------:|--------:|\n");
+    for (const char *target : {"/", "/out"}) {
+        const QByteArray page = QByteArray(target) == "/" ? live::provisionalResultsPage(event, QDateTime()).toUtf8()
+                                                          : live::stillOutPage(event).toUtf8();
+        const Memory before = memoryNow();
+        const QList<QByteArray> neverRead = runPhones(QStringLiteral("--never-read"), {QString::fromLatin1(target)},
+                                                      server.port(), neverReadSeconds, event, view);
+        const Memory after = memoryNow();
+        std::printf("| %-5s | %9.0f | %8s | %18s | %9.1f | %8.1f | %+8.1f | %7.1f |\n", target,
+                    double(page.size()) / 1024, neverRead.value(0).constData(), neverRead.value(1).constData(),
+                    before.now, after.now, after.now - before.now, after.most);
+    }
+    std::printf("\nthe most waiting to go out on one connection in the whole run: %.0f kB\n",
+                double(server.mostUnsentBytes()) / 1024);
     return 0;
 }

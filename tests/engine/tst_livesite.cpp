@@ -499,6 +499,14 @@ void TestLiveSite::requestsAreFramed_data()
     QTest::newRow("a folded field") << QByteArray("GET / HTTP/1.1\r\nX: a\r\n b\r\n\r\n") << int(S::Refused) << 0
                                     << true << false << false << 400;
     QTest::newRow("no version") << QByteArray("GET /\r\n\r\n") << int(S::Refused) << 0 << true << false << false << 400;
+    QTest::newRow("a tunnel") << QByteArray("CONNECT example.org:443 HTTP/1.1\r\n\r\n") << int(S::Refused) << 0 << true
+                              << false << false << 501;
+    QTest::newRow("an unknown method") << QByteArray("BREW / HTTP/1.1\r\n\r\n") << int(S::Refused) << 0 << true
+                                       << false << false << 501;
+    QTest::newRow("another protocol") << QByteArray("GET / HTTP/1.1\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n\r\n")
+                                      << int(S::Refused) << 0 << true << false << false << 501;
+    QTest::newRow("a control character in the target")
+        << QByteArray("GET /\x01 HTTP/1.1\r\n\r\n") << int(S::Refused) << 0 << true << false << false << 400;
     QTest::newRow("HTTP/2") << QByteArray("GET / HTTP/2.0\r\n\r\n") << int(S::Refused) << 0 << true << false << false
                             << 505;
 }

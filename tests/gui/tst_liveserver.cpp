@@ -336,6 +336,8 @@ void TestLiveServer::refusedRequests_data()
     QTest::newRow("the results posted to") << post("/") << 405;
     QTest::newRow("a request too large") << post("/pad", QByteArray(20000, 'x')) << 413;
     QTest::newRow("a head too large") << get("/", "GET", "X-Filler: " + QByteArray(20000, 'x') + "\r\n") << 431;
+    QTest::newRow("a tunnel") << QByteArray("CONNECT 127.0.0.1:22 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") << 501;
+    QTest::newRow("a web socket") << get("/", "GET", "Connection: Upgrade\r\nUpgrade: websocket\r\n") << 501;
     QTest::newRow("no request at all") << QByteArray("\x16\x03\x01 hello\r\n\r\n") << 400;
     QTest::newRow("a body in chunks") << QByteArray("POST /pad HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n")
                                       << 411;

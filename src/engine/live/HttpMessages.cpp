@@ -38,6 +38,20 @@ bool hasToken(QByteArrayView list, QByteArrayView token)
     return false;
 }
 
+// The methods a browser sends; any other is refused before Qt's parser sees it, which would
+// read CONNECT as a tunnel.
+bool isKnownMethod(const QByteArray &method)
+{
+    static const QByteArrayList known{"GET", "HEAD", "POST", "PUT", "DELETE", "OPTIONS", "PATCH"};
+    return known.contains(method);
+}
+
+// A request target of visible characters only, as sent on the wire (percent-encoded).
+bool isTarget(const QByteArray &target)
+{
+    return std::all_of(target.begin(), target.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
 bool isDigits(QByteArrayView text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -68,6 +82,8 @@ const char *reasonPhrase(int status)
         return "Too Many Requests";
     case 431:
         return "Request Header Fields Too Large";
+    case 501:
+        return "Not Implemented";
     case 505:
         return "HTTP Version Not Supported";
     default:
@@ -91,8 +107,10 @@ RequestFrame frameRequest(QByteArrayView received, qsizetype maxBytes)
         if (line.endsWith('\r'))
             line.chop(1);
     const QList<QByteArray> requestLine = lines.value(0).split(' ');
-    if (requestLine.size() != 3 || requestLine[0].isEmpty() || requestLine[1].isEmpty())
+    if (requestLine.size() != 3 || requestLine[1].isEmpty() || !isTarget(requestLine[1]))
         return refused(400);
+    if (!isKnownMethod(requestLine[0]))
+        return refused(501);
     const QByteArray &version = requestLine[2];
     if (!version.startsWith("HTTP/") || version.size() != 8 || version[6] != '.' || !isDigits(version.mid(5, 1)) ||
         !isDigits(version.mid(7, 1)))
@@ -124,6 +142,9 @@ RequestFrame frameRequest(QByteArrayView received, qsizetype maxBytes)
             bodyLength = value.toLongLong();
         } else if (name == "transfer-encoding") {
             return refused(411);
+        } else if (name == "upgrade") {
+            // Another protocol on this connection is nothing the server speaks.
+            return refused(501);
         } else if (name == "connection") {
             if (hasToken(value, "close"))
                 frame.keepAlive = false;
@@ -159,6 +180,8 @@ Reply framingRefusal(int status)
     case 417:
         return page(status, QStringLiteral("Expectation failed"),
                     QStringLiteral("Send the request without expectations."));
+    case 501:
+        return page(status, QStringLiteral("Not implemented"), QStringLiteral("Ask for a page with GET."));
     case 505:
         return page(status, QStringLiteral("HTTP version not supported"),
                     QStringLiteral("Send the request as HTTP/1.1."));

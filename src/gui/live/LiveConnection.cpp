@@ -64,7 +64,7 @@ LiveConnection::LiveConnection(QTcpSocket *network, const ConnectionLimits &limi
     network->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_sinceProgress.start();
     connect(network, &QTcpSocket::readyRead, this, &LiveConnection::readRequests);
-    connect(network, &QTcpSocket::bytesWritten, this, &LiveConnection::answered);
+    connect(network, &QTcpSocket::bytesWritten, this, &LiveConnection::sentSome);
     connect(network, &QTcpSocket::disconnected, this, &LiveConnection::gone);
 }
 
@@ -116,10 +116,13 @@ void LiveConnection::handle(const live::RequestFrame &frame)
     m_continued = false;
     m_current = frame;
     m_answered = false;
-    m_parser->offer(m_received.left(frame.length));
+    const QByteArray request = m_received.left(frame.length);
     m_received.remove(0, frame.length);
-    // Qt's server parses the request now and hands it to LiveServer::handleRequest, which answers.
-    emit m_parser->readyRead();
+    if (m_parser) {
+        m_parser->offer(request);
+        // Qt's server parses the request now and hands it to LiveServer::handleRequest, which answers.
+        emit m_parser->readyRead();
+    }
     if (!m_answered) {
         // Its parser refused what the framing let through: it reads nothing more of this connection.
         m_current.keepAlive = false;
@@ -164,7 +167,7 @@ void LiveConnection::passOn()
         m_network->disconnectFromHost();
 }
 
-void LiveConnection::answered(qint64)
+void LiveConnection::sentSome(qint64)
 {
     m_sinceProgress.restart();
     passOn();

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
+#include <QPointer>
 
 #include <deque>
 
@@ -58,12 +59,12 @@ private:
     void handle(const live::RequestFrame &frame);
     void send(const QByteArray &bytes);
     void passOn();
-    void answered(qint64 bytes);
+    void sentSome(qint64 bytes);
     void closeAfterAnswers();
     void gone();
 
     QTcpSocket *m_network;
-    ParserSocket *m_parser;
+    QPointer<ParserSocket> m_parser; // Qt's server deletes it when it takes a request for another protocol
     ConnectionLimits m_limits;
     QString m_phone;
     QByteArray m_received;
