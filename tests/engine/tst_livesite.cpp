@@ -498,12 +498,19 @@ void TestLiveSite::requestsAreFramed_data()
                                       << int(S::Refused) << 0 << true << false << false << 411;
     QTest::newRow("a folded field") << QByteArray("GET / HTTP/1.1\r\nX: a\r\n b\r\n\r\n") << int(S::Refused) << 0
                                     << true << false << false << 400;
+    QTest::newRow("a space in a field's name")
+        << QByteArray("GET / HTTP/1.1\r\nX Y: a\r\n\r\n") << int(S::Refused) << 0 << true << false << false << 400;
+    QTest::newRow("a control character in a value")
+        << QByteArray("GET / HTTP/1.1\r\nX: a\x01b\r\n\r\n") << int(S::Refused) << 0 << true << false << false << 400;
+    QTest::newRow("a tab in a value") << QByteArray("GET / HTTP/1.1\r\nX: a\tb\r\n\r\n") << int(S::Whole) << 26 << true
+                                      << false << false << 0;
     QTest::newRow("no version") << QByteArray("GET /\r\n\r\n") << int(S::Refused) << 0 << true << false << false << 400;
     QTest::newRow("a tunnel") << QByteArray("CONNECT example.org:443 HTTP/1.1\r\n\r\n") << int(S::Refused) << 0 << true
                               << false << false << 501;
-    QTest::newRow("an unknown method") << QByteArray("BREW / HTTP/1.1\r\n\r\n") << int(S::Refused) << 0 << true
-                                       << false << false << 501;
-    QTest::newRow("another protocol") << QByteArray("GET / HTTP/1.1\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n\r\n")
+    QTest::newRow("an unknown method") << QByteArray("BREW / HTTP/1.1\r\n\r\n") << int(S::Refused) << 0 << true << false
+                                       << false << 501;
+    QTest::newRow("another protocol") << QByteArray(
+                                             "GET / HTTP/1.1\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n\r\n")
                                       << int(S::Refused) << 0 << true << false << false << 501;
     QTest::newRow("a control character in the target")
         << QByteArray("GET /\x01 HTTP/1.1\r\n\r\n") << int(S::Refused) << 0 << true << false << false << 400;

@@ -52,6 +52,22 @@ bool isTarget(const QByteArray &target)
     return std::all_of(target.begin(), target.end(), [](char c) { return c > ' ' && c < 127; });
 }
 
+// A field's name is a token, and its value holds no control character but a tab, as RFC 9110
+// has them; Qt's parser refuses the others.
+bool isToken(const QByteArray &name)
+{
+    static const QByteArray marks = "!#$%&'*+-.^_`|~";
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || marks.contains(c);
+    });
+}
+
+bool isFieldValue(const QByteArray &value)
+{
+    return std::none_of(value.begin(), value.end(),
+                        [](char c) { return (c >= 0 && c < ' ' && c != '\t') || c == 127; });
+}
+
 bool isDigits(QByteArrayView text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -130,10 +146,12 @@ RequestFrame frameRequest(QByteArrayView received, qsizetype maxBytes)
             continue;
         const qsizetype colon = line.indexOf(':');
         // A field folded onto the next line, or no name at all, is no request a browser sends.
-        if (colon <= 0 || line[0] == ' ' || line[0] == '\t')
+        if (colon <= 0)
             return refused(400);
         const QByteArray name = line.left(colon).toLower();
         const QByteArray value = line.mid(colon + 1).trimmed();
+        if (!isToken(name) || !isFieldValue(value))
+            return refused(400);
         if (name == "content-length") {
             // Two lengths that differ would let the server and Qt's parser cut the stream apart
             // in different places.
