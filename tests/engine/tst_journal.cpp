@@ -92,6 +92,7 @@ private slots:
     void aFullDiskIsOutlivedInTheSameFile();
     void theDatabaseFileAloneHoldsEveryAction();
     void aLogOfAnotherJournalIsRefused();
+    void anInputIsKeptUntilItsCommandIsRecorded();
     void aRecoveredClockIgnoresAChangedTimeOfDay_data();
     void aRecoveredClockIgnoresAChangedTimeOfDay();
     void aJournalOfTheEarlierLayoutIsRead();
@@ -526,6 +527,51 @@ void TestJournal::theDatabaseFileAloneHoldsEveryAction()
     QCOMPARE(eventStateBytes(recovered), eventStateBytes(journaled.run));
 }
 
+// Inputs received are in the journal at once, in the file alone, and are read back until the
+// record of the command that applied them; one damaged on the disk is counted, not read.
+void TestJournal::anInputIsKeptUntilItsCommandIsRecorded()
+{
+    ProgramDir dir;
+    JournaledEvent journaled(dir);
+    journaled.runTo(20);
+    const auto inputsIn = [&dir](const QString &journal) {
+        const QString alone = dir.filePath(QStringLiteral("alone.qfj"));
+        QFile::remove(alone);
+        if (!QFile::copy(journal, alone))
+            return journal::JournalImage{};
+        return journal::readJournal(alone);
+    };
+    QString error;
+    const std::optional<qint64> first =
+        journaled.journal.receive({journal::InputKind::phoneFinish, "10:31:05", "192.168.43.20"}, error);
+    const std::optional<qint64> second =
+        journaled.journal.receive({journal::InputKind::phoneFinish, "10:31:09", "192.168.43.21"}, error);
+    QVERIFY2(first && second, qPrintable(error));
+    journal::JournalImage image = inputsIn(journaled.journal.path());
+    QCOMPARE(image.status, journal::JournalImage::Status::Complete);
+    QCOMPARE(image.inputs.size(), size_t(2));
+    QCOMPARE(image.inputs[0].time, QStringLiteral("10:31:05"));
+    QCOMPARE(image.inputs[1].source, QStringLiteral("192.168.43.21"));
+
+    journaled.script.next();
+    QVERIFY(
+        journaled.journal.record(journaled.event, journaled.screen, journaled.script.time().wall, error, {}, {*first}));
+    image = inputsIn(journaled.journal.path());
+    QCOMPARE(image.inputs.size(), size_t(1));
+    QCOMPARE(image.inputs[0].time, QStringLiteral("10:31:09"));
+
+    {
+        journal::SqliteDatabase db;
+        QVERIFY(db.open(journaled.journal.path(), journal::SqliteDatabase::Mode::ReadWriteCreate));
+        QVERIFY(db.run("UPDATE inbox SET time = '10:31:00' WHERE number = ?", {*second}));
+        QVERIFY(db.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    image = inputsIn(journaled.journal.path());
+    QCOMPARE(image.status, journal::JournalImage::Status::Complete);
+    QVERIFY(image.inputs.empty());
+    QCOMPARE(image.damagedInputs, 1);
+}
+
 // The log of another journal, copied in beside this one, brings actions of another run: the
 // journal is refused rather than read as a mixture.
 void TestJournal::aLogOfAnotherJournalIsRefused()
@@ -640,7 +686,7 @@ void TestJournal::aJournalOfANewerVersionIsLeftAlone()
         QVERIFY(newer.open(path, journal::SqliteDatabase::Mode::ReadWriteCreate));
         QVERIFY(newer.exec("CREATE TABLE journal(key TEXT PRIMARY KEY, value);"
                            "INSERT INTO journal VALUES('format', 'Quillfen event journal');"
-                           "INSERT INTO journal VALUES('version', 4);"));
+                           "INSERT INTO journal VALUES('version', 5);"));
     }
     const QByteArray bytes = readBytes(path);
     const QByteArray fresh = eventStateBytes(run);

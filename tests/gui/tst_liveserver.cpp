@@ -225,6 +225,7 @@ private slots:
     void refusedRequests();
     void theFinishButtonOverHttp();
     void aPressWhileTheOperatorIsAskedWaits();
+    void aPressAnsweredWhileTheOperatorIsAskedOutlivesAKill();
     void switchedOffNothingAnswers();
     void aTakenPortIsPassedOver();
     void idleConnectionsShutOutNoOtherPhone_data();
@@ -403,6 +404,38 @@ void TestLiveServer::aPressWhileTheOperatorIsAskedWaits()
     question.accept();
     QTRY_VERIFY(!live.pad().cell(0, 0).isEmpty());
     QVERIFY(outcome.body.contains("Recorded " + live.pad().cell(0, 0).toLatin1()));
+}
+
+// A press answered "Recorded" while a question keeps it off the pad is in the journal already: a
+// kill at that moment recovers it, and it goes on the pad at the time the phone was told.
+void TestLiveServer::aPressAnsweredWhileTheOperatorIsAskedOutlivesAKill()
+{
+    ProgramDir next;
+    QByteArray outcome;
+    {
+        LiveProgram live;
+        live.readAddresses();
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Go on?"),
+                             QMessageBox::Ok, live.window.get());
+        question.setModal(true);
+        question.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&question));
+        const Answer press = exchange(live.port, post(live.padTarget()));
+        QCOMPARE(press.status, 303);
+        outcome = exchange(live.port, get(fieldOf(press, "Location"))).body;
+        QVERIFY(outcome.contains("Recorded "));
+        QVERIFY(live.pad().cell(0, 0).isEmpty());
+        leaveJournalOfCrashIn(*live.window, next.path());
+        question.accept();
+    }
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'R');
+    const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
+    QVERIFY(prompter.allAnswered());
+    const QString padTime = window->event().FinTble.cell(0, 0);
+    QVERIFY(!padTime.isEmpty());
+    QVERIFY2(outcome.contains("Recorded " + padTime.toLatin1()), outcome.constData());
+    QCOMPARE(window->history()->last()->name, QStringLiteral("Finish Time to ScratchPad"));
 }
 
 void TestLiveServer::switchedOffNothingAnswers()

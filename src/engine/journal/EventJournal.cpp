@@ -30,8 +30,10 @@ const char *const schema =
     "CREATE TABLE IF NOT EXISTS fields(id INTEGER PRIMARY KEY CHECK (id = 1), data BLOB NOT NULL,"
     " checksum INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS history(line INTEGER PRIMARY KEY, data BLOB NOT NULL, checksum INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS inbox(number INTEGER PRIMARY KEY, kind TEXT NOT NULL, time TEXT NOT NULL,"
+    " source TEXT NOT NULL, applied INTEGER NOT NULL, checksum INTEGER NOT NULL);"
     "INSERT OR IGNORE INTO journal VALUES('format', 'Quillfen event journal');"
-    "INSERT OR IGNORE INTO journal VALUES('version', 3);"
+    "INSERT OR IGNORE INTO journal VALUES('version', 4);"
     "INSERT OR IGNORE INTO journal VALUES('ended', 0);";
 
 std::vector<quint64> layoutOf(const core::Grid &table)
@@ -253,11 +255,11 @@ bool EventJournal::follow(const QString &fnroot, QString &error)
 }
 
 bool EventJournal::record(const core::Event &event, const core::ScreenState &screen, const QDateTime &now,
-                          QString &error, const HistoryLines &history)
+                          QString &error, const HistoryLines &history, const std::vector<qint64> &appliedInputs)
 {
     if (!m_db.isOpen() && !setUp(event.fnroot, error))
         return false;
-    if (!write(event, screen, now, error, history))
+    if (!write(event, screen, now, error, history, appliedInputs))
         return false;
     return follow(event.fnroot, error);
 }
@@ -303,9 +305,12 @@ EventJournal::Changes EventJournal::changesIn(const core::Event &event) const
 // from none or fell to none, the same of the layouts' chunks, the tables written again, the
 // fields when they changed, and the action itself. False at the first statement that fails.
 bool EventJournal::writeRecords(const core::Event &event, const Changes &changes, const QByteArray &fields,
-                                bool fieldsChanged, const HistoryLines &history, const QDateTime &now)
+                                bool fieldsChanged, const HistoryLines &history,
+                                const std::vector<qint64> &appliedInputs, const QDateTime &now)
 {
     bool ok = true;
+    for (qint64 input : appliedInputs)
+        ok = ok && m_db.run("UPDATE inbox SET applied = 1 WHERE number = ?", {input});
     // A journal set up anew may hold an earlier state of this run: it is replaced whole.
     if (m_rewriteAll)
         ok = m_db.exec("DELETE FROM rows; DELETE FROM chunks; DELETE FROM tables; DELETE FROM history;");
@@ -358,14 +363,15 @@ void EventJournal::keepWritten(Changes &changes, const QByteArray &fields)
 }
 
 bool EventJournal::write(const core::Event &event, const core::ScreenState &screen, const QDateTime &now,
-                         QString &error, const HistoryLines &history)
+                         QString &error, const HistoryLines &history, const std::vector<qint64> &appliedInputs)
 {
     Changes changes = changesIn(event);
     const QByteArray fields = eventFieldsBytes(event, screen);
     const bool fieldsChanged = fields != m_fields;
-    if (fieldsChanged || changes.rewritesAny() || !history.empty()) {
+    if (fieldsChanged || changes.rewritesAny() || !history.empty() || !appliedInputs.empty()) {
         Transaction transaction(m_db);
-        if (!transaction.isOpen() || !writeRecords(event, changes, fields, fieldsChanged, history, now) ||
+        if (!transaction.isOpen() ||
+            !writeRecords(event, changes, fields, fieldsChanged, history, appliedInputs, now) ||
             !transaction.commit()) {
             error = JournalFiles::problem(m_folder, m_db);
             // A connection that failed half-way is set up again, in the same file, at the next record.
@@ -382,6 +388,34 @@ bool EventJournal::write(const core::Event &event, const core::ScreenState &scre
     for (TableChange &change : changes.tables)
         m_tables[size_t(change.slot)] = std::move(change.next);
     return true;
+}
+
+std::optional<qint64> EventJournal::receive(const Input &input, QString &error)
+{
+    if (!m_db.isOpen()) {
+        error = QStringLiteral("The journal is not set up");
+        return std::nullopt;
+    }
+    qint64 number = 0;
+    Transaction transaction(m_db);
+    const bool written = transaction.isOpen() &&
+                         m_db.query("SELECT coalesce(max(number), 0) + 1 FROM inbox", {},
+                                    [&number](const QVariantList &row) {
+                                        number = row.value(0).toLongLong();
+                                        return false;
+                                    }) &&
+                         m_db.run("INSERT INTO inbox VALUES(?, ?, ?, ?, 0, ?)",
+                                  {number, input.kind, input.time, input.source, recordChecksum(inputBytes(input))}) &&
+                         transaction.commit();
+    if (!written) {
+        error = JournalFiles::problem(m_folder, m_db);
+        // Set up again, in the same file, at the next record, as after a failed action.
+        transaction.rollBack();
+        m_db.close();
+        return std::nullopt;
+    }
+    m_db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    return number;
 }
 
 void EventJournal::end()

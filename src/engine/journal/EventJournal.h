@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Inbox.h"
 #include "JournalFiles.h"
 #include "LayoutChunks.h"
 #include "SqliteDatabase.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -43,9 +45,17 @@ public:
     // The lines of the event's history go into the same record, each by its place in the history
     // (a line already at that place is replaced): a recovery brings back the history with the
     // event, never one without the other.
+    //
+    // The inputs the action applied, by their numbers in the inbox, are marked applied in the same
+    // record.
     using HistoryLines = std::vector<std::pair<qint64, QByteArray>>;
     bool record(const core::Event &event, const core::ScreenState &screen, const QDateTime &now, QString &error,
-                const HistoryLines &history = {});
+                const HistoryLines &history = {}, const std::vector<qint64> &appliedInputs = {});
+
+    // Keeps an input in the journal's inbox, in a transaction of its own, the moment it arrives:
+    // its number in the inbox, or nothing, with the reason in error, when it could not be written
+    // (then the journal is set up again at the next record, as after a failed action).
+    std::optional<qint64> receive(const Input &input, QString &error);
     // The file may hold less of the history than was written (the journal was set up anew): the
     // next record should carry every line.
     bool needsWholeHistory() const { return m_rewriteAll || !m_db.isOpen(); }
@@ -95,10 +105,10 @@ private:
     bool setUp(const QString &fnroot, QString &error);
     bool follow(const QString &fnroot, QString &error);
     bool write(const core::Event &event, const core::ScreenState &screen, const QDateTime &now, QString &error,
-               const HistoryLines &history);
+               const HistoryLines &history, const std::vector<qint64> &appliedInputs);
     Changes changesIn(const core::Event &event) const;
     bool writeRecords(const core::Event &event, const Changes &changes, const QByteArray &fields, bool fieldsChanged,
-                      const HistoryLines &history, const QDateTime &now);
+                      const HistoryLines &history, const std::vector<qint64> &appliedInputs, const QDateTime &now);
     void keepWritten(Changes &changes, const QByteArray &fields);
 
     QString m_folder;

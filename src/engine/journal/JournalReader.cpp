@@ -18,8 +18,9 @@ namespace {
 
 // Version 1 kept no reading of the monotonic clock and no identity; it is read still, its race
 // clock taken up by the time of day. Versions 1 and 2 kept each table's layout whole, where
-// version 3 keeps it in chunks; they are read still.
-constexpr qint64 newestVersion = 3;
+// version 3 keeps it in chunks; they are read still. Version 4 added the inbox of inputs, which a
+// program that does not know it would pass over.
+constexpr qint64 newestVersion = 4;
 constexpr qint64 firstChunkedVersion = 3;
 
 JournalImage damaged(const QString &problem)
@@ -154,17 +155,40 @@ QString readFields(SqliteDatabase &db, JournalImage &image)
     return {};
 }
 
+// Whether the journal holds a table of that name: those added in later versions may be missing.
+bool holdsTable(SqliteDatabase &db, const char *name)
+{
+    bool held = false;
+    db.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {QString::fromLatin1(name)},
+             [&held](const QVariantList &) {
+                 held = true;
+                 return false;
+             });
+    return held;
+}
+
+// The inputs the journal received and no recorded command applied, in the order they came. One
+// whose checksum does not match is left out and counted.
+void readInbox(SqliteDatabase &db, JournalImage &image)
+{
+    if (!holdsTable(db, "inbox"))
+        return;
+    db.query("SELECT kind, time, source, checksum FROM inbox WHERE applied = 0 ORDER BY number", {},
+             [&image](const QVariantList &row) {
+                 Input input{row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
+                 if (checked(inputBytes(input), row.value(3)))
+                     image.inputs.push_back(std::move(input));
+                 else
+                     ++image.damagedInputs;
+                 return true;
+             });
+}
+
 // The history's lines in their order; none in a journal written before histories were kept. A line
 // that is damaged or missing ends what is kept of it, with the reason.
 void readHistory(SqliteDatabase &db, JournalImage &image)
 {
-    bool kept = false;
-    db.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'history'", {},
-             [&kept](const QVariantList &) {
-                 kept = true;
-                 return false;
-             });
-    if (!kept)
+    if (!holdsTable(db, "history"))
         return;
     bool sound = true;
     if (!db.query("SELECT line, data, checksum FROM history ORDER BY line", {}, [&](const QVariantList &row) {
@@ -298,6 +322,7 @@ JournalImage readJournal(const QString &path)
     if (problem = readTables(db, version, image); !problem.isEmpty())
         return damaged(problem);
     readHistory(db, image);
+    readInbox(db, image);
 
     // The fields are taken once on a scratch event, so that taking them for real cannot fail.
     core::Event scratchEvent;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Inbox.h"
 #include "core/Grid.h"
 #include "core/RaceClock.h"
 
@@ -50,6 +51,10 @@ struct JournalImage
     // same.
     std::vector<QByteArray> history;
     QString historyProblem;
+    // The inputs received and not yet applied by a recorded command, oldest first; those damaged
+    // on the disk are left out and counted.
+    std::vector<Input> inputs;
+    int damagedInputs = 0;
 };
 
 // Reads a journal without changing it. Every record is checked (SQLite's structure, the

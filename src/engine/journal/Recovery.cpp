@@ -78,7 +78,7 @@ void tellOfDoubtfulClock(const core::RaceClock::Resumption &resumption, core::Pr
 
 } // namespace
 
-bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime &now, KeptHistory *history)
+bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime &now, KeptBeside *kept)
 {
     for (const QString &path : JournalFiles::journalsIn(run.paths.backuppath)) {
         JournalImage image = readJournal(path);
@@ -116,8 +116,8 @@ bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime
             putAside(path, QStringLiteral("set aside"), prompter, now);
             return false;
         }
-        if (history)
-            *history = {std::move(image.history), image.historyProblem};
+        if (kept)
+            *kept = {std::move(image.history), image.historyProblem, std::move(image.inputs), image.damagedInputs};
         const core::RaceClock::Resumption resumption = takeJournalImage(run, std::move(image));
         putAside(path, QStringLiteral("recovered"), prompter, now);
         tellOfDoubtfulClock(resumption, prompter);

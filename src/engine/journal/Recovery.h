@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Inbox.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -19,14 +21,15 @@ namespace journal {
 // "Recover" (the event is taken up exactly as it stood after that action, the race clock running
 // on from its switch-on time) or "Start Afresh". Either way the old journal is put aside under a
 // dated name and kept. A journal that cannot be read is reported, put aside and changes nothing.
-// Returns true when the event was recovered, and gives the lines of its history, as the journal
-// kept them, to history.
-struct KeptHistory
+// Returns true when the event was recovered, and gives what the journal kept beside it to kept.
+struct KeptBeside
 {
-    std::vector<QByteArray> lines; // those read whole, up to the first that was not
-    QString problem;               // what was wrong with the line that was not; empty when none was
+    std::vector<QByteArray> historyLines; // those read whole, up to the first that was not
+    QString historyProblem;               // what was wrong with the line that was not; empty when none was
+    std::vector<Input> inputs;            // received and not yet applied, oldest first
+    int damagedInputs = 0;
 };
 bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime &now = QDateTime::currentDateTime(),
-                   KeptHistory *history = nullptr);
+                   KeptBeside *kept = nullptr);
 
 } // namespace journal

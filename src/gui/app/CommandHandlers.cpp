@@ -54,18 +54,18 @@ void TDezi5Frm::createCommandBar()
 
 // A recovered history is kept as far as it reads whole. Where part of it was lost, the tables
 // hold changes its records do not tell, so Undo reaches only what is done from now.
-void TDezi5Frm::startHistory(const journal::KeptHistory &recovered)
+void TDezi5Frm::startHistory(const journal::KeptBeside &recovered)
 {
     m_history = std::make_unique<command::History>(m_run);
     std::vector<command::Record> records;
-    for (const QByteArray &line : recovered.lines) {
+    for (const QByteArray &line : recovered.historyLines) {
         std::optional<command::Record> record = command::recordFromBytes(line);
         if (!record)
             break;
         records.push_back(std::move(*record));
     }
-    QString problem = recovered.problem;
-    if (problem.isEmpty() && records.size() != recovered.lines.size())
+    QString problem = recovered.historyProblem;
+    if (problem.isEmpty() && records.size() != recovered.historyLines.size())
         problem = QStringLiteral("The event history cannot be read to its end");
     const bool kept = !records.empty();
     QString outcome = QStringLiteral("its history keeps what was read before that");

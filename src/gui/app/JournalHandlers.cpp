@@ -68,9 +68,12 @@ void TDezi5Frm::recordInJournal()
     QString error;
     const journal::EventJournal::HistoryLines lines =
         m_history ? m_history->unwrittenRecords(m_journal->needsWholeHistory()) : journal::EventJournal::HistoryLines();
-    const bool recorded = m_journal->record(m_run.event, m_run.screen, QDateTime::currentDateTime(), error, lines);
+    const bool recorded =
+        m_journal->record(m_run.event, m_run.screen, QDateTime::currentDateTime(), error, lines, m_appliedInputs);
     if (recorded && m_history)
         m_history->markWritten();
+    if (recorded)
+        m_appliedInputs.clear();
     // The operator hears once that the event is unprotected, and once that it is protected again.
     if (recorded != m_journalFailing) {
         m_recording = false;

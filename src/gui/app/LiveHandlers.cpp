@@ -1,4 +1,7 @@
 #include "TDezi5Frm.h"
+#include "core/Prompter.h"
+#include "journal/EventJournal.h"
+#include "journal/Recovery.h"
 #include "live/LivePanel.h"
 #include "timing/Finishing.h"
 #include "ui/GridView.h"
@@ -37,9 +40,40 @@ live::PadPress TDezi5Frm::finishFromPhone(const QString &phone)
     const std::optional<QString> time = m_run.event.clock.ReadClockTime();
     if (!time)
         return {std::nullopt, QStringLiteral("the race clock has run for 24 hours or more")};
-    m_phoneFinishes.push_back({*time, phone});
+    // The phone hears "Recorded" only once the press is in the journal: a kill a moment later,
+    // even while a question keeps it off the pad, recovers it.
+    QString error;
+    if (!keepPhoneFinish({journal::InputKind::phoneFinish, *time, phone}, error))
+        return {std::nullopt, QStringLiteral("the laptop cannot keep it safe (%1)").arg(error)};
     putPhoneFinishesOnPad();
     return {time, {}};
+}
+
+bool TDezi5Frm::keepPhoneFinish(const journal::Input &press, QString &error)
+{
+    const std::optional<qint64> entry = m_journal ? m_journal->receive(press, error) : std::nullopt;
+    if (!entry)
+        return false;
+    m_phoneFinishes.push_back({press.time, press.source, *entry});
+    return true;
+}
+
+void TDezi5Frm::applyRecoveredInputs(const journal::KeptBeside &recovered)
+{
+    QStringList lost;
+    for (const journal::Input &input : recovered.inputs) {
+        QString error;
+        if (input.kind != journal::InputKind::phoneFinish || !keepPhoneFinish(input, error))
+            lost << input.time + QStringLiteral(" from a phone at ") + input.source;
+    }
+    if (recovered.damagedInputs > 0)
+        lost << QStringLiteral("%1 damaged in the journal").arg(recovered.damagedInputs);
+    if (!lost.isEmpty())
+        m_prompter->msgDialog(QStringLiteral("Recover Event"), QStringLiteral("!"),
+                              QStringLiteral("Finish times pressed on phones could not be put on the scratch pad:;") +
+                                  lost.join(u';') + QStringLiteral(";Put them on the pad by hand"),
+                              QStringLiteral("OK"));
+    putPhoneFinishesOnPad();
 }
 
 void TDezi5Frm::putPhoneFinishesOnPad()
@@ -53,6 +87,7 @@ void TDezi5Frm::putPhoneFinishesOnPad()
     for (const PhoneFinish &finish : finishes)
         runCommand(QStringLiteral("Finish Time to ScratchPad"), [&]() -> CommandText {
             timing::putTimeOnScratchPad(m_run.event, finish.time);
+            m_appliedInputs.push_back(finish.inboxEntry);
             if (m_scratchPad)
                 m_scratchPad->refresh();
             return {{}, finish.time + QStringLiteral(" from a phone at ") + finish.phone};

@@ -72,12 +72,13 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     m_splash->setVersion(QStringLiteral(QUILLFEN_VERSION));
     m_run.event.VerOK = false;
 
-    journal::KeptHistory history;
-    const bool recovered = journal::offerRecovery(m_run, *m_prompter, QDateTime::currentDateTime(), &history);
+    journal::KeptBeside kept;
+    const bool recovered = journal::offerRecovery(m_run, *m_prompter, QDateTime::currentDateTime(), &kept);
     if (recovered)
         showRecovered();
-    startHistory(history);
+    startHistory(kept);
     startJournal(recovered);
+    applyRecoveredInputs(kept);
 }
 
 QSize TDezi5Frm::firstSize() const

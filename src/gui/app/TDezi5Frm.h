@@ -21,7 +21,8 @@ class Prompter;
 }
 namespace journal {
 class EventJournal;
-struct KeptHistory;
+struct Input;
+struct KeptBeside;
 } // namespace journal
 namespace timing {
 class ToneOutput;
@@ -197,17 +198,21 @@ private:
     void recordTypedCell(const GridView *view, int column, int row);
     void createCommandBar();
     // The history of the run, from the lines a recovered journal kept.
-    void startHistory(const journal::KeptHistory &recovered);
+    void startHistory(const journal::KeptBeside &recovered);
     void showLastCommand();
     void stepThroughHistory(command::Record::Kind kind);
 
     // Live results: the pages follow each change; a press of the officials' finish button reads
-    // the race clock when it arrives and puts the time on the scratch pad as its own command, at
-    // once, or once the command or question under way has ended.
+    // the race clock when it arrives, is kept in the journal's inbox before the phone hears of it,
+    // and puts the time on the scratch pad as its own command, at once, or once the command or
+    // question under way has ended. Presses a recovered journal had not applied yet are applied
+    // after the recovery.
     void createLivePanel(QWidget *details);
     void tellPhonesOfChange();
     live::PadPress finishFromPhone(const QString &phone);
+    bool keepPhoneFinish(const journal::Input &press, QString &error);
     void putPhoneFinishesOnPad();
+    void applyRecoveredInputs(const journal::KeptBeside &recovered);
 
     // Shows the data as the operations left it.
     void showDetails();
@@ -275,8 +280,10 @@ private:
     {
         QString time;
         QString phone;
+        qint64 inboxEntry = 0; // its number in the journal's inbox
     };
     LivePanel *m_livePanel = nullptr;
     std::vector<PhoneFinish> m_phoneFinishes; // times read, waiting for the operator's command to end
+    std::vector<qint64> m_appliedInputs;      // inbox entries applied since the journal last recorded
     QTimer *m_phoneFinishWait = nullptr;
 };
