@@ -2,11 +2,11 @@
 
 // The timing commands the benchmarks put an event through, each on the middle of its table.
 
-#include "core/Prompter.h"
-#include "core/RunData.h"
-#include "timing/Finishing.h"
-#include "timing/StartSignal.h"
-#include "timing/Starting.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/RunData.h"
+#include "engine/timing/Finishing.h"
+#include "engine/timing/StartSignal.h"
+#include "engine/timing/Starting.h"
 
 #include <functional>
 #include <utility>

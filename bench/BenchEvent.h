@@ -2,8 +2,8 @@
 
 // The event the timing benchmarks work on.
 
-#include "core/Event.h"
-#include "core/ParticipantTables.h"
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
 
 inline void addTenCourses(core::Event &event)
 {

@@ -3,8 +3,8 @@
 // An event of confirmed finishers on 10 courses, as Produce Results finds it, for the benchmarks
 // of the results and of the whole program's memory.
 
-#include "core/Event.h"
-#include "core/ParticipantTables.h"
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 // What the benchmarks share: the median of repeated runs, the table they print, and a Prompter
 // that answers every question at once.
 
-#include "core/Prompter.h"
+#include "engine/core/Prompter.h"
 
 #include <QElapsedTimer>
 

@@ -2,12 +2,12 @@
 // same bytes raw in the same run; prints the median of repeated runs of each and their ratio.
 
 #include "BenchSupport.h"
-#include "app/RestoreQuestions.h"
-#include "backup/BackupSets.h"
-#include "core/ParticipantTables.h"
-#include "core/Prompter.h"
-#include "core/RunData.h"
-#include "event/EventSetup.h"
+#include "engine/backup/BackupSets.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/RunData.h"
+#include "engine/event/EventSetup.h"
+#include "gui/app/RestoreQuestions.h"
 
 #include <QCoreApplication>
 #include <QDir>

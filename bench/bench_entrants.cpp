@@ -3,9 +3,9 @@
 // a table already holding 100, 1,000 and 10,000 participants. Median of repeated runs.
 
 #include "BenchSupport.h"
-#include "core/ParticipantTables.h"
-#include "core/ScreenState.h"
-#include "registration/EntryForm.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/ScreenState.h"
+#include "engine/registration/EntryForm.h"
 
 #include <QCoreApplication>
 

@@ -2,9 +2,9 @@
 // over it; prints the median of repeated runs of each.
 
 #include "BenchSupport.h"
-#include "core/ParticipantTables.h"
-#include "ui/GridModel.h"
-#include "ui/GridView.h"
+#include "engine/core/ParticipantTables.h"
+#include "gui/ui/GridModel.h"
+#include "gui/ui/GridView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,11 +4,11 @@
 #include "BenchCommands.h"
 #include "BenchEvent.h"
 #include "BenchSupport.h"
-#include "app/EventHistoryWindow.h"
-#include "command/History.h"
-#include "core/ParticipantTables.h"
-#include "core/RunData.h"
-#include "timing/StartSignal.h"
+#include "engine/command/History.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/RunData.h"
+#include "engine/timing/StartSignal.h"
+#include "gui/app/EventHistoryWindow.h"
 
 #include <QApplication>
 #include <QEvent>

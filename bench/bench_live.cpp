@@ -12,10 +12,10 @@
 #include "BenchEvent.h"
 #include "BenchSupport.h"
 #include "LiveHostilePhones.h"
-#include "core/ScreenState.h"
-#include "live/LiveServer.h"
-#include "timing/Finishing.h"
-#include "ui/GridView.h"
+#include "engine/core/ScreenState.h"
+#include "engine/timing/Finishing.h"
+#include "gui/live/LiveServer.h"
+#include "gui/ui/GridView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // it as the Add Entrant dialog does while the operator types; prints the median of repeated runs.
 
 #include "BenchSupport.h"
-#include "core/Prompter.h"
-#include "registration/MemberList.h"
+#include "engine/core/Prompter.h"
+#include "engine/registration/MemberList.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,9 +3,9 @@
 // process's peak resident set size.
 
 #include "BenchSupport.h"
-#include "core/Event.h"
-#include "core/ParticipantTables.h"
-#include "registration/MemberList.h"
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/registration/MemberList.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,12 +3,12 @@
 // the file.
 
 #include "BenchSupport.h"
-#include "core/ParticipantTables.h"
-#include "core/Prompter.h"
-#include "core/RunPaths.h"
-#include "core/ScreenState.h"
-#include "registration/DelimitedText.h"
-#include "registration/PreEntries.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/RunPaths.h"
+#include "engine/core/ScreenState.h"
+#include "engine/registration/DelimitedText.h"
+#include "engine/registration/PreEntries.h"
 
 #include <QCoreApplication>
 #include <QDir>

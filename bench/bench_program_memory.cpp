@@ -5,12 +5,12 @@
 
 #include "BenchFinishers.h"
 #include "BenchSupport.h"
-#include "app/CreateProgram.h"
-#include "app/TDezi5Frm.h"
-#include "backup/BackupSets.h"
-#include "backup/SetFiles.h"
-#include "core/RunPaths.h"
-#include "results/TResv5Frm.h"
+#include "engine/backup/BackupSets.h"
+#include "engine/backup/SetFiles.h"
+#include "engine/core/RunPaths.h"
+#include "gui/app/CreateProgram.h"
+#include "gui/app/TDezi5Frm.h"
+#include "gui/results/TResv5Frm.h"
 
 #include <QApplication>
 #include <QDir>

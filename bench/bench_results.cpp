@@ -3,14 +3,14 @@
 
 #include "BenchFinishers.h"
 #include "BenchSupport.h"
-#include "core/Event.h"
-#include "core/ParticipantTables.h"
-#include "core/Prompter.h"
-#include "results/Compilation.h"
-#include "results/EventorXml.h"
-#include "results/ResultsState.h"
-#include "results/SiResults.h"
-#include "results/TextReport.h"
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
+#include "engine/results/Compilation.h"
+#include "engine/results/EventorXml.h"
+#include "engine/results/ResultsState.h"
+#include "engine/results/SiResults.h"
+#include "engine/results/TextReport.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

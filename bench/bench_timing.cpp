@@ -3,12 +3,12 @@
 
 #include "BenchEvent.h"
 #include "BenchSupport.h"
-#include "core/ParticipantTables.h"
-#include "core/Prompter.h"
-#include "core/ScreenState.h"
-#include "timing/Finishing.h"
-#include "timing/StartSignal.h"
-#include "timing/Starting.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/ScreenState.h"
+#include "engine/timing/Finishing.h"
+#include "engine/timing/StartSignal.h"
+#include "engine/timing/Starting.h"
 
 #include <QCoreApplication>
 

@@ -8,8 +8,8 @@
 //   bench_tone <way>        one way, printing "<first ms> <median ms> <slowest ms>"
 
 #include "PrivateSoundServer.h"
-#include "ui/PulseToneStream.h"
-#include "ui/TonePlayer.h"
+#include "gui/ui/PulseToneStream.h"
+#include "gui/ui/TonePlayer.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,8 +3,8 @@
 // has been painted for the first time. Not a benchmark on its own.
 
 #include "EndAfterFirstPaint.h"
-#include "app/CreateProgram.h"
-#include "app/TDezi5Frm.h"
+#include "gui/app/CreateProgram.h"
+#include "gui/app/TDezi5Frm.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 // What the fuzz targets share: the input as bytes and as text, and a Prompter that answers
 // every question at once, so that a reader runs to its end whatever it meets.
 
-#include "core/Prompter.h"
+#include "engine/core/Prompter.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 // The configuration file as anyone may have edited it: read every kind of section, pair the clubs
 // with their initials and find each club's, then rewrite two sections.
 #include "FuzzSupport.h"
-#include "core/IniFile.h"
-#include "registration/ClubInitials.h"
+#include "engine/core/IniFile.h"
+#include "engine/registration/ClubInitials.h"
 
 #include <QFile>
 #include <QTemporaryDir>

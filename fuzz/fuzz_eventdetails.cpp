@@ -1,6 +1,6 @@
 // An event-details file, damaged or made up.
 #include "FuzzSupport.h"
-#include "backup/EventDetailsFile.h"
+#include "engine/backup/EventDetailsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

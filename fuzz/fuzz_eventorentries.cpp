@@ -1,6 +1,6 @@
 // An entry list of any shape, as Eventor or anything else may write it.
 #include "FuzzSupport.h"
-#include "registration/EventorEntries.h"
+#include "engine/registration/EventorEntries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

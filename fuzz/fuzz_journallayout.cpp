@@ -3,7 +3,7 @@
 // whether the list is cut inside its last key (its top bit); a byte for each key follows, then the
 // chunks, each a key byte, a length byte and that many bytes of stamps.
 #include "FuzzSupport.h"
-#include "journal/LayoutChunks.h"
+#include "engine/journal/LayoutChunks.h"
 
 #include <QtEndian>
 

@@ -3,12 +3,12 @@
 // and the body of several requests, all from made-up phones. The event and its pages are made
 // once: an input that builds them afresh would spend its time on the pages, not on the requests.
 #include "FuzzSupport.h"
-#include "core/Event.h"
-#include "core/ParticipantTables.h"
-#include "live/HttpMessages.h"
-#include "live/LivePages.h"
-#include "live/LiveSite.h"
-#include "timing/Finishing.h"
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/live/HttpMessages.h"
+#include "engine/live/LivePages.h"
+#include "engine/live/LiveSite.h"
+#include "engine/timing/Finishing.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The member name list as found beside the program: loaded, every entry split, a new identity
 // added and the list written back.
 #include "FuzzSupport.h"
-#include "registration/MemberList.h"
+#include "engine/registration/MemberList.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // A pre-entry file of any shape.
 #include "FuzzSupport.h"
-#include "registration/DelimitedText.h"
+#include "engine/registration/DelimitedText.h"
 
 #include <QBuffer>
 

@@ -1,6 +1,6 @@
 // A backup table file, damaged or made up: read as each of the tables a set holds.
 #include "FuzzSupport.h"
-#include "backup/TableFile.h"
+#include "engine/backup/TableFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,8 +1,8 @@
 // What the operator types where a time or a number belongs.
 #include "FuzzSupport.h"
-#include "core/TextHelpers.h"
-#include "core/TimeTexts.h"
-#include "tools/OTimeCalc.h"
+#include "engine/core/TextHelpers.h"
+#include "engine/core/TimeTexts.h"
+#include "engine/tools/OTimeCalc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,6 +1,6 @@
-#include "app/CreateProgram.h"
-#include "app/TDezi5Frm.h"
-#include "event/ProgramDirectory.h"
+#include "engine/event/ProgramDirectory.h"
+#include "gui/app/CreateProgram.h"
+#include "gui/app/TDezi5Frm.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,10 +4,10 @@
 
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
-#include "backup/BackupSets.h"
-#include "core/ParticipantTables.h"
-#include "core/RunData.h"
-#include "event/EventSetup.h"
+#include "engine/backup/BackupSets.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/RunData.h"
+#include "engine/event/EventSetup.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,9 +6,9 @@
 #include "EventState.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
-#include "app/RestoreQuestions.h"
-#include "backup/BackupSets.h"
-#include "core/RunData.h"
+#include "engine/backup/BackupSets.h"
+#include "engine/core/RunData.h"
+#include "gui/app/RestoreQuestions.h"
 
 #include <QDir>
 #include <QProcess>

@@ -4,12 +4,12 @@
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
 #include "TableDescription.h"
-#include "backup/BackupSets.h"
-#include "backup/EventDetailsFile.h"
-#include "backup/TableFile.h"
-#include "core/ParticipantTables.h"
-#include "core/RunData.h"
-#include "event/EventSetup.h"
+#include "engine/backup/BackupSets.h"
+#include "engine/backup/EventDetailsFile.h"
+#include "engine/backup/TableFile.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/RunData.h"
+#include "engine/event/EventSetup.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

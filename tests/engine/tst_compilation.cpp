@@ -1,13 +1,13 @@
 #include "FileBytes.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
-#include "core/Event.h"
-#include "core/ParticipantTables.h"
-#include "core/RunPaths.h"
-#include "results/Compilation.h"
-#include "results/ResultCommands.h"
-#include "results/SiResults.h"
-#include "results/TextReport.h"
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/RunPaths.h"
+#include "engine/results/Compilation.h"
+#include "engine/results/ResultCommands.h"
+#include "engine/results/SiResults.h"
+#include "engine/results/TextReport.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #include "FakeTime.h"
 #include "ScriptedPrompter.h"
-#include "core/Event.h"
-#include "core/ParticipantTables.h"
-#include "core/RaceClock.h"
-#include "timing/Corrections.h"
-#include "timing/ScratchPad.h"
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/RaceClock.h"
+#include "engine/timing/Corrections.h"
+#include "engine/timing/ScratchPad.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
-#include "core/ParticipantTables.h"
-#include "core/ScreenState.h"
-#include "registration/EntryForm.h"
-#include "registration/MemberList.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/ScreenState.h"
+#include "engine/registration/EntryForm.h"
+#include "engine/registration/MemberList.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "core/ParticipantTables.h"
-#include "core/ScreenState.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/ScreenState.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 #include "FileBytes.h"
 #include "IofSchema.h"
 #include "ScriptedPrompter.h"
-#include "results/Compilation.h"
-#include "results/EventorXml.h"
-#include "results/ResultCommands.h"
-#include "results/ResultFiles.h"
-#include "results/ResultTexts.h"
+#include "engine/results/Compilation.h"
+#include "engine/results/EventorXml.h"
+#include "engine/results/ResultCommands.h"
+#include "engine/results/ResultFiles.h"
+#include "engine/results/ResultTexts.h"
 
 #include <QBuffer>
 #include <QDir>

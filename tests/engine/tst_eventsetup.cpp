@@ -1,13 +1,13 @@
 #include "FolderClosedToNewFiles.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
-#include "core/IniFile.h"
-#include "core/ParticipantTables.h"
-#include "core/RunData.h"
-#include "event/EventSetup.h"
-#include "event/Quit.h"
-#include "event/Startup.h"
-#include "timing/TimerSwitch.h"
+#include "engine/core/IniFile.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/RunData.h"
+#include "engine/event/EventSetup.h"
+#include "engine/event/Quit.h"
+#include "engine/event/Startup.h"
+#include "engine/timing/TimerSwitch.h"
 
 #include <QDir>
 #include <QFile>

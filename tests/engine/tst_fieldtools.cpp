@@ -1,10 +1,10 @@
 #include "FakeTime.h"
 #include "ScriptedPrompter.h"
-#include "core/Event.h"
-#include "core/ParticipantTables.h"
-#include "tools/OTimeCalc.h"
-#include "tools/Speeds.h"
-#include "tools/StillOut.h"
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/tools/OTimeCalc.h"
+#include "engine/tools/Speeds.h"
+#include "engine/tools/StillOut.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "core/Grid.h"
-#include "core/ParticipantTables.h"
+#include "engine/core/Grid.h"
+#include "engine/core/ParticipantTables.h"
 
 #include <QDataStream>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "ScriptedPrompter.h"
-#include "core/ParticipantTables.h"
-#include "core/ScreenState.h"
-#include "registration/Groups.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/ScreenState.h"
+#include "engine/registration/Groups.h"
 
 #include <QTest>
 

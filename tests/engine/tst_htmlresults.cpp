@@ -2,11 +2,11 @@
 #include "FailingDevices.h"
 #include "FileBytes.h"
 #include "ScriptedPrompter.h"
-#include "core/Event.h"
-#include "results/Compilation.h"
-#include "results/HtmlResults.h"
-#include "results/ResultCommands.h"
-#include "results/ResultFiles.h"
+#include "engine/core/Event.h"
+#include "engine/results/Compilation.h"
+#include "engine/results/HtmlResults.h"
+#include "engine/results/ResultCommands.h"
+#include "engine/results/ResultFiles.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "FileBytes.h"
-#include "core/IniFile.h"
+#include "engine/core/IniFile.h"
 
 #include <QDir>
 #include <QFile>

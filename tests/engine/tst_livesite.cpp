@@ -1,10 +1,10 @@
 #include "IofSchema.h"
 #include "RaceOnTheClock.h"
-#include "live/HttpMessages.h"
-#include "live/LivePages.h"
-#include "live/LiveSite.h"
-#include "timing/Finishing.h"
-#include "timing/Starting.h"
+#include "engine/live/HttpMessages.h"
+#include "engine/live/LivePages.h"
+#include "engine/live/LiveSite.h"
+#include "engine/timing/Finishing.h"
+#include "engine/timing/Starting.h"
 
 #include <QFile>
 #include <QRegularExpression>

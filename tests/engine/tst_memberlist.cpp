@@ -1,6 +1,6 @@
 #include "FileBytes.h"
 #include "ScriptedPrompter.h"
-#include "registration/MemberList.h"
+#include "engine/registration/MemberList.h"
 
 #include <QDir>
 #include <QFile>

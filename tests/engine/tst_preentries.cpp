@@ -1,14 +1,14 @@
 #include "FailingDevices.h"
 #include "FileBytes.h"
 #include "ScriptedPrompter.h"
-#include "core/ParticipantTables.h"
-#include "core/RunData.h"
-#include "event/EventSetup.h"
-#include "event/Startup.h"
-#include "registration/ClubInitials.h"
-#include "registration/DelimitedText.h"
-#include "registration/EventorEntries.h"
-#include "registration/PreEntries.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/RunData.h"
+#include "engine/event/EventSetup.h"
+#include "engine/event/Startup.h"
+#include "engine/registration/ClubInitials.h"
+#include "engine/registration/DelimitedText.h"
+#include "engine/registration/EventorEntries.h"
+#include "engine/registration/PreEntries.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "FileBytes.h"
 #include "FolderClosedToNewFiles.h"
-#include "event/ProgramDirectory.h"
+#include "engine/event/ProgramDirectory.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "FakeTime.h"
-#include "core/RaceClock.h"
-#include "core/TimeTexts.h"
+#include "engine/core/RaceClock.h"
+#include "engine/core/TimeTexts.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
 #include "FileBytes.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
-#include "backup/BackupSets.h"
-#include "backup/SetRestore.h"
-#include "core/ParticipantTables.h"
-#include "core/RunData.h"
-#include "journal/EventFields.h"
-#include "journal/EventJournal.h"
-#include "journal/JournalReader.h"
+#include "engine/backup/BackupSets.h"
+#include "engine/backup/SetRestore.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/RunData.h"
+#include "engine/journal/EventFields.h"
+#include "engine/journal/EventJournal.h"
+#include "engine/journal/JournalReader.h"
 
 #include <QDataStream>
 #include <QDir>

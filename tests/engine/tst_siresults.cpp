@@ -1,9 +1,9 @@
 #include "FileBytes.h"
 #include "ScriptedPrompter.h"
-#include "results/Compilation.h"
-#include "results/ResultCommands.h"
-#include "results/ResultFiles.h"
-#include "results/SiResults.h"
+#include "engine/results/Compilation.h"
+#include "engine/results/ResultCommands.h"
+#include "engine/results/ResultFiles.h"
+#include "engine/results/SiResults.h"
 
 #include <QBuffer>
 #include <QDir>

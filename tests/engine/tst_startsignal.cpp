@@ -1,4 +1,4 @@
-#include "timing/StartSignal.h"
+#include "engine/timing/StartSignal.h"
 
 #include <QTest>
 

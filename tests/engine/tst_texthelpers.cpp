@@ -1,4 +1,4 @@
-#include "core/TextHelpers.h"
+#include "engine/core/TextHelpers.h"
 
 #include <QTest>
 

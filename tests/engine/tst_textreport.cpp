@@ -1,12 +1,12 @@
 #include "CompiledRows.h"
 #include "FileBytes.h"
 #include "ScriptedPrompter.h"
-#include "core/Event.h"
-#include "results/Compilation.h"
-#include "results/ResultCommands.h"
-#include "results/ResultFiles.h"
-#include "results/ResultTexts.h"
-#include "results/TextReport.h"
+#include "engine/core/Event.h"
+#include "engine/results/Compilation.h"
+#include "engine/results/ResultCommands.h"
+#include "engine/results/ResultFiles.h"
+#include "engine/results/ResultTexts.h"
+#include "engine/results/TextReport.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "core/Grid.h"
-#include "core/ParticipantTables.h"
-#include "core/TimeTexts.h"
+#include "engine/core/Grid.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/TimeTexts.h"
 
 #include <QTest>
 

@@ -2,14 +2,14 @@
 #include "ModalAnswers.h"
 #include "PointerClicks.h"
 #include "ProgramDir.h"
-#include "app/CreateProgram.h"
-#include "app/SecondaryWindows.h"
-#include "app/TDezi5Frm.h"
-#include "core/ParticipantTables.h"
-#include "registration/CheckedDropDown.h"
-#include "registration/TEntryv5Frm.h"
-#include "ui/GridModel.h"
-#include "ui/GridView.h"
+#include "engine/core/ParticipantTables.h"
+#include "gui/app/CreateProgram.h"
+#include "gui/app/SecondaryWindows.h"
+#include "gui/app/TDezi5Frm.h"
+#include "gui/registration/CheckedDropDown.h"
+#include "gui/registration/TEntryv5Frm.h"
+#include "gui/ui/GridModel.h"
+#include "gui/ui/GridView.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 #include "FindControl.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
-#include "app/CreateProgram.h"
-#include "app/TDezi5Frm.h"
-#include "backup/BackupSets.h"
-#include "core/ParticipantTables.h"
+#include "engine/backup/BackupSets.h"
+#include "engine/core/ParticipantTables.h"
+#include "gui/app/CreateProgram.h"
+#include "gui/app/TDezi5Frm.h"
 
 #include <QComboBox>
 #include <QDir>

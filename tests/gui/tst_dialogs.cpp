@@ -1,9 +1,9 @@
 #include "ModalAnswers.h"
-#include "ui/DialogLook.h"
-#include "ui/InputDialog.h"
-#include "ui/MsgDialog.h"
-#include "ui/QtPrompter.h"
-#include "ui/TextPrinting.h"
+#include "gui/ui/DialogLook.h"
+#include "gui/ui/InputDialog.h"
+#include "gui/ui/MsgDialog.h"
+#include "gui/ui/QtPrompter.h"
+#include "gui/ui/TextPrinting.h"
 
 #include <QApplication>
 #include <QLabel>

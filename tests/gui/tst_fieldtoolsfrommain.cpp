@@ -2,10 +2,10 @@
 #include "FindControl.h"
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
-#include "app/CreateProgram.h"
-#include "app/TDezi5Frm.h"
-#include "core/ParticipantTables.h"
-#include "ui/GridView.h"
+#include "engine/core/ParticipantTables.h"
+#include "gui/app/CreateProgram.h"
+#include "gui/app/TDezi5Frm.h"
+#include "gui/ui/GridView.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,7 +1,7 @@
-#include "core/ParticipantTables.h"
-#include "ui/CellControlDelegate.h"
-#include "ui/GridModel.h"
-#include "ui/GridView.h"
+#include "engine/core/ParticipantTables.h"
+#include "gui/ui/CellControlDelegate.h"
+#include "gui/ui/GridModel.h"
+#include "gui/ui/GridView.h"
 
 #include <QComboBox>
 #include <QSignalSpy>

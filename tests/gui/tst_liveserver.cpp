@@ -3,12 +3,12 @@
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
-#include "app/CreateProgram.h"
-#include "app/TDezi5Frm.h"
-#include "command/History.h"
-#include "live/LivePanel.h"
-#include "live/LiveServer.h"
-#include "timing/StartSignal.h"
+#include "engine/command/History.h"
+#include "engine/timing/StartSignal.h"
+#include "gui/app/CreateProgram.h"
+#include "gui/app/TDezi5Frm.h"
+#include "gui/live/LivePanel.h"
+#include "gui/live/LiveServer.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -9,13 +9,13 @@
 #include "FullDiskVfs.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
-#include "app/CreateProgram.h"
-#include "app/TDezi5Frm.h"
-#include "core/ParticipantTables.h"
-#include "journal/EventJournal.h"
-#include "journal/JournalFiles.h"
-#include "journal/JournalReader.h"
-#include "registration/EntryForm.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/journal/EventJournal.h"
+#include "engine/journal/JournalFiles.h"
+#include "engine/journal/JournalReader.h"
+#include "engine/registration/EntryForm.h"
+#include "gui/app/CreateProgram.h"
+#include "gui/app/TDezi5Frm.h"
 
 #include <QDir>
 #include <QDirIterator>

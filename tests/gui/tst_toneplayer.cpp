@@ -1,6 +1,6 @@
 #include "PrivateSoundServer.h"
-#include "timing/StartSignal.h"
-#include "ui/TonePlayer.h"
+#include "engine/timing/StartSignal.h"
+#include "gui/ui/TonePlayer.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "FakeTime.h"
 #include "ModalAnswers.h"
 #include "ScriptedPrompter.h"
-#include "core/Event.h"
-#include "core/ParticipantTables.h"
-#include "tools/TPerForm.h"
-#include "tools/TStillOutFrm.h"
-#include "tools/TTimeDlg.h"
-#include "ui/GridView.h"
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
+#include "gui/tools/TPerForm.h"
+#include "gui/tools/TStillOutFrm.h"
+#include "gui/tools/TTimeDlg.h"
+#include "gui/ui/GridView.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -9,14 +9,14 @@
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
-#include "app/CreateProgram.h"
-#include "app/TDezi5Frm.h"
-#include "backup/BackupSets.h"
-#include "core/ParticipantTables.h"
-#include "registration/TEntryv5Frm.h"
-#include "ui/CellControlDelegate.h"
-#include "ui/GridModel.h"
-#include "ui/GridView.h"
+#include "engine/backup/BackupSets.h"
+#include "engine/core/ParticipantTables.h"
+#include "gui/app/CreateProgram.h"
+#include "gui/app/TDezi5Frm.h"
+#include "gui/registration/TEntryv5Frm.h"
+#include "gui/ui/CellControlDelegate.h"
+#include "gui/ui/GridModel.h"
+#include "gui/ui/GridView.h"
 
 #include <QAction>
 #include <QCheckBox>

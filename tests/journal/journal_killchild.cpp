@@ -3,7 +3,7 @@
 
 #include "ProgramDir.h"
 #include "ScriptedEvent.h"
-#include "journal/EventJournal.h"
+#include "engine/journal/EventJournal.h"
 
 #include <QCoreApplication>
 

@@ -2,10 +2,10 @@
 #include "EventState.h"
 #include "JournaledEvent.h"
 #include "ProgramDir.h"
-#include "journal/JournalFiles.h"
-#include "journal/JournalReader.h"
-#include "journal/LayoutChunks.h"
-#include "journal/SqliteDatabase.h"
+#include "engine/journal/JournalFiles.h"
+#include "engine/journal/JournalReader.h"
+#include "engine/journal/LayoutChunks.h"
+#include "engine/journal/SqliteDatabase.h"
 
 #include <QFile>
 #include <QSet>

@@ -9,9 +9,9 @@
 #include "ProgramDir.h"
 #include "ScriptedEvent.h"
 #include "ScriptedPrompter.h"
-#include "backup/BackupSets.h"
-#include "journal/JournalFiles.h"
-#include "journal/JournalReader.h"
+#include "engine/backup/BackupSets.h"
+#include "engine/journal/JournalFiles.h"
+#include "engine/journal/JournalReader.h"
 
 #include <QDir>
 #include <QProcess>

@@ -2,9 +2,9 @@
 // message it shows, then "running" once its start-up went through and runs until it is killed,
 // or "ended" when the start-up could not go on.
 
-#include "app/CreateProgram.h"
-#include "app/TDezi5Frm.h"
-#include "core/Prompter.h"
+#include "engine/core/Prompter.h"
+#include "gui/app/CreateProgram.h"
+#include "gui/app/TDezi5Frm.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 
 #include "FileBytes.h"
 #include "ProgramDir.h"
-#include "journal/JournalFiles.h"
+#include "engine/journal/JournalFiles.h"
 
 #include <QDir>
 #include <QProcess>

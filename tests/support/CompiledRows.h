@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/Compilation.h"
+#include "engine/results/Compilation.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/RunData.h"
-#include "journal/EventFields.h"
-#include "journal/JournalFiles.h"
+#include "engine/core/RunData.h"
+#include "engine/journal/EventFields.h"
+#include "engine/journal/JournalFiles.h"
 
 #include <QByteArray>
 

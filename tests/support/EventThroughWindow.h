@@ -1,10 +1,10 @@
 #pragma once
 
 #include "CrashImage.h"
-#include "app/TDezi5Frm.h"
-#include "core/ParticipantTables.h"
-#include "journal/EventJournal.h"
-#include "registration/EntryForm.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/journal/EventJournal.h"
+#include "engine/registration/EntryForm.h"
+#include "gui/app/TDezi5Frm.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/RaceClock.h"
-#include "core/SleepWatch.h"
-#include "timing/StartSignal.h"
+#include "engine/core/RaceClock.h"
+#include "engine/core/SleepWatch.h"
+#include "engine/timing/StartSignal.h"
 
 #include <QDateTime>
 

@@ -4,9 +4,9 @@
 #include "FakeTime.h"
 #include "ProgramDir.h"
 #include "ScriptedEvent.h"
-#include "core/RunData.h"
-#include "journal/EventJournal.h"
-#include "journal/JournalReader.h"
+#include "engine/core/RunData.h"
+#include "engine/journal/EventJournal.h"
+#include "engine/journal/JournalReader.h"
 
 #include <QCryptographicHash>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "ProgramDir.h"
 
-#include "core/RunData.h"
+#include "engine/core/RunData.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 
 #include "FakeTime.h"
 #include "ScriptedPrompter.h"
-#include "core/ParticipantTables.h"
-#include "core/RunData.h"
-#include "timing/Finishing.h"
-#include "timing/Starting.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/RunData.h"
+#include "engine/timing/Finishing.h"
+#include "engine/timing/Starting.h"
 
 #include <QStringList>
 

@@ -1,15 +1,15 @@
 #include "ScriptedEvent.h"
 
-#include "core/ParticipantTables.h"
-#include "core/Prompter.h"
-#include "event/EventSetup.h"
-#include "registration/EntryForm.h"
-#include "registration/PreEntries.h"
-#include "timing/Corrections.h"
-#include "timing/Finishing.h"
-#include "timing/StartSignal.h"
-#include "timing/Starting.h"
-#include "timing/TimerSwitch.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
+#include "engine/event/EventSetup.h"
+#include "engine/registration/EntryForm.h"
+#include "engine/registration/PreEntries.h"
+#include "engine/timing/Corrections.h"
+#include "engine/timing/Finishing.h"
+#include "engine/timing/StartSignal.h"
+#include "engine/timing/Starting.h"
+#include "engine/timing/TimerSwitch.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FakeTime.h"
-#include "core/RunData.h"
+#include "engine/core/RunData.h"
 
 #include <QString>
 

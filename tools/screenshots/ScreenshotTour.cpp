@@ -4,17 +4,17 @@
 // server gives phones, the finish button after each outcome of a press among them, for a browser
 // to picture. Run by tools/screenshots.sh under a virtual display.
 
-#include "app/CreateProgram.h"
-#include "app/SecondaryWindows.h"
-#include "app/TDezi5Frm.h"
-#include "core/ParticipantTables.h"
-#include "live/LivePanel.h"
-#include "live/LiveServer.h"
-#include "registration/EntryForm.h"
-#include "registration/TEntryv5Frm.h"
-#include "results/Compilation.h"
-#include "results/HtmlResults.h"
-#include "timing/StartSignal.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/registration/EntryForm.h"
+#include "engine/results/Compilation.h"
+#include "engine/results/HtmlResults.h"
+#include "engine/timing/StartSignal.h"
+#include "gui/app/CreateProgram.h"
+#include "gui/app/SecondaryWindows.h"
+#include "gui/app/TDezi5Frm.h"
+#include "gui/live/LivePanel.h"
+#include "gui/live/LiveServer.h"
+#include "gui/registration/TEntryv5Frm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "EventDetailsFile.h"
 #include "FilesTogether.h"
 #include "TableFile.h"
-#include "core/Event.h"
-#include "core/Prompter.h"
-#include "core/RunPaths.h"
+#include "engine/core/Event.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/RunPaths.h"
 
 #include <QDir>
 

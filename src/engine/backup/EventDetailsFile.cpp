@@ -1,8 +1,8 @@
 #include "EventDetailsFile.h"
 
 #include "TableFile.h"
-#include "core/TextFile.h"
-#include "core/TextHelpers.h"
+#include "engine/core/TextFile.h"
+#include "engine/core/TextHelpers.h"
 
 #include <QCryptographicHash>
 #include <QIODevice>

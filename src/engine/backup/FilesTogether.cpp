@@ -1,6 +1,6 @@
 #include "FilesTogether.h"
 
-#include "core/TextFile.h"
+#include "engine/core/TextFile.h"
 
 #include <QFile>
 

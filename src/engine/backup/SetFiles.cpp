@@ -1,6 +1,6 @@
 #include "SetFiles.h"
 
-#include "core/Event.h"
+#include "engine/core/Event.h"
 
 #include <QFileInfo>
 

@@ -1,12 +1,12 @@
 #include "SetRestore.h"
 
 #include "TableFile.h"
-#include "core/ParticipantTables.h"
-#include "core/Prompter.h"
-#include "core/RunData.h"
-#include "core/TextFile.h"
-#include "event/EventSetup.h"
-#include "timing/ScratchPad.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/RunData.h"
+#include "engine/core/TextFile.h"
+#include "engine/event/EventSetup.h"
+#include "engine/timing/ScratchPad.h"
 
 #include <QFile>
 #include <QFileInfo>

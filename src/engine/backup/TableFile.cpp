@@ -1,7 +1,7 @@
 #include "TableFile.h"
 
-#include "core/Grid.h"
-#include "core/TextFile.h"
+#include "engine/core/Grid.h"
+#include "engine/core/TextFile.h"
 
 #include <QIODevice>
 

@@ -1,7 +1,7 @@
 #include "Change.h"
 
-#include "core/RunData.h"
-#include "journal/JournalFiles.h"
+#include "engine/core/RunData.h"
+#include "engine/journal/JournalFiles.h"
 
 #include <algorithm>
 #include <iterator>

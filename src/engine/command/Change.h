@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Grid.h"
-#include "journal/EventFields.h"
+#include "engine/core/Grid.h"
+#include "engine/journal/EventFields.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #include "History.h"
 
 #include "RecordBytes.h"
-#include "core/RunData.h"
+#include "engine/core/RunData.h"
 
 #include <algorithm>
 

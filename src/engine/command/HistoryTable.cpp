@@ -1,11 +1,11 @@
 #include "HistoryTable.h"
 
 #include "History.h"
-#include "core/Event.h"
-#include "core/ParticipantTables.h"
-#include "core/Prompter.h"
-#include "results/ResultFiles.h"
-#include "results/SiResults.h"
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
+#include "engine/results/ResultFiles.h"
+#include "engine/results/SiResults.h"
 
 #include <QDir>
 

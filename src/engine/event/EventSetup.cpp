@@ -1,10 +1,10 @@
 #include "EventSetup.h"
 
-#include "core/IniFile.h"
-#include "core/ParticipantTables.h"
-#include "core/Prompter.h"
-#include "core/RunData.h"
-#include "core/TextHelpers.h"
+#include "engine/core/IniFile.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/RunData.h"
+#include "engine/core/TextHelpers.h"
 
 namespace event {
 

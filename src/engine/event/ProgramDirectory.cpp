@@ -1,6 +1,6 @@
 #include "ProgramDirectory.h"
 
-#include "core/TextFile.h"
+#include "engine/core/TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>

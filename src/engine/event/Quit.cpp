@@ -1,8 +1,8 @@
 #include "Quit.h"
 
-#include "core/IniFile.h"
-#include "core/Prompter.h"
-#include "core/RunData.h"
+#include "engine/core/IniFile.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/RunData.h"
 
 #include <QDir>
 

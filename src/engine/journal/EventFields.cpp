@@ -1,6 +1,6 @@
 #include "EventFields.h"
 
-#include "core/ScreenState.h"
+#include "engine/core/ScreenState.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RaceClock.h"
+#include "engine/core/RaceClock.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #include "EventJournal.h"
 
 #include "EventFields.h"
-#include "core/ScreenState.h"
+#include "engine/core/ScreenState.h"
 
 #include <QDir>
 #include <QFileInfo>

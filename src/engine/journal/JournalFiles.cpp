@@ -1,8 +1,8 @@
 #include "JournalFiles.h"
 
 #include "SqliteDatabase.h"
-#include "core/Event.h"
-#include "core/TextFile.h"
+#include "engine/core/Event.h"
+#include "engine/core/TextFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,9 +4,9 @@
 #include "JournalFiles.h"
 #include "LayoutChunks.h"
 #include "SqliteDatabase.h"
-#include "core/RunData.h"
-#include "registration/Groups.h"
-#include "timing/Starting.h"
+#include "engine/core/RunData.h"
+#include "engine/registration/Groups.h"
+#include "engine/timing/Starting.h"
 
 #include <QFileInfo>
 #include <QHash>

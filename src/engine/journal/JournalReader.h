@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Inbox.h"
-#include "core/Grid.h"
-#include "core/RaceClock.h"
+#include "engine/core/Grid.h"
+#include "engine/core/RaceClock.h"
 
 #include <QByteArray>
 #include <QDateTime>

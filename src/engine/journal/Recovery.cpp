@@ -2,8 +2,8 @@
 
 #include "JournalFiles.h"
 #include "JournalReader.h"
-#include "core/Prompter.h"
-#include "core/RunData.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/RunData.h"
 
 #include <QDir>
 #include <QFileInfo>

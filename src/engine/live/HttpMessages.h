@@ -1,6 +1,6 @@
 #pragma once
 
-#include "live/LiveSite.h"
+#include "engine/live/LiveSite.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

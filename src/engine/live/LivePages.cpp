@@ -1,12 +1,12 @@
 #include "LivePages.h"
 
-#include "core/Event.h"
-#include "results/Compilation.h"
-#include "results/EventorXml.h"
-#include "results/HtmlResults.h"
-#include "results/ResultTexts.h"
-#include "results/ResultsState.h"
-#include "tools/StillOut.h"
+#include "engine/core/Event.h"
+#include "engine/results/Compilation.h"
+#include "engine/results/EventorXml.h"
+#include "engine/results/HtmlResults.h"
+#include "engine/results/ResultTexts.h"
+#include "engine/results/ResultsState.h"
+#include "engine/tools/StillOut.h"
 
 #include <QtConcurrent>
 

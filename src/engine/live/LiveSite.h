@@ -1,6 +1,6 @@
 #pragma once
 
-#include "live/LivePages.h"
+#include "engine/live/LivePages.h"
 
 #include <QByteArray>
 #include <QHash>

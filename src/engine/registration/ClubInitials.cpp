@@ -1,7 +1,7 @@
 #include "ClubInitials.h"
 
-#include "core/IniFile.h"
-#include "core/TextHelpers.h"
+#include "engine/core/IniFile.h"
+#include "engine/core/TextHelpers.h"
 
 #include <QRegularExpression>
 

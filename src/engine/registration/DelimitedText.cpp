@@ -1,6 +1,6 @@
 #include "DelimitedText.h"
 
-#include "core/TextFile.h"
+#include "engine/core/TextFile.h"
 
 #include <QIODevice>
 

@@ -1,10 +1,10 @@
 #include "EntryForm.h"
 
 #include "MemberList.h"
-#include "core/ParticipantTables.h"
-#include "core/Prompter.h"
-#include "core/ScreenState.h"
-#include "core/TextHelpers.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/ScreenState.h"
+#include "engine/core/TextHelpers.h"
 
 namespace registration {
 

@@ -1,7 +1,7 @@
 #include "EventorEntries.h"
 
 #include "IofSchemaCheck.h"
-#include "core/TextFile.h"
+#include "engine/core/TextFile.h"
 
 #include <QXmlStreamReader>
 

@@ -1,9 +1,9 @@
 #include "Groups.h"
 
-#include "core/ParticipantTables.h"
-#include "core/Prompter.h"
-#include "core/ScreenState.h"
-#include "core/TextHelpers.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/ScreenState.h"
+#include "engine/core/TextHelpers.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "MemberList.h"
 
-#include "core/Prompter.h"
-#include "core/TextFile.h"
-#include "core/TextHelpers.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/TextFile.h"
+#include "engine/core/TextHelpers.h"
 
 #include <QDir>
 #include <QFile>

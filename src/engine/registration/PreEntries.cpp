@@ -4,14 +4,14 @@
 #include "DelimitedText.h"
 #include "EventorEntries.h"
 #include "Groups.h"
-#include "core/IniFile.h"
-#include "core/ParticipantTables.h"
-#include "core/Prompter.h"
-#include "core/RunPaths.h"
-#include "core/ScreenState.h"
-#include "core/TextFile.h"
-#include "core/TextHelpers.h"
-#include "event/EventSetup.h"
+#include "engine/core/IniFile.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/RunPaths.h"
+#include "engine/core/ScreenState.h"
+#include "engine/core/TextFile.h"
+#include "engine/core/TextHelpers.h"
+#include "engine/event/EventSetup.h"
 
 #include <QBuffer>
 #include <QDir>

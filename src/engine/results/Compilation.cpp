@@ -1,9 +1,9 @@
 #include "Compilation.h"
 
 #include "ResultTexts.h"
-#include "core/Event.h"
-#include "core/ParticipantTables.h"
-#include "core/TextHelpers.h"
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/TextHelpers.h"
 
 #include <QHash>
 

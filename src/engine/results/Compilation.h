@@ -1,8 +1,8 @@
 #pragma once
 
 #include "RankedResults.h"
-#include "core/Colour.h"
-#include "core/Grid.h"
+#include "engine/core/Colour.h"
+#include "engine/core/Grid.h"
 
 #include <QDate>
 #include <QDateTime>

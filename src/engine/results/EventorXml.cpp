@@ -1,8 +1,8 @@
 #include "EventorXml.h"
 
 #include "ResultTexts.h"
-#include "core/TextHelpers.h"
-#include "core/TimeTexts.h"
+#include "engine/core/TextHelpers.h"
+#include "engine/core/TimeTexts.h"
 
 #include <QIODevice>
 

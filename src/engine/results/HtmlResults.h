@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RankedResults.h"
-#include "core/Speed.h"
+#include "engine/core/Speed.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,10 +5,10 @@
 #include "ResultTexts.h"
 #include "SiResults.h"
 #include "TextReport.h"
-#include "core/Event.h"
-#include "core/Prompter.h"
-#include "core/RunPaths.h"
-#include "core/TextHelpers.h"
+#include "engine/core/Event.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/RunPaths.h"
+#include "engine/core/TextHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "ResultFiles.h"
 
-#include "core/Prompter.h"
+#include "engine/core/Prompter.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "ResultTexts.h"
 
-#include "core/TextHelpers.h"
+#include "engine/core/TextHelpers.h"
 
 #include <algorithm>
 

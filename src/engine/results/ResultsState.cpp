@@ -2,7 +2,7 @@
 
 #include "SiResults.h"
 #include "TextReport.h"
-#include "core/Prompter.h"
+#include "engine/core/Prompter.h"
 
 #include <QDir>
 

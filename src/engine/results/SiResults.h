@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RankedResults.h"
-#include "core/Grid.h"
+#include "engine/core/Grid.h"
 
 class QIODevice;
 

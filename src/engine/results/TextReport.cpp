@@ -1,7 +1,7 @@
 #include "TextReport.h"
 
 #include "ResultTexts.h"
-#include "core/TextHelpers.h"
+#include "engine/core/TextHelpers.h"
 
 #include <QIODevice>
 

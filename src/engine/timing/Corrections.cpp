@@ -1,10 +1,10 @@
 #include "Corrections.h"
 
 #include "ScratchPad.h"
-#include "core/Event.h"
-#include "core/ParticipantTables.h"
-#include "core/Prompter.h"
-#include "core/TimeTexts.h"
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/TimeTexts.h"
 
 #include <vector>
 

@@ -3,12 +3,12 @@
 #include "ScratchPad.h"
 #include "StartSignal.h"
 #include "Starting.h"
-#include "core/ParticipantTables.h"
-#include "core/Prompter.h"
-#include "core/ScreenState.h"
-#include "core/Speed.h"
-#include "core/TextHelpers.h"
-#include "core/TimeTexts.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/ScreenState.h"
+#include "engine/core/Speed.h"
+#include "engine/core/TextHelpers.h"
+#include "engine/core/TimeTexts.h"
 
 #include <QHash>
 

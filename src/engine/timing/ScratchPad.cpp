@@ -1,7 +1,7 @@
 #include "ScratchPad.h"
 
-#include "core/Event.h"
-#include "core/ParticipantTables.h"
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
 
 namespace timing {
 

@@ -2,9 +2,9 @@
 
 #include "ScratchPad.h"
 #include "StartSignal.h"
-#include "core/ParticipantTables.h"
-#include "core/Prompter.h"
-#include "core/ScreenState.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/ScreenState.h"
 
 #include <optional>
 

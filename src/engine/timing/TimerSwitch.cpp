@@ -1,7 +1,7 @@
 #include "TimerSwitch.h"
 
-#include "core/Prompter.h"
-#include "core/ScreenState.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/ScreenState.h"
 
 namespace timing {
 

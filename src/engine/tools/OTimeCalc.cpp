@@ -1,7 +1,7 @@
 #include "OTimeCalc.h"
 
-#include "core/Prompter.h"
-#include "core/TextHelpers.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/TextHelpers.h"
 
 #include <QStringList>
 

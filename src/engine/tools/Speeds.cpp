@@ -1,8 +1,8 @@
 #include "Speeds.h"
 
-#include "core/Event.h"
-#include "core/ParticipantTables.h"
-#include "core/TextHelpers.h"
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/TextHelpers.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Grid.h"
+#include "engine/core/Grid.h"
 
 namespace core {
 struct Event;

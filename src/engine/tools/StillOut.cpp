@@ -1,9 +1,9 @@
 #include "StillOut.h"
 
 #include "OTimeCalc.h"
-#include "core/Event.h"
-#include "core/ParticipantTables.h"
-#include "core/TimeTexts.h"
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/TimeTexts.h"
 
 #include <algorithm>
 

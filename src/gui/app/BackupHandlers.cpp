@@ -2,7 +2,7 @@
 
 #include "RestoreQuestions.h"
 #include "TDezi5Frm.h"
-#include "backup/BackupSets.h"
+#include "engine/backup/BackupSets.h"
 
 void TDezi5Frm::BackUpBtnClick()
 {

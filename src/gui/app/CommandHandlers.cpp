@@ -3,12 +3,12 @@
 
 #include "EventHistoryWindow.h"
 #include "TDezi5Frm.h"
-#include "command/History.h"
-#include "command/RecordBytes.h"
-#include "core/Prompter.h"
-#include "journal/Recovery.h"
-#include "registration/Groups.h"
-#include "timing/Starting.h"
+#include "engine/command/History.h"
+#include "engine/command/RecordBytes.h"
+#include "engine/core/Prompter.h"
+#include "engine/journal/Recovery.h"
+#include "engine/registration/Groups.h"
+#include "engine/timing/Starting.h"
 
 #include <QAction>
 #include <QLabel>

@@ -3,11 +3,11 @@
 
 #include "SplashPanel.h"
 #include "TDezi5Frm.h"
-#include "core/ParticipantTables.h"
-#include "core/TextFile.h"
-#include "live/LivePanel.h"
-#include "ui/GridModel.h"
-#include "ui/GridView.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/TextFile.h"
+#include "gui/live/LivePanel.h"
+#include "gui/ui/GridModel.h"
+#include "gui/ui/GridView.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

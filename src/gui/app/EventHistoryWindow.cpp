@@ -1,7 +1,7 @@
 #include "EventHistoryWindow.h"
 
-#include "command/History.h"
-#include "command/HistoryTable.h"
+#include "engine/command/History.h"
+#include "engine/command/HistoryTable.h"
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>

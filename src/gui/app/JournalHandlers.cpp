@@ -2,12 +2,12 @@
 // recovered event, and telling the operator that the computer slept.
 
 #include "TDezi5Frm.h"
-#include "core/Prompter.h"
-#include "journal/EventJournal.h"
-#include "live/LivePanel.h"
-#include "registration/CheckedDropDown.h"
-#include "registration/GroupPanel.h"
-#include "ui/GridView.h"
+#include "engine/core/Prompter.h"
+#include "engine/journal/EventJournal.h"
+#include "gui/live/LivePanel.h"
+#include "gui/registration/CheckedDropDown.h"
+#include "gui/registration/GroupPanel.h"
+#include "gui/ui/GridView.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "TDezi5Frm.h"
-#include "core/Prompter.h"
-#include "journal/EventJournal.h"
-#include "journal/Recovery.h"
-#include "live/LivePanel.h"
-#include "timing/Finishing.h"
-#include "ui/GridView.h"
+#include "engine/core/Prompter.h"
+#include "engine/journal/EventJournal.h"
+#include "engine/journal/Recovery.h"
+#include "engine/timing/Finishing.h"
+#include "gui/live/LivePanel.h"
+#include "gui/ui/GridView.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -2,13 +2,13 @@
 // each a table over the event's data with its bottom panel of buttons.
 
 #include "TDezi5Frm.h"
-#include "core/ParticipantTables.h"
-#include "registration/CheckedDropDown.h"
-#include "registration/GroupPanel.h"
-#include "timing/Finishing.h"
-#include "ui/GridModel.h"
-#include "ui/GridView.h"
-#include "ui/TableMenu.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/timing/Finishing.h"
+#include "gui/registration/CheckedDropDown.h"
+#include "gui/registration/GroupPanel.h"
+#include "gui/ui/GridModel.h"
+#include "gui/ui/GridView.h"
+#include "gui/ui/TableMenu.h"
 
 #include <QAction>
 #include <QDateTime>

@@ -3,14 +3,14 @@
 
 #include "SecondaryWindows.h"
 #include "TDezi5Frm.h"
-#include "core/ParticipantTables.h"
-#include "registration/CheckedDropDown.h"
-#include "registration/EntryForm.h"
-#include "registration/GroupPanel.h"
-#include "registration/Groups.h"
-#include "registration/PreEntries.h"
-#include "registration/TEntryv5Frm.h"
-#include "ui/GridView.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/registration/EntryForm.h"
+#include "engine/registration/Groups.h"
+#include "engine/registration/PreEntries.h"
+#include "gui/registration/CheckedDropDown.h"
+#include "gui/registration/GroupPanel.h"
+#include "gui/registration/TEntryv5Frm.h"
+#include "gui/ui/GridView.h"
 
 #include <QTabWidget>
 

@@ -1,7 +1,7 @@
 #include "RestoreQuestions.h"
 
-#include "core/Prompter.h"
-#include "core/RunData.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/RunData.h"
 
 namespace {
 

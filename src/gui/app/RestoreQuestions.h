@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backup/SetRestore.h"
+#include "engine/backup/SetRestore.h"
 
 #include <QDateTime>
 

@@ -3,8 +3,8 @@
 
 #include "SecondaryWindows.h"
 #include "TDezi5Frm.h"
-#include "results/ResultCommands.h"
-#include "results/TResv5Frm.h"
+#include "engine/results/ResultCommands.h"
+#include "gui/results/TResv5Frm.h"
 
 void TDezi5Frm::ResBtnClick()
 {

@@ -1,11 +1,11 @@
 #include "SecondaryWindows.h"
 
-#include "registration/TEntryv5Frm.h"
-#include "registration/TGMgrFrm.h"
-#include "results/TResv5Frm.h"
-#include "tools/TPerForm.h"
-#include "tools/TStillOutFrm.h"
-#include "tools/TTimeDlg.h"
+#include "gui/registration/TEntryv5Frm.h"
+#include "gui/registration/TGMgrFrm.h"
+#include "gui/results/TResv5Frm.h"
+#include "gui/tools/TPerForm.h"
+#include "gui/tools/TStillOutFrm.h"
+#include "gui/tools/TTimeDlg.h"
 
 #include <utility>
 

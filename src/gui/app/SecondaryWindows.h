@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registration/MemberList.h"
+#include "engine/registration/MemberList.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "backup/SetFiles.h"
-#include "command/History.h"
-#include "core/RunData.h"
-#include "core/SleepWatch.h"
-#include "live/LiveSite.h"
+#include "engine/backup/SetFiles.h"
+#include "engine/command/History.h"
+#include "engine/core/RunData.h"
+#include "engine/core/SleepWatch.h"
+#include "engine/live/LiveSite.h"
 
 #include <QMainWindow>
 

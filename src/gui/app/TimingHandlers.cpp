@@ -2,14 +2,14 @@
 // and the corrections of the three participant tables.
 
 #include "TDezi5Frm.h"
-#include "command/HistoryTable.h"
-#include "core/ParticipantTables.h"
-#include "timing/Corrections.h"
-#include "timing/Finishing.h"
-#include "timing/StartSignal.h"
-#include "timing/Starting.h"
-#include "ui/GridModel.h"
-#include "ui/GridView.h"
+#include "engine/command/HistoryTable.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/timing/Corrections.h"
+#include "engine/timing/Finishing.h"
+#include "engine/timing/StartSignal.h"
+#include "engine/timing/Starting.h"
+#include "gui/ui/GridModel.h"
+#include "gui/ui/GridView.h"
 
 void TDezi5Frm::setToneOutputs(std::unique_ptr<timing::ToneOutput> startSignal,
                                std::unique_ptr<timing::ToneOutput> finishBeep)

@@ -2,9 +2,9 @@
 
 #include "SecondaryWindows.h"
 #include "TDezi5Frm.h"
-#include "tools/TPerForm.h"
-#include "tools/TStillOutFrm.h"
-#include "tools/TTimeDlg.h"
+#include "gui/tools/TPerForm.h"
+#include "gui/tools/TStillOutFrm.h"
+#include "gui/tools/TTimeDlg.h"
 
 void TDezi5Frm::NomadsBtnClick()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "live/HttpMessages.h"
+#include "engine/live/HttpMessages.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

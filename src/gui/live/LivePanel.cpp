@@ -2,8 +2,8 @@
 
 #include "LiveServer.h"
 #include "QrCodeImage.h"
-#include "core/Prompter.h"
-#include "core/ScreenState.h"
+#include "engine/core/Prompter.h"
+#include "engine/core/ScreenState.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "LiveConnection.h"
-#include "live/LivePages.h"
-#include "live/LiveSite.h"
+#include "engine/live/LivePages.h"
+#include "engine/live/LiveSite.h"
 
 #include <QAbstractHttpServer>
 #include <QElapsedTimer>

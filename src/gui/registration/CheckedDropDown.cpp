@@ -1,6 +1,6 @@
 #include "CheckedDropDown.h"
 
-#include "core/ScreenState.h"
+#include "engine/core/ScreenState.h"
 
 #include <QAbstractItemView>
 #include <QAction>

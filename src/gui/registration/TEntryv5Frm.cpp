@@ -1,7 +1,7 @@
 #include "TEntryv5Frm.h"
 
-#include "core/TextFile.h"
-#include "ui/GridView.h"
+#include "engine/core/TextFile.h"
+#include "gui/ui/GridView.h"
 
 #include <QCheckBox>
 #include <QComboBox>

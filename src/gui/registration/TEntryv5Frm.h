@@ -1,7 +1,7 @@
 #pragma once
 
-#include "registration/EntryForm.h"
-#include "registration/MemberList.h"
+#include "engine/registration/EntryForm.h"
+#include "engine/registration/MemberList.h"
 
 #include <QDialog>
 

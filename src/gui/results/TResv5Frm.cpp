@@ -1,11 +1,11 @@
 #include "TResv5Frm.h"
 
-#include "core/Prompter.h"
-#include "results/ResultCommands.h"
-#include "results/TextReport.h"
-#include "ui/GridModel.h"
-#include "ui/GridView.h"
-#include "ui/QtPrompter.h"
+#include "engine/core/Prompter.h"
+#include "engine/results/ResultCommands.h"
+#include "engine/results/TextReport.h"
+#include "gui/ui/GridModel.h"
+#include "gui/ui/GridView.h"
+#include "gui/ui/QtPrompter.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/ResultsState.h"
+#include "engine/results/ResultsState.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #include "TPerForm.h"
 
-#include "tools/Speeds.h"
-#include "ui/GridModel.h"
-#include "ui/GridView.h"
+#include "engine/tools/Speeds.h"
+#include "gui/ui/GridModel.h"
+#include "gui/ui/GridView.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "TStillOutFrm.h"
 
-#include "tools/StillOut.h"
-#include "ui/GridView.h"
+#include "engine/tools/StillOut.h"
+#include "gui/ui/GridView.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "TTimeDlg.h"
 
-#include "core/Event.h"
+#include "engine/core/Event.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/OTimeCalc.h"
-#include "ui/QtPrompter.h"
+#include "engine/tools/OTimeCalc.h"
+#include "gui/ui/QtPrompter.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "GridModel.h"
 
-#include "core/TextFile.h"
+#include "engine/core/TextFile.h"
 
 #include <algorithm>
 

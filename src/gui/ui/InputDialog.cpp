@@ -1,7 +1,7 @@
 #include "InputDialog.h"
 
 #include "DialogLook.h"
-#include "core/TextHelpers.h"
+#include "engine/core/TextHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "MsgDialog.h"
 
 #include "DialogLook.h"
-#include "core/Prompter.h"
+#include "engine/core/Prompter.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

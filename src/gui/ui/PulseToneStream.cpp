@@ -1,6 +1,6 @@
-#include "ui/PulseToneStream.h"
+#include "gui/ui/PulseToneStream.h"
 
-#include "ui/TonePlayer.h"
+#include "gui/ui/TonePlayer.h"
 
 #include <pulse/error.h>
 #include <pulse/simple.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ToneStream.h"
+#include "gui/ui/ToneStream.h"
 
 // A tone through PulseAudio's simple API, which PipeWire's desktops serve too.
 //

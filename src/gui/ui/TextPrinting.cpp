@@ -1,6 +1,6 @@
 #include "TextPrinting.h"
 
-#include "core/Prompter.h"
+#include "engine/core/Prompter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>

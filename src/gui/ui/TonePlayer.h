@@ -1,7 +1,7 @@
 #pragma once
 
-#include "timing/StartSignal.h"
-#include "ui/ToneStream.h"
+#include "engine/timing/StartSignal.h"
+#include "gui/ui/ToneStream.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
