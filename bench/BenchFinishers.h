@@ -30,7 +30,7 @@ inline core::Event eventOf(int finishers)
     event.details.date = QDate(2014, 11, 28);
     event.details.comments = QStringList{QStringLiteral("Dry and sunny")};
     event.COpen = QDateTime(event.details.date, QTime(17, 45));
-    event.counters.ncs = Courses;
+    event.counters.courses = Courses;
     event.courseTable.setRowCount(1 + Courses);
     for (int k = 1; k <= Courses; ++k) {
         event.courseTable.setCell(core::CourseColumn::Name, k, QStringLiteral("Course %1").arg(k));

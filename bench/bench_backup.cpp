@@ -70,7 +70,7 @@ void fillEvent(core::Event &event)
             const int row = event.EntList.addRow();
             fillRow(event.EntList, row, i);
             core::setEnteredControls(event.EntList, row);
-            ++event.counters.nns;
+            ++event.counters.enteredRows;
         } else if (i % 4 == 1) {
             core::Grid &started = event.StartList;
             const int row = started.addRow();
@@ -86,7 +86,7 @@ void fillEvent(core::Event &event)
             } else {
                 started.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Started);
             }
-            ++event.counters.ns;
+            ++event.counters.started;
         } else {
             core::Grid &finished = event.FinList;
             const int row = finished.addRow();
@@ -97,10 +97,10 @@ void fillEvent(core::Event &event)
             finished.setCell(core::EntrantColumn::Time, row,
                              QStringLiteral("%1:%2").arg(30 + i % 30).arg(i % 60, 2, 10, QLatin1Char('0')));
             finished.setCell(core::EntrantColumn::Extra, row, QStringLiteral(" 7.5|| 8.0"));
-            ++event.counters.ns;
-            ++event.counters.nf;
+            ++event.counters.started;
+            ++event.counters.finished;
         }
-        ++event.counters.np;
+        ++event.counters.registered;
     }
 }
 

@@ -313,7 +313,7 @@ int main(int argc, char *argv[])
                 "the pad %d\n",
                 counts.value(0).constData(), counts.value(1).constData(), counts.value(2).constData(),
                 counts.value(3).constData(), counts.value(4).constData(), counts.value(5).constData(),
-                event.counters.FinRow);
+                event.counters.nextPadRow);
     std::printf("building a page once: results %.1f ms, result list %.1f ms, still out %.1f ms; the most waiting to go "
                 "out on one connection %.0f kB\n",
                 resultsMs, listMs, outMs, double(server.mostUnsentBytes()) / 1024);

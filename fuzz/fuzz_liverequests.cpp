@@ -16,7 +16,7 @@ namespace {
 core::Event smallEvent()
 {
     core::Event event;
-    event.counters.ncs = 1;
+    event.counters.courses = 1;
     event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("Long"));
     event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("5.2"));
     for (core::Grid *table : {&event.StartList, &event.FinList}) {

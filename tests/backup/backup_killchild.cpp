@@ -41,10 +41,10 @@ void fillEvent(core::Event &event, int participants)
         table.setCell(core::EntrantColumn::Surname, row, QStringLiteral("Entrant%1").arg(i, 3, 10, QLatin1Char('0')));
         table.setCell(core::EntrantColumn::Course, row, i % 2 ? QStringLiteral("Long") : QStringLiteral("Short"));
     }
-    event.counters.np = participants;
-    event.counters.nns = event.EntList.rowCount() - 1;
-    event.counters.ns = event.StartList.rowCount() - 1 + event.FinList.rowCount() - 1;
-    event.counters.nf = event.FinList.rowCount() - 1;
+    event.counters.registered = participants;
+    event.counters.enteredRows = event.EntList.rowCount() - 1;
+    event.counters.started = event.StartList.rowCount() - 1 + event.FinList.rowCount() - 1;
+    event.counters.finished = event.FinList.rowCount() - 1;
 }
 
 bool writeSet(int participants, const QString &dir, backup::SetKind kind)

@@ -77,7 +77,7 @@ void TestBackupKill::restoreAfterKillBetweenRenames()
 
     if (refused.isEmpty()) {
         QVERIFY(result.complete);
-        QCOMPARE(run.event.counters.np, 300);
+        QCOMPARE(run.event.counters.registered, 300);
         return;
     }
     QVERIFY(!result.changed);

@@ -100,14 +100,14 @@ QStringList describe(const core::RunData &run)
                         QString::number(d.eventType), QString::number(d.numberOfCourses), d.comments.join(u'/')}
                 .join(u'|'),
             QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
-                .arg(c.np)
-                .arg(c.nns)
-                .arg(c.ns)
-                .arg(c.nf)
-                .arg(c.gps)
-                .arg(c.ncs)
-                .arg(c.comkount)
-                .arg(c.evt),
+                .arg(c.registered)
+                .arg(c.enteredRows)
+                .arg(c.started)
+                .arg(c.finished)
+                .arg(c.groups)
+                .arg(c.courses)
+                .arg(c.commentLines)
+                .arg(c.restoredEventType),
             run.screen.captions.entered + run.screen.captions.started + run.screen.captions.finished,
             e.fnroot + u'|' + e.datapath + u'|' + e.clock.SWstarted() + u'|' + e.restoretime,
             QString::number(e.clock.elapsedMs())};
@@ -160,8 +160,8 @@ struct BackupEvent
         for (int i = 0; i < int(values.size()); ++i)
             entered.setCell(columns[i], row, values[i]);
         core::setEnteredControls(entered, row);
-        ++event.counters.np;
-        ++event.counters.nns;
+        ++event.counters.registered;
+        ++event.counters.enteredRows;
     }
 
     QString backupFile(const QString &name) const { return QDir(paths.backuppath).filePath(name); }
@@ -354,10 +354,10 @@ void TestBackup::eventDetailsFile()
     e.event.details.eventType = 2;
     e.event.details.comments = QStringList{QStringLiteral("Parking at the north gate")};
     e.event.details.eventName = QStringLiteral("Łódź – Ōtaki 東京");
-    e.event.counters.gps = 3;
-    e.event.counters.ns = 5;
-    e.event.counters.nf = 4;
-    e.event.counters.evt = 1;
+    e.event.counters.groups = 3;
+    e.event.counters.started = 5;
+    e.event.counters.finished = 4;
+    e.event.counters.restoredEventType = 1;
     e.event.clock.switchOn();
     e.time.advance(12350);
 

@@ -108,7 +108,7 @@ struct ResultsEvent
 
     void setCourses(const QList<results::CourseEntry> &list)
     {
-        event.counters.ncs = int(list.size());
+        event.counters.courses = int(list.size());
         event.details.numberOfCourses = int(list.size());
         event.courseTable.setRowCount(1 + int(list.size()));
         for (int k = 1; k <= list.size(); ++k) {
@@ -448,7 +448,7 @@ void TestCompilation::handOver()
 {
     ResultsEvent e;
     e.event.details.numberOfCourses = 3;
-    e.event.counters.ncs = 2; // the course table's rows beyond ncs are not handed over
+    e.event.counters.courses = 2; // the course table's rows beyond ncs are not handed over
     e.event.courseTable.setRowCount(4);
     e.event.courseTable.setCell(core::CourseColumn::Name, 3, QStringLiteral("Spare"));
     e.event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral(" Long "));

@@ -62,7 +62,8 @@ QStringList dump(const core::Grid &table)
 QStringList snapshot(const core::Event &event)
 {
     const core::Counters &c = event.counters;
-    QStringList all{QStringLiteral("np=%1 nns=%2 ns=%3 nf=%4").arg(c.np).arg(c.nns).arg(c.ns).arg(c.nf)};
+    QStringList all{
+        QStringLiteral("np=%1 nns=%2 ns=%3 nf=%4").arg(c.registered).arg(c.enteredRows).arg(c.started).arg(c.finished)};
     all << QStringLiteral("pad: ") + event.FinTble.columnItems(1).join(QLatin1Char(','));
     all << dump(event.EntList) << dump(event.StartList) << dump(event.FinList);
     return all;
@@ -122,8 +123,8 @@ struct Fixture
         const int row = entered.addRow();
         fillDetails(entered, row, surname, firstName, grpNo);
         core::setEnteredControls(entered, row);
-        ++event.counters.np;
-        ++event.counters.nns;
+        ++event.counters.registered;
+        ++event.counters.enteredRows;
         return row;
     }
 
@@ -137,8 +138,8 @@ struct Fixture
         started.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Started);
         core::setRunningControls(started, row);
         event.FinTble.addColumnItem(1, timing::padItem(surname, firstName));
-        ++event.counters.np;
-        ++event.counters.ns;
+        ++event.counters.registered;
+        ++event.counters.started;
         return row;
     }
 
@@ -177,9 +178,9 @@ struct Fixture
         finished.setCell(core::EntrantColumn::Finish, row, finish);
         finished.setCell(core::EntrantColumn::Time, row, timeTaken);
         finished.setCell(core::EntrantColumn::Extra, row, QStringLiteral(" 7.5|| 8.0"));
-        ++event.counters.np;
-        ++event.counters.ns;
-        ++event.counters.nf;
+        ++event.counters.registered;
+        ++event.counters.started;
+        ++event.counters.finished;
         return row;
     }
 
@@ -391,10 +392,10 @@ void TestCorrections::rowWithoutParticipant()
 
     Fixture f;
     f.event.counters = core::Counters{};
-    f.event.counters.np = 3;
-    f.event.counters.nns = 1;
-    f.event.counters.ns = 2;
-    f.event.counters.nf = 1;
+    f.event.counters.registered = 3;
+    f.event.counters.enteredRows = 1;
+    f.event.counters.started = 2;
+    f.event.counters.finished = 1;
     f.prompter.setClipboardText(QStringLiteral("12:34"));
     const QStringList before = snapshot(f.event);
     f.perform(command, row);
@@ -484,16 +485,16 @@ void TestCorrections::resetToEntryTakesTheGroupBack()
     f.markNotFinished(fox, QStringLiteral("10:50:00"));
     f.confirmed(QStringLiteral("Moss"), QStringLiteral("Dan"), QStringLiteral("3(4)"));
     const QStringList finishedBefore = dump(f.event.FinList);
-    QCOMPARE(f.event.counters.ns, 5);
-    QCOMPARE(f.event.counters.nns, 1);
+    QCOMPARE(f.event.counters.started, 5);
+    QCOMPARE(f.event.counters.enteredRows, 1);
 
     f.prompter.answerMsgDialog(u'R');
     timing::resetToEntered(f.event, rowOf(f.event.StartList, QStringLiteral("Reed")), f.prompter);
 
-    QCOMPARE(f.event.counters.ns, 2);
-    QCOMPARE(f.event.counters.nns, 4);
-    QCOMPARE(f.event.counters.np, 6);
-    QCOMPARE(f.event.counters.nf, 1);
+    QCOMPARE(f.event.counters.started, 2);
+    QCOMPARE(f.event.counters.enteredRows, 4);
+    QCOMPARE(f.event.counters.registered, 6);
+    QCOMPARE(f.event.counters.finished, 1);
     QCOMPARE(surnames(f.event.StartList), QStringList{QStringLiteral("Kerr")});
     QCOMPARE(dump(f.event.FinList), finishedBefore);
     QCOMPARE(surnames(f.event.EntList), (QStringList{QStringLiteral("Fox"), QStringLiteral("Hall"),
@@ -544,8 +545,8 @@ void TestCorrections::resetOfTheOnlyStartedRowLeavesABlankRow()
     QCOMPARE(f.event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Fox"));
     QCOMPARE(f.event.EntList.cell(core::EntrantColumn::GrpNo, 1), QStringLiteral("2(1)"));
     QVERIFY(f.event.FinTble.columnItems(1).isEmpty());
-    QCOMPARE(f.event.counters.ns, 0);
-    QCOMPARE(f.event.counters.nns, 1);
+    QCOMPARE(f.event.counters.started, 0);
+    QCOMPARE(f.event.counters.enteredRows, 1);
 }
 
 void TestCorrections::resetToStartedLevelTakesTheGroupBack()
@@ -558,13 +559,13 @@ void TestCorrections::resetToStartedLevelTakesTheGroupBack()
     const int moss = f.confirmed(QStringLiteral("Moss"), QStringLiteral("Dan"), QStringLiteral("4(1)"),
                                  QStringLiteral("10:01:00"), QStringLiteral("11:00:00"), QStringLiteral("9999"));
     f.event.FinList.setCell(core::EntrantColumn::Dnf, moss, QStringLiteral("dnf"));
-    QCOMPARE(f.event.counters.nf, 3);
+    QCOMPARE(f.event.counters.finished, 3);
 
     f.prompter.answerMsgDialog(u'R');
     timing::resetToStarted(f.event, rowOf(f.event.FinList, QStringLiteral("Pike")), f.prompter);
 
-    QCOMPARE(f.event.counters.nf, 1);
-    QCOMPARE(f.event.counters.ns, 5);
+    QCOMPARE(f.event.counters.finished, 1);
+    QCOMPARE(f.event.counters.started, 5);
     QCOMPARE(surnames(f.event.FinList), QStringList{QStringLiteral("Ash")});
     QCOMPARE(surnames(f.event.StartList), (QStringList{QStringLiteral("Kerr"), QStringLiteral("Moss"),
                                                        QStringLiteral("Pike"), QStringLiteral("Zorn")}));
@@ -630,7 +631,7 @@ void TestCorrections::resetToStartedStatus()
     QCOMPARE(started.cell(core::EntrantColumn::Time, 1), QString());
     QCOMPARE(started.cell(core::EntrantColumn::Dnf, 1), dnfText);
     QCOMPARE(sortedPad(f.event), (QStringList{QStringLiteral("Brown|Anne"), QStringLiteral("Zorn|Al")}));
-    QCOMPARE(f.event.counters.ns, 2);
+    QCOMPARE(f.event.counters.started, 2);
 }
 
 void TestCorrections::dnfTicked_data()
@@ -824,7 +825,7 @@ void TestCorrections::deletion()
             f.enter(names[i], QStringLiteral("Jo"));
     }
     core::Counters &c = f.event.counters;
-    c.np = c.nns = c.nf = counterBefore;
+    c.registered = c.enteredRows = c.finished = counterBefore;
     f.prompter.answerMsgDialog(u'D');
     if (finisher)
         timing::deleteFinisher(f.event, 1, f.prompter);
@@ -844,12 +845,12 @@ void TestCorrections::deletion()
         QCOMPARE(surnames(table), QStringList{QStringLiteral("Bell")});
     }
     if (finisher) {
-        QCOMPARE(c.nf, counterAfter);
-        QCOMPARE(c.np, counterBefore);
+        QCOMPARE(c.finished, counterAfter);
+        QCOMPARE(c.registered, counterBefore);
     } else {
-        QCOMPARE(c.np, counterAfter);
-        QCOMPARE(c.nns, counterAfter);
-        QCOMPARE(c.nf, counterBefore);
+        QCOMPARE(c.registered, counterAfter);
+        QCOMPARE(c.enteredRows, counterAfter);
+        QCOMPARE(c.finished, counterBefore);
     }
 }
 

@@ -193,8 +193,8 @@ void TestEntryForm::entrantWithoutSurnameIsNeverOverwritten()
 
     const core::Grid &entered = r.event.EntList;
     QCOMPARE(entered.rowCount(), groupSize + 2);
-    QCOMPARE(r.event.counters.np, groupSize + 1);
-    QCOMPARE(r.event.counters.nns, groupSize + 1);
+    QCOMPARE(r.event.counters.registered, groupSize + 1);
+    QCOMPARE(r.event.counters.enteredRows, groupSize + 1);
     QCOMPARE(entered.cell(core::EntrantColumn::Surname, groupSize + 1), QStringLiteral("Smith"));
     for (int row = 1; row <= groupSize; ++row) {
         QCOMPARE(entered.cell(core::EntrantColumn::Surname, row), QString());
@@ -205,7 +205,7 @@ void TestEntryForm::entrantWithoutSurnameIsNeverOverwritten()
 void TestEntryForm::groupOfThree()
 {
     Registration r;
-    r.event.counters.gps = 1;
+    r.event.counters.groups = 1;
     registration::setGroupEntry(r.form, true);
     QVERIFY(!r.form.okEnabled);
     registration::setGroupSize(r.form, 3);
@@ -236,9 +236,9 @@ void TestEntryForm::groupOfThree()
     QVERIFY(r.form.okEnabled);
     r.append();
 
-    QCOMPARE(r.event.counters.gps, 2);
-    QCOMPARE(r.event.counters.np, 3);
-    QCOMPARE(r.event.counters.nns, 3);
+    QCOMPARE(r.event.counters.groups, 2);
+    QCOMPARE(r.event.counters.registered, 3);
+    QCOMPARE(r.event.counters.enteredRows, 3);
     QCOMPARE(r.row(1), enteredRow("Brown", "Ann", "Long", "F", "1975", "", "BRK", "2(1)"));
     QCOMPARE(r.row(2), enteredRow("Brown", "Kit", "Long", "", "2015", "4001", "NON", "2(2)"));
     QCOMPARE(r.row(3), enteredRow("Brown", "Tom", "Long", "M", "1972", "", "BRK", "2(3)"));
@@ -272,7 +272,7 @@ void TestEntryForm::groupOfOneIsASingleEntrant()
     QVERIFY(registration::storeGroupMember(r.form, r.members, r.prompter));
     r.append();
     QCOMPARE(r.row(1), enteredRow("Smith", "John", "Medium", "M", "1970", "", "CRC"));
-    QCOMPARE(r.event.counters.gps, 0);
+    QCOMPARE(r.event.counters.groups, 0);
 }
 
 void TestEntryForm::tickingAgainRestartsTheGroup()

@@ -20,9 +20,10 @@ void TestEvent::startValues()
 {
     const core::Event event;
     const core::Counters &c = event.counters;
-    QCOMPARE(c.gcount, 1);
-    QCOMPARE(c.ncs, 1);
-    for (int value : {c.np, c.nns, c.ns, c.nf, c.gps, c.FinRow, c.comkount, c.evt})
+    QCOMPARE(c.personsInEntry, 1);
+    QCOMPARE(c.courses, 1);
+    for (int value : {c.registered, c.enteredRows, c.started, c.finished, c.groups, c.nextPadRow, c.commentLines,
+                      c.restoredEventType})
         QCOMPARE(value, 0);
     QVERIFY(!event.txtsaved && !event.sisaved && !event.prentryloaded && !event.VerOK);
     QCOMPARE(event.backuptime, QStringLiteral("00:00"));
@@ -77,20 +78,20 @@ void TestEvent::captionsFollowAddStartConfirm()
     core::Counters &c = event.counters;
     core::PageCaptions captions;
     for (int i = 0; i < 3; ++i) {
-        ++c.np;
-        ++c.nns;
+        ++c.registered;
+        ++c.enteredRows;
         captions.afterEntrantAdded(c);
     }
     QCOMPARE(captions.entered, QStringLiteral("Entered 3(3)"));
     QCOMPARE(captions.started, QStringLiteral("Started"));
 
-    --c.nns;
-    ++c.ns;
+    --c.enteredRows;
+    ++c.started;
     captions.afterStart(c);
     QCOMPARE(captions.entered, QStringLiteral("Entered 3(2)"));
     QCOMPARE(captions.started, QStringLiteral("Started 3(1)"));
 
-    ++c.nf;
+    ++c.finished;
     captions.afterConfirm(c);
     QCOMPARE(captions.entered, QStringLiteral("Entered 3(2)"));
     QCOMPARE(captions.started, QStringLiteral("Started 3(0)"));

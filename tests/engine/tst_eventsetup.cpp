@@ -109,7 +109,7 @@ void TestEventSetup::missingConfigurationStopsTheProgram()
     QVERIFY(QDir(dir.path()).exists(QStringLiteral("Result Files")));
     QVERIFY(QDir(dir.path()).exists(QStringLiteral("Backup Files")));
     QVERIFY(run.screen.pickLists.maps.isEmpty());
-    QCOMPARE(run.event.counters.ncs, 1);
+    QCOMPARE(run.event.counters.courses, 1);
 }
 
 void TestEventSetup::startUpFillsThePickLists()
@@ -166,7 +166,7 @@ void TestEventSetup::numberOfCoursesSizesTheTable()
     event::setCourseCount(s.event, 5);
     const core::Grid &courses = s.event.courseTable;
     QCOMPARE(courses.rowCount(), 6);
-    QCOMPARE(s.event.counters.ncs, 5);
+    QCOMPARE(s.event.counters.courses, 5);
     for (int row = 1; row <= 5; ++row)
         QCOMPARE(courses.cell(core::CourseColumn::Number, row), QStringLiteral("  %1").arg(row));
     QCOMPARE(courses.cell(core::CourseColumn::Name, 3), QStringLiteral("Short"));
@@ -295,7 +295,7 @@ void TestEventSetup::startEventOpensThePages()
     QVERIFY(s.screen.participantPagesShown);
     QVERIFY(s.screen.timerSwitchEnabled);
     QCOMPARE(s.event.COpen, pressed);
-    QCOMPARE(s.event.counters.comkount, 2);
+    QCOMPARE(s.event.counters.commentLines, 2);
     QCOMPARE(s.event.courseTable.cell(core::CourseColumn::Name, 1), QStringLiteral("Long Course"));
     QCOMPARE(s.event.courseTable.cell(core::CourseColumn::Name, 2), QStringLiteral("Medium-A"));
     QCOMPARE(s.screen.entrantCourses, (QStringList{"Long Course", "Medium-A"}));

@@ -22,9 +22,9 @@ struct Entered
             event.EntList.setCell(core::EntrantColumn::FirstName, row, cells.value(1));
             event.EntList.setCell(core::EntrantColumn::GrpNo, row, cells.value(2));
             event.EntList.setCell(core::EntrantColumn::Course, row, QStringLiteral("Long"));
-            ++event.counters.nns;
+            ++event.counters.enteredRows;
         }
-        event.counters.gps = gps;
+        event.counters.groups = gps;
     }
 
     QStringList column(int column) const
@@ -156,7 +156,7 @@ void TestGroups::setAsGroupNumbersTheTickedRows()
     t.tick(ticked);
 
     registration::groupTickedRows(t.event, t.screen);
-    QCOMPARE(t.event.counters.gps, 3);
+    QCOMPARE(t.event.counters.groups, 3);
     QVERIFY(!t.screen.groupPanelShown);
     QCOMPARE(t.column(core::EntrantColumn::GrpNo), grpNos);
 }
@@ -167,7 +167,7 @@ void TestGroups::setAsGroupCancelled()
     t.prompter.answerMsgDialog(u'C');
     QVERIFY(!registration::openGroupPanel(t.event, t.screen, t.prompter));
     QVERIFY(!t.screen.groupPanelShown);
-    QCOMPARE(t.event.counters.gps, 2);
+    QCOMPARE(t.event.counters.groups, 2);
 }
 
 // The list reads Brown|Ann (row 1), Brown|Ann (row 2), Smith|Joe; the second Brown|Ann and Smith|Joe

@@ -227,7 +227,7 @@ void TestJournal::theGroupListIsKeptWhileThePanelIsOpen()
     QStringList expected = grpNos(journaled.event);
     for (int row = 1; row < entered.rowCount(); ++row)
         if (entered.rowId(row) == namesake)
-            expected[row - 1] = QStringLiteral("%1(1)").arg(journaled.event.counters.gps + 1);
+            expected[row - 1] = QStringLiteral("%1(1)").arg(journaled.event.counters.groups + 1);
     registration::groupTickedRows(journaled.event, journaled.screen);
     registration::groupTickedRows(recovered.event, recovered.screen);
     QCOMPARE(grpNos(journaled.event), expected);
@@ -389,10 +389,10 @@ void TestJournal::recoverEventTellsWhatTheJournalHolds()
     QCOMPARE(asked.message, QStringLiteral("The program did not end through Quit last time.;Event: Kill Test Series;"
                                            "Last recorded action at %1;Entered %2, started %3, finished %4")
                                 .arg(journaled.script.time().wall.time().toString(QStringLiteral("HH:mm:ss")))
-                                .arg(c.np)
-                                .arg(c.ns)
-                                .arg(c.nf));
-    QVERIFY(c.ns > 0 && c.nf > 0);
+                                .arg(c.registered)
+                                .arg(c.started)
+                                .arg(c.finished));
+    QVERIFY(c.started > 0 && c.finished > 0);
 
     // Everything as it stood, the paths of this run, and the clock run on 90 seconds.
     QCOMPARE(run.event.EntList.rowCount(), journaled.event.EntList.rowCount());

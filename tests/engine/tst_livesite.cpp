@@ -23,7 +23,7 @@ struct LiveRace : Race
     LiveRace()
     {
         event.details.eventName = QStringLiteral("Night & Day <Sprint>");
-        event.counters.ncs = 2;
+        event.counters.courses = 2;
         event.courseTable.setRowCount(3);
         event.courseTable.setCell(core::CourseColumn::Name, 2, QStringLiteral("Short"));
         event.courseTable.setCell(core::CourseColumn::Length, 2, QStringLiteral("2.4"));

@@ -584,13 +584,13 @@ void TestPreEntries::loadFillsEnteredTable()
     QCOMPARE(entered.rowCells(0), core::makeEnteredTable().rowCells(0));
     for (int row = 1; row <= 3; ++row)
         verifyEnteredState(entered, row);
-    QCOMPARE(e.event.counters.np, 3);
-    QCOMPARE(e.event.counters.nns, 3);
+    QCOMPARE(e.event.counters.registered, 3);
+    QCOMPARE(e.event.counters.enteredRows, 3);
 
     QCOMPARE(e.event.courseTable.rowCount(), 3);
     QCOMPARE(e.event.courseTable.cell(core::CourseColumn::Name, 1), QStringLiteral("Long"));
     QCOMPARE(e.event.courseTable.cell(core::CourseColumn::Name, 2), QStringLiteral("Short"));
-    QCOMPARE(e.event.counters.ncs, 2);
+    QCOMPARE(e.event.counters.courses, 2);
     QCOMPARE(e.event.details.numberOfCourses, 2);
 
     // The group panel's list follows the new rows.
@@ -635,7 +635,7 @@ void TestPreEntries::courseTableRebuilt()
 
     const core::Grid &table = e.event.courseTable;
     QCOMPARE(table.rowCount(), int(names.size()) + 1);
-    QCOMPARE(e.event.counters.ncs, int(names.size()));
+    QCOMPARE(e.event.counters.courses, int(names.size()));
     for (int row = 1; row < table.rowCount(); ++row) {
         QCOMPARE(table.cell(core::CourseColumn::Number, row), QStringLiteral("  %1").arg(row));
         QCOMPARE(table.cell(core::CourseColumn::Name, row), names[row - 1]);
@@ -664,7 +664,7 @@ void TestPreEntries::loadReplacesHandAddedRowsWhole()
     }
     entered.removeControl(core::EntrantColumn::Extra, 2); // ticked SST: text, no box
     entered.setCheckBox(core::EntrantColumn::Club, 3, true);
-    e.event.counters.np = e.event.counters.nns = 3;
+    e.event.counters.registered = e.event.counters.enteredRows = 3;
 
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course", "brown,ann,BBQ,Long", "lee,kim,NON,Short"})));
     registration::loadNamesToStartList(e.event, e.screen, e.prompter);
@@ -674,8 +674,8 @@ void TestPreEntries::loadReplacesHandAddedRowsWhole()
              (Rows{enteredRow("Brown", "Ann", "Long", "BBQ"), enteredRow("Lee", "Kim", "Short", "NON")}));
     for (int row = 1; row <= 2; ++row)
         verifyEnteredState(entered, row);
-    QCOMPARE(e.event.counters.np, 2);
-    QCOMPARE(e.event.counters.nns, 2);
+    QCOMPARE(e.event.counters.registered, 2);
+    QCOMPARE(e.event.counters.enteredRows, 2);
 }
 
 void TestPreEntries::headerOnlyLeavesEnteredEmpty()
@@ -689,7 +689,7 @@ void TestPreEntries::headerOnlyLeavesEnteredEmpty()
         entered.setButton(core::EntrantColumn::StFin, row, {QStringLiteral("START"), 60, 24});
         entered.setCheckBox(core::EntrantColumn::Dnf, row);
     }
-    e.event.counters.np = e.event.counters.nns = 2;
+    e.event.counters.registered = e.event.counters.enteredRows = 2;
 
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course"})));
     registration::loadNamesToStartList(e.event, e.screen, e.prompter);
@@ -702,10 +702,10 @@ void TestPreEntries::headerOnlyLeavesEnteredEmpty()
         QVERIFY(!entered.checkBox(column, 1));
         QVERIFY(!entered.cellColour(column, 1));
     }
-    QCOMPARE(e.event.counters.np, 0);
-    QCOMPARE(e.event.counters.nns, 0);
+    QCOMPARE(e.event.counters.registered, 0);
+    QCOMPARE(e.event.counters.enteredRows, 0);
     QCOMPARE(e.event.courseTable.rowCount(), 2);
-    QCOMPARE(e.event.counters.ncs, 1);
+    QCOMPARE(e.event.counters.courses, 1);
     QCOMPARE(e.shownMessages(), (QStringList{fileLoaded, loadingComplete}));
 }
 
@@ -739,7 +739,7 @@ void TestPreEntries::eventorEntriesToTheStartList()
     QCOMPARE(entered.cell(core::EntrantColumn::Surname, 3), QStringLiteral("O'brien & Sons"));
     QCOMPARE(e.event.courseTable.cell(core::CourseColumn::Name, 1), QStringLiteral("Long"));
     QCOMPARE(e.event.courseTable.cell(core::CourseColumn::Name, 2), QStringLiteral("Short"));
-    QCOMPARE(e.event.counters.np, 3);
+    QCOMPARE(e.event.counters.registered, 3);
 }
 
 void TestPreEntries::eventorEntriesRefused_data()

@@ -71,14 +71,14 @@ QStringList describe(const core::RunData &run)
                             d.scoreEvent ? QStringLiteral("score") : QString(), d.comments.join(u'/')}
                     .join(u'|'),
             QStringLiteral("counters: %1 %2 %3 %4 %5 %6 %7 %8")
-                .arg(c.np)
-                .arg(c.nns)
-                .arg(c.ns)
-                .arg(c.nf)
-                .arg(c.gps)
-                .arg(c.ncs)
-                .arg(c.comkount)
-                .arg(c.evt),
+                .arg(c.registered)
+                .arg(c.enteredRows)
+                .arg(c.started)
+                .arg(c.finished)
+                .arg(c.groups)
+                .arg(c.courses)
+                .arg(c.commentLines)
+                .arg(c.restoredEventType),
             QStringLiteral("captions: ") + run.screen.captions.entered + run.screen.captions.started +
                 run.screen.captions.finished,
             QStringLiteral("texts: ") +
@@ -165,8 +165,8 @@ struct Program
         entered.setCell(core::EntrantColumn::Club, row, QStringLiteral("NON"));
         entered.setCell(core::EntrantColumn::GrpNo, row, grpNo);
         core::setEnteredControls(entered, row);
-        ++event.counters.np;
-        ++event.counters.nns;
+        ++event.counters.registered;
+        ++event.counters.enteredRows;
         core::sortParticipants(entered, core::EntrantColumn::Surname);
     }
 
@@ -198,7 +198,7 @@ struct Program
         d.setter = QStringLiteral("Bob Hart");
         d.club = QStringLiteral("Yarrowmere Orienteering Club");
         d.comments = QStringList{QStringLiteral("Parking at the north gate"), QStringLiteral("Bring a whistle")};
-        event.counters.comkount = 2;
+        event.counters.commentLines = 2;
         event::takeEventType(event, paths, 2);
         event::setCourseCount(event, 2);
         const QStringList courses[] = {{"Red", "5.2", "14", ""}, {"Orange", "2.5", "8", "45"}};
@@ -212,7 +212,7 @@ struct Program
         timing::markSst(event, rowOf(event.EntList, QStringLiteral("Bell")), true);
         enter(QStringLiteral("Cole"), QStringLiteral("Dan"), QStringLiteral("Orange"), QStringLiteral("1(1)"));
         enter(QStringLiteral("Cole"), QStringLiteral("Eve"), QStringLiteral("Orange"), QStringLiteral("1(2)"));
-        event.counters.gps = 1;
+        event.counters.groups = 1;
         enter(QStringLiteral("O'Neil, Jr"), QStringLiteral("Pat"), QStringLiteral("Orange"));
         enter(QStringLiteral("Ōtsuka"), QStringLiteral("Mía"), QStringLiteral("Red"));
         enter(QStringLiteral("Lee"), QStringLiteral("Ann \"Nan\""), QStringLiteral("Red"));
@@ -237,7 +237,7 @@ struct Program
     {
         fillRace();
         event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("6.1"));
-        for (int i = 1; event.counters.np < 300; ++i)
+        for (int i = 1; event.counters.registered < 300; ++i)
             enter(QStringLiteral("Entrant%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Sam"),
                   QStringLiteral("Orange"));
         timing::MoveFinishers(event, screen.captions);
@@ -788,7 +788,7 @@ void TestRestore::detailsRestored()
     install(p, backup::SetKind::Backup);
     p.event.details.date = QDate(2026, 1, 2);
     p.event.fn = QStringLiteral("kept");
-    p.event.counters.ncs = 9;
+    p.event.counters.courses = 9;
 
     QVERIFY(p.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_EN.BAK")).complete);
     const core::Event &e = p.event;
@@ -815,7 +815,8 @@ void TestRestore::detailsRestored()
     QVERIFY(p.screen.timerSwitchEnabled);
     QVERIFY(!e.clock.isRunning());
     const core::Counters &c = e.counters;
-    QCOMPARE((QList<int>{c.np, c.nns, c.ns, c.nf, c.gps, c.ncs, c.evt, c.comkount}),
+    QCOMPARE((QList<int>{c.registered, c.enteredRows, c.started, c.finished, c.groups, c.courses, c.restoredEventType,
+                         c.commentLines}),
              (QList<int>{9, 2, 7, 2, 1, 2, 2, 2}));
     QCOMPARE(shown(p.prompter),
              (QStringList{QStringLiteral("Backup Details|I|Timer Started: 18:00:00;Timer at "
@@ -917,7 +918,7 @@ void TestRestore::restoredRowsFinishByEveryMeans()
     timing::MoveFinishers(p.event, p.screen.captions);
     QCOMPARE(started.rowCount(), 4);
     QCOMPARE(p.event.FinList.rowCount(), 5);
-    QCOMPARE(p.event.counters.nf, 4);
+    QCOMPARE(p.event.counters.finished, 4);
     QCOMPARE(p.event.FinList.cell(core::EntrantColumn::StFin, p.rowOf(p.event.FinList, QStringLiteral("Ōtsuka"))),
              QStringLiteral("FINAL"));
 
@@ -968,7 +969,7 @@ void TestRestore::restoredTypeChoosesCourseNames()
 
     QVERIFY(p.restore(backup::SetKind::Setup, QStringLiteral("Rivers20142811_CT.SET")).complete);
     QCOMPARE(p.event.details.eventType, type);
-    QCOMPARE(p.event.counters.evt, evt);
+    QCOMPARE(p.event.counters.restoredEventType, evt);
     QCOMPARE(p.event.courseTable.columnItems(core::CourseColumn::Name), courseNames);
 }
 
@@ -981,7 +982,7 @@ void TestRestore::commentsAppendedOnEveryRestore()
         QVERIFY(p.restore(backup::SetKind::Setup, QStringLiteral("Rivers20142811_EDs.SET")).complete);
     QCOMPARE(p.event.details.comments, (QStringList{"typed before", "Parking at the north gate", "Bring a whistle",
                                                     "Parking at the north gate", "Bring a whistle"}));
-    QCOMPARE(p.event.counters.comkount, 5);
+    QCOMPARE(p.event.counters.commentLines, 5);
 }
 
 void TestRestore::courseNumbers_data()
@@ -1366,8 +1367,9 @@ void TestRestore::countersNeverBelowZero()
 
     QVERIFY(p.restore(backup::SetKind::Setup, QStringLiteral("Rivers20142811_EDs.SET")).complete);
     const core::Counters &c = p.event.counters;
-    QCOMPARE((QList<int>{c.np, c.gps, c.nns, c.ns, c.nf, c.evt}), (QList<int>{0, 0, 0, 0, 0, 0}));
-    QCOMPARE(c.ncs, 1);
+    QCOMPARE((QList<int>{c.registered, c.groups, c.enteredRows, c.started, c.finished, c.restoredEventType}),
+             (QList<int>{0, 0, 0, 0, 0, 0}));
+    QCOMPARE(c.courses, 1);
     QCOMPARE(p.event.details.numberOfCourses, 1);
 }
 

@@ -137,9 +137,9 @@ void makeConsistent(core::Event &event)
 {
     event.details.eventType = 4;
     event.details.scoreEvent = true;
-    event.counters.evt = 4;
-    event.details.numberOfCourses = event.counters.ncs = 3;
-    event.counters.comkount = int(event.details.comments.size());
+    event.counters.restoredEventType = 4;
+    event.details.numberOfCourses = event.counters.courses = 3;
+    event.counters.commentLines = int(event.details.comments.size());
 }
 
 // Where each field lies in its part, to find a member that no list names.

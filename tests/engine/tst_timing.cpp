@@ -146,7 +146,7 @@ void TestTiming::sstRowsStartTogether()
              (QStringList{"18:00:10", "18:00:10", "18:00:10"}));
     QCOMPARE(r.column(r.event.EntList, core::EntrantColumn::Surname), QStringList{QStringLiteral("Birch")});
     QCOMPARE(r.event.EntList.checkBox(core::EntrantColumn::Extra, 1), std::optional<bool>(false));
-    QCOMPARE(r.event.counters.ns, 3);
+    QCOMPARE(r.event.counters.started, 3);
     QCOMPARE(r.screen.captions.entered, QStringLiteral("Entered 4(1)"));
     QCOMPARE(r.screen.captions.started, QStringLiteral("Started 4(3)"));
 }
@@ -173,7 +173,7 @@ void TestTiming::groupStartsAndFinishesTogether()
     r.enter(QStringLiteral("Elm"), QStringLiteral("E"), QStringLiteral("31(1)"));
     QVERIFY(r.start(QStringLiteral("Birch")));
     QCOMPARE(r.column(r.event.StartList, core::EntrantColumn::Surname), (QStringList{"Ash", "Birch", "Dale"}));
-    QCOMPARE(r.event.counters.ns, 3);
+    QCOMPARE(r.event.counters.started, 3);
     QCOMPARE(r.event.FinTble.columnItems(1).size(), 3);
 
     r.time.advance(41 * 60000 + 32000);
@@ -301,7 +301,7 @@ void TestTiming::scratchPadRows()
     const core::Grid &pad = r.event.FinTble;
     QCOMPARE(r.column(pad, 0).mid(0, 3), (QStringList{"18:00:13", "18:00:14", ""}));
     QCOMPARE(pad.cell(0, 0), QStringLiteral("18:00:12"));
-    QCOMPARE(r.event.counters.FinRow, 3);
+    QCOMPARE(r.event.counters.nextPadRow, 3);
 
     timing::assignPadTime(r.event, 1, QStringLiteral("Birch|X"), r.prompter);
     QCOMPARE(pad.cell(0, 1), QString());

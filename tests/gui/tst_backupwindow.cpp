@@ -40,7 +40,7 @@ void TestBackupWindow::backUpAndRestoreThroughTheButtons()
         const int row = event.EntList.addRow();
         event.EntList.setCell(core::EntrantColumn::Surname, row, QStringLiteral("O'Neill"));
         core::setEnteredControls(event.EntList, row);
-        event.counters.np = event.counters.nns = 1;
+        event.counters.registered = event.counters.enteredRows = 1;
         openParticipantPage(*window, TDezi5Frm::FinishedPage);
         QTest::mouseClick(control<QPushButton>(window.get(), "AdvGlowButton3"), Qt::LeftButton);
         QCOMPARE(prompter.messages().back().caption, QStringLiteral("Data Backup"));
@@ -87,7 +87,7 @@ void TestBackupWindow::interruptedBackupRefusedThroughTheButton()
             const int row = event.EntList.addRow();
             event.EntList.setCell(core::EntrantColumn::Surname, row, QString::fromUtf8(surname));
             core::setEnteredControls(event.EntList, row);
-            event.counters.np = event.counters.nns = row;
+            event.counters.registered = event.counters.enteredRows = row;
             openParticipantPage(*window, TDezi5Frm::FinishedPage);
             QTest::mouseClick(control<QPushButton>(window.get(), "AdvGlowButton3"), Qt::LeftButton);
             if (firstDetails.isEmpty())

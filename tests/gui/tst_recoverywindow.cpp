@@ -232,7 +232,7 @@ void TestRecoveryWindow::onlyQuitEndsTheJournal()
         }
         const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
         QVERIFY(prompter.allAnswered());
-        QCOMPARE(window->event().counters.np, 3);
+        QCOMPARE(window->event().counters.registered, 3);
         if (ending == QLatin1String("locate member list"))
             QVERIFY(!window->startedUp());
         if (ending == QLatin1String("closed in start-up")) {
@@ -255,7 +255,7 @@ void TestRecoveryWindow::onlyQuitEndsTheJournal()
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
     QVERIFY(prompter.allAnswered());
     QCOMPARE(prompter.messages().front().caption, QStringLiteral("Recover Event"));
-    QCOMPARE(window->event().counters.np, 3);
+    QCOMPARE(window->event().counters.registered, 3);
     QCOMPARE(window->event().EntList.cell(core::EntrantColumn::Surname, 2), QStringLiteral("Birch"));
 }
 

@@ -58,7 +58,7 @@ struct FinishedEvent
         event.details.setter = QStringLiteral("Rob Kerr");
         event.details.club = QStringLiteral("Brackenholt Orienteers");
         event.COpen = QDateTime(event.details.date, QTime(17, 45), plusEleven);
-        event.counters.ncs = 2;
+        event.counters.courses = 2;
         event.courseTable.setRowCount(3);
         const QStringList courses[] = {{"Long", "5.5", "18", "120"}, {"Short", "3.3", "10", ""}};
         for (int k = 1; k <= 2; ++k)

@@ -66,7 +66,7 @@ struct RunningEvent
 
     void setCourses(const QStringList &names, const QStringList &lengths)
     {
-        event.counters.ncs = int(names.size());
+        event.counters.courses = int(names.size());
         event.courseTable.setRowCount(int(names.size()) + 1);
         for (int k = 0; k < names.size(); ++k) {
             event.courseTable.setCell(core::CourseColumn::Number, k + 1, QString::number(k + 1));

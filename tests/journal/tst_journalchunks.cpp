@@ -265,8 +265,8 @@ void TestJournalChunks::aJournalOfWholeLayoutsIsRead()
     journal::JournalImage image = journal::readJournal(earlier);
     QCOMPARE(image.status, journal::JournalImage::Status::Complete);
     QCOMPARE(image.summary.actions, journaled.journal.actions());
-    QCOMPARE(image.summary.started, journaled.event.counters.ns);
-    QCOMPARE(image.summary.finished, journaled.event.counters.nf);
+    QCOMPARE(image.summary.started, journaled.event.counters.started);
+    QCOMPARE(image.summary.finished, journaled.event.counters.finished);
     const auto tables = journal::journalTables(journaled.event);
     for (int slot = 0; slot < journal::JournalTableCount; ++slot)
         QCOMPARE(tableStateBytes(image.tables[size_t(slot)]), tableStateBytes(*tables[size_t(slot)]));

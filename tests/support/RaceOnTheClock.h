@@ -42,8 +42,8 @@ struct Race
         entered.setCell(core::EntrantColumn::Course, row, course);
         entered.setCell(core::EntrantColumn::GrpNo, row, grpNo);
         core::setEnteredControls(entered, row);
-        ++event.counters.np;
-        ++event.counters.nns;
+        ++event.counters.registered;
+        ++event.counters.enteredRows;
     }
 
     int rowOf(const core::Grid &table, const QString &surname) const

@@ -66,12 +66,12 @@ void takeDetails(core::Event &event, const EventDetailsRecord &r)
 
     // A counter below 0 would show in the page captions and spoil every later count.
     core::Counters &c = event.counters;
-    c.np = qMax(0, r.np);
-    c.gps = qMax(0, r.gps);
-    c.nns = qMax(0, r.nns);
-    c.ns = qMax(0, r.ns);
-    c.nf = qMax(0, r.nf);
-    c.evt = qMax(0, r.eventTypeIndex);
+    c.registered = qMax(0, r.np);
+    c.groups = qMax(0, r.gps);
+    c.enteredRows = qMax(0, r.nns);
+    c.started = qMax(0, r.ns);
+    c.finished = qMax(0, r.nf);
+    c.restoredEventType = qMax(0, r.eventTypeIndex);
 
     event.fnroot = r.fnroot;
     event.datapath = r.datapath;
@@ -91,9 +91,9 @@ void takeDetails(core::Event &event, const EventDetailsRecord &r)
     d.club = r.club;
     // The No. of Courses box holds 1 to 99; the course count follows what it shows.
     d.numberOfCourses = qBound(1, r.numberOfCourses, 99);
-    c.ncs = d.numberOfCourses;
+    c.courses = d.numberOfCourses;
     d.comments.append(r.comments);
-    c.comkount = int(d.comments.size());
+    c.commentLines = int(d.comments.size());
 }
 
 // "Y" and "N" stand for a check box on an empty cell: the box takes the state and the cell its

@@ -34,16 +34,17 @@ struct EventDetails
 // The counters of the event, at their start values.
 struct Counters
 {
-    int np = 0;     // participants registered
-    int nns = 0;    // data rows in the Entered table
-    int ns = 0;     // participants started
-    int nf = 0;     // participants confirmed finished
-    int gps = 0;    // groups formed, the number of the last group
-    int gcount = 1; // persons in the entry being added
-    int FinRow = 0; // scratch pad row for the next finish time
-    int ncs = 1;    // courses
-    int comkount = 0;
-    int evt = 0; // event-type index from a restored backup
+    // The files and the journal know them by their short names, given here with each.
+    int registered = 0;        // np: participants registered
+    int enteredRows = 0;       // nns: data rows in the Entered table
+    int started = 0;           // ns: participants started
+    int finished = 0;          // nf: participants confirmed finished
+    int groups = 0;            // gps: groups formed, the number of the last group
+    int personsInEntry = 1;    // gcount: persons in the entry being added
+    int nextPadRow = 0;        // FinRow: scratch pad row for the next finish time
+    int courses = 1;           // ncs: courses
+    int commentLines = 0;      // comkount: lines of the event's comments
+    int restoredEventType = 0; // evt: event-type index from a restored backup
 };
 
 // The event itself: everything the journal and a backup save. The window's state and the places
@@ -130,16 +131,16 @@ template<typename Visit> void forEachSavedField(Visit &&visit)
     visit("FinList",         [](auto &e) -> auto & { return e.FinList; },                 R::Taken);
     visit("FinTble",         [](auto &e) -> auto & { return e.FinTble; },                 R::Kept);
     visit("PrentTbl",        [](auto &e) -> auto & { return e.PrentTbl; },                R::Kept);
-    visit("np",              [](auto &e) -> auto & { return e.counters.np; },             R::Taken);
-    visit("nns",             [](auto &e) -> auto & { return e.counters.nns; },            R::Taken);
-    visit("ns",              [](auto &e) -> auto & { return e.counters.ns; },             R::Taken);
-    visit("nf",              [](auto &e) -> auto & { return e.counters.nf; },             R::Taken);
-    visit("gps",             [](auto &e) -> auto & { return e.counters.gps; },            R::Taken);
-    visit("gcount",          [](auto &e) -> auto & { return e.counters.gcount; },         R::Kept);
-    visit("FinRow",          [](auto &e) -> auto & { return e.counters.FinRow; },         R::Kept);
-    visit("ncs",             [](auto &e) -> auto & { return e.counters.ncs; },            R::Taken);
-    visit("comkount",        [](auto &e) -> auto & { return e.counters.comkount; },       R::Taken);
-    visit("evt",             [](auto &e) -> auto & { return e.counters.evt; },            R::Taken);
+    visit("np",              [](auto &e) -> auto & { return e.counters.registered; },             R::Taken);
+    visit("nns",             [](auto &e) -> auto & { return e.counters.enteredRows; },            R::Taken);
+    visit("ns",              [](auto &e) -> auto & { return e.counters.started; },             R::Taken);
+    visit("nf",              [](auto &e) -> auto & { return e.counters.finished; },             R::Taken);
+    visit("gps",             [](auto &e) -> auto & { return e.counters.groups; },            R::Taken);
+    visit("gcount",          [](auto &e) -> auto & { return e.counters.personsInEntry; },         R::Kept);
+    visit("FinRow",          [](auto &e) -> auto & { return e.counters.nextPadRow; },         R::Kept);
+    visit("ncs",             [](auto &e) -> auto & { return e.counters.courses; },            R::Taken);
+    visit("comkount",        [](auto &e) -> auto & { return e.counters.commentLines; },       R::Taken);
+    visit("evt",             [](auto &e) -> auto & { return e.counters.restoredEventType; },            R::Taken);
     visit("txtsaved",        [](auto &e) -> auto & { return e.txtsaved; },                R::Kept);
     visit("sisaved",         [](auto &e) -> auto & { return e.sisaved; },                 R::Kept);
     visit("prentryloaded",   [](auto &e) -> auto & { return e.prentryloaded; },           R::Kept);

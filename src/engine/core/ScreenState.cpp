@@ -33,19 +33,19 @@ QString pageCaption(const char *page, int registered, int inTable)
 
 void PageCaptions::afterEntrantAdded(const Counters &c)
 {
-    entered = pageCaption("Entered", c.np, c.nns);
+    entered = pageCaption("Entered", c.registered, c.enteredRows);
 }
 
 void PageCaptions::afterStart(const Counters &c)
 {
-    entered = pageCaption("Entered", c.np, c.nns);
-    started = pageCaption("Started", c.np, c.ns);
+    entered = pageCaption("Entered", c.registered, c.enteredRows);
+    started = pageCaption("Started", c.registered, c.started);
 }
 
 void PageCaptions::afterConfirm(const Counters &c)
 {
-    started = pageCaption("Started", c.np, c.ns - c.nf);
-    finished = pageCaption("Finished", c.np, c.nf);
+    started = pageCaption("Started", c.registered, c.started - c.finished);
+    finished = pageCaption("Finished", c.registered, c.finished);
 }
 
 } // namespace core

@@ -53,7 +53,7 @@ void setCourseCount(core::Event &event, int courses)
     event.courseTable.setRowCount(n + 1);
     for (int row = 1; row <= n; ++row)
         event.courseTable.setCell(core::CourseColumn::Number, row, QStringLiteral("  %1").arg(row));
-    event.counters.ncs = n;
+    event.counters.courses = n;
 }
 
 void offerOrganiserAsSetter(core::Event &event)
@@ -143,7 +143,7 @@ bool startEvent(core::RunData &run, core::Prompter &prompter, const QDateTime &n
     const bool coursesComplete = CheckCourseDetails(event);
     if (coursesComplete) {
         screen.participantPagesShown = true;
-        event.counters.comkount = int(event.details.comments.size());
+        event.counters.commentLines = int(event.details.comments.size());
         screen.timerSwitchEnabled = true;
     } else {
         if (!event.csnam)

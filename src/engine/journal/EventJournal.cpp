@@ -343,8 +343,8 @@ bool EventJournal::writeRecords(const core::Event &event, const Changes &changes
     const core::RaceClock::Reading clock = event.clock.reading();
     return ok && m_db.run("INSERT OR REPLACE INTO action VALUES(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                           {m_actions + 1, now.toString(Qt::ISODateWithMs), clock.elapsedMs, event.details.eventName,
-                           event.counters.np, event.counters.ns, event.counters.nf, clock.monotonicMs, clock.boot,
-                           m_identity});
+                           event.counters.registered, event.counters.started, event.counters.finished,
+                           clock.monotonicMs, clock.boot, m_identity});
 }
 
 // After a record has been committed: what the file now holds.

@@ -162,7 +162,7 @@ QStringList LivePages::keyOf(Kind kind) const
     if (kind == StillOut)
         return {QString::number(e.StartList.stamp()), e.details.eventName};
     QStringList key{QString::number(e.FinList.stamp()), QString::number(e.courseTable.stamp()),
-                    QString::number(e.counters.ncs), QString::number(e.details.scoreEvent),
+                    QString::number(e.counters.courses), QString::number(e.details.scoreEvent),
                     e.COpen.toString(Qt::ISODateWithMs)};
     for (const results::HeaderField &field : results::eventHeaderFields(e.details))
         key << field.label << field.lines;

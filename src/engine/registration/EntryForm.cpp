@@ -63,8 +63,8 @@ struct Entrant
 void appendEnteredRow(core::Event &event, const Entrant &entrant)
 {
     core::Grid &entered = event.EntList;
-    ++event.counters.np;
-    ++event.counters.nns;
+    ++event.counters.registered;
+    ++event.counters.enteredRows;
     const int row = entered.addRow();
     entered.setCell(core::EntrantColumn::Surname, row, withApostrophe(entrant.surname));
     entered.setCell(core::EntrantColumn::FirstName, row, withApostrophe(entrant.firstName));
@@ -232,9 +232,9 @@ bool storeGroupMember(EntryForm &form, MemberList &members, core::Prompter &prom
 
 void AppendEntrants(core::Event &event, core::PageCaptions &captions, const EntryForm &form)
 {
-    event.counters.gcount = form.groupSize;
+    event.counters.personsInEntry = form.groupSize;
     if (form.groupSize > 1) {
-        const int group = ++event.counters.gps;
+        const int group = ++event.counters.groups;
         for (int member = 1; member <= form.groupSize; ++member) {
             Entrant entrant = fromGroupRow(form.groupGrid, member);
             entrant.grpNo = QStringLiteral("%1(%2)").arg(group).arg(member);

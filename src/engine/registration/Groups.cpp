@@ -89,7 +89,7 @@ bool openGroupPanel(const core::Event &event, core::ScreenState &screen, core::P
 
 void groupTickedRows(core::Event &event, core::ScreenState &screen)
 {
-    const int group = ++event.counters.gps;
+    const int group = ++event.counters.groups;
     core::Grid &entered = event.EntList;
     // Rows by identity, so that a long list ticked whole stays one pass over the table.
     const QHash<quint64, int> rows = rowsById(entered);
@@ -106,7 +106,7 @@ void groupTickedRows(core::Event &event, core::ScreenState &screen)
 void addToGroup(core::Event &event, int row, core::Prompter &prompter)
 {
     core::Grid &entered = event.EntList;
-    const int gps = event.counters.gps;
+    const int gps = event.counters.groups;
     if (gps == 0) {
         prompter.notice(QStringLiteral("There are no groups to join"));
         return;
@@ -123,7 +123,7 @@ void addToGroup(core::Event &event, int row, core::Prompter &prompter)
     const QString number = QString::number(group);
     const QString prefix = number + QLatin1Char('(');
     int highest = -1;
-    const int lastRow = qMin(event.counters.nns, entered.rowCount() - 1);
+    const int lastRow = qMin(event.counters.enteredRows, entered.rowCount() - 1);
     for (int r = 1; r <= lastRow; ++r) {
         const QString grpNo = entered.cell(core::EntrantColumn::GrpNo, r);
         if (grpNo.startsWith(prefix))

@@ -156,7 +156,7 @@ void loadNamesToStartList(core::Event &event, core::ScreenState &screen, core::P
         entered.setCell(core::EntrantColumn::Course, row, preEntries.cell(PreEntryColumn::Course, row));
         core::setEnteredControls(entered, row);
     }
-    event.counters.np = event.counters.nns = std::max(0, preEntryRows - 1);
+    event.counters.registered = event.counters.enteredRows = std::max(0, preEntryRows - 1);
 
     rebuildCourseTable(event);
     UpdateGroupSelection(event, screen);

@@ -256,7 +256,7 @@ ResultsHandOver takeHandOver(const core::Event &event)
     handOver.COpen = event.COpen;
     handOver.scoreEvent = event.details.scoreEvent;
     const core::Grid &courses = event.courseTable;
-    const int courseCount = qMin(event.counters.ncs, courses.rowCount() - 1);
+    const int courseCount = qMin(event.counters.courses, courses.rowCount() - 1);
     for (int k = 1; k <= courseCount; ++k)
         handOver.CourseList.append(
             {courses.cell(core::CourseColumn::Name, k), courses.cell(core::CourseColumn::Length, k),

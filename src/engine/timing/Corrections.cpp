@@ -90,8 +90,8 @@ void resetToEntered(core::Event &event, int row, core::Prompter &prompter)
             DropFinisherName(event, started, r);
     }
     removeRows(started, rows);
-    lower(event.counters.ns, int(rows.size()));
-    event.counters.nns += int(rows.size());
+    lower(event.counters.started, int(rows.size()));
+    event.counters.enteredRows += int(rows.size());
     core::sortParticipants(entered, core::EntrantColumn::Surname);
 }
 
@@ -140,7 +140,7 @@ void resetToStarted(core::Event &event, int row, core::Prompter &prompter)
         addFinisherName(event, started, s);
     }
     removeRows(finished, rows);
-    lower(event.counters.nf, int(rows.size()));
+    lower(event.counters.finished, int(rows.size()));
     // Sorting once after the whole group leaves the same order as sorting after each row.
     core::sortParticipants(started, core::EntrantColumn::Surname);
 }
@@ -214,8 +214,8 @@ void deleteEntrant(core::Event &event, int row, core::Prompter &prompter)
                       row, QStringLiteral("Delete Cancel"), u'D'))
         return;
     entered.removeRow(row);
-    lower(event.counters.nns, 1);
-    lower(event.counters.np, 1);
+    lower(event.counters.enteredRows, 1);
+    lower(event.counters.registered, 1);
 }
 
 void deleteFinisher(core::Event &event, int row, core::Prompter &prompter)

@@ -131,7 +131,7 @@ void putTimeOnScratchPad(core::Event &event, const QString &time)
     if (row == pad.rowCount())
         pad.setRowCount(row + 1); // every row holds a time still to be given: none is lost
     pad.setCell(PadTimeColumn, row, time);
-    event.counters.FinRow = firstFree();
+    event.counters.nextPadRow = firstFree();
 }
 
 void assignPadTime(core::Event &event, int padRow, const QString &item, core::Prompter &prompter)
@@ -168,7 +168,7 @@ void MoveFinishers(core::Event &event, core::PageCaptions &captions)
     for (int row = started.rowCount() - 1; row >= 1; --row) {
         if (started.cell(core::EntrantColumn::StFin, row) != core::RowStatus::Finished)
             continue;
-        ++event.counters.nf;
+        ++event.counters.finished;
         const int to = core::addCopiedRow(finished, started, row, core::allEntrantColumns);
         finished.setCell(core::EntrantColumn::StFin, to, core::RowStatus::Confirmed);
     }

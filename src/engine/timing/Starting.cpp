@@ -64,11 +64,11 @@ void MoveStartedEntrants(core::Event &event, core::PageCaptions &captions)
     for (int row = entered.rowCount() - 1; row >= 1; --row) {
         if (entered.cell(core::EntrantColumn::StFin, row) != core::RowStatus::Started)
             continue;
-        ++event.counters.ns;
+        ++event.counters.started;
         const int to = core::addCopiedRow(started, entered, row, core::allEntrantColumns);
         addFinisherName(event, started, to);
         core::setRunningControls(started, to);
-        event.counters.nns = qMax(0, event.counters.nns - 1);
+        event.counters.enteredRows = qMax(0, event.counters.enteredRows - 1);
     }
     entered.removeRowsWhere(
         [&entered](int row) { return entered.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Started; });

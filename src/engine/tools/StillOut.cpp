@@ -44,7 +44,7 @@ std::vector<RunnerOut> runnersOut(const core::Event &event)
 std::vector<StillOutPage> stillOutPages(const core::Event &event)
 {
     const core::Grid &courses = event.courseTable;
-    const int pages = std::clamp(std::min(event.counters.ncs, courses.rowCount() - 1), 0, StillOutPageCount);
+    const int pages = std::clamp(std::min(event.counters.courses, courses.rowCount() - 1), 0, StillOutPageCount);
     const std::vector<RunnerOut> out = runnersOut(event);
 
     std::vector<StillOutPage> result(static_cast<size_t>(pages));

@@ -286,7 +286,7 @@ void TDezi5Frm::CommentChange()
     for (QString &comment : comments)
         comment = core::withoutControlCharacters(comment);
     m_run.event.details.comments = comments;
-    m_run.event.counters.comkount = int(m_run.event.details.comments.size());
+    m_run.event.counters.commentLines = int(m_run.event.details.comments.size());
     detailTyped(QStringLiteral("Comments"), comments.value(comments.size() - 1));
 }
 

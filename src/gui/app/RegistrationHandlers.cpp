@@ -66,7 +66,7 @@ void TDezi5Frm::GOKBtnClick()
         registration::groupTickedRows(m_run.event, m_run.screen);
         m_groupPanel->setVisible(m_run.screen.groupPanelShown);
         m_entered->refresh();
-        return {{}, QStringLiteral("group %1").arg(m_run.event.counters.gps)};
+        return {{}, QStringLiteral("group %1").arg(m_run.event.counters.groups)};
     });
 }
 
@@ -110,6 +110,6 @@ void TDezi5Frm::LoadBtnClick()
         showDetails();
         showEventState();
         m_pages->setCurrentIndex(EventDetailsPage);
-        return {{}, QStringLiteral("%1 entrants").arg(m_run.event.counters.nns)};
+        return {{}, QStringLiteral("%1 entrants").arg(m_run.event.counters.enteredRows)};
     });
 }

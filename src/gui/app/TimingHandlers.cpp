@@ -134,10 +134,10 @@ void TDezi5Frm::recordTypedCell(const GridView *view, int column, int row)
 void TDezi5Frm::UpFinBtnClick()
 {
     runCommand(QStringLiteral("Confirm Finishers"), [&]() -> CommandText {
-        const int before = m_run.event.counters.nf;
+        const int before = m_run.event.counters.finished;
         timing::MoveFinishers(m_run.event, m_run.screen.captions);
         showEventState();
-        return {{}, QStringLiteral("%1 confirmed").arg(m_run.event.counters.nf - before)};
+        return {{}, QStringLiteral("%1 confirmed").arg(m_run.event.counters.finished - before)};
     });
 }
 
