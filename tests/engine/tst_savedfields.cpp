@@ -42,6 +42,8 @@ struct FillByName
             value = text();
         else if constexpr (std::is_same_v<T, int>)
             value = number();
+        else if constexpr (std::is_same_v<T, quint64>)
+            value = quint64(number());
         else if constexpr (std::is_same_v<T, bool>)
             value = true;
         else if constexpr (std::is_same_v<T, QStringList>)

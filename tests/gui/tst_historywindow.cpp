@@ -3,6 +3,7 @@
 #include "CrashImage.h"
 #include "EventState.h"
 #include "EventThroughWindow.h"
+#include "FakeTime.h"
 #include "FileBytes.h"
 #include "FindControl.h"
 #include "ProgramDir.h"
@@ -15,8 +16,10 @@
 #include "engine/journal/SqliteDatabase.h"
 #include "engine/registration/EntryForm.h"
 #include "engine/timing/StartSignal.h"
+#include "engine/timing/Starting.h"
 #include "gui/app/CreateProgram.h"
 #include "gui/app/TDezi5Frm.h"
+#include "gui/ui/GridView.h"
 
 #include <QAction>
 #include <QDir>
@@ -75,20 +78,18 @@ QStringList withoutTimes(const QStringList &lines)
     return kept;
 }
 
-// A prompter that, at a question of the given caption, lets the window do what it does whenever
-// it waits for the operator, and then leaves the journal as a crash at that moment would.
-class CrashAtQuestion : public ScriptedPrompter
+// A prompter that, at a question of the given caption, makes something happen meanwhile, once, as
+// while a real question waits for the operator: a crash, a start signal that ends.
+class AtQuestion : public ScriptedPrompter
 {
 public:
     QString caption;
-    std::function<void()> crash;
+    std::function<void()> meanwhile;
 
     QChar msgDialog(const QString &asked, const QString &kind, const QString &message, const QString &buttons) override
     {
-        if (asked == caption && crash) {
-            crash();
-            crash = nullptr;
-        }
+        if (asked == caption && meanwhile)
+            std::exchange(meanwhile, nullptr)();
         return ScriptedPrompter::msgDialog(asked, kind, message, buttons);
     }
 };
@@ -98,13 +99,13 @@ QByteArray stateOf(TDezi5Frm &window)
     return eventStateBytes(core::RunData{window.event(), window.screenState(), window.paths()});
 }
 
-using Command = std::function<void(TDezi5Frm &, CrashAtQuestion &)>;
+using Command = std::function<void(TDezi5Frm &, AtQuestion &)>;
 
 // A set written with one button, a START after it, and the set taken in again with another: the
 // taking in asks its question halfway.
 Command takingInASetWrittenEarlier(const char *writeButton, const char *detailsFileEnd, const char *takeButton)
 {
-    return [=](TDezi5Frm &w, CrashAtQuestion &p) {
+    return [=](TDezi5Frm &w, AtQuestion &p) {
         control<QPushButton>(&w, writeButton)->click();
         w.EntListButtonClick(core::EntrantColumn::StFin, 1);
         p.answerOpenFile(QDir(w.paths().backuppath).filePath(w.event().fnroot + QLatin1String(detailsFileEnd)));
@@ -163,6 +164,32 @@ void damageHistoryLine(const QString &journalPath, const QString &name, const QS
     damage(db, line);
 }
 
+// Where each participant stands, in surname order: "Adams|Entered", "Brown|S", "Davis|X" (started,
+// finished).
+QStringList whereEachStands(TDezi5Frm &window)
+{
+    QStringList where;
+    const core::Event &event = window.event();
+    for (int row = 1; row < event.EntList.rowCount(); ++row)
+        if (!event.EntList.isBlankRow(row))
+            where << event.EntList.cell(core::EntrantColumn::Surname, row) + QStringLiteral("|Entered");
+    for (int row = 1; row < event.StartList.rowCount(); ++row)
+        if (!event.StartList.isBlankRow(row))
+            where << event.StartList.cell(core::EntrantColumn::Surname, row) + u'|' +
+                         event.StartList.cell(core::EntrantColumn::StFin, row);
+    where.sort();
+    return where;
+}
+
+int startedRowOf(TDezi5Frm &window, const QString &surname)
+{
+    const core::Grid &started = window.event().StartList;
+    for (int row = 1; row < started.rowCount(); ++row)
+        if (started.cell(core::EntrantColumn::Surname, row) == surname)
+            return row;
+    return -1;
+}
+
 void trigger(TDezi5Frm &window, ScriptedPrompter &prompter, const char *action, QChar answer)
 {
     prompter.answerMsgDialog(answer);
@@ -188,6 +215,8 @@ private slots:
     void aBackupLeavesRedoWhereACommandEndsIt();
     void aDamagedHistoryKeepsItsLinesBeforeTheDamage_data();
     void aDamagedHistoryKeepsItsLinesBeforeTheDamage();
+    void aStartWhoseSignalEndsInAQuestionWaitsForIt_data();
+    void aStartWhoseSignalEndsInAQuestionWaitsForIt();
 };
 
 void TestHistoryWindow::undoRedoAndTheHistoryOutliveACrash()
@@ -270,28 +299,25 @@ void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand_data()
 {
     QTest::addColumn<QString>("question");
     QTest::addColumn<Command>("command");
-    QTest::newRow("FINISH on a finished row")
-        << "Replace Finish Time?" << Command([](TDezi5Frm &w, CrashAtQuestion &p) {
-               w.EntListButtonClick(core::EntrantColumn::StFin, 1);
-               QMetaObject::invokeMethod(&w, "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
-                                         Q_ARG(int, 1));
-               QTest::qWait(1100); // a finish a second later
-               p.answerMsgDialog(u'Y');
-               QMetaObject::invokeMethod(&w, "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
-                                         Q_ARG(int, 1));
-           });
-    QTest::newRow("Start Event's reminder") << "IMPORTANT" << Command([](TDezi5Frm &w, CrashAtQuestion &) {
+    QTest::newRow("FINISH on a finished row") << "Replace Finish Time?" << Command([](TDezi5Frm &w, AtQuestion &p) {
+        w.EntListButtonClick(core::EntrantColumn::StFin, 1);
+        QMetaObject::invokeMethod(&w, "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin), Q_ARG(int, 1));
+        QTest::qWait(1100); // a finish a second later
+        p.answerMsgDialog(u'Y');
+        QMetaObject::invokeMethod(&w, "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin), Q_ARG(int, 1));
+    });
+    QTest::newRow("Start Event's reminder") << "IMPORTANT" << Command([](TDezi5Frm &w, AtQuestion &) {
         w.event().details.map = QStringLiteral("Tidewater Dunes");
         w.StartBtnClick();
     });
-    QTest::newRow("Start Event's checks") << "Incomplete Entry" << Command([](TDezi5Frm &w, CrashAtQuestion &) {
+    QTest::newRow("Start Event's checks") << "Incomplete Entry" << Command([](TDezi5Frm &w, AtQuestion &) {
         w.event().details.club.clear();
         w.event().details.map = QStringLiteral("Tidewater Dunes");
         w.StartBtnClick();
     });
     QTest::newRow("Restore's Backup Details")
         << "Backup Details" << takingInASetWrittenEarlier("BUT02Btn", "_EDs.BAK", "RestoreBtn");
-    QTest::newRow("Load Names to Start List") << "Loading Complete" << Command([](TDezi5Frm &w, CrashAtQuestion &) {
+    QTest::newRow("Load Names to Start List") << "Loading Complete" << Command([](TDezi5Frm &w, AtQuestion &) {
         core::Grid &preEntries = w.event().PrentTbl;
         preEntries.setRows({{"Surname", "First Name", "Club", "Course"}, {"Dunn", "Amy", "BRK", "Long"}});
         w.LoadBtnClick();
@@ -311,16 +337,16 @@ void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand()
     QByteArray before;
     QByteArray after;
     {
-        CrashAtQuestion prompter;
+        AtQuestion prompter;
         const std::unique_ptr<TDezi5Frm> window = createProgram(crashed.path(), &prompter);
         setUpRace(*window);
         prompter.caption = question;
-        prompter.crash = [&] {
+        prompter.meanwhile = [&] {
             QMetaObject::invokeMethod(window.get(), "recordInJournal");
             leaveJournalOfCrashIn(*window, next.path());
         };
         command(*window, prompter);
-        QVERIFY2(!prompter.crash, "the question was never asked");
+        QVERIFY2(!prompter.meanwhile, "the question was never asked");
         after = stateOf(*window);
         // The event before the command that asked is what its Undo brings back.
         prompter.answerMsgDialog(u'U');
@@ -488,6 +514,98 @@ void TestHistoryWindow::aDamagedHistoryKeepsItsLinesBeforeTheDamage()
     QMetaObject::invokeMethod(window.get(), "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
                               Q_ARG(int, 1)); // a FINISH made now can be taken back
     QVERIFY(window->findChild<QAction *>(QStringLiteral("UndoAction"))->isEnabled());
+}
+
+void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QChar>("answer");
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QStringList>("stands"); // where each stands once the command and the START are done
+    QTest::addColumn<bool>("davisFinishReplaced");
+    QTest::addColumn<QStringList>("lines"); // the history from the command on, without times
+    const Command finishDavis = [](TDezi5Frm &w, AtQuestion &) {
+        QMetaObject::invokeMethod(&w, "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
+                                  Q_ARG(int, startedRowOf(w, QStringLiteral("Davis"))));
+    };
+    const QStringList allStarted{"Adams|S", "Brown|S", "Clark|Entered", "Davis|X"};
+    QTest::newRow("FINISH again, Replace Finish Time? Yes")
+        << "Replace Finish Time?" << QChar(u'Y') << finishDavis << allStarted << true
+        << QStringList{"FINISH|Davis, Tom|", "START|Adams, Tom|"};
+    QTest::newRow("FINISH again, Replace Finish Time? No")
+        << "Replace Finish Time?" << QChar(u'N') << finishDavis << allStarted << false
+        << QStringList{"FINISH|Davis, Tom|", "START|Adams, Tom|"};
+    QTest::newRow("Delete Entrant") << "Delete Entry" << QChar(u'D') << Command([](TDezi5Frm &w, AtQuestion &) {
+        w.findChild<GridView *>(QStringLiteral("EntList"))->setCurrentCell(core::EntrantColumn::Surname, 2);
+        QMetaObject::invokeMethod(&w, "DeleteEntrant1Click");
+    }) << QStringList{"Adams|S", "Brown|S", "Davis|X"}
+                                    << false << QStringList{"Delete Entrant|Clark, Tom|", "START|Adams, Tom|"};
+    QTest::newRow("Reset to Entry level") << "Reset to Entry" << QChar(u'R') << Command([](TDezi5Frm &w, AtQuestion &) {
+        w.findChild<GridView *>(QStringLiteral("StartList"))
+            ->setCurrentCell(core::EntrantColumn::Surname, startedRowOf(w, QStringLiteral("Brown")));
+        QMetaObject::invokeMethod(&w, "ResettoEntrylevel1Click");
+    }) << QStringList{"Adams|S", "Brown|Entered", "Clark|Entered", "Davis|X"}
+                                          << false
+                                          << QStringList{"Reset to Entry level|Brown, Tom|", "START|Adams, Tom|"};
+}
+
+// Adams's START signal ends while another command's question is open: that command acts on the
+// participant it named, and the START waits until it has ended, then starts Adams at the time his
+// signal ended, as a command of its own; its Undo takes back Adams's START and nobody else's.
+void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt()
+{
+    QFETCH(QString, question);
+    QFETCH(QChar, answer);
+    QFETCH(Command, command);
+    QFETCH(QStringList, stands);
+    QFETCH(bool, davisFinishReplaced);
+    QFETCH(QStringList, lines);
+    ProgramDir dir;
+    AtQuestion prompter;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
+    window->setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
+                           std::make_unique<timing::InstantToneOutput>());
+    setUpAndEnter(*window,
+                  {QStringLiteral("Adams"), QStringLiteral("Brown"), QStringLiteral("Clark"), QStringLiteral("Davis")});
+    control<QPushButton>(window.get(), "TimerON")->click();
+    window->EntListButtonClick(core::EntrantColumn::StFin, 4); // Davis
+    window->EntListButtonClick(core::EntrantColumn::StFin, 2); // Brown
+    QMetaObject::invokeMethod(window.get(), "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
+                              Q_ARG(int, startedRowOf(*window, QStringLiteral("Davis"))));
+    const auto davisFinish = [&window] {
+        return window->event().StartList.cell(core::EntrantColumn::Finish, startedRowOf(*window, "Davis"));
+    };
+    const QString finishBefore = davisFinish();
+    QTest::qWait(1100); // a new finish a second later is another time
+    QCOMPARE(whereEachStands(*window), (QStringList{"Adams|Entered", "Brown|S", "Clark|Entered", "Davis|X"}));
+    const int linesBefore = int(historyLines(*window).size());
+
+    auto signal = std::make_unique<RecordingToneOutput>();
+    RecordingToneOutput *adamsSignal = signal.get();
+    window->setToneOutputs(std::move(signal), std::make_unique<timing::InstantToneOutput>());
+    window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Adams
+    QString signalEnded;
+    prompter.caption = question;
+    prompter.meanwhile = [&] {
+        adamsSignal->end();
+        signalEnded = window->event().clock.ReadClockTime().value_or(QString());
+    };
+    prompter.answerMsgDialog(answer);
+    command(*window, prompter);
+    QVERIFY2(!prompter.meanwhile, "the question was never asked");
+    QTRY_VERIFY(!timing::startSignalSounding(window->screenState()));
+
+    QCOMPARE(whereEachStands(*window), stands);
+    QCOMPARE(davisFinish() != finishBefore, davisFinishReplaced);
+    QCOMPARE(window->event().StartList.cell(core::EntrantColumn::Start, startedRowOf(*window, "Adams")), signalEnded);
+    qInfo() << withoutTimes(historyLines(*window)).mid(linesBefore);
+    QCOMPARE(withoutTimes(historyLines(*window)).mid(linesBefore), lines);
+
+    trigger(*window, prompter, "UndoAction", u'U');
+    stands.replaceInStrings(QStringLiteral("Adams|S"), QStringLiteral("Adams|Entered"));
+    QCOMPARE(whereEachStands(*window), stands);
+    QCOMPARE(davisFinish() != finishBefore, davisFinishReplaced);
+    QVERIFY(prompter.allAnswered());
 }
 
 QTEST_MAIN(TestHistoryWindow)

@@ -85,7 +85,8 @@ struct ScreenState
     QStringList entrantCourses; // the Add Entrant dialog's course list
     QStringList entrantClubs;   // the Add Entrant dialog's club list
 
-    bool startPending = false; // a START's signal is sounding
+    bool startPending = false;   // a START's signal is sounding, or has ended and its START waits
+    quint64 startPendingRow = 0; // that START's row of the Entered table, by its identity
     LiveState live;
 };
 
@@ -116,6 +117,7 @@ template<typename Visit> void forEachScreenField(Visit &&visit)
     visit("entrantCourses",        [](auto &s) -> auto & { return s.entrantCourses; },           J::Kept);
     visit("entrantClubs",          [](auto &s) -> auto & { return s.entrantClubs; },             J::Kept);
     visit("startPending",          [](auto &s) -> auto & { return s.startPending; },             J::NotKept);
+    visit("startPendingRow",       [](auto &s) -> auto & { return s.startPendingRow; },          J::NotKept);
     visit("live.on",               [](auto &s) -> auto & { return s.live.on; },                  J::KeptApart);
     visit("live.port",             [](auto &s) -> auto & { return s.live.port; },                J::KeptApart);
     visit("live.padKey",           [](auto &s) -> auto & { return s.live.padKey; },              J::KeptApart);

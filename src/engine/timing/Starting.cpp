@@ -7,6 +7,7 @@
 #include "engine/core/ScreenState.h"
 
 #include <optional>
+#include <utility>
 
 namespace timing {
 
@@ -15,15 +16,24 @@ namespace {
 const QString finishCaption = QStringLiteral("FINISH");
 
 // The row whose START was pressed carries the caption FINISH while its signal sounds, before it
-// has any status; rows may move in the meantime (an entrant added and the table sorted), so the
-// row is found again by that mark when the signal has ended.
-std::optional<int> pressedRow(const core::Grid &entered)
+// has any status. A journal keeps that mark, not the row's identity, which is this run's own.
+std::optional<int> markedRow(const core::Grid &entered)
 {
     for (int row = 1; row < entered.rowCount(); ++row) {
         const core::CellButton *button = entered.button(core::EntrantColumn::StFin, row);
         if (button && button->caption == finishCaption && entered.cell(core::EntrantColumn::StFin, row).isEmpty())
             return row;
     }
+    return std::nullopt;
+}
+
+// Rows may move while the signal sounds (an entrant added and the table sorted, another deleted):
+// the pressed row is found again by its identity.
+std::optional<int> pressedRow(const core::Grid &entered, quint64 id)
+{
+    for (int row = 1; row < entered.rowCount(); ++row)
+        if (entered.rowId(row) == id)
+            return row;
     return std::nullopt;
 }
 
@@ -76,14 +86,16 @@ void MoveStartedEntrants(core::Event &event, core::PageCaptions &captions)
     core::sortParticipants(started, core::EntrantColumn::Surname);
 }
 
-void CompleteStart(core::Event &event, core::ScreenState &screen, core::Prompter &prompter)
+} // namespace
+
+void completeStart(core::Event &event, core::ScreenState &screen, core::Prompter &prompter,
+                   const std::optional<QString> &start)
 {
     screen.startPending = false;
     core::Grid &entered = event.EntList;
-    const std::optional<int> row = pressedRow(entered);
+    const std::optional<int> row = pressedRow(entered, std::exchange(screen.startPendingRow, 0));
     if (!row)
         return; // the entrant was deleted while the signal sounded
-    const std::optional<QString> start = event.clock.ReadClockTime();
     if (!start) {
         entered.setButtonCaption(core::EntrantColumn::StFin, *row, QStringLiteral("START"));
         prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), core::RaceClock::dayOverrunMessage(),
@@ -100,8 +112,6 @@ void CompleteStart(core::Event &event, core::ScreenState &screen, core::Prompter
     MoveStartedEntrants(event, screen.captions);
 }
 
-} // namespace
-
 bool refuseWithoutClock(const core::Event &event, core::Prompter &prompter)
 {
     if (event.clock.isRunning())
@@ -115,7 +125,8 @@ bool refuseWithoutClock(const core::Event &event, core::Prompter &prompter)
 void abandonPendingStart(core::Event &event, core::ScreenState &screen)
 {
     screen.startPending = false;
-    if (const std::optional<int> row = pressedRow(event.EntList))
+    screen.startPendingRow = 0;
+    if (const std::optional<int> row = markedRow(event.EntList))
         event.EntList.setButtonCaption(core::EntrantColumn::StFin, *row, QStringLiteral("START"));
 }
 
@@ -126,6 +137,17 @@ bool startSignalSounding(const core::ScreenState &screen)
 
 bool recordStart(core::Event &event, core::ScreenState &screen, int row, core::Prompter &prompter, ToneOutput &signal,
                  std::function<void()> started)
+{
+    return beginStart(event, screen, row, prompter, signal,
+                      [&event, &screen, &prompter, started = std::move(started)](const std::optional<QString> &start) {
+                          completeStart(event, screen, prompter, start);
+                          if (started)
+                              started();
+                      });
+}
+
+bool beginStart(core::Event &event, core::ScreenState &screen, int row, core::Prompter &prompter, ToneOutput &signal,
+                std::function<void(const std::optional<QString> &start)> signalEnded)
 {
     core::Grid &entered = event.EntList;
     if (screen.startPending || entered.isBlankRow(row) || refuseWithoutClock(event, prompter))
@@ -142,12 +164,9 @@ bool recordStart(core::Event &event, core::ScreenState &screen, int row, core::P
 
     entered.setButtonCaption(core::EntrantColumn::StFin, row, finishCaption);
     screen.startPending = true;
+    screen.startPendingRow = entered.rowId(row);
     signal.play(startSignalSteps(event.details.startSignal),
-                [&event, &screen, &prompter, started = std::move(started)] {
-                    CompleteStart(event, screen, prompter);
-                    if (started)
-                        started();
-                });
+                [&event, signalEnded = std::move(signalEnded)] { signalEnded(event.clock.ReadClockTime()); });
     return true;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
+#include <optional>
 
 namespace core {
 struct Event;
@@ -19,6 +22,16 @@ class ToneOutput;
 // running, the row has finished or is faulty, or another start signal is still sounding.
 bool recordStart(core::Event &event, core::ScreenState &screen, int row, core::Prompter &prompter, ToneOutput &signal,
                  std::function<void()> started);
+
+// The same START in two steps, for a caller that may be inside another command when the signal
+// ends: beginStart checks and marks the row and sounds the signal, and when it has ended hands
+// over the start time read from the race clock (nothing past the clock's day). completeStart then
+// starts the row that was pressed, wherever it stands by then, at that time; a row deleted in the
+// meantime starts nobody. Until it is complete, the START counts as sounding.
+bool beginStart(core::Event &event, core::ScreenState &screen, int row, core::Prompter &prompter, ToneOutput &signal,
+                std::function<void(const std::optional<QString> &start)> signalEnded);
+void completeStart(core::Event &event, core::ScreenState &screen, core::Prompter &prompter,
+                   const std::optional<QString> &start);
 
 // A START whose signal never ended (the program stopped while it sounded, and its event was
 // recovered) did not start anyone: its row shows START again.

@@ -11,8 +11,9 @@
 
 namespace {
 
-// How often times pressed on a phone try again to reach the pad while the operator is busy.
-constexpr int PhoneFinishRetryMs = 200;
+// How often a START whose signal has ended and times pressed on a phone try again to reach the
+// event while the operator is busy.
+constexpr int WaitingInputRetryMs = 200;
 
 } // namespace
 
@@ -21,10 +22,10 @@ void TDezi5Frm::createLivePanel(QWidget *details)
     m_livePanel = new LivePanel(
         m_run.event, m_run.screen.live, [this](const QString &phone) { return finishFromPhone(phone); }, *m_prompter,
         details);
-    m_phoneFinishWait = new QTimer(this);
-    m_phoneFinishWait->setInterval(PhoneFinishRetryMs);
-    m_phoneFinishWait->setSingleShot(true);
-    connect(m_phoneFinishWait, &QTimer::timeout, this, &TDezi5Frm::putPhoneFinishesOnPad);
+    m_inputWait = new QTimer(this);
+    m_inputWait->setInterval(WaitingInputRetryMs);
+    m_inputWait->setSingleShot(true);
+    connect(m_inputWait, &QTimer::timeout, this, &TDezi5Frm::applyWaitingInputs);
 }
 
 void TDezi5Frm::tellPhonesOfChange()
@@ -80,7 +81,7 @@ void TDezi5Frm::putPhoneFinishesOnPad()
 {
     // A command or a question of the operator's is under way: its changes are not mixed with these.
     if (m_commandDepth > 0 || m_recording || QApplication::activeModalWidget()) {
-        m_phoneFinishWait->start();
+        m_inputWait->start();
         return;
     }
     const std::vector<PhoneFinish> finishes = std::exchange(m_phoneFinishes, {});

@@ -212,6 +212,9 @@ private:
     live::PadPress finishFromPhone(const QString &phone);
     bool keepPhoneFinish(const journal::Input &press, QString &error);
     void putPhoneFinishesOnPad();
+    // A START whose signal has ended, and the phones' presses, wait while a command or a question
+    // is under way, so that no row moves under it; each then is a command of its own.
+    void applyWaitingInputs();
     void applyRecoveredInputs(const journal::KeptBeside &recovered);
 
     // Shows the data as the operations left it.
@@ -282,8 +285,15 @@ private:
         QString phone;
         qint64 inboxEntry = 0; // its number in the journal's inbox
     };
+    struct EndedStart
+    {
+        std::optional<QString> start; // the race clock's time when the signal ended
+        QString participant;
+        QString course;
+    };
+    std::optional<EndedStart> m_endedStart; // a START whose signal ended while the operator was busy
     LivePanel *m_livePanel = nullptr;
     std::vector<PhoneFinish> m_phoneFinishes; // times read, waiting for the operator's command to end
     std::vector<qint64> m_appliedInputs;      // inbox entries applied since the journal last recorded
-    QTimer *m_phoneFinishWait = nullptr;
+    QTimer *m_inputWait = nullptr;
 };

@@ -11,6 +11,11 @@
 #include "gui/ui/GridModel.h"
 #include "gui/ui/GridView.h"
 
+#include <QApplication>
+#include <QTimer>
+
+#include <utility>
+
 void TDezi5Frm::setToneOutputs(std::unique_ptr<timing::ToneOutput> startSignal,
                                std::unique_ptr<timing::ToneOutput> finishBeep)
 {
@@ -44,12 +49,28 @@ void TDezi5Frm::EntListButtonClick(int column, int row)
     keepApartFromCommand();
     const QString who = command::participantOf(m_run.event.EntList, row);
     const QString course = command::withCourse(m_run.event.EntList, row);
-    if (timing::recordStart(m_run.event, m_run.screen, row, *m_prompter, *m_startSignal, [this, who, course] {
-            showEventState();
-            const QString start = m_run.event.clock.ReadClockTime().value_or(QString());
-            recordCommand(QStringLiteral("START"), who, course.isEmpty() ? start : course + u' ' + start);
-        }))
+    if (timing::beginStart(m_run.event, m_run.screen, row, *m_prompter, *m_startSignal,
+                           [this, who, course](const std::optional<QString> &start) {
+                               m_endedStart = EndedStart{start, who, course};
+                               applyWaitingInputs();
+                           }))
         m_entered->refresh();
+}
+
+void TDezi5Frm::applyWaitingInputs()
+{
+    if (m_commandDepth > 0 || m_recording || QApplication::activeModalWidget()) {
+        m_inputWait->start();
+        return;
+    }
+    if (const std::optional<EndedStart> ended = std::exchange(m_endedStart, std::nullopt)) {
+        timing::completeStart(m_run.event, m_run.screen, *m_prompter, ended->start);
+        showEventState();
+        const QString start = ended->start.value_or(QString());
+        recordCommand(QStringLiteral("START"), ended->participant,
+                      ended->course.isEmpty() ? start : ended->course + u' ' + start);
+    }
+    putPhoneFinishesOnPad();
 }
 
 void TDezi5Frm::EntListCheckBoxChange(int column, int row, bool checked)
