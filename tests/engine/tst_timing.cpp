@@ -58,7 +58,9 @@ void TestTiming::startIsReadWhenTheSignalEnds()
     QVERIFY(timing::recordStart(r.event, r.screen, 1, r.prompter, r.signal, [&called] { called = true; }));
     QCOMPARE(r.signal.played.back().size(), steps);
     QVERIFY(timing::startSignalSounding(r.screen));
-    QCOMPARE(r.event.EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("FINISH"));
+    // Nothing changes before the signal has ended: a command made meanwhile records no part of it.
+    QCOMPARE(r.screen.startPendingRow, r.event.EntList.rowId(1));
+    QCOMPARE(r.event.EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
     QVERIFY(r.event.StartList.isEmpty());
 
     r.signal.end();

@@ -532,9 +532,8 @@ void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt_data()
     QTest::newRow("FINISH again, Replace Finish Time? Yes")
         << "Replace Finish Time?" << QChar(u'Y') << finishDavis << allStarted << true
         << QStringList{"FINISH|Davis, Tom|", "START|Adams, Tom|"};
-    QTest::newRow("FINISH again, Replace Finish Time? No")
-        << "Replace Finish Time?" << QChar(u'N') << finishDavis << allStarted << false
-        << QStringList{"FINISH|Davis, Tom|", "START|Adams, Tom|"};
+    QTest::newRow("FINISH again, Replace Finish Time? No") << "Replace Finish Time?" << QChar(u'N') << finishDavis
+                                                           << allStarted << false << QStringList{"START|Adams, Tom|"};
     QTest::newRow("Delete Entrant") << "Delete Entry" << QChar(u'D') << Command([](TDezi5Frm &w, AtQuestion &) {
         w.findChild<GridView *>(QStringLiteral("EntList"))->setCurrentCell(core::EntrantColumn::Surname, 2);
         QMetaObject::invokeMethod(&w, "DeleteEntrant1Click");
@@ -604,6 +603,7 @@ void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt()
     trigger(*window, prompter, "UndoAction", u'U');
     stands.replaceInStrings(QStringLiteral("Adams|S"), QStringLiteral("Adams|Entered"));
     QCOMPARE(whereEachStands(*window), stands);
+    QCOMPARE(window->event().EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
     QCOMPARE(davisFinish() != finishBefore, davisFinishReplaced);
     QVERIFY(prompter.allAnswered());
 }

@@ -88,7 +88,8 @@ void TestRaceWindow::startFinishPadAndConfirm()
 
     // START on Ash: the signal sounds (the single beep), then Ash moves to the Started table.
     clickControl(entered, core::EntrantColumn::StFin, 1);
-    QCOMPARE(event.EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("FINISH"));
+    QCOMPARE(entered->model()->index(0, core::EntrantColumn::StFin).data(GridModel::ButtonCaptionRole).toString(),
+             QStringLiteral("FINISH"));
     QTRY_COMPARE(event.StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
     QCOMPARE(w->pages()->tabText(TDezi5Frm::StartedPage), QStringLiteral("Started 2(1)"));
     clickControl(entered, core::EntrantColumn::StFin, 1);

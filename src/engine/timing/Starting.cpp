@@ -15,8 +15,10 @@ namespace {
 
 const QString finishCaption = QStringLiteral("FINISH");
 
-// The row whose START was pressed carries the caption FINISH while its signal sounds, before it
-// has any status. A journal keeps that mark, not the row's identity, which is this run's own.
+// Journals of earlier versions kept the row whose START was pressed with the caption FINISH while
+// its signal sounded, before it had any status. The START now leaves the table alone until its
+// signal has ended, so that a command made meanwhile records no part of it; the window shows the
+// mark.
 std::optional<int> markedRow(const core::Grid &entered)
 {
     for (int row = 1; row < entered.rowCount(); ++row) {
@@ -97,7 +99,6 @@ void completeStart(core::Event &event, core::ScreenState &screen, core::Prompter
     if (!row)
         return; // the entrant was deleted while the signal sounded
     if (!start) {
-        entered.setButtonCaption(core::EntrantColumn::StFin, *row, QStringLiteral("START"));
         prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), core::RaceClock::dayOverrunMessage(),
                            QStringLiteral("OK"));
         return;
@@ -162,7 +163,6 @@ bool beginStart(core::Event &event, core::ScreenState &screen, int row, core::Pr
         return false;
     }
 
-    entered.setButtonCaption(core::EntrantColumn::StFin, row, finishCaption);
     screen.startPending = true;
     screen.startPendingRow = entered.rowId(row);
     signal.play(startSignalSteps(event.details.startSignal),

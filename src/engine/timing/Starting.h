@@ -15,8 +15,9 @@ namespace timing {
 
 class ToneOutput;
 
-// START on an Entered row. The row is checked and marked, and the start signal chosen on the
-// Event Details page sounds; when it has ended, the start time is read from the race clock and
+// START on an Entered row. The row is checked and kept as the one being started (the window shows
+// it with the caption FINISH), and the start signal chosen on the Event Details page sounds; when
+// it has ended, the start time is read from the race clock and
 // the row, the rest of its group and, when it is marked SST, every SST row are moved to the
 // Started table; then started runs. Returns false when the START was refused: the clock is not
 // running, the row has finished or is faulty, or another start signal is still sounding.
@@ -34,7 +35,7 @@ void completeStart(core::Event &event, core::ScreenState &screen, core::Prompter
                    const std::optional<QString> &start);
 
 // A START whose signal never ended (the program stopped while it sounded, and its event was
-// recovered) did not start anyone: its row shows START again.
+// recovered) did not start anyone: a row an earlier version marked for it shows START again.
 void abandonPendingStart(core::Event &event, core::ScreenState &screen);
 
 // Whether a start signal is sounding: a further START waits for it.

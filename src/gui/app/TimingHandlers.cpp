@@ -53,8 +53,10 @@ void TDezi5Frm::EntListButtonClick(int column, int row)
                            [this, who, course](const std::optional<QString> &start) {
                                m_endedStart = EndedStart{start, who, course};
                                applyWaitingInputs();
-                           }))
-        m_entered->refresh();
+                           }) &&
+        timing::startSignalSounding(m_run.screen))
+        m_entered->gridModel()->showButtonCaption(m_run.screen.startPendingRow, core::EntrantColumn::StFin,
+                                                  QStringLiteral("FINISH"));
 }
 
 void TDezi5Frm::applyWaitingInputs()
@@ -64,6 +66,7 @@ void TDezi5Frm::applyWaitingInputs()
         return;
     }
     if (const std::optional<EndedStart> ended = std::exchange(m_endedStart, std::nullopt)) {
+        m_entered->gridModel()->showButtonCaption(0, 0, {});
         timing::completeStart(m_run.event, m_run.screen, *m_prompter, ended->start);
         showEventState();
         const QString start = ended->start.value_or(QString());

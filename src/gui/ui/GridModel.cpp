@@ -262,7 +262,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return {};
     case ButtonCaptionRole:
         if (const core::CellButton *button = m_grid.button(column, row))
-            return button->caption;
+            return m_shownCaption.rowId != 0 && column == m_shownCaption.column &&
+                           m_grid.rowId(row) == m_shownCaption.rowId
+                       ? m_shownCaption.caption
+                       : button->caption;
         return {};
     case ButtonSizeRole:
         if (const core::CellButton *button = m_grid.button(column, row))
@@ -328,4 +331,10 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     }
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void GridModel::showButtonCaption(quint64 rowId, int column, const QString &caption)
+{
+    m_shownCaption = {rowId, column, caption};
+    emitAllCellsChanged();
 }

@@ -33,6 +33,10 @@ public:
 
     void setColumnAlignment(int column, Qt::Alignment alignment);
 
+    // One row's button shown with another caption than the grid gives it (a START whose signal
+    // sounds shows FINISH), the row known by its identity; a row id of 0 shows none.
+    void showButtonCaption(quint64 rowId, int column, const QString &caption);
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -64,4 +68,11 @@ private:
     bool m_shifting = false;                      // while one run of rows is being replaced
     int m_shownColumns = 0;
     QHash<int, Qt::Alignment> m_alignment; // by column; left where none is set
+    struct ShownCaption
+    {
+        quint64 rowId = 0;
+        int column = 0;
+        QString caption;
+    };
+    ShownCaption m_shownCaption;
 };
