@@ -18,8 +18,9 @@ class ToneOutput;
 // START on an Entered row. The row is checked and kept as the one being started (the window shows
 // it with the caption FINISH), and the start signal chosen on the Event Details page sounds; when
 // it has ended, the start time is read from the race clock and the row, the rest of its group and,
-// when it is marked SST, every SST row are moved to the Started table; then started runs. Returns false when the START was refused: the clock is not
-// running, the row has finished or is faulty, or another start signal is still sounding.
+// when it is marked SST, every SST row are moved to the Started table; then started runs. Returns
+// false when the START was refused: the clock is not running, the row has finished or is faulty,
+// or another start signal is still sounding.
 bool recordStart(core::Event &event, core::ScreenState &screen, int row, core::Prompter &prompter, ToneOutput &signal,
                  std::function<void()> started);
 
