@@ -89,7 +89,6 @@ QStringList describe(const core::RunData &run)
 {
     const core::Event &e = run.event;
     const core::EventDetails &d = e.details;
-    const core::Counters &c = e.counters;
     return {describeTable(e.courseTable),
             describeTable(e.EntList),
             describeTable(e.StartList),
@@ -99,15 +98,7 @@ QStringList describe(const core::RunData &run)
             QStringList{d.eventName, d.map, d.date.toString(), d.organiser, d.setter, d.club,
                         QString::number(d.eventType), QString::number(d.numberOfCourses), d.comments.join(u'/')}
                 .join(u'|'),
-            QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
-                .arg(c.registered)
-                .arg(c.enteredRows)
-                .arg(c.started)
-                .arg(c.finished)
-                .arg(c.groups)
-                .arg(c.courses)
-                .arg(c.commentLines)
-                .arg(c.restoredEventType),
+            describeCounters(e.counters),
             run.screen.captions.entered + run.screen.captions.started + run.screen.captions.finished,
             e.fnroot + u'|' + e.datapath + u'|' + e.clock.SWstarted() + u'|' + e.restoretime,
             QString::number(e.clock.elapsedMs())};

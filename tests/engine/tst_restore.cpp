@@ -58,7 +58,6 @@ QStringList describe(const core::RunData &run)
 {
     const core::Event &e = run.event;
     const core::EventDetails &d = e.details;
-    const core::Counters &c = e.counters;
     return {QStringLiteral("course: ") + describeTable(e.courseTable),
             QStringLiteral("entered: ") + describeTable(e.EntList),
             QStringLiteral("started: ") + describeTable(e.StartList),
@@ -70,15 +69,7 @@ QStringList describe(const core::RunData &run)
                             QString::number(d.eventType), QString::number(d.numberOfCourses),
                             d.scoreEvent ? QStringLiteral("score") : QString(), d.comments.join(u'/')}
                     .join(u'|'),
-            QStringLiteral("counters: %1 %2 %3 %4 %5 %6 %7 %8")
-                .arg(c.registered)
-                .arg(c.enteredRows)
-                .arg(c.started)
-                .arg(c.finished)
-                .arg(c.groups)
-                .arg(c.courses)
-                .arg(c.commentLines)
-                .arg(c.restoredEventType),
+            QStringLiteral("counters: ") + describeCounters(e.counters),
             QStringLiteral("captions: ") + run.screen.captions.entered + run.screen.captions.started +
                 run.screen.captions.finished,
             QStringLiteral("texts: ") +

@@ -190,6 +190,13 @@ int startedRowOf(TDezi5Frm &window, const QString &surname)
     return -1;
 }
 
+// FINISH pressed on a row of the Started table.
+void pressFinish(TDezi5Frm &window, int startedRow)
+{
+    QMetaObject::invokeMethod(&window, "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
+                              Q_ARG(int, startedRow));
+}
+
 void trigger(TDezi5Frm &window, ScriptedPrompter &prompter, const char *action, QChar answer)
 {
     prompter.answerMsgDialog(answer);
@@ -231,8 +238,7 @@ void TestHistoryWindow::undoRedoAndTheHistoryOutliveACrash()
         window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Ash
         window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Birch
         QCOMPARE(window->event().StartList.rowCount(), 3);
-        QMetaObject::invokeMethod(window.get(), "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
-                                  Q_ARG(int, 1));
+        pressFinish(*window, 1);
         const QString lastFinish = control<QLabel>(window.get(), "LastCommand")->text();
         QVERIFY2(lastFinish.startsWith(QStringLiteral("Last: FINISH Ash, Tom ")), qPrintable(lastFinish));
 
@@ -301,10 +307,10 @@ void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand_data()
     QTest::addColumn<Command>("command");
     QTest::newRow("FINISH on a finished row") << "Replace Finish Time?" << Command([](TDezi5Frm &w, AtQuestion &p) {
         w.EntListButtonClick(core::EntrantColumn::StFin, 1);
-        QMetaObject::invokeMethod(&w, "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin), Q_ARG(int, 1));
+        pressFinish(w, 1);
         QTest::qWait(1100); // a finish a second later
         p.answerMsgDialog(u'Y');
-        QMetaObject::invokeMethod(&w, "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin), Q_ARG(int, 1));
+        pressFinish(w, 1);
     });
     QTest::newRow("Start Event's reminder") << "IMPORTANT" << Command([](TDezi5Frm &w, AtQuestion &) {
         w.event().details.map = QStringLiteral("Tidewater Dunes");
@@ -511,8 +517,7 @@ void TestHistoryWindow::aDamagedHistoryKeepsItsLinesBeforeTheDamage()
                             "before that, and Undo reaches only what is done from now|OK")
                  .arg(problem));
     QVERIFY(!window->findChild<QAction *>(QStringLiteral("UndoAction"))->isEnabled());
-    QMetaObject::invokeMethod(window.get(), "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
-                              Q_ARG(int, 1)); // a FINISH made now can be taken back
+    pressFinish(*window, 1); // a FINISH made now can be taken back
     QVERIFY(window->findChild<QAction *>(QStringLiteral("UndoAction"))->isEnabled());
 }
 
@@ -525,8 +530,7 @@ void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt_data()
     QTest::addColumn<bool>("davisFinishReplaced");
     QTest::addColumn<QStringList>("lines"); // the history from the command on, without times
     const Command finishDavis = [](TDezi5Frm &w, AtQuestion &) {
-        QMetaObject::invokeMethod(&w, "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
-                                  Q_ARG(int, startedRowOf(w, QStringLiteral("Davis"))));
+        pressFinish(w, startedRowOf(w, QStringLiteral("Davis")));
     };
     const QStringList allStarted{"Adams|S", "Brown|S", "Clark|Entered", "Davis|X"};
     QTest::newRow("FINISH again, Replace Finish Time? Yes")
@@ -569,8 +573,7 @@ void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt()
     control<QPushButton>(window.get(), "TimerON")->click();
     window->EntListButtonClick(core::EntrantColumn::StFin, 4); // Davis
     window->EntListButtonClick(core::EntrantColumn::StFin, 2); // Brown
-    QMetaObject::invokeMethod(window.get(), "StartListButtonClick", Q_ARG(int, core::EntrantColumn::StFin),
-                              Q_ARG(int, startedRowOf(*window, QStringLiteral("Davis"))));
+    pressFinish(*window, startedRowOf(*window, QStringLiteral("Davis")));
     const auto davisFinish = [&window] {
         return window->event().StartList.cell(core::EntrantColumn::Finish, startedRowOf(*window, "Davis"));
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Grid.h"
 
 #include <QString>
@@ -25,4 +26,18 @@ inline QString describeTable(const core::Grid &table)
         text += QLatin1Char('\n');
     }
     return text;
+}
+
+// The event's counters as one line of text.
+inline QString describeCounters(const core::Counters &c)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+        .arg(c.registered)
+        .arg(c.enteredRows)
+        .arg(c.started)
+        .arg(c.finished)
+        .arg(c.groups)
+        .arg(c.courses)
+        .arg(c.commentLines)
+        .arg(c.restoredEventType);
 }

@@ -67,18 +67,15 @@ void TDezi5Frm::startHistory(const journal::KeptBeside &recovered)
     QString problem = recovered.historyProblem;
     if (problem.isEmpty() && records.size() != recovered.historyLines.size())
         problem = QStringLiteral("The event history cannot be read to its end");
-    const bool kept = !records.empty();
-    QString outcome = QStringLiteral("its history keeps what was read before that");
     if (!m_history->takeRecords(std::move(records), problem.isEmpty() ? command::History::Reach::AsBefore
-                                                                      : command::History::Reach::FromNow)) {
+                                                                      : command::History::Reach::FromNow))
         problem = QStringLiteral("The event history cannot be read");
-        outcome = QStringLiteral("its history starts afresh");
-    } else if (!kept) {
-        outcome = QStringLiteral("its history starts afresh");
-    }
     if (!problem.isEmpty())
         m_prompter->msgDialog(QStringLiteral("Recover Event"), QStringLiteral("!"),
-                              problem + QStringLiteral(";The event is recovered whole; ") + outcome +
+                              problem + QStringLiteral(";The event is recovered whole; ") +
+                                  (m_history->records().empty()
+                                       ? QStringLiteral("its history starts afresh")
+                                       : QStringLiteral("its history keeps what was read before that")) +
                                   QStringLiteral(", and Undo reaches only what is done from now"),
                               QStringLiteral("OK"));
     showLastCommand();

@@ -46,7 +46,7 @@ live::PadPress TDezi5Frm::finishFromPhone(const QString &phone)
     QString error;
     if (!keepPhoneFinish({journal::InputKind::phoneFinish, *time, phone}, error))
         return {std::nullopt, QStringLiteral("the laptop cannot keep it safe (%1)").arg(error)};
-    putPhoneFinishesOnPad();
+    applyWaitingInputs();
     return {time, {}};
 }
 
@@ -74,16 +74,11 @@ void TDezi5Frm::applyRecoveredInputs(const journal::KeptBeside &recovered)
                               QStringLiteral("Finish times pressed on phones could not be put on the scratch pad:;") +
                                   lost.join(u';') + QStringLiteral(";Put them on the pad by hand"),
                               QStringLiteral("OK"));
-    putPhoneFinishesOnPad();
+    applyWaitingInputs();
 }
 
 void TDezi5Frm::putPhoneFinishesOnPad()
 {
-    // A command or a question of the operator's is under way: its changes are not mixed with these.
-    if (m_commandDepth > 0 || m_recording || QApplication::activeModalWidget()) {
-        m_inputWait->start();
-        return;
-    }
     const std::vector<PhoneFinish> finishes = std::exchange(m_phoneFinishes, {});
     for (const PhoneFinish &finish : finishes)
         runCommand(QStringLiteral("Finish Time to ScratchPad"), [&]() -> CommandText {

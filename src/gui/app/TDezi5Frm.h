@@ -204,16 +204,16 @@ private:
 
     // Live results: the pages follow each change; a press of the officials' finish button reads
     // the race clock when it arrives, is kept in the journal's inbox before the phone hears of it,
-    // and puts the time on the scratch pad as its own command, at once, or once the command or
-    // question under way has ended. Presses a recovered journal had not applied yet are applied
-    // after the recovery.
+    // and waits with the other inputs to put the time on the scratch pad as its own command.
+    // Presses a recovered journal had not applied yet are applied after the recovery.
     void createLivePanel(QWidget *details);
     void tellPhonesOfChange();
     live::PadPress finishFromPhone(const QString &phone);
     bool keepPhoneFinish(const journal::Input &press, QString &error);
     void putPhoneFinishesOnPad();
     // A START whose signal has ended, and the phones' presses, wait while a command or a question
-    // is under way, so that no row moves under it; each then is a command of its own.
+    // is under way, so that no row moves under it; then each is a command of its own, in the
+    // order they came (a waiting START's signal ended before any press still waiting).
     void applyWaitingInputs();
     void applyRecoveredInputs(const journal::KeptBeside &recovered);
 

@@ -3,6 +3,7 @@
 #include "engine/core/TextFile.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QBrush>
 #include <QColor>
@@ -335,6 +336,12 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 void GridModel::showButtonCaption(quint64 rowId, int column, const QString &caption)
 {
-    m_shownCaption = {rowId, column, caption};
-    emitAllCellsChanged();
+    // Only the buttons of the columns it was and is shown in are painted again.
+    const int before = std::exchange(m_shownCaption, {rowId, column, caption}).column;
+    if (m_shown.empty())
+        return;
+    const int lastRow = int(m_shown.size()) - 1;
+    emit dataChanged(index(0, column), index(lastRow, column), {ButtonCaptionRole});
+    if (before != column)
+        emit dataChanged(index(0, before), index(lastRow, before), {ButtonCaptionRole});
 }
