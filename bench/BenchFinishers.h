@@ -23,13 +23,13 @@ inline QString clockText(int seconds)
 inline core::Event eventOf(int finishers)
 {
     core::Event event;
-    event.fnroot = QStringLiteral("Rivers20142811");
-    event.datapath = QStringLiteral("Result Files");
+    event.fileRoot = QStringLiteral("Rivers20142811");
+    event.dataFolder = QStringLiteral("Result Files");
     event.details.eventName = QStringLiteral("Autumn MidWeek Series");
     event.details.map = QStringLiteral("Riverside Park");
     event.details.date = QDate(2014, 11, 28);
     event.details.comments = QStringList{QStringLiteral("Dry and sunny")};
-    event.COpen = QDateTime(event.details.date, QTime(17, 45));
+    event.openedAt = QDateTime(event.details.date, QTime(17, 45));
     event.counters.courses = Courses;
     event.courseTable.setRowCount(1 + Courses);
     for (int k = 1; k <= Courses; ++k) {

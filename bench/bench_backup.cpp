@@ -54,7 +54,7 @@ void fillRow(core::Grid &table, int row, int i)
 // confirmed finished.
 void fillEvent(core::Event &event)
 {
-    event.fnroot = QStringLiteral("Rivers20142811");
+    event.fileRoot = QStringLiteral("Rivers20142811");
     event.details.map = QStringLiteral("Riverside Park");
     event.details.eventName = QStringLiteral("Autumn MidWeek Series");
     event.details.comments = QStringList{QStringLiteral("Parking at the north gate")};
@@ -145,7 +145,7 @@ int main(int argc, char *argv[])
     // The bytes of the set, to be written and read raw under other names in the same run.
     std::vector<std::pair<QString, QByteArray>> set;
     qint64 total = 0;
-    for (const QString &name : backup::setFileNames(event.fnroot, backup::SetKind::Backup)) {
+    for (const QString &name : backup::setFileNames(event.fileRoot, backup::SetKind::Backup)) {
         set.emplace_back(name, fileBytes(QDir(backups).filePath(name)));
         total += set.back().second.size();
     }

@@ -101,7 +101,7 @@ Figures measure(const QString &path, const core::RunPaths &paths)
 
     core::Event event;
     core::ScreenState screen;
-    event.clublist = clubList();
+    event.clubNames = clubList();
     figures.readButton = medianMs([] {}, [&] { registration::readPreEntries(event, screen.openDialog, prompter); });
 
     const core::Grid asRead = event.PrentTbl;
@@ -141,9 +141,9 @@ int main(int argc, char *argv[])
     const QString smallPath = QDir(dir.path()).filePath(QStringLiteral("small.csv"));
     const QString largePath = QDir(dir.path()).filePath(QStringLiteral("large.csv"));
     core::RunPaths paths;
-    paths.inifilename = QDir(dir.path()).filePath(QStringLiteral("Quillfen.ini"));
+    paths.configFile = QDir(dir.path()).filePath(QStringLiteral("Quillfen.ini"));
     if (!writeFile(smallPath, preEntryBytes(SmallFile)) || !writeFile(largePath, preEntryBytes(LargeFile)) ||
-        !writeFile(paths.inifilename, configurationBytes()))
+        !writeFile(paths.configFile, configurationBytes()))
         return 1;
 
     const Figures small = measure(smallPath, paths);

@@ -115,8 +115,8 @@ int main(int argc, char *argv[])
         std::fputs("the backup could not be written\n", stderr);
         return 1;
     }
-    prompter.path = QDir(window->paths().backuppath)
-                        .filePath(backup::setFileNames(finishers.fnroot, backup::SetKind::Backup).front());
+    prompter.path = QDir(window->paths().backupFolder)
+                        .filePath(backup::setFileNames(finishers.fileRoot, backup::SetKind::Backup).front());
     QMetaObject::invokeMethod(window.get(), "RestoreBtnClick");
     QApplication::processEvents();
     if (window->event().FinList.rowCount() < Finishers) {

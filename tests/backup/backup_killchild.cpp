@@ -31,7 +31,7 @@ int renamed = 0;
 // finished, named so that every table differs from one of another size.
 void fillEvent(core::Event &event, int participants)
 {
-    event.fnroot = QStringLiteral("Rivers20142811");
+    event.fileRoot = QStringLiteral("Rivers20142811");
     event::setCourseCount(event, 2);
     event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("Long"));
     event.courseTable.setCell(core::CourseColumn::Name, 2, QStringLiteral("Short %1").arg(participants));
@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
     core::RunData placed;
     placeEventIn(placed, dir);
     for (const QString &name : backup::setFileNames(QStringLiteral("Rivers20142811"), kind))
-        watchedFiles.insert(QFile::encodeName(QDir(placed.paths.backuppath).filePath(name)).toStdString());
+        watchedFiles.insert(QFile::encodeName(QDir(placed.paths.backupFolder).filePath(name)).toStdString());
     renamesAllowed = QByteArray(argv[3]).toInt();
     if (!writeSet(226, dir, kind))
         return 1;

@@ -72,7 +72,7 @@ void TestBackupKill::restoreAfterKillBetweenRenames()
     dir.placeEvent(run);
     ScriptedPrompter prompter;
     const QStringList names = backup::setFileNames(QStringLiteral("Rivers20142811"), setKind);
-    prompter.answerOpenFile(QDir(run.paths.backuppath).filePath(names.front()));
+    prompter.answerOpenFile(QDir(run.paths.backupFolder).filePath(names.front()));
     const backup::RestoreResult result = askAndRestoreSet(run, setKind, prompter);
 
     if (refused.isEmpty()) {

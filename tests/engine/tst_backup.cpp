@@ -100,7 +100,7 @@ QStringList describe(const core::RunData &run)
                 .join(u'|'),
             describeCounters(e.counters),
             run.screen.captions.entered + run.screen.captions.started + run.screen.captions.finished,
-            e.fnroot + u'|' + e.datapath + u'|' + e.clock.SWstarted() + u'|' + e.restoretime,
+            e.fileRoot + u'|' + e.dataFolder + u'|' + e.clock.SWstarted() + u'|' + e.restoreTime,
             QString::number(e.clock.elapsedMs())};
 }
 
@@ -135,7 +135,7 @@ struct BackupEvent
         event.courseTable.setCell(core::CourseColumn::Length, 2, QStringLiteral("2.5"));
         event.courseTable.setCell(core::CourseColumn::Controls, 2, QStringLiteral("8"));
         event.courseTable.setCell(core::CourseColumn::Climb, 2, QStringLiteral("45"));
-        event.fnroot = QStringLiteral("Rivers20142811");
+        event.fileRoot = QStringLiteral("Rivers20142811");
 
         enter({"Smith", "John", "Long", "M", "1970", "ABC"});
         enter({"O'Neil, Jr", "Pat", "Short", "M", "1988", "NON"});
@@ -155,11 +155,11 @@ struct BackupEvent
         ++event.counters.enteredRows;
     }
 
-    QString backupFile(const QString &name) const { return QDir(paths.backuppath).filePath(name); }
+    QString backupFile(const QString &name) const { return QDir(paths.backupFolder).filePath(name); }
 
     QStringList backupFolder() const
     {
-        return QDir(paths.backuppath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        return QDir(paths.backupFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     }
 
     QMap<QString, QByteArray> backupBytes() const
@@ -375,7 +375,7 @@ void TestBackup::eventDetailsFile()
                                        "4",
                                        QDir::toNativeSeparators(fn),
                                        "Rivers20142811",
-                                       e.event.datapath,
+                                       e.event.dataFolder,
                                        "Łódź – Ōtaki 東京",
                                        "Normal Club Event[2]",
                                        "Riverside Park",
@@ -427,7 +427,7 @@ void TestBackup::textsKeptToOneLine()
 void TestBackup::setNames_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("fnroot");
+    QTest::addColumn<QString>("fileRoot");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("message");
@@ -453,13 +453,13 @@ void TestBackup::setNames_data()
 void TestBackup::setNames()
 {
     QFETCH(int, kind);
-    QFETCH(QString, fnroot);
+    QFETCH(QString, fileRoot);
     QFETCH(QStringList, files);
     QFETCH(QString, caption);
     QFETCH(QString, message);
 
     BackupEvent e;
-    e.event.fnroot = fnroot;
+    e.event.fileRoot = fileRoot;
     QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind(kind), e.prompter));
     QCOMPARE(e.backupFolder(), files);
     QCOMPARE(e.prompter.messages().size(), 1);
@@ -469,8 +469,8 @@ void TestBackup::setNames()
     QCOMPARE(shown.message, message);
     QCOMPARE(shown.buttons, QStringLiteral("OK"));
 
-    QStringList ordered = backup::setFileNames(fnroot, backup::SetKind(kind));
-    QCOMPARE(ordered.back(), fnroot + QStringLiteral("_EDs.") + backup::setExtension(backup::SetKind(kind)));
+    QStringList ordered = backup::setFileNames(fileRoot, backup::SetKind(kind));
+    QCOMPARE(ordered.back(), fileRoot + QStringLiteral("_EDs.") + backup::setExtension(backup::SetKind(kind)));
     ordered.sort();
     QCOMPARE(ordered, files);
 }
@@ -494,7 +494,7 @@ void TestBackup::backupWritesTheEvent()
     // All 14 columns of the Entered table, those hidden on screen included.
     QCOMPARE(fileLines(e.backupFile(QStringLiteral("Rivers20142811_EN.BAK")))[2],
              QStringLiteral("\"O'Neil, Jr\",Pat,\"\",\"\",\"\",\"\",N,Short,M,1988,\"\",NON,\"\",N"));
-    QCOMPARE(e.event.SWatBackup, QStringLiteral("     600"));
+    QCOMPARE(e.event.clockAtBackup, QStringLiteral("     600"));
     QCOMPARE(e.event.fn, e.backupFile(QStringLiteral("Rivers20142811_EDs.BAK")));
 }
 
@@ -507,8 +507,8 @@ void TestBackup::backupBeforeTheClockRan()
     QCOMPARE(lines[1], QStringLiteral("       0"));
     QCOMPARE(lines[2], QStringLiteral("17:30:00"));
     QCOMPARE(lines[3], QString());
-    QCOMPARE(e.event.SWatBackup, QStringLiteral("       0"));
-    QCOMPARE(e.event.backuptime, QStringLiteral("17:30:00"));
+    QCOMPARE(e.event.clockAtBackup, QStringLiteral("       0"));
+    QCOMPARE(e.event.backupTime, QStringLiteral("17:30:00"));
 }
 
 void TestBackup::secondBackupReplacesTheFirst()
@@ -528,7 +528,7 @@ void TestBackup::secondBackupReplacesTheFirst()
     QCOMPARE(lines[2], QStringLiteral("18:01:45"));
     QCOMPARE(lines[8], QStringLiteral("3"));
     QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_EN.BAK"))), backup::tableFileBytes(e.event.EntList));
-    QCOMPARE(e.event.backuptime, QStringLiteral("18:01:45"));
+    QCOMPARE(e.event.backupTime, QStringLiteral("18:01:45"));
 }
 
 void TestBackup::backupChangesNothingElse()
@@ -546,7 +546,7 @@ void TestBackup::backupChangesNothingElse()
 void TestBackup::removedFolderIsMadeAgain()
 {
     BackupEvent e;
-    QVERIFY(QDir(e.paths.backuppath).removeRecursively());
+    QVERIFY(QDir(e.paths.backupFolder).removeRecursively());
     QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Setup, e.prompter));
     QCOMPARE(e.backupFolder().size(), 3);
 }
@@ -586,8 +586,8 @@ void TestBackup::failedBackupLeavesPreviousSet()
     QFile::remove(blocked);
     QVERIFY(QDir().mkpath(QDir(blocked).filePath(QStringLiteral("inside"))));
     const QMap<QString, QByteArray> previous = e.backupBytes();
-    const QString SWatBackup = e.event.SWatBackup;
-    const QString backuptime = e.event.backuptime;
+    const QString clockAtBackup = e.event.clockAtBackup;
+    const QString backupTime = e.event.backupTime;
 
     e.time.advance(60000);
     e.enter({"Young", "Zoe", "Long", "F", "2001", "BRK"});
@@ -611,22 +611,22 @@ void TestBackup::failedBackupLeavesPreviousSet()
         QCOMPARE(parts[1], reason);
     QCOMPARE(parts[2], QStringLiteral("Nothing was replaced: the previous files are unchanged"));
     QCOMPARE(describe(e.run), before);
-    QCOMPARE(e.event.SWatBackup, SWatBackup);
-    QCOMPARE(e.event.backuptime, backuptime);
+    QCOMPARE(e.event.clockAtBackup, clockAtBackup);
+    QCOMPARE(e.event.backupTime, backupTime);
 }
 
 void TestBackup::folderThatCannotBeMade()
 {
     BackupEvent e;
-    QVERIFY(QDir(e.paths.backuppath).removeRecursively());
-    QFile file(e.paths.backuppath);
+    QVERIFY(QDir(e.paths.backupFolder).removeRecursively());
+    QFile file(e.paths.backupFolder);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
     QVERIFY(!backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter));
     QCOMPARE(e.prompter.messages().size(), 1);
     QCOMPARE(e.prompter.messages().front().message,
-             QDir::toNativeSeparators(e.paths.backuppath) +
+             QDir::toNativeSeparators(e.paths.backupFolder) +
                  QStringLiteral(";The backup folder cannot be made;Nothing was replaced: the previous files are "
                                 "unchanged"));
     QVERIFY(e.event.fn.isEmpty());

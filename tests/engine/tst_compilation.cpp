@@ -89,10 +89,10 @@ struct ResultsEvent
 
     ResultsEvent()
     {
-        paths.pathname = dir.path();
-        event.datapath = QDir(dir.path()).filePath(QStringLiteral("Result Files"));
+        paths.programFolder = dir.path();
+        event.dataFolder = QDir(dir.path()).filePath(QStringLiteral("Result Files"));
         QDir(dir.path()).mkdir(QStringLiteral("Result Files"));
-        event.fnroot = QStringLiteral("Rivers20142811");
+        event.fileRoot = QStringLiteral("Rivers20142811");
         event.details.eventName = QStringLiteral("Autumn MidWeek Series");
         event.details.map = QStringLiteral("Riverside Park");
         event.details.date = QDate(2014, 11, 28);
@@ -101,7 +101,7 @@ struct ResultsEvent
         event.details.club = QStringLiteral("Brackenholt Orienteers");
         event.details.comments = QStringList{QStringLiteral("Dry and sunny"), QStringLiteral("Map 1:7500"),
                                              QStringLiteral("Thanks to the helpers")};
-        event.COpen = QDateTime(QDate(2014, 11, 28), QTime(17, 45));
+        event.openedAt = QDateTime(QDate(2014, 11, 28), QTime(17, 45));
         setCourses({{QStringLiteral("Long"), QStringLiteral("5.5"), QStringLiteral("18"), QStringLiteral("120")},
                     {QStringLiteral("Short"), QStringLiteral("3.3"), QStringLiteral("10"), QString()}});
     }
@@ -454,11 +454,11 @@ void TestCompilation::handOver()
     e.event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral(" Long "));
 
     const results::ResultsHandOver handOver = results::takeHandOver(e.event);
-    QCOMPARE(handOver.fnroot, QStringLiteral("Rivers20142811"));
-    QCOMPARE(handOver.datapath, e.event.datapath);
+    QCOMPARE(handOver.fileRoot, QStringLiteral("Rivers20142811"));
+    QCOMPARE(handOver.dataFolder, e.event.dataFolder);
     QCOMPARE(handOver.eventDate, QDate(2014, 11, 28));
     QCOMPARE(handOver.XmlEventName, QStringLiteral("Riverside Park - Autumn MidWeek Series"));
-    QCOMPARE(handOver.COpen, e.event.COpen);
+    QCOMPARE(handOver.openedAt, e.event.openedAt);
     QCOMPARE(handOver.CourseList.size(), 2);
     QCOMPARE(handOver.CourseList[0].name, QStringLiteral(" Long "));
     QCOMPARE(handOver.CourseList[0].length, QStringLiteral("5.5"));
@@ -473,11 +473,11 @@ void TestCompilation::handOver()
     state.take(handOver);
     results::BuildOutputs(state, e.prompter);
     QCOMPARE(QDir::fromNativeSeparators(state.textFileName),
-             QDir(e.event.datapath).filePath(QStringLiteral("Rivers20142811TEXTRESULTS.TXT")));
+             QDir(e.event.dataFolder).filePath(QStringLiteral("Rivers20142811TEXTRESULTS.TXT")));
     QCOMPARE(QDir::fromNativeSeparators(state.siFileName),
-             QDir(e.event.datapath).filePath(QStringLiteral("Rivers20142811SIFMT.CSV")));
+             QDir(e.event.dataFolder).filePath(QStringLiteral("Rivers20142811SIFMT.CSV")));
     QCOMPARE(QDir::fromNativeSeparators(state.xmlFileName),
-             QDir(e.event.datapath).filePath(QStringLiteral("Rivers20142811XMLFMT.XML")));
+             QDir(e.event.dataFolder).filePath(QStringLiteral("Rivers20142811XMLFMT.XML")));
 }
 
 void TestCompilation::resBtnClickWritesTheHeaderAndCopiesTheFlags()
@@ -499,29 +499,29 @@ void TestCompilation::resBtnClickWritesTheHeaderAndCopiesTheFlags()
     // The header is on disk before the window opens.
     QCOMPARE(headerWhenShown, readBytes(QStringLiteral(QUILLFEN_TEST_DATA "/results-x.txt")));
     QCOMPARE(firstFinisher, QStringLiteral("Ash"));
-    QVERIFY(e.event.txtsaved);
-    QVERIFY(!e.event.sisaved);
+    QVERIFY(e.event.textResultsSaved);
+    QVERIFY(!e.event.csvResultsSaved);
     QVERIFY(e.prompter.messages().isEmpty());
 }
 
 void TestCompilation::resBtnClickStopsWhenTheHeaderCannotBeWritten()
 {
     ResultsEvent e;
-    e.paths.pathname = e.dir.filePath(QStringLiteral("gone"));
-    e.event.sisaved = true;
+    e.paths.programFolder = e.dir.filePath(QStringLiteral("gone"));
+    e.event.csvResultsSaved = true;
     bool shown = false;
     QVERIFY(!results::produceResults(e.event, e.paths, e.prompter, [&](const results::ResultsHandOver &) {
         shown = true;
         return results::SavedFlags{};
     }));
     QVERIFY(!shown);
-    QVERIFY(e.event.sisaved);
+    QVERIFY(e.event.csvResultsSaved);
     QCOMPARE(e.prompter.messages().size(), 1);
     QCOMPARE(e.prompter.messages()[0].caption, QStringLiteral("Error!"));
     QVERIFY(e.prompter.messages()[0].message.startsWith(
-        QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(e.paths.pathname + QStringLiteral("/x.txt")) +
-        u';'));
-    QVERIFY(e.prompter.messages()[0].message.size() > e.paths.pathname.size() + 30);
+        QStringLiteral("Unable to write to ") +
+        QDir::toNativeSeparators(e.paths.programFolder + QStringLiteral("/x.txt")) + u';'));
+    QVERIFY(e.prompter.messages()[0].message.size() > e.paths.programFolder.size() + 30);
 }
 
 void TestCompilation::savedFlagsOutliveLaterProductions()

@@ -25,10 +25,11 @@ void TestEvent::startValues()
     for (int value : {c.registered, c.enteredRows, c.started, c.finished, c.groups, c.nextPadRow, c.commentLines,
                       c.restoredEventType})
         QCOMPARE(value, 0);
-    QVERIFY(!event.txtsaved && !event.sisaved && !event.prentryloaded && !event.VerOK);
-    QCOMPARE(event.backuptime, QStringLiteral("00:00"));
-    QCOMPARE(event.ItemMissing, (std::array<int, 6>{}));
-    QCOMPARE(event.clublist, QStringList{QString()});
+    QVERIFY(!event.textResultsSaved && !event.csvResultsSaved && !event.preEntriesLoaded &&
+            !event.writtenByThisVersion);
+    QCOMPARE(event.backupTime, QStringLiteral("00:00"));
+    QCOMPARE(event.detailPresent, (std::array<int, 6>{}));
+    QCOMPARE(event.clubNames, QStringList{QString()});
     QCOMPARE(event.details.date, QDate::currentDate());
     QCOMPARE(event.details.eventType, 0);
     QCOMPARE(event.details.startSignal, 1);

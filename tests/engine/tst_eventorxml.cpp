@@ -485,7 +485,7 @@ void TestEventorXml::summerTimeEndsDuringTheEvent()
 void TestEventorXml::eventStartTime_data()
 {
     QTest::addColumn<QStringList>("starts");
-    QTest::addColumn<QDateTime>("COpen");
+    QTest::addColumn<QDateTime>("openedAt");
     QTest::addColumn<QStringList>("time");
 
     const QDateTime opened(eventDate, QTime(17, 45, 10, 300), plusEleven);
@@ -503,7 +503,7 @@ void TestEventorXml::eventStartTime_data()
 void TestEventorXml::eventStartTime()
 {
     QFETCH(QStringList, starts);
-    QFETCH(QDateTime, COpen);
+    QFETCH(QDateTime, openedAt);
     QFETCH(QStringList, time);
 
     QList<SiRow> rows;
@@ -512,7 +512,7 @@ void TestEventorXml::eventStartTime()
         rows.last().start = start;
     }
     results::EventorXmlContext c = context();
-    c.COpen = COpen;
+    c.openedAt = openedAt;
     const QStringList lines = results::BuildEventorXml(ranked(rows), c);
     QCOMPARE(elementTexts(lines, QStringLiteral("Time"), QStringLiteral("StartTime")), time);
     QCOMPARE(elementTexts(lines, QStringLiteral("Date"), QStringLiteral("StartTime")), QStringList{"2014-11-28"});
@@ -595,11 +595,11 @@ void TestEventorXml::realisticEventValidates()
     state.now = [] { return QDateTime(QDate(2014, 11, 28), QTime(21, 0), QTimeZone(-5 * 3600)); };
 
     results::ResultsHandOver handOver;
-    handOver.fnroot = QStringLiteral("Rivers20142811");
-    handOver.datapath = dir.path();
+    handOver.fileRoot = QStringLiteral("Rivers20142811");
+    handOver.dataFolder = dir.path();
     handOver.eventDate = QDate(2014, 11, 28);
     handOver.XmlEventName = QStringLiteral("Riverside & Park - <Autumn> \"MidWeek\" Series");
-    handOver.COpen = QDateTime(handOver.eventDate, QTime(17, 30), state.zone);
+    handOver.openedAt = QDateTime(handOver.eventDate, QTime(17, 30), state.zone);
     handOver.CourseList = {
         {QStringLiteral("Long"), QStringLiteral("5.55"), QStringLiteral("18"), QStringLiteral("120")},
         {QStringLiteral("Medium & Hard"), QStringLiteral("4.2"), QStringLiteral("14"), QString()},
@@ -681,8 +681,8 @@ void TestEventorXml::saveXml()
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     results::ResultsState state;
-    state.handOver.fnroot = QStringLiteral("Rivers20142811");
-    state.handOver.datapath = dir.path();
+    state.handOver.fileRoot = QStringLiteral("Rivers20142811");
+    state.handOver.dataFolder = dir.path();
     state.xmlFileName = dir.filePath(QStringLiteral("Rivers20142811XMLFMT.XML"));
     state.xml = results::BuildEventorXml(results::RankedResults(), context());
 
@@ -726,7 +726,7 @@ void TestEventorXml::saveXmlCancelled()
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     results::ResultsState state;
-    state.handOver.datapath = dir.path();
+    state.handOver.dataFolder = dir.path();
     QString shown = QStringLiteral("<Event>   \n</Event>");
     prompter.answerSaveFile(QString());
     QVERIFY(!results::saveEventorXml(state, shown, prompter));

@@ -123,10 +123,10 @@ void TestEventSetup::startUpFillsThePickLists()
     QCOMPARE(lists.setters, (QStringList{"Bob Hart", "Nadia Kowalczyk"}));
     QCOMPARE(lists.clubs, (QStringList{"Brackenholt Orienteers", "Coldwater Ridge Orienteering Club",
                                        "Yarrowmere Orienteering Club"}));
-    QCOMPARE(s.event.clublist, (QStringList{"", "YARR", "COLD", "BRAC"}));
+    QCOMPARE(s.event.clubNames, (QStringList{"", "YARR", "COLD", "BRAC"}));
     QCOMPARE(s.event.courseTable.columnItems(core::CourseColumn::Name), (QStringList{"Long", "Medium", "Short"}));
-    QCOMPARE(s.paths.pathname, QDir(s.dir.path()).absolutePath());
-    QCOMPARE(s.event.datapath, QDir(s.dir.path()).absoluteFilePath(QStringLiteral("Result Files")));
+    QCOMPARE(s.paths.programFolder, QDir(s.dir.path()).absolutePath());
+    QCOMPARE(s.event.dataFolder, QDir(s.dir.path()).absoluteFilePath(QStringLiteral("Result Files")));
 }
 
 void TestEventSetup::courseNamesFollowTheEventType_data()
@@ -201,11 +201,11 @@ void TestEventSetup::fileNameRoot()
     s.event.details.map = map;
     s.event.details.date = date;
     event::startEvent(s.run, s.prompter);
-    QCOMPARE(s.event.fnroot, root);
-    QCOMPARE(s.event.EvDateStr, date.toString(QStringLiteral("dd/MM/yyyy")));
-    QCOMPARE(s.event.EvY, date.year());
-    QCOMPARE(s.event.EvM, date.day());
-    QCOMPARE(s.event.EvD, date.month());
+    QCOMPARE(s.event.fileRoot, root);
+    QCOMPARE(s.event.dateText, date.toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(s.event.dateYear, date.year());
+    QCOMPARE(s.event.dateMonth, date.day());
+    QCOMPARE(s.event.dateDay, date.month());
 }
 
 void TestEventSetup::startEventReportsMissingDetails_data()
@@ -294,7 +294,7 @@ void TestEventSetup::startEventOpensThePages()
     QCOMPARE(s.prompter.messages().front().kind, QStringLiteral("I"));
     QVERIFY(s.screen.participantPagesShown);
     QVERIFY(s.screen.timerSwitchEnabled);
-    QCOMPARE(s.event.COpen, pressed);
+    QCOMPARE(s.event.openedAt, pressed);
     QCOMPARE(s.event.counters.commentLines, 2);
     QCOMPARE(s.event.courseTable.cell(core::CourseColumn::Name, 1), QStringLiteral("Long Course"));
     QCOMPARE(s.event.courseTable.cell(core::CourseColumn::Name, 2), QStringLiteral("Medium-A"));
@@ -314,7 +314,7 @@ void TestEventSetup::itemEmptiedBeforeTheNextPressIsReported()
     s.event.details.club.clear();
     QVERIFY(!event::startEvent(s.run, s.prompter));
     QCOMPARE(s.shownMessages().last(), incomplete("Event Details:;Club name is missing - pls correct"));
-    QCOMPARE(s.event.ItemMissing, (std::array<int, 6>{0, 1, 1, 1, 0, 1}));
+    QCOMPARE(s.event.detailPresent, (std::array<int, 6>{0, 1, 1, 1, 0, 1}));
 }
 
 void TestEventSetup::organiserAndSetterLists()
@@ -386,7 +386,7 @@ void TestEventSetup::quitQuestions()
     QFETCH(QStringList, captions);
     QFETCH(bool, quits);
     StartedUp s;
-    s.event.sisaved = siSaved;
+    s.event.csvResultsSaved = siSaved;
     s.event.clock.switchOn();
     const QByteArray before = s.dir.iniBytes();
     for (QChar answer : answers)
@@ -411,7 +411,7 @@ void TestEventSetup::quitWritesSettersAndOrganisers()
     s.event.details.setter = QStringLiteral("Sam = Equals");
     event::addSetter(s.event, s.screen.pickLists);
     s.screen.pickLists.organisers.clear();
-    s.event.sisaved = true;
+    s.event.csvResultsSaved = true;
     s.prompter.answerMsgDialog(u'Q');
     QVERIFY(event::quitProgram(s.run, s.prompter));
 
@@ -431,7 +431,7 @@ void TestEventSetup::quitWritesSettersAndOrganisers()
 void TestEventSetup::quitThatCannotWriteSaysSo()
 {
     StartedUp s;
-    s.event.sisaved = true;
+    s.event.csvResultsSaved = true;
     s.event.clock.switchOn();
     // A folder where the file should be: no one can write the file there, not even root.
     QVERIFY(QFile::remove(s.dir.iniPath()));
@@ -450,7 +450,7 @@ void TestEventSetup::quitThatCannotWriteSaysSo()
 void TestEventSetup::quitRewritesTheFileInPlaceInAFolderClosedToNewFiles()
 {
     StartedUp s;
-    s.event.sisaved = true;
+    s.event.csvResultsSaved = true;
     s.event.clock.switchOn();
     s.event.details.setter = QStringLiteral("Anne Bell");
     event::addSetter(s.event, s.screen.pickLists);

@@ -101,13 +101,13 @@ int firstRowWith(const core::Grid &table, const QString &status)
 QList<QByteArray> backupBytes(const core::RunData &run, const QString &folder)
 {
     core::Event event = run.event;
-    const core::RunPaths paths{run.paths.pathname, folder, run.paths.inifilename};
+    const core::RunPaths paths{run.paths.programFolder, folder, run.paths.configFile};
     GoAhead prompter;
     QList<QByteArray> files;
     if (!backup::writeSet(event, paths, backup::SetKind::Backup, prompter,
                           QDateTime(QDate(2026, 11, 14), QTime(20, 0))))
         return files;
-    for (const QString &name : backup::setFileNames(event.fnroot, backup::SetKind::Backup))
+    for (const QString &name : backup::setFileNames(event.fileRoot, backup::SetKind::Backup))
         files << readBytes(QDir(folder).filePath(name));
     return files;
 }
@@ -205,9 +205,9 @@ void TestHistory::initTestCase()
     GoAhead prompter;
     QVERIFY(backup::writeSet(m_event.event, m_event.paths, backup::SetKind::Backup, prompter));
     QVERIFY(backup::writeSet(m_event.event, m_event.paths, backup::SetKind::Setup, prompter));
-    const QDir backups(m_event.paths.backuppath);
-    m_backupFile = backups.filePath(backup::setFileNames(m_event.event.fnroot, backup::SetKind::Backup).front());
-    m_setupFile = backups.filePath(backup::setFileNames(m_event.event.fnroot, backup::SetKind::Setup).front());
+    const QDir backups(m_event.paths.backupFolder);
+    m_backupFile = backups.filePath(backup::setFileNames(m_event.event.fileRoot, backup::SetKind::Backup).front());
+    m_setupFile = backups.filePath(backup::setFileNames(m_event.event.fileRoot, backup::SetKind::Setup).front());
     m_preEntryFile = QDir(m_dir.path()).filePath(QStringLiteral("preentries.csv"));
     while (script.done() < 460 && script.next()) {
     }

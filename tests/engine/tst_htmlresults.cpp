@@ -88,11 +88,11 @@ core::EventDetails sampleDetails()
 
 // The hand-over of a small event: ties, a runner who did not finish, a missing punch, awkward
 // names, a course without anyone and a course without a length.
-results::ResultsHandOver sampleHandOver(const QString &datapath)
+results::ResultsHandOver sampleHandOver(const QString &dataFolder)
 {
     results::ResultsHandOver handOver;
-    handOver.fnroot = QStringLiteral("Rivers20142811");
-    handOver.datapath = datapath;
+    handOver.fileRoot = QStringLiteral("Rivers20142811");
+    handOver.dataFolder = dataFolder;
     handOver.eventDate = QDate(2014, 11, 28);
     handOver.CourseList = {{QStringLiteral("Long"), QStringLiteral("5.5"), QStringLiteral("18"), QStringLiteral("120")},
                            {QStringLiteral("Medium"), QStringLiteral("4"), QStringLiteral("14"), QString()},

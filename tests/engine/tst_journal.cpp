@@ -242,8 +242,8 @@ void TestJournal::theJournalIsNamedAfterTheEvent()
              QStringLiteral("New event journal 2026-12-12 18.00.00.qfj"));
     journaled.runTo(1); // Start Event gives the event its file-name root
     QCOMPARE(QFileInfo(journaled.journal.path()).fileName(),
-             journaled.event.fnroot + QStringLiteral(" journal 2026-12-12 18.00.00.qfj"));
-    QCOMPARE(journal::JournalFiles::journalsIn(journaled.paths.backuppath), QStringList{journaled.journal.path()});
+             journaled.event.fileRoot + QStringLiteral(" journal 2026-12-12 18.00.00.qfj"));
+    QCOMPARE(journal::JournalFiles::journalsIn(journaled.paths.backupFolder), QStringList{journaled.journal.path()});
     journaled.runTo(3);
     const QString image = dir.filePath(QStringLiteral("crash.qfj"));
     copyCrashImage(journaled.journal.path(), image);
@@ -372,7 +372,7 @@ void TestJournal::recoverEventTellsWhatTheJournalHolds()
     ProgramDir next;
     core::RunData run;
     next.placeEvent(run);
-    const QString image = QDir(run.paths.backuppath).filePath(QFileInfo(journaled.journal.path()).fileName());
+    const QString image = QDir(run.paths.backupFolder).filePath(QFileInfo(journaled.journal.path()).fileName());
     copyCrashImage(journaled.journal.path(), image);
 
     ScriptedPrompter prompter;
@@ -396,7 +396,7 @@ void TestJournal::recoverEventTellsWhatTheJournalHolds()
 
     // Everything as it stood, the paths of this run, and the clock run on 90 seconds.
     QCOMPARE(run.event.EntList.rowCount(), journaled.event.EntList.rowCount());
-    QCOMPARE(run.paths.backuppath, next.filePath(QStringLiteral("Backup Files")));
+    QCOMPARE(run.paths.backupFolder, next.filePath(QStringLiteral("Backup Files")));
     QCOMPARE(run.event.clock.elapsedMs(), journaled.event.clock.elapsedMs() + 90000);
     QCOMPARE(eventStateBytes(run), eventStateBytes(journaled.run));
 
@@ -416,7 +416,7 @@ void TestJournal::startAfreshKeepsTheJournalAside()
     ProgramDir next;
     core::RunData run;
     next.placeEvent(run);
-    const QString image = QDir(run.paths.backuppath).filePath(QFileInfo(journaled.journal.path()).fileName());
+    const QString image = QDir(run.paths.backupFolder).filePath(QFileInfo(journaled.journal.path()).fileName());
     copyCrashImage(journaled.journal.path(), image);
     const QByteArray journalBytes = readBytes(image);
     const QByteArray logBytes = readBytes(image + QStringLiteral("-wal"));
@@ -448,7 +448,7 @@ void TestJournal::nothingIsOfferedAfterQuit()
     ScriptedPrompter prompter;
     QVERIFY(!journal::offerRecovery(run, prompter));
     QVERIFY(prompter.messages().isEmpty());
-    QCOMPARE(journal::JournalFiles::journalsIn(run.paths.backuppath).size(), 1);
+    QCOMPARE(journal::JournalFiles::journalsIn(run.paths.backupFolder).size(), 1);
 }
 
 void TestJournal::aJournalThatCannotBeReadIsRefused()
@@ -457,7 +457,7 @@ void TestJournal::aJournalThatCannotBeReadIsRefused()
     core::RunData run;
     dir.placeEvent(run);
     const QString path =
-        QDir(run.paths.backuppath).filePath(QStringLiteral("Rivers20261212 journal 2026-12-12 18.00.00.qfj"));
+        QDir(run.paths.backupFolder).filePath(QStringLiteral("Rivers20261212 journal 2026-12-12 18.00.00.qfj"));
     writeBytes(path, QByteArray(10000, 'x'));
     const QByteArray fresh = eventStateBytes(run);
     ScriptedPrompter prompter;
@@ -490,7 +490,7 @@ void TestJournal::aFullDiskIsOutlivedInTheSameFile()
     ProgramDir dir;
     core::RunData run = placedRun(dir);
     ScriptedEvent script(run, dir.path());
-    journal::EventJournal journal(run.paths.backuppath, script.time().wall, QStringLiteral("fresh"));
+    journal::EventJournal journal(run.paths.backupFolder, script.time().wall, QStringLiteral("fresh"));
     journal.setDurability(journal::EventJournal::Durability::SurvivesCrash);
     QString error;
     for (int n = 0; n <= fullAfter; ++n)
@@ -507,7 +507,7 @@ void TestJournal::aFullDiskIsOutlivedInTheSameFile()
     QVERIFY(script.next());
     QVERIFY2(journal.record(run.event, run.screen, script.time().wall, error), qPrintable(error));
 
-    QCOMPARE(QDir(run.paths.backuppath).entryList({QStringLiteral("*.qfj")}), {QFileInfo(journal.path()).fileName()});
+    QCOMPARE(QDir(run.paths.backupFolder).entryList({QStringLiteral("*.qfj")}), {QFileInfo(journal.path()).fileName()});
     FakeTime time = script.time();
     const core::RunData recovered = recoveredFrom(journal.path(), dir, time);
     QCOMPARE(eventStateBytes(recovered), eventStateBytes(run));
@@ -627,7 +627,7 @@ void TestJournal::aRecoveredClockIgnoresAChangedTimeOfDay()
     core::RunData run;
     next.placeEvent(run);
     copyCrashImage(journaled.journal.path(),
-                   QDir(run.paths.backuppath).filePath(QFileInfo(journaled.journal.path()).fileName()));
+                   QDir(run.paths.backupFolder).filePath(QFileInfo(journaled.journal.path()).fileName()));
 
     FakeTime time = journaled.script.time();
     time.advance(90000);
@@ -680,7 +680,7 @@ void TestJournal::aJournalOfANewerVersionIsLeftAlone()
     core::RunData run;
     dir.placeEvent(run);
     const QString path =
-        QDir(run.paths.backuppath).filePath(QStringLiteral("Rivers20301212 journal 2030-12-12 18.00.00.qfj"));
+        QDir(run.paths.backupFolder).filePath(QStringLiteral("Rivers20301212 journal 2030-12-12 18.00.00.qfj"));
     {
         journal::SqliteDatabase newer;
         QVERIFY(newer.open(path, journal::SqliteDatabase::Mode::ReadWriteCreate));
@@ -714,7 +714,7 @@ void TestJournal::aJournalThatCannotBePutAsideIsToldOfOnce()
     ProgramDir next;
     core::RunData run;
     next.placeEvent(run);
-    const QString image = QDir(run.paths.backuppath).filePath(QFileInfo(journaled.journal.path()).fileName());
+    const QString image = QDir(run.paths.backupFolder).filePath(QFileInfo(journaled.journal.path()).fileName());
     copyCrashImage(journaled.journal.path(), image);
     if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), image}) != 0)
         QSKIP("a file cannot be made immutable here");

@@ -94,8 +94,8 @@ struct PreEntryEvent
 
     PreEntryEvent()
     {
-        event.clublist = clubs;
-        paths.inifilename = dir.filePath(QStringLiteral("Quillfen.ini"));
+        event.clubNames = clubs;
+        paths.configFile = dir.filePath(QStringLiteral("Quillfen.ini"));
     }
 
     QString write(const QByteArray &bytes, const QString &name = QStringLiteral("entries.csv"))
@@ -302,7 +302,7 @@ void TestPreEntries::readFillsPreEntryTable()
     QVERIFY(e.read(bytes));
     QCOMPARE(tableRows(e.event.PrentTbl), table);
     QCOMPARE(e.event.PrentTbl.columnCount(), int(table.front().size()));
-    QVERIFY(e.event.prentryloaded);
+    QVERIFY(e.event.preEntriesLoaded);
     QCOMPARE(e.shownMessages(), QStringList{fileLoaded});
     QVERIFY(e.prompter.allAnswered());
 }
@@ -342,7 +342,7 @@ void TestPreEntries::cancelChangesNothing()
     e.prompter.answerOpenFile(QString());
     QVERIFY(!registration::readPreEntries(e.event, e.screen.openDialog, e.prompter));
     QCOMPARE(tableRows(e.event.PrentTbl), before);
-    QVERIFY(!e.event.prentryloaded);
+    QVERIFY(!e.event.preEntriesLoaded);
     QCOMPARE(e.screen.openDialog.directory, QStringLiteral("/data"));
     QVERIFY(e.prompter.messages().isEmpty());
 }
@@ -352,11 +352,11 @@ void TestPreEntries::zeroByteFileKeepsTable()
     PreEntryEvent e;
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course", "smith,ann,,Long"})));
     const Rows before = tableRows(e.event.PrentTbl);
-    e.event.prentryloaded = false;
+    e.event.preEntriesLoaded = false;
 
     QVERIFY(e.read(QByteArray()));
     QCOMPARE(tableRows(e.event.PrentTbl), before);
-    QVERIFY(e.event.prentryloaded);
+    QVERIFY(e.event.preEntriesLoaded);
     QCOMPARE(e.shownMessages(), (QStringList{fileLoaded, fileLoaded}));
 }
 
@@ -410,7 +410,7 @@ void TestPreEntries::fileRefused()
         QCOMPARE(shown.message, QString(message).replace(QStringLiteral("%1"), QDir::toNativeSeparators(path)));
     }
     QCOMPARE(tableRows(e.event.PrentTbl), before);
-    QVERIFY(!e.event.prentryloaded);
+    QVERIFY(!e.event.preEntriesLoaded);
 }
 
 void TestPreEntries::clubIndex_data()
@@ -714,7 +714,7 @@ void TestPreEntries::headerOnlyLeavesEnteredEmpty()
 void TestPreEntries::eventorEntriesToTheStartList()
 {
     PreEntryEvent e;
-    e.event.clublist = {QString(), QStringLiteral("BRAC"), QStringLiteral("YARR")};
+    e.event.clubNames = {QString(), QStringLiteral("BRAC"), QStringLiteral("YARR")};
     e.prompter.answerOpenFile(QStringLiteral(QUILLFEN_TEST_DATA "/eventor-entries.xml"));
     QVERIFY(registration::readPreEntries(e.event, e.screen.openDialog, e.prompter));
     QCOMPARE(tableRows(e.event.PrentTbl),
@@ -788,7 +788,7 @@ void TestPreEntries::eventorEntriesRefused()
     QCOMPARE(lines.front(), QDir::toNativeSeparators(e.dir.filePath(QStringLiteral("entries.xml"))));
     QVERIFY2(lines.value(1).startsWith(reason), qPrintable(lines.value(1)));
     QCOMPARE(tableRows(e.event.PrentTbl), before);
-    QVERIFY(!e.event.prentryloaded);
+    QVERIFY(!e.event.preEntriesLoaded);
 }
 
 QTEST_APPLESS_MAIN(TestPreEntries)

@@ -72,11 +72,11 @@ QStringList describe(const core::RunData &run)
             QStringLiteral("counters: ") + describeCounters(e.counters),
             QStringLiteral("captions: ") + run.screen.captions.entered + run.screen.captions.started +
                 run.screen.captions.finished,
-            QStringLiteral("texts: ") +
-                QStringList{e.fnroot, e.datapath, e.clock.SWstarted(), e.SWatBackup, e.backuptime, e.restoretime, e.fn}
-                    .join(u'|'),
+            QStringLiteral("texts: ") + QStringList{e.fileRoot, e.dataFolder, e.clock.SWstarted(), e.clockAtBackup,
+                                                    e.backupTime, e.restoreTime, e.fn}
+                                            .join(u'|'),
             QStringLiteral("flags: %1 %2 %3 %4")
-                .arg(e.VerOK)
+                .arg(e.writtenByThisVersion)
                 .arg(run.screen.timerSwitchEnabled)
                 .arg(run.screen.participantPagesShown)
                 .arg(e.clock.isRunning())};
@@ -124,16 +124,16 @@ struct Program
         event.details.startSignal = 0;
     }
 
-    QString backupFile(const QString &name) const { return QDir(paths.backuppath).filePath(name); }
+    QString backupFile(const QString &name) const { return QDir(paths.backupFolder).filePath(name); }
 
     // A program started afresh on the same directory, its clock not yet switched on.
     void restart()
     {
         event = core::Event();
-        paths.pathname = dir.path();
-        paths.inifilename = dir.iniPath();
-        paths.backuppath = dir.filePath(QStringLiteral("Backup Files"));
-        event.datapath = dir.filePath(QStringLiteral("Result Files"));
+        paths.programFolder = dir.path();
+        paths.configFile = dir.iniPath();
+        paths.backupFolder = dir.filePath(QStringLiteral("Backup Files"));
+        event.dataFolder = dir.filePath(QStringLiteral("Result Files"));
         event.clock = time.clock();
         prompter = ScriptedPrompter();
     }
@@ -196,7 +196,7 @@ struct Program
         for (int c = 0; c < 2; ++c)
             for (int column = 0; column < 4; ++column)
                 event.courseTable.setCell(column + 1, c + 1, courses[c][column]);
-        event.fnroot = event::fileNameRoot(d.map, 2014, 28, 11);
+        event.fileRoot = event::fileNameRoot(d.map, 2014, 28, 11);
 
         enter(QStringLiteral("Ash"), QStringLiteral("Tom"), QStringLiteral("Red"));
         enter(QStringLiteral("Bell"), QStringLiteral("Amy"), QStringLiteral("Red"));
@@ -234,7 +234,7 @@ struct Program
         timing::MoveFinishers(event, screen.captions);
     }
 
-    QStringList backupNames(backup::SetKind kind) const { return backup::setFileNames(event.fnroot, kind); }
+    QStringList backupNames(backup::SetKind kind) const { return backup::setFileNames(event.fileRoot, kind); }
 
     bool backUp(backup::SetKind kind)
     {
@@ -539,8 +539,8 @@ void TestRestore::eventTypeLine()
 void TestRestore::oldLayout()
 {
     backup::EventDetailsRecord written;
-    written.SWatBackup = QStringLiteral("     123");
-    written.backuptime = QStringLiteral("19:00:00");
+    written.clockAtBackup = QStringLiteral("     123");
+    written.backupTime = QStringLiteral("19:00:00");
     written.SWstarted = QStringLiteral("18:00:00");
     written.np = 7;
     written.gps = 1;
@@ -550,8 +550,8 @@ void TestRestore::oldLayout()
     written.ns = 3;
     written.nf = 1;
     written.fn = QStringLiteral("C:\\Quillfen\\Backup Files\\Rivers20142811_EDs.BAK");
-    written.fnroot = QStringLiteral("Rivers20142811");
-    written.datapath = QStringLiteral("C:\\Quillfen\\Result Files");
+    written.fileRoot = QStringLiteral("Rivers20142811");
+    written.dataFolder = QStringLiteral("C:\\Quillfen\\Result Files");
     written.eventName = QStringLiteral("Autumn");
     written.eventType = QStringLiteral("Normal Club Event");
     written.eventTypeIndex = 2;
@@ -713,9 +713,9 @@ void TestRestore::dialogPrepared()
     QCOMPARE(request.filters, core::OpenDialogState::filters);
     QCOMPARE(core::OpenDialogState::filters[filter].contains(backup::setExtension(backup::SetKind(kind))), true);
     QCOMPARE(request.selectedFilter, filter);
-    QCOMPARE(request.directory, p.paths.backuppath);
+    QCOMPARE(request.directory, p.paths.backupFolder);
     QCOMPARE(p.screen.openDialog.selectedFilter, filter);
-    QCOMPARE(p.screen.openDialog.directory, p.paths.backuppath);
+    QCOMPARE(p.screen.openDialog.directory, p.paths.backupFolder);
 }
 
 void TestRestore::anyFileRestoresTheSet_data()
@@ -796,13 +796,13 @@ void TestRestore::detailsRestored()
     QCOMPARE(e.fn, QStringLiteral("kept"));
 
     const QStringList file = textLines(m_race.backup.value(QStringLiteral("Rivers20142811_EDs.BAK")));
-    QCOMPARE(e.SWatBackup, file[1]);
-    QCOMPARE(e.backuptime, file[2]);
+    QCOMPARE(e.clockAtBackup, file[1]);
+    QCOMPARE(e.backupTime, file[2]);
     QCOMPARE(e.clock.SWstarted(), QStringLiteral("18:00:00"));
-    QCOMPARE(e.fnroot, QStringLiteral("Rivers20142811"));
-    QCOMPARE(e.datapath, file[13]);
-    QCOMPARE(e.restoretime, p.time.wall.time().toString(QStringLiteral("HH:mm:ss")));
-    QVERIFY(e.VerOK);
+    QCOMPARE(e.fileRoot, QStringLiteral("Rivers20142811"));
+    QCOMPARE(e.dataFolder, file[13]);
+    QCOMPARE(e.restoreTime, p.time.wall.time().toString(QStringLiteral("HH:mm:ss")));
+    QVERIFY(e.writtenByThisVersion);
     QVERIFY(p.screen.timerSwitchEnabled);
     QVERIFY(!e.clock.isRunning());
     const core::Counters &c = e.counters;
@@ -1027,7 +1027,7 @@ void TestRestore::oldVersion()
     // Start and finish files that cannot be read: an old file never gets that far.
     writeBytes(p.backupFile(QStringLiteral("Rivers20142811_ST.BAK")), QByteArray("\0", 1));
     QFile::remove(p.backupFile(QStringLiteral("Rivers20142811_FN.BAK")));
-    p.event.VerOK = true;
+    p.event.writtenByThisVersion = true;
     const QStringList before = describe(p.run);
 
     p.prompter.answerOpenFile(p.backupFile(QStringLiteral("Rivers20142811_CT.BAK")));
@@ -1035,13 +1035,13 @@ void TestRestore::oldVersion()
     const backup::RestoreResult result = askAndRestoreSet(p.run, backup::SetKind::Backup, p.prompter, p.time.wall);
     QVERIFY(p.prompter.allAnswered());
     const QString question = QStringLiteral("Old Version|!|Backup version too old|Cancel Proceed");
-    QVERIFY(!p.event.VerOK);
+    QVERIFY(!p.event.writtenByThisVersion);
     QVERIFY(!result.complete);
 
     if (answer != u'P') {
         QVERIFY(!result.changed);
         QCOMPARE(shown(p.prompter), QStringList{question});
-        p.event.VerOK = true;
+        p.event.writtenByThisVersion = true;
         QCOMPARE(describe(p.run), before);
         return;
     }
@@ -1311,7 +1311,7 @@ void TestRestore::interruptedWritingRefused()
         QStringList named;
         for (const QString &marker : refused)
             named << QStringLiteral("Rivers20142811_%1.%2").arg(marker, backup::setExtension(setKind));
-        QCOMPARE(p.prompter.messageTexts(), QStringList{notWrittenTogether(p.paths.backuppath, named)});
+        QCOMPARE(p.prompter.messageTexts(), QStringList{notWrittenTogether(p.paths.backupFolder, named)});
         return;
     }
 
@@ -1340,8 +1340,9 @@ void TestRestore::tableNotVouchedForRefused()
 
     QVERIFY(!p.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK")).changed);
     QCOMPARE(describe(p.run), before);
-    QCOMPARE(p.prompter.messageTexts(),
-             QStringList{notWrittenTogether(p.paths.backuppath, {"Rivers20142811_EDs.BAK", "Rivers20142811_ST.BAK"})});
+    QCOMPARE(
+        p.prompter.messageTexts(),
+        QStringList{notWrittenTogether(p.paths.backupFolder, {"Rivers20142811_EDs.BAK", "Rivers20142811_ST.BAK"})});
 }
 
 void TestRestore::countersNeverBelowZero()

@@ -249,7 +249,7 @@ void TestSavedFields::roundTrips()
     fillByName(m_source.event, eventList);
     makeConsistent(m_source.event);
     fillByName(m_source.screen, screenList);
-    m_source.event.fnroot = QStringLiteral("Rivers20260314"); // the name of the set's files
+    m_source.event.fileRoot = QStringLiteral("Rivers20260314"); // the name of the set's files
 
     ScriptedPrompter prompter;
     const QDateTime now(QDate(2026, 3, 14), QTime(10, 15));
@@ -258,14 +258,15 @@ void TestSavedFields::roundTrips()
     placeEventIn(m_fresh, m_dir.path());
     m_restored = m_fresh;
     backup::FoundSet set;
-    const QString chosen = QDir(m_source.paths.backuppath)
-                               .filePath(backup::setFileNames(m_source.event.fnroot, backup::SetKind::Backup).front());
+    const QString chosen =
+        QDir(m_source.paths.backupFolder)
+            .filePath(backup::setFileNames(m_source.event.fileRoot, backup::SetKind::Backup).front());
     QVERIFY(backup::identifySet(chosen, backup::SetKind::Backup, set));
     QStringList lines;
     QCOMPARE(backup::readDetailsLines(set, lines), QString());
     backup::ReadSet read;
     QCOMPARE(backup::readSet(set, lines, backup::SetKind::Backup, m_restored.event, read), QString());
-    QVERIFY(backup::takeSet(m_restored, std::move(read), m_source.event.restoretime).complete);
+    QVERIFY(backup::takeSet(m_restored, std::move(read), m_source.event.restoreTime).complete);
 
     QTemporaryDir journalFolder;
     journal::EventJournal journal(journalFolder.path(), now, QStringLiteral("fresh"));

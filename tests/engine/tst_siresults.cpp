@@ -72,8 +72,8 @@ struct BuiltSi
     BuiltSi()
     {
         results::ResultsHandOver handOver;
-        handOver.fnroot = QStringLiteral("Rivers20142811");
-        handOver.datapath = dir.path();
+        handOver.fileRoot = QStringLiteral("Rivers20142811");
+        handOver.dataFolder = dir.path();
         handOver.eventDate = QDate(2014, 11, 28);
         handOver.CourseList = {longCourse,
                                {QStringLiteral("Medium"), QStringLiteral("4"), QStringLiteral("14"), QString()},

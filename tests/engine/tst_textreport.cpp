@@ -52,8 +52,8 @@ struct BuiltReport
         details.comments = QStringList{QStringLiteral("Dry and sunny")};
 
         results::ResultsHandOver handOver;
-        handOver.fnroot = QStringLiteral("Rivers20142811");
-        handOver.datapath = dir.path();
+        handOver.fileRoot = QStringLiteral("Rivers20142811");
+        handOver.dataFolder = dir.path();
         handOver.eventDate = details.date;
         handOver.CourseList = {
             {QStringLiteral("Long"), QStringLiteral("5.5"), QStringLiteral("18"), QStringLiteral("120")},

@@ -36,7 +36,7 @@ void TestBackupWindow::backUpAndRestoreThroughTheButtons()
         event.details.map = QStringLiteral("Riverside Park");
         event.details.eventName = QStringLiteral("Winter Parks Series");
         event.details.comments = {QStringLiteral("Wet"), QStringLiteral("Cold")};
-        event.fnroot = QStringLiteral("Rivers20261212");
+        event.fileRoot = QStringLiteral("Rivers20261212");
         const int row = event.EntList.addRow();
         event.EntList.setCell(core::EntrantColumn::Surname, row, QStringLiteral("O'Neill"));
         core::setEnteredControls(event.EntList, row);
@@ -44,8 +44,8 @@ void TestBackupWindow::backUpAndRestoreThroughTheButtons()
         openParticipantPage(*window, TDezi5Frm::FinishedPage);
         QTest::mouseClick(control<QPushButton>(window.get(), "AdvGlowButton3"), Qt::LeftButton);
         QCOMPARE(prompter.messages().back().caption, QStringLiteral("Data Backup"));
-        chosen = QDir(window->paths().backuppath)
-                     .filePath(backup::setFileNames(event.fnroot, backup::SetKind::Backup).at(1));
+        chosen = QDir(window->paths().backupFolder)
+                     .filePath(backup::setFileNames(event.fileRoot, backup::SetKind::Backup).at(1));
         QVERIFY(QFile::exists(chosen));
         prompter.answerMsgDialog(u'Q'); // the results are not saved: quit all the same
         prompter.answerMsgDialog(u'Q');
@@ -79,9 +79,9 @@ void TestBackupWindow::interruptedBackupRefusedThroughTheButton()
         const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
         core::Event &event = window->event();
         event.details.eventName = QStringLiteral("Winter Parks Series");
-        event.fnroot = QStringLiteral("Rivers20261212");
-        folder = window->paths().backuppath;
-        names = backup::setFileNames(event.fnroot, backup::SetKind::Backup);
+        event.fileRoot = QStringLiteral("Rivers20261212");
+        folder = window->paths().backupFolder;
+        names = backup::setFileNames(event.fileRoot, backup::SetKind::Backup);
         QByteArray firstDetails;
         for (const char *surname : {"O'Neill", "Young"}) {
             const int row = event.EntList.addRow();

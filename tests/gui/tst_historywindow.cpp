@@ -108,7 +108,7 @@ Command takingInASetWrittenEarlier(const char *writeButton, const char *detailsF
     return [=](TDezi5Frm &w, AtQuestion &p) {
         control<QPushButton>(&w, writeButton)->click();
         w.EntListButtonClick(core::EntrantColumn::StFin, 1);
-        p.answerOpenFile(QDir(w.paths().backuppath).filePath(w.event().fnroot + QLatin1String(detailsFileEnd)));
+        p.answerOpenFile(QDir(w.paths().backupFolder).filePath(w.event().fileRoot + QLatin1String(detailsFileEnd)));
         control<QPushButton>(&w, takeButton)->click();
     };
 }
@@ -295,7 +295,7 @@ void TestHistoryWindow::undoRedoAndTheHistoryOutliveACrash()
     window->findChild<QWidget *>(QStringLiteral("EventHistory"))
         ->findChild<QPushButton *>(QStringLiteral("HistorySave"))
         ->click();
-    const QString saved = QDir(window->event().datapath).filePath(window->event().fnroot + "HISTORY.CSV");
+    const QString saved = QDir(window->event().dataFolder).filePath(window->event().fileRoot + "HISTORY.CSV");
     const QByteArray file = readBytes(saved);
     QVERIFY(file.startsWith("\xEF\xBB\xBFTime,Race Clock,Command,Participants,Description,Undone\r\n"));
     QVERIFY2(file.contains(",Undo,\"\",\"START Birch, Tom\","), file.constData());

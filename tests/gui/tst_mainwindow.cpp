@@ -246,9 +246,9 @@ void TestMainWindow::setUpAndStartTheEvent()
     QVERIFY(!w->pages()->isTabVisible(TDezi5Frm::PreEntryPage));
     QCOMPARE(w->pages()->currentIndex(), int(TDezi5Frm::EnteredPage));
     QCOMPARE(courses->gridModel()->index(1, core::CourseColumn::Name).data().toString(), QStringLiteral("Medium-A"));
-    QCOMPARE(w->event().fnroot, QStringLiteral("Rivers") + w->event().EvDateStr.mid(6) +
-                                    QString::number(QDate::currentDate().day()) +
-                                    QString::number(QDate::currentDate().month()));
+    QCOMPARE(w->event().fileRoot, QStringLiteral("Rivers") + w->event().dateText.mid(6) +
+                                      QString::number(QDate::currentDate().day()) +
+                                      QString::number(QDate::currentDate().month()));
 
     auto *timer = control<QPushButton>(w, "TimerON");
     QVERIFY(timer->isEnabled());

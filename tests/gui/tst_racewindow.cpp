@@ -144,7 +144,7 @@ void TestRaceWindow::startFinishPadAndConfirm()
     QCOMPARE(pages,
              (QStringList{"Results Table", "Text Format Results", "SI format results", "Eventor Result Report"}));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("x.txt"))));
-    QVERIFY(!event.sisaved);
+    QVERIFY(!event.csvResultsSaved);
 }
 
 // F9 records a finish time to the pad from any page; Enter presses START and FINISH on the

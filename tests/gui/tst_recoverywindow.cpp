@@ -97,7 +97,7 @@ void TestRecoveryWindow::aCrashedRunIsOfferedAtTheNextStartUp()
         waitForTheOperator(); // and the journal is brought up to date
         QVERIFY(window->journal());
         const QString journal = window->journal()->path();
-        QVERIFY2(QFileInfo(journal).fileName().startsWith(window->event().fnroot + QStringLiteral(" journal ")),
+        QVERIFY2(QFileInfo(journal).fileName().startsWith(window->event().fileRoot + QStringLiteral(" journal ")),
                  qPrintable(journal));
         leaveJournalOfCrashIn(*window, next.path());
     }

@@ -47,17 +47,17 @@ struct FinishedEvent
 
     FinishedEvent()
     {
-        paths.pathname = dir.path();
+        paths.programFolder = dir.path();
         QDir(dir.path()).mkdir(QStringLiteral("Result Files"));
-        event.datapath = QDir(dir.path()).filePath(QStringLiteral("Result Files"));
-        event.fnroot = QStringLiteral("Rivers20142811");
+        event.dataFolder = QDir(dir.path()).filePath(QStringLiteral("Result Files"));
+        event.fileRoot = QStringLiteral("Rivers20142811");
         event.details.eventName = QStringLiteral("Autumn MidWeek Series");
         event.details.map = QStringLiteral("Riverside Park");
         event.details.date = QDate(2014, 11, 28);
         event.details.organiser = QStringLiteral("Alison Thwaite");
         event.details.setter = QStringLiteral("Rob Kerr");
         event.details.club = QStringLiteral("Brackenholt Orienteers");
-        event.COpen = QDateTime(event.details.date, QTime(17, 45), plusEleven);
+        event.openedAt = QDateTime(event.details.date, QTime(17, 45), plusEleven);
         event.counters.courses = 2;
         event.courseTable.setRowCount(3);
         const QStringList courses[] = {{"Long", "5.5", "18", "120"}, {"Short", "3.3", "10", ""}};
@@ -85,7 +85,7 @@ struct FinishedEvent
         }
     }
 
-    QString resultFile(const QString &name) const { return QDir(event.datapath).filePath(name); }
+    QString resultFile(const QString &name) const { return QDir(event.dataFolder).filePath(name); }
 };
 
 void click(QWidget *window, const char *buttonName)
@@ -300,8 +300,8 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         return window.savedFlags();
     }));
     QVERIFY(walked);
-    QVERIFY(e.event.txtsaved);
-    QVERIFY(e.event.sisaved);
+    QVERIFY(e.event.textResultsSaved);
+    QVERIFY(e.event.csvResultsSaved);
     QVERIFY(QFile::exists(e.dir.filePath(QStringLiteral("x.txt"))));
     QVERIFY(prompter.allAnswered());
     // Closed, the window holds none of the results: no table rows (the results table keeps its
@@ -315,7 +315,7 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
 
     // The next Produce Results starts again from the Finished table, on the page last left in
     // front; the flags stay set.
-    e.event.txtsaved = e.event.sisaved = false;
+    e.event.textResultsSaved = e.event.csvResultsSaved = false;
     bool reopened = false;
     ModalAnswers::whenShown([&](QWidget *) {
         const auto closeAtEnd = qScopeGuard([&] { window.close(); });
@@ -330,8 +330,8 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         return window.savedFlags();
     }));
     QVERIFY(reopened);
-    QVERIFY(e.event.txtsaved);
-    QVERIFY(e.event.sisaved);
+    QVERIFY(e.event.textResultsSaved);
+    QVERIFY(e.event.csvResultsSaved);
 }
 
 void TestResultsWindow::saveHtmlPage_data()
@@ -398,8 +398,8 @@ void TestResultsWindow::saveHtmlPage()
     QVERIFY(saved);
     QVERIFY(prompter.allAnswered());
     // The page is no text report: the flags Quit reads stay as they were.
-    QVERIFY(!e.event.txtsaved);
-    QVERIFY(!e.event.sisaved);
+    QVERIFY(!e.event.textResultsSaved);
+    QVERIFY(!e.event.csvResultsSaved);
 }
 
 void TestResultsWindow::ownDialogsDoNotRebuild()
@@ -441,8 +441,8 @@ void TestResultsWindow::ownDialogsDoNotRebuild()
         return window.savedFlags();
     }));
     QVERIFY(done);
-    QVERIFY(!e.event.txtsaved);
-    QVERIFY(!e.event.sisaved);
+    QVERIFY(!e.event.textResultsSaved);
+    QVERIFY(!e.event.csvResultsSaved);
 }
 
 void TestResultsWindow::comingBackToTheWindow_data()

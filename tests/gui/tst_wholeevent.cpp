@@ -365,8 +365,8 @@ void TestWholeEvent::anEventFromSetUpToResults()
 
         QTest::mouseClick(run.button("BUT02Btn"), Qt::LeftButton);
         QCOMPARE(run.prompter.messages().back().caption, QStringLiteral("Data Backup"));
-        backupFile = QDir(run.window->paths().backuppath)
-                         .filePath(backup::setFileNames(run.event().fnroot, backup::SetKind::Backup).at(1));
+        backupFile = QDir(run.window->paths().backupFolder)
+                         .filePath(backup::setFileNames(run.event().fileRoot, backup::SetKind::Backup).at(1));
         QVERIFY(QFile::exists(backupFile));
 
         run.prompter.answerMsgDialog(u'Q');
@@ -409,7 +409,7 @@ void TestWholeEvent::anEventFromSetUpToResults()
     QCOMPARE(run.event().FinList.rowCount() - 1, 11);
 
     // The results, saved in their three forms.
-    const QString results = run.event().datapath;
+    const QString results = run.event().dataFolder;
     const QString textPath = QDir(results).filePath(QStringLiteral("report.txt"));
     const QString siPath = QDir(results).filePath(QStringLiteral("si.csv"));
     const QString xmlPath = QDir(results).filePath(QStringLiteral("eventor.xml"));
@@ -434,7 +434,7 @@ void TestWholeEvent::anEventFromSetUpToResults()
     run.showPage(TDezi5Frm::FinishedPage);
     QTest::mouseClick(run.button("ResBtn"), Qt::LeftButton);
     QVERIFY(saved);
-    QVERIFY(run.event().sisaved);
+    QVERIFY(run.event().csvResultsSaved);
 
     run.prompter.answerMsgDialog(u'Q');
     run.quit();

@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     core::RunData run;
     placeEventIn(run, dir);
     ScriptedEvent script(run, dir);
-    journal::EventJournal journal(run.paths.backuppath, script.time().wall, QStringLiteral("fresh"));
+    journal::EventJournal journal(run.paths.backupFolder, script.time().wall, QStringLiteral("fresh"));
     // A killed process loses nothing it handed to the system, so the journal need not wait for
     // the disk here: what is tested is that a kill at any moment leaves whole actions only.
     journal.setDurability(journal::EventJournal::Durability::SurvivesCrash);

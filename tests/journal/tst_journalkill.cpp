@@ -46,8 +46,8 @@ Outcome outcomeOf(core::RunData &run, const QDateTime &now)
     Outcome outcome;
     if (!backup::writeSet(run.event, run.paths, backup::SetKind::Backup, prompter, now))
         return outcome;
-    for (const QString &name : backup::setFileNames(run.event.fnroot, backup::SetKind::Backup))
-        outcome.backup.append(readBytes(QDir(run.paths.backuppath).filePath(name)));
+    for (const QString &name : backup::setFileNames(run.event.fileRoot, backup::SetKind::Backup))
+        outcome.backup.append(readBytes(QDir(run.paths.backupFolder).filePath(name)));
     outcome.state = eventStateBytes(run);
     return outcome;
 }

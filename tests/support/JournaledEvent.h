@@ -35,7 +35,7 @@ struct JournaledEvent
 
     explicit JournaledEvent(const ProgramDir &dir, States kept = States::Dropped)
         : run(placedRun(dir)), script(run, dir.path()),
-          journal(run.paths.backuppath, script.time().wall, QStringLiteral("fresh")), keepStates(kept == States::Kept)
+          journal(run.paths.backupFolder, script.time().wall, QStringLiteral("fresh")), keepStates(kept == States::Kept)
     {
         journal.setDurability(journal::EventJournal::Durability::SurvivesCrash);
         record();

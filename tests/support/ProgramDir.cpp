@@ -25,11 +25,11 @@ QByteArray ProgramDir::iniBytes() const
 void placeEventIn(core::RunData &run, const QString &programDir)
 {
     const QDir dir(programDir);
-    run.paths.pathname = dir.absolutePath();
-    run.paths.inifilename = dir.absoluteFilePath(QStringLiteral("Quillfen.ini"));
-    run.paths.backuppath = dir.absoluteFilePath(QStringLiteral("Backup Files"));
-    run.event.datapath = dir.absoluteFilePath(QStringLiteral("Result Files"));
-    QDir().mkpath(run.paths.backuppath);
+    run.paths.programFolder = dir.absolutePath();
+    run.paths.configFile = dir.absoluteFilePath(QStringLiteral("Quillfen.ini"));
+    run.paths.backupFolder = dir.absoluteFilePath(QStringLiteral("Backup Files"));
+    run.event.dataFolder = dir.absoluteFilePath(QStringLiteral("Result Files"));
+    QDir().mkpath(run.paths.backupFolder);
 }
 
 void ProgramDir::placeEvent(core::RunData &run) const

@@ -19,14 +19,14 @@ void reportError(core::Prompter &prompter, const QString &path, const QString &r
                        QStringLiteral("OK"));
 }
 
-EventDetailsRecord detailsRecord(const core::Event &event, const QString &SWatBackup, const QString &backuptime,
+EventDetailsRecord detailsRecord(const core::Event &event, const QString &clockAtBackup, const QString &backupTime,
                                  const QString &fn)
 {
     const core::EventDetails &d = event.details;
     const core::Counters &c = event.counters;
     EventDetailsRecord r;
-    r.SWatBackup = SWatBackup;
-    r.backuptime = backuptime;
+    r.clockAtBackup = clockAtBackup;
+    r.backupTime = backupTime;
     r.SWstarted = event.clock.SWstarted();
     r.np = c.registered;
     r.gps = c.groups;
@@ -36,8 +36,8 @@ EventDetailsRecord detailsRecord(const core::Event &event, const QString &SWatBa
     r.ns = c.started;
     r.nf = c.finished;
     r.fn = QDir::toNativeSeparators(fn);
-    r.fnroot = event.fnroot;
-    r.datapath = event.datapath;
+    r.fileRoot = event.fileRoot;
+    r.dataFolder = event.dataFolder;
     r.eventName = d.eventName;
     r.eventType = core::EventDetails::eventTypes.value(d.eventType);
     r.eventTypeIndex = d.eventType;
@@ -56,24 +56,24 @@ EventDetailsRecord detailsRecord(const core::Event &event, const QString &SWatBa
 bool writeSet(core::Event &event, const core::RunPaths &paths, SetKind kind, core::Prompter &prompter,
               const QDateTime &now)
 {
-    const QString SWatBackup = clockReadingText(event.clock.elapsedMs());
-    const QString backuptime = setTimeText(now);
-    const QStringList names = setFileNames(event.fnroot, kind);
+    const QString clockAtBackup = clockReadingText(event.clock.elapsedMs());
+    const QString backupTime = setTimeText(now);
+    const QStringList names = setFileNames(event.fileRoot, kind);
     const QString notWritten = QStringLiteral("Nothing was replaced: the previous files are unchanged");
 
-    if (paths.backuppath.isEmpty()) {
+    if (paths.backupFolder.isEmpty()) {
         reportError(prompter, names.front(), QStringLiteral("The backup folder is not known"), notWritten);
         return false;
     }
     // The folder is made at start-up; one removed since is made again rather than lose the backup.
-    const QDir dir(paths.backuppath);
-    if (!dir.exists() && !QDir().mkpath(paths.backuppath)) {
-        reportError(prompter, paths.backuppath, QStringLiteral("The backup folder cannot be made"), notWritten);
+    const QDir dir(paths.backupFolder);
+    if (!dir.exists() && !QDir().mkpath(paths.backupFolder)) {
+        reportError(prompter, paths.backupFolder, QStringLiteral("The backup folder cannot be made"), notWritten);
         return false;
     }
 
     const QString fn = dir.filePath(names.back());
-    EventDetailsRecord details = detailsRecord(event, SWatBackup, backuptime, fn);
+    EventDetailsRecord details = detailsRecord(event, clockAtBackup, backupTime, fn);
     QList<SetFile> files;
     for (const SetTable &table : setTables(kind)) {
         QByteArray bytes = tableFileBytes(event.*table.grid);
@@ -89,8 +89,8 @@ bool writeSet(core::Event &event, const core::RunPaths &paths, SetKind kind, cor
         return false;
     }
 
-    event.SWatBackup = SWatBackup;
-    event.backuptime = backuptime;
+    event.clockAtBackup = clockAtBackup;
+    event.backupTime = backupTime;
     event.fn = fn;
     if (kind == SetKind::Setup)
         prompter.msgDialog(QStringLiteral("Event Setup Details"), QStringLiteral("I"),

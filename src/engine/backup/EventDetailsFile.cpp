@@ -67,8 +67,8 @@ QByteArray eventDetailsBytes(const EventDetailsRecord &r)
 {
     const QStringList values = {
         EventDetailsRecord::versionMark,
-        r.SWatBackup,
-        r.backuptime,
+        r.clockAtBackup,
+        r.backupTime,
         r.SWstarted,
         QString::number(r.np),
         QString::number(r.gps),
@@ -78,8 +78,8 @@ QByteArray eventDetailsBytes(const EventDetailsRecord &r)
         QString::number(r.ns),
         QString::number(r.nf),
         r.fn,
-        r.fnroot,
-        r.datapath,
+        r.fileRoot,
+        r.dataFolder,
         r.eventName,
         r.eventType + QLatin1Char('[') + QString::number(r.eventTypeIndex) + QLatin1Char(']'),
         r.map,
@@ -159,8 +159,8 @@ bool parseEventDetails(const QStringList &lines, EventDetailsRecord &record, QSt
     }
     const auto line = [&lines, first](int item) -> const QString & { return lines[first + item - 1]; };
 
-    r.SWatBackup = line(1);
-    r.backuptime = line(2);
+    r.clockAtBackup = line(1);
+    r.backupTime = line(2);
     r.SWstarted = line(3);
     r.np = core::IntegerValue(line(4));
     r.gps = core::IntegerValue(line(5));
@@ -170,8 +170,8 @@ bool parseEventDetails(const QStringList &lines, EventDetailsRecord &record, QSt
     r.ns = core::IntegerValue(line(9));
     r.nf = core::IntegerValue(line(10));
     r.fn = line(11);
-    r.fnroot = line(12);
-    r.datapath = line(13);
+    r.fileRoot = line(12);
+    r.dataFolder = line(13);
     r.eventName = line(14);
     const QString &type = line(15);
     r.eventType = type.contains(u'[') ? core::TextBefore(QStringLiteral("["), type) : type;

@@ -33,8 +33,8 @@ struct EventDetailsRecord
     static const QString versionMark; // "Version5", line 1 of the current layout
 
     bool currentVersion = true; // read: the file carried the version mark
-    QString SWatBackup;         // the race clock at the backup, tenths right-aligned in 8
-    QString backuptime;
+    QString clockAtBackup;      // the race clock at the backup, tenths right-aligned in 8
+    QString backupTime;
     QString SWstarted;
     int np = 0;
     int gps = 0;
@@ -44,8 +44,8 @@ struct EventDetailsRecord
     int ns = 0;
     int nf = 0;
     QString fn; // the path of the file itself as written; only informative when read
-    QString fnroot;
-    QString datapath;
+    QString fileRoot;
+    QString dataFolder;
     QString eventName;
     QString eventType;      // the type's text, written with its index as "text[index]"
     int eventTypeIndex = 0; // the index in the brackets

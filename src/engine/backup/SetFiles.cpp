@@ -23,13 +23,13 @@ QString setExtension(SetKind kind)
     return kind == SetKind::Setup ? QStringLiteral("SET") : QStringLiteral("BAK");
 }
 
-QStringList setFileNames(const QString &fnroot, SetKind kind)
+QStringList setFileNames(const QString &fileRoot, SetKind kind)
 {
     const QString extension = setExtension(kind);
     QStringList names;
     for (const SetTable &table : setTables(kind))
-        names << fnroot + table.marker + extension;
-    names << fnroot + detailsMarker + extension;
+        names << fileRoot + table.marker + extension;
+    names << fileRoot + detailsMarker + extension;
     return names;
 }
 

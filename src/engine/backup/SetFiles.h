@@ -24,7 +24,7 @@ QString setExtension(SetKind kind);
 
 // The names of a set's files in the order they are written: course, entry, (start, finish,)
 // event details. An event not yet started has no file-name root and gives _CT.SET and the like.
-QStringList setFileNames(const QString &fnroot, SetKind kind);
+QStringList setFileNames(const QString &fileRoot, SetKind kind);
 
 // The marker of the event-details file's name; it is written with a lower-case s.
 extern const QString detailsMarker;

@@ -60,8 +60,8 @@ QString mixedSetProblem(const QDir &dir, const QStringList &names)
 
 void takeDetails(core::Event &event, const EventDetailsRecord &r)
 {
-    event.SWatBackup = r.SWatBackup;
-    event.backuptime = r.backuptime;
+    event.clockAtBackup = r.clockAtBackup;
+    event.backupTime = r.backupTime;
     event.clock.setSWstarted(r.SWstarted);
 
     // A counter below 0 would show in the page captions and spoil every later count.
@@ -73,8 +73,8 @@ void takeDetails(core::Event &event, const EventDetailsRecord &r)
     c.finished = qMax(0, r.nf);
     c.restoredEventType = qMax(0, r.eventTypeIndex);
 
-    event.fnroot = r.fnroot;
-    event.datapath = r.datapath;
+    event.fileRoot = r.fileRoot;
+    event.dataFolder = r.dataFolder;
 
     core::EventDetails &d = event.details;
     d.eventName = r.eventName;
@@ -158,7 +158,7 @@ void rebuildStartedControls(core::Event &event)
 core::FileDialogRequest restoreFileRequest(core::OpenDialogState &dialog, const core::RunPaths &paths, SetKind kind)
 {
     dialog.selectedFilter = kind == SetKind::Setup ? 4 : 3; // Event Setup files, Backup files
-    dialog.directory = paths.backuppath;
+    dialog.directory = paths.backupFolder;
     core::FileDialogRequest request;
     request.title = QStringLiteral("Open a data file");
     request.directory = dialog.directory;
@@ -206,11 +206,11 @@ QString readSet(const FoundSet &set, const QStringList &detailsLines, SetKind ki
     return {};
 }
 
-RestoreResult takeSet(core::RunData &run, ReadSet &&read, const QString &restoretime)
+RestoreResult takeSet(core::RunData &run, ReadSet &&read, const QString &restoreTime)
 {
     core::Event &event = run.event;
-    event.restoretime = restoretime;
-    event.VerOK = read.currentVersion;
+    event.restoreTime = restoreTime;
+    event.writtenByThisVersion = read.currentVersion;
     takeDetails(event, read.details);
     const std::vector<SetTable> tables = setTables(read.kind);
     for (size_t i = 0; i < tables.size(); ++i)

@@ -64,7 +64,7 @@ QString readSet(const FoundSet &set, const QStringList &detailsLines, SetKind ki
 // time. A set of the current version ends with the row controls rebuilt, the course names of the
 // restored event type and the timer switch enabled; an old one only with the Entered rows' controls
 // and the course names.
-RestoreResult takeSet(core::RunData &run, ReadSet &&read, const QString &restoretime);
+RestoreResult takeSet(core::RunData &run, ReadSet &&read, const QString &restoreTime);
 
 // Puts the cell controls back on tables that were read from files: FINISH or FINAL buttons and
 // the DNF check box on the Started rows (running rows also back on the scratch pad's list),

@@ -78,7 +78,7 @@ QByteArray historyFileBytes(const History &history)
 
 QString saveHistory(const History &history, const core::Event &event, core::Prompter &prompter)
 {
-    const QString path = QDir(event.datapath).filePath(event.fnroot + QStringLiteral("HISTORY.CSV"));
+    const QString path = QDir(event.dataFolder).filePath(event.fileRoot + QStringLiteral("HISTORY.CSV"));
     const QByteArray bytes = historyFileBytes(history);
     if (!results::saveResultFile(
             path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); }, prompter))

@@ -37,7 +37,7 @@ bool isHistoryLine(const Record &record);
 // The history as comma-separated text in UTF-8 with a byte-order mark, CR LF after each line.
 QByteArray historyFileBytes(const History &history);
 
-// "Save": writes fnroot + "HISTORY.CSV" into the result folder, replacing it whole, and tells
+// "Save": writes fileRoot + "HISTORY.CSV" into the result folder, replacing it whole, and tells
 // the operator where, or why it could not be written. Returns the path written, or nothing.
 QString saveHistory(const History &history, const core::Event &event, core::Prompter &prompter);
 

@@ -54,12 +54,13 @@ struct Event
     Event();
 
     EventDetails details;
-    QString EvDateStr;
-    int EvY = 0;
-    int EvM = 0;
-    int EvD = 0;
-    QString fnroot;
-    QDateTime COpen;
+    // The files and the journal know these by their short names, given here with each.
+    QString dateText;   // EvDateStr: the event's date as "dd/MM/yyyy"
+    int dateYear = 0;   // EvY
+    int dateMonth = 0;  // EvM
+    int dateDay = 0;    // EvD
+    QString fileRoot;   // fnroot: the start of every file name of this event
+    QDateTime openedAt; // COpen: when Start Event opened the event
 
     Grid courseTable;
     Grid EntList;
@@ -70,21 +71,21 @@ struct Event
 
     Counters counters;
 
-    bool txtsaved = false;
-    bool sisaved = false;
-    bool prentryloaded = false;
-    bool VerOK = false;
-    bool csnam = false;
-    bool cskm = false;
-    bool cscnt = false;
-    std::array<int, 6> ItemMissing{}; // index 0 unused
-    QStringList clublist{QString()};  // index 0 empty
+    bool textResultsSaved = false;      // txtsaved: the text results are saved as they stand
+    bool csvResultsSaved = false;       // sisaved: the CSV results are saved as they stand
+    bool preEntriesLoaded = false;      // prentryloaded
+    bool writtenByThisVersion = false;  // VerOK: the restored backup was written by this version
+    bool allCoursesNamed = false;       // csnam
+    bool allCourseLengths = false;      // cskm
+    bool allControlCounts = false;      // cscnt
+    std::array<int, 6> detailPresent{}; // ItemMissing: 1 for each event detail given; index 0 unused
+    QStringList clubNames{QString()};   // clublist: the configuration's clubs; index 0 empty
 
-    QString datapath;
-    QString fn; // the event-details file of the last backup written
-    QString backuptime = QStringLiteral("00:00");
-    QString restoretime;
-    QString SWatBackup;
+    QString dataFolder;                           // datapath: where results and backups are written
+    QString fn;                                   // the event-details file of the last backup written
+    QString backupTime = QStringLiteral("00:00"); // backuptime
+    QString restoreTime;                          // restoretime
+    QString clockAtBackup;                        // SWatBackup: the race clock's reading at the last backup
 
     RaceClock clock;
 };
@@ -119,12 +120,12 @@ template<typename Visit> void forEachSavedField(Visit &&visit)
     visit("scoreEvent",      [](auto &e) -> auto & { return e.details.scoreEvent; },      R::Taken);
     visit("comments",        [](auto &e) -> auto & { return e.details.comments; },        R::Taken);
     visit("startSignal",     [](auto &e) -> auto & { return e.details.startSignal; },     R::Kept);
-    visit("EvDateStr",       [](auto &e) -> auto & { return e.EvDateStr; },               R::Kept);
-    visit("EvY",             [](auto &e) -> auto & { return e.EvY; },                     R::Kept);
-    visit("EvM",             [](auto &e) -> auto & { return e.EvM; },                     R::Kept);
-    visit("EvD",             [](auto &e) -> auto & { return e.EvD; },                     R::Kept);
-    visit("fnroot",          [](auto &e) -> auto & { return e.fnroot; },                  R::Taken);
-    visit("COpen",           [](auto &e) -> auto & { return e.COpen; },                   R::Kept);
+    visit("EvDateStr",       [](auto &e) -> auto & { return e.dateText; },               R::Kept);
+    visit("EvY",             [](auto &e) -> auto & { return e.dateYear; },                     R::Kept);
+    visit("EvM",             [](auto &e) -> auto & { return e.dateMonth; },                     R::Kept);
+    visit("EvD",             [](auto &e) -> auto & { return e.dateDay; },                     R::Kept);
+    visit("fnroot",          [](auto &e) -> auto & { return e.fileRoot; },                  R::Taken);
+    visit("COpen",           [](auto &e) -> auto & { return e.openedAt; },                   R::Kept);
     visit("courseTable",     [](auto &e) -> auto & { return e.courseTable; },             R::Taken);
     visit("EntList",         [](auto &e) -> auto & { return e.EntList; },                 R::Taken);
     visit("StartList",       [](auto &e) -> auto & { return e.StartList; },               R::Taken);
@@ -141,20 +142,20 @@ template<typename Visit> void forEachSavedField(Visit &&visit)
     visit("ncs",             [](auto &e) -> auto & { return e.counters.courses; },            R::Taken);
     visit("comkount",        [](auto &e) -> auto & { return e.counters.commentLines; },       R::Taken);
     visit("evt",             [](auto &e) -> auto & { return e.counters.restoredEventType; },            R::Taken);
-    visit("txtsaved",        [](auto &e) -> auto & { return e.txtsaved; },                R::Kept);
-    visit("sisaved",         [](auto &e) -> auto & { return e.sisaved; },                 R::Kept);
-    visit("prentryloaded",   [](auto &e) -> auto & { return e.prentryloaded; },           R::Kept);
-    visit("VerOK",           [](auto &e) -> auto & { return e.VerOK; },                   R::Taken);
-    visit("csnam",           [](auto &e) -> auto & { return e.csnam; },                   R::Kept);
-    visit("cskm",            [](auto &e) -> auto & { return e.cskm; },                    R::Kept);
-    visit("cscnt",           [](auto &e) -> auto & { return e.cscnt; },                   R::Kept);
-    visit("ItemMissing",     [](auto &e) -> auto & { return e.ItemMissing; },             R::Kept);
-    visit("clublist",        [](auto &e) -> auto & { return e.clublist; },                R::Kept);
-    visit("datapath",        [](auto &e) -> auto & { return e.datapath; },                R::Taken);
+    visit("txtsaved",        [](auto &e) -> auto & { return e.textResultsSaved; },                R::Kept);
+    visit("sisaved",         [](auto &e) -> auto & { return e.csvResultsSaved; },                 R::Kept);
+    visit("prentryloaded",   [](auto &e) -> auto & { return e.preEntriesLoaded; },           R::Kept);
+    visit("VerOK",           [](auto &e) -> auto & { return e.writtenByThisVersion; },                   R::Taken);
+    visit("csnam",           [](auto &e) -> auto & { return e.allCoursesNamed; },                   R::Kept);
+    visit("cskm",            [](auto &e) -> auto & { return e.allCourseLengths; },                    R::Kept);
+    visit("cscnt",           [](auto &e) -> auto & { return e.allControlCounts; },                   R::Kept);
+    visit("ItemMissing",     [](auto &e) -> auto & { return e.detailPresent; },             R::Kept);
+    visit("clublist",        [](auto &e) -> auto & { return e.clubNames; },                R::Kept);
+    visit("datapath",        [](auto &e) -> auto & { return e.dataFolder; },                R::Taken);
     visit("fn",              [](auto &e) -> auto & { return e.fn; },                      R::Kept);
-    visit("backuptime",      [](auto &e) -> auto & { return e.backuptime; },              R::Taken);
-    visit("restoretime",     [](auto &e) -> auto & { return e.restoretime; },             R::Taken);
-    visit("SWatBackup",      [](auto &e) -> auto & { return e.SWatBackup; },              R::Taken);
+    visit("backuptime",      [](auto &e) -> auto & { return e.backupTime; },              R::Taken);
+    visit("restoretime",     [](auto &e) -> auto & { return e.restoreTime; },             R::Taken);
+    visit("SWatBackup",      [](auto &e) -> auto & { return e.clockAtBackup; },              R::Taken);
     visit("clock",           [](auto &e) -> auto & { return e.clock; },                   R::StartTextTaken);
     // clang-format on
 }

@@ -8,9 +8,9 @@ namespace core {
 // keeps them, since the same event may be taken up from another folder.
 struct RunPaths
 {
-    QString pathname;    // the program's folder
-    QString backuppath;  // "Backup Files" in it
-    QString inifilename; // the configuration file
+    QString programFolder; // the program's folder
+    QString backupFolder;  // "Backup Files" in it
+    QString configFile;    // the configuration file
 };
 
 } // namespace core

@@ -43,7 +43,7 @@ void takeEventType(core::Event &event, const core::RunPaths &paths, int eventTyp
     event.courseTable.setColumnItems(
         core::CourseColumn::Name,
         section.isEmpty() ? QStringList()
-                          : core::IniFile(paths.inifilename).values(section, core::IniFile::Order::FileOrder));
+                          : core::IniFile(paths.configFile).values(section, core::IniFile::Order::FileOrder));
 }
 
 void setCourseCount(core::Event &event, int courses)
@@ -89,7 +89,7 @@ bool CheckEventDetails(core::Event &event)
                             d.numberOfCourses > 0};
     bool complete = true;
     for (int k = 1; k <= 5; ++k) {
-        event.ItemMissing[size_t(k)] = present[k - 1] ? 1 : 0;
+        event.detailPresent[size_t(k)] = present[k - 1] ? 1 : 0;
         complete = complete && present[k - 1];
     }
     return complete;
@@ -97,26 +97,26 @@ bool CheckEventDetails(core::Event &event)
 
 bool CheckCourseDetails(core::Event &event)
 {
-    event.csnam = event.cskm = event.cscnt = true;
+    event.allCoursesNamed = event.allCourseLengths = event.allControlCounts = true;
     const core::Grid &courses = event.courseTable;
     for (int row = 1; row < courses.rowCount(); ++row) {
-        event.csnam = event.csnam && !courses.cell(core::CourseColumn::Name, row).isEmpty();
-        event.cskm = event.cskm && !courses.cell(core::CourseColumn::Length, row).isEmpty();
-        event.cscnt = event.cscnt && !courses.cell(core::CourseColumn::Controls, row).isEmpty();
+        event.allCoursesNamed = event.allCoursesNamed && !courses.cell(core::CourseColumn::Name, row).isEmpty();
+        event.allCourseLengths = event.allCourseLengths && !courses.cell(core::CourseColumn::Length, row).isEmpty();
+        event.allControlCounts = event.allControlCounts && !courses.cell(core::CourseColumn::Controls, row).isEmpty();
     }
-    return event.csnam && event.cskm && event.cscnt;
+    return event.allCoursesNamed && event.allCourseLengths && event.allControlCounts;
 }
 
 bool startEvent(core::RunData &run, core::Prompter &prompter, const QDateTime &now)
 {
     core::Event &event = run.event;
     core::ScreenState &screen = run.screen;
-    event.COpen = now;
-    event.EvDateStr = event.details.date.toString(QStringLiteral("dd/MM/yyyy"));
-    event.EvY = core::IntegerValue(event.EvDateStr.mid(6));
-    event.EvM = core::IntegerValue(event.EvDateStr.mid(0, 2));
-    event.EvD = core::IntegerValue(event.EvDateStr.mid(3, 2));
-    event.fnroot = fileNameRoot(event.details.map, event.EvY, event.EvM, event.EvD);
+    event.openedAt = now;
+    event.dateText = event.details.date.toString(QStringLiteral("dd/MM/yyyy"));
+    event.dateYear = core::IntegerValue(event.dateText.mid(6));
+    event.dateMonth = core::IntegerValue(event.dateText.mid(0, 2));
+    event.dateDay = core::IntegerValue(event.dateText.mid(3, 2));
+    event.fileRoot = fileNameRoot(event.details.map, event.dateYear, event.dateMonth, event.dateDay);
 
     screen.entrantCourses.clear();
     const int courseRows = qMin(event.details.numberOfCourses, event.courseTable.rowCount() - 1);
@@ -135,7 +135,7 @@ bool startEvent(core::RunData &run, core::Prompter &prompter, const QDateTime &n
             "Event Details:;Number of Courses is missing - pls correct",
         };
         for (int k = 1; k <= 5; ++k)
-            if (event.ItemMissing[size_t(k)] == 0)
+            if (event.detailPresent[size_t(k)] == 0)
                 reportMissing(prompter, QLatin1String(messages[k - 1]));
         return false;
     }
@@ -146,16 +146,16 @@ bool startEvent(core::RunData &run, core::Prompter &prompter, const QDateTime &n
         event.counters.commentLines = int(event.details.comments.size());
         screen.timerSwitchEnabled = true;
     } else {
-        if (!event.csnam)
+        if (!event.allCoursesNamed)
             reportMissing(prompter, QStringLiteral("Course Details:;Course name(s) missing - pls correct"));
-        if (!event.cskm)
+        if (!event.allCourseLengths)
             reportMissing(prompter, QStringLiteral("Course Details:;Course length(s) missing - pls correct"));
-        if (!event.cscnt)
+        if (!event.allControlCounts)
             reportMissing(prompter, QStringLiteral("Course Details:;Control count(s) missing - pls correct"));
     }
 
     screen.entrantClubs.append(
-        core::IniFile(run.paths.inifilename).values(QStringLiteral("ClubInits"), core::IniFile::Order::FileOrder));
+        core::IniFile(run.paths.configFile).values(QStringLiteral("ClubInits"), core::IniFile::Order::FileOrder));
     prompter.msgDialog(QStringLiteral("IMPORTANT"), QStringLiteral("I"),
                        QStringLiteral("Do NOT forget to start the TIMER;The switch is bottom left of window"),
                        QStringLiteral("OK"));

@@ -35,9 +35,9 @@ void addSetter(const core::Event &event, core::PickLists &lists);
 // outside its folder.
 QString fileNameRoot(const QString &map, int year, int first, int second);
 
-// The five event-detail items; fills ItemMissing (1 present, 0 missing).
+// The five event-detail items; fills detailPresent (1 present, 0 missing).
 bool CheckEventDetails(core::Event &event);
-// Every course row has a name, a length and a control count; fills csnam, cskm, cscnt.
+// Every course row has a name, a length and a control count; fills allCoursesNamed, allCourseLengths, allControlCounts.
 bool CheckCourseDetails(core::Event &event);
 
 // Start Event: completes the course data, checks the details and the courses, reports each

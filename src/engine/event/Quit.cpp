@@ -24,7 +24,7 @@ std::vector<core::IniFile::Entry> numberedEntries(const QString &keyRoot, const 
 bool quitProgram(core::RunData &run, core::Prompter &prompter)
 {
     const QString buttons = QStringLiteral("Cancel Quit_Program ");
-    if (!run.event.sisaved &&
+    if (!run.event.csvResultsSaved &&
         prompter.msgDialog(QStringLiteral("RESULTS WARNING!!"), QStringLiteral("!"),
                            QStringLiteral("Event results have not been saved.;What action do you want to take?"),
                            buttons) == u'C')
@@ -35,7 +35,7 @@ bool quitProgram(core::RunData &run, core::Prompter &prompter)
 
     // Both sections go into the file in one replacement: a failure leaves it as it was.
     QString error;
-    const core::IniFile ini(run.paths.inifilename);
+    const core::IniFile ini(run.paths.configFile);
     if (!ini.replaceSections(
             {{QStringLiteral("Setters"), numberedEntries(QStringLiteral("Sett"), run.screen.pickLists.setters)},
              {QStringLiteral("Organisers"), numberedEntries(QStringLiteral("Orgs"), run.screen.pickLists.organisers)}},

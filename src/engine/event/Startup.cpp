@@ -14,26 +14,26 @@ bool startUp(core::RunData &run, const QString &programDir, core::Prompter &prom
     core::Event &event = run.event;
     core::RunPaths &paths = run.paths;
     const QDir dir(programDir);
-    paths.pathname = QDir::cleanPath(dir.absolutePath());
-    QDir::setCurrent(paths.pathname);
+    paths.programFolder = QDir::cleanPath(dir.absolutePath());
+    QDir::setCurrent(paths.programFolder);
     dir.mkpath(QStringLiteral("Result Files"));
     dir.mkpath(QStringLiteral("Backup Files"));
-    event.datapath = dir.absoluteFilePath(QStringLiteral("Result Files"));
-    paths.backuppath = dir.absoluteFilePath(QStringLiteral("Backup Files"));
-    paths.inifilename = dir.absoluteFilePath(QStringLiteral("Quillfen.ini"));
+    event.dataFolder = dir.absoluteFilePath(QStringLiteral("Result Files"));
+    paths.backupFolder = dir.absoluteFilePath(QStringLiteral("Backup Files"));
+    paths.configFile = dir.absoluteFilePath(QStringLiteral("Quillfen.ini"));
 
-    const core::IniFile ini(paths.inifilename);
+    const core::IniFile ini(paths.configFile);
     if (!ini.exists()) {
         prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
                            QStringLiteral("The Initialisation File is Missing;") +
-                               QDir::toNativeSeparators(paths.inifilename) +
+                               QDir::toNativeSeparators(paths.configFile) +
                                QStringLiteral(";You need to make sure that this file; is in the main program "
                                               "directory;The program will terminate"),
                            QStringLiteral("OK"));
         return false;
     }
 
-    event.ItemMissing.fill(0);
+    event.detailPresent.fill(0);
     event.details.date = QDate::currentDate();
 
     core::PickLists &lists = run.screen.pickLists;
@@ -52,12 +52,12 @@ bool startUp(core::RunData &run, const QString &programDir, core::Prompter &prom
     for (const QString &name : clubNames)
         core::PickLists::insertSorted(lists.clubs, name);
 
-    event.clublist = QStringList{QString()};
+    event.clubNames = QStringList{QString()};
     for (const QString &name : clubNames)
-        event.clublist.append(name.left(4).toUpper());
+        event.clubNames.append(name.left(4).toUpper());
 
     event.courseTable.setCell(core::CourseColumn::Number, 1, QStringLiteral("1"));
-    event.VerOK = false;
+    event.writtenByThisVersion = false;
     return true;
 }
 

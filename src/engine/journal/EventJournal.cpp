@@ -191,9 +191,9 @@ bool EventJournal::open(const QString &path, QString &error)
     return true;
 }
 
-QString EventJournal::freshPath(const QString &fnroot) const
+QString EventJournal::freshPath(const QString &fileRoot) const
 {
-    const QString name = JournalFiles::fileName(fnroot, m_runStarted);
+    const QString name = JournalFiles::fileName(fileRoot, m_runStarted);
     QString path = QDir(m_folder).filePath(name);
     for (int again = 2; QFileInfo::exists(path); ++again)
         path = QDir(m_folder).filePath(name.chopped(JournalFiles::extension.size()) + QStringLiteral(" %1").arg(again) +
@@ -201,7 +201,7 @@ QString EventJournal::freshPath(const QString &fnroot) const
     return path;
 }
 
-bool EventJournal::setUp(const QString &fnroot, QString &error)
+bool EventJournal::setUp(const QString &fileRoot, QString &error)
 {
     if (!QDir().mkpath(m_folder)) {
         error = JournalFiles::folderProblem(m_folder);
@@ -211,7 +211,7 @@ bool EventJournal::setUp(const QString &fnroot, QString &error)
     // so that a full disk does not leave a new empty file behind at every try.
     if (m_path.isEmpty()) {
         m_followedRoot.clear();
-        m_path = freshPath(fnroot);
+        m_path = freshPath(fileRoot);
     }
     if (!open(m_path, error))
         return false;
@@ -231,14 +231,14 @@ bool EventJournal::setUp(const QString &fnroot, QString &error)
     return true;
 }
 
-bool EventJournal::follow(const QString &fnroot, QString &error)
+bool EventJournal::follow(const QString &fileRoot, QString &error)
 {
     // Nearly every record finds the root its name was last seen to match: nothing to work out.
-    if (fnroot.isEmpty() || fnroot == m_followedRoot)
+    if (fileRoot.isEmpty() || fileRoot == m_followedRoot)
         return true;
-    const QString wanted = QDir(m_folder).filePath(JournalFiles::fileName(fnroot, m_runStarted));
+    const QString wanted = QDir(m_folder).filePath(JournalFiles::fileName(fileRoot, m_runStarted));
     if (QFileInfo(wanted).fileName() == QFileInfo(m_path).fileName()) {
-        m_followedRoot = fnroot;
+        m_followedRoot = fileRoot;
         return true;
     }
     // A file of that name is in the way: the move would be refused, so the journal stays open
@@ -257,11 +257,11 @@ bool EventJournal::follow(const QString &fnroot, QString &error)
 bool EventJournal::record(const core::Event &event, const core::ScreenState &screen, const QDateTime &now,
                           QString &error, const HistoryLines &history, const std::vector<qint64> &appliedInputs)
 {
-    if (!m_db.isOpen() && !setUp(event.fnroot, error))
+    if (!m_db.isOpen() && !setUp(event.fileRoot, error))
         return false;
     if (!write(event, screen, now, error, history, appliedInputs))
         return false;
-    return follow(event.fnroot, error);
+    return follow(event.fileRoot, error);
 }
 
 bool EventJournal::Changes::rewritesAny() const

@@ -101,9 +101,9 @@ private:
     };
 
     bool open(const QString &path, QString &error);
-    QString freshPath(const QString &fnroot) const;
-    bool setUp(const QString &fnroot, QString &error);
-    bool follow(const QString &fnroot, QString &error);
+    QString freshPath(const QString &fileRoot) const;
+    bool setUp(const QString &fileRoot, QString &error);
+    bool follow(const QString &fileRoot, QString &error);
     bool write(const core::Event &event, const core::ScreenState &screen, const QDateTime &now, QString &error,
                const HistoryLines &history, const std::vector<qint64> &appliedInputs);
     Changes changesIn(const core::Event &event) const;

@@ -27,9 +27,9 @@ QString stampText(const QDateTime &moment)
 
 namespace JournalFiles {
 
-QString fileName(const QString &fnroot, const QDateTime &runStarted)
+QString fileName(const QString &fileRoot, const QDateTime &runStarted)
 {
-    const QString root = fnroot.isEmpty() ? QStringLiteral("New event") : fnroot;
+    const QString root = fileRoot.isEmpty() ? QStringLiteral("New event") : fileRoot;
     return root + QStringLiteral(" journal ") + stampText(runStarted) + extension;
 }
 

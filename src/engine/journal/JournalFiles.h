@@ -25,7 +25,7 @@ namespace JournalFiles {
 inline const QString extension = QStringLiteral(".qfj");
 inline const QString asideExtension = QStringLiteral(".qfjold");
 
-QString fileName(const QString &fnroot, const QDateTime &runStarted);
+QString fileName(const QString &fileRoot, const QDateTime &runStarted);
 
 // The journals in the folder that may hold a run that did not end, newest first; those kept in
 // place are not among them.

@@ -80,7 +80,7 @@ void tellOfDoubtfulClock(const core::RaceClock::Resumption &resumption, core::Pr
 
 bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime &now, KeptBeside *kept)
 {
-    for (const QString &path : JournalFiles::journalsIn(run.paths.backuppath)) {
+    for (const QString &path : JournalFiles::journalsIn(run.paths.backupFolder)) {
         JournalImage image = readJournal(path);
         switch (image.status) {
         case JournalImage::Status::Ended:

@@ -38,7 +38,7 @@ core::Event pageSnapshot(const core::Event &event)
     core::Event snapshot;
     snapshot.details = event.details;
     snapshot.counters = event.counters;
-    snapshot.COpen = event.COpen;
+    snapshot.openedAt = event.openedAt;
     snapshot.clock = event.clock;
     snapshot.courseTable = event.courseTable;
     snapshot.StartList = event.StartList;
@@ -163,7 +163,7 @@ QStringList LivePages::keyOf(Kind kind) const
         return {QString::number(e.StartList.stamp()), e.details.eventName};
     QStringList key{QString::number(e.FinList.stamp()), QString::number(e.courseTable.stamp()),
                     QString::number(e.counters.courses), QString::number(e.details.scoreEvent),
-                    e.COpen.toString(Qt::ISODateWithMs)};
+                    e.openedAt.toString(Qt::ISODateWithMs)};
     for (const results::HeaderField &field : results::eventHeaderFields(e.details))
         key << field.label << field.lines;
     return key;

@@ -9,7 +9,7 @@ namespace registration {
 
 namespace {
 
-// The initials of the clubs by their position in clublist, from position 1; positions 14 and 15
+// The initials of the clubs by their position in clubNames, from position 1; positions 14 and 15
 // share theirs. A club further down the list has none.
 const char *const builtInInitials[] = {"BBQ", "BUQ", "CYC", "ENQ", "FRQ", "MTQ", "PLQ", "OQQ",
                                        "RRQ", "SCQ", "SOQ", "TFQ", "TTQ", "UGQ", "UGQ"};
@@ -25,7 +25,7 @@ int pairNumber(const QString &key)
     return ok ? number : -1;
 }
 
-// What a pre-entry's club is known by in clublist: the first four letters of its name.
+// What a pre-entry's club is known by in clubNames: the first four letters of its name.
 QString clubKey(const QString &club)
 {
     return club.left(4).toUpper();
@@ -33,10 +33,10 @@ QString clubKey(const QString &club)
 
 } // namespace
 
-int ClubIndex(const QStringList &clublist, const QString &key)
+int ClubIndex(const QStringList &clubNames, const QString &key)
 {
-    for (int i = 0; i < int(clublist.size()); ++i) {
-        if (clublist[i].compare(key, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < int(clubNames.size()); ++i) {
+        if (clubNames[i].compare(key, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -58,14 +58,14 @@ ClubInitials::ClubInitials(const core::IniFile &configuration)
     }
 }
 
-QString ClubInitials::of(const QString &club, const QStringList &clublist) const
+QString ClubInitials::of(const QString &club, const QStringList &clubNames) const
 {
     const QString key = clubKey(club);
     const QString bare = core::withoutTrailingBlanks(key);
     if (bare.isEmpty() || bare == QLatin1String("N/A"))
         return QStringLiteral("NON");
-    // The clubs this run knows are those clublist took from the configuration at start-up.
-    const int position = ClubIndex(clublist, key);
+    // The clubs this run knows are those clubNames took from the configuration at start-up.
+    const int position = ClubIndex(clubNames, key);
     if (position < 1)
         return {};
     if (const QString configured = configuredInitials(club, key); !configured.isEmpty())
@@ -76,7 +76,7 @@ QString ClubInitials::of(const QString &club, const QStringList &clublist) const
 }
 
 // A club written in full finds its own pair, even beside clubs of the same first four letters;
-// a shortened name finds the first club of its four letters, as clublist does.
+// a shortened name finds the first club of its four letters, as clubNames does.
 QString ClubInitials::configuredInitials(const QString &club, const QString &key) const
 {
     const auto clubs = m_clubsByKey.constFind(key);

@@ -12,13 +12,13 @@ class IniFile;
 
 namespace registration {
 
-// The position of the first clublist element, from 0, equal to key ignoring case; -1 if none.
-int ClubIndex(const QStringList &clublist, const QString &key);
+// The position of the first clubNames element, from 0, equal to key ignoring case; -1 if none.
+int ClubIndex(const QStringList &clubNames, const QString &key);
 
 // The initials "Show Club Initials" gives the club of a pre-entry. The configuration pairs each
 // ClubN of ClubFullNames with the InitN of ClubInits, and a club with such a pair takes those
 // initials. Only a club without one takes the initials built into the program for its position
-// in clublist, which fit a single club list and no other.
+// in clubNames, which fit a single club list and no other.
 class ClubInitials
 {
 public:
@@ -26,8 +26,8 @@ public:
     explicit ClubInitials(const core::IniFile &configuration);
 
     // The initials for a pre-entry's club cell: "NON" for no club, an empty text for a club not in
-    // clublist, whose cell keeps its text.
-    QString of(const QString &club, const QStringList &clublist) const;
+    // clubNames, whose cell keeps its text.
+    QString of(const QString &club, const QStringList &clubNames) const;
 
 private:
     struct Club
@@ -38,7 +38,7 @@ private:
     QString configuredInitials(const QString &club, const QString &key) const;
 
     // The configuration's clubs by the first four letters of their names, upper-cased, each
-    // letters' clubs in the sorted order of clublist.
+    // letters' clubs in the sorted order of clubNames.
     QHash<QString, std::vector<Club>> m_clubsByKey;
 };
 

@@ -115,7 +115,7 @@ bool readPreEntries(core::Event &event, core::OpenDialogState &dialog, core::Pro
     if (!lines.isEmpty())
         event.PrentTbl = preEntryTable(lines);
 
-    event.prentryloaded = true;
+    event.preEntriesLoaded = true;
     QString message = QStringLiteral("You will need to process the list");
     if (teamEntriesSkipped > 0)
         message += QStringLiteral(";%1 team %2 skipped: enter their runners by hand")
@@ -127,10 +127,10 @@ bool readPreEntries(core::Event &event, core::OpenDialogState &dialog, core::Pro
 
 void showClubInitials(core::Event &event, const core::RunPaths &paths)
 {
-    const ClubInitials initials{core::IniFile(paths.inifilename)};
+    const ClubInitials initials{core::IniFile(paths.configFile)};
     core::Grid &preEntries = event.PrentTbl;
     for (int row = 1; row < preEntries.rowCount(); ++row) {
-        const QString club = initials.of(preEntries.cell(PreEntryColumn::Club, row), event.clublist);
+        const QString club = initials.of(preEntries.cell(PreEntryColumn::Club, row), event.clubNames);
         if (!club.isEmpty())
             preEntries.setCell(PreEntryColumn::Club, row, club);
     }

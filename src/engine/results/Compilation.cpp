@@ -249,11 +249,11 @@ RankedRow rankedRow(const core::Grid &results, int row)
 ResultsHandOver takeHandOver(const core::Event &event)
 {
     ResultsHandOver handOver;
-    handOver.fnroot = event.fnroot;
-    handOver.datapath = event.datapath;
+    handOver.fileRoot = event.fileRoot;
+    handOver.dataFolder = event.dataFolder;
     handOver.eventDate = event.details.date;
     handOver.XmlEventName = event.details.map + QStringLiteral(" - ") + event.details.eventName;
-    handOver.COpen = event.COpen;
+    handOver.openedAt = event.openedAt;
     handOver.scoreEvent = event.details.scoreEvent;
     const core::Grid &courses = event.courseTable;
     const int courseCount = qMin(event.counters.courses, courses.rowCount() - 1);

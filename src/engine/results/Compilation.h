@@ -45,11 +45,11 @@ core::Grid makeResultsTable();
 // What Produce Results hands to the results window, taken from the main window's data.
 struct ResultsHandOver
 {
-    QString fnroot;
-    QString datapath;
+    QString fileRoot;
+    QString dataFolder;
     QDate eventDate;
     QString XmlEventName; // map, " - ", event name
-    QDateTime COpen;
+    QDateTime openedAt;
     bool scoreEvent = false;
     QList<CourseEntry> CourseList; // course k at index k - 1, in the course table's order
     QList<HeaderField> eventHeader;

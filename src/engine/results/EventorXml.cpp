@@ -242,8 +242,8 @@ QStringList BuildEventorXml(const RankedResults &results, const EventorXmlContex
     QDateTime eventStart;
     if (firstStart)
         eventStart = QDateTime(date, *firstStart, context.zone);
-    else if (context.COpen.isValid())
-        eventStart = context.COpen.toTimeZone(context.zone);
+    else if (context.openedAt.isValid())
+        eventStart = context.openedAt.toTimeZone(context.zone);
     if (eventStart.isValid())
         lines << element(QLatin1String("Time"), core::TextAfter(QStringLiteral("T"), isoMoment(eventStart)));
     lines << QStringLiteral("</StartTime>") << QStringLiteral("</Event>");

@@ -24,7 +24,7 @@ struct EventorXmlContext
 {
     QString eventName;
     QDate eventDate;
-    QDateTime COpen;      // Start Event; the event's start time when no result row has one
+    QDateTime openedAt;   // Start Event; the event's start time when no result row has one
     QDateTime createTime; // the moment the document is made
     QTimeZone zone;       // the zone the times of day are local to
     // "Complete" for the results of a finished event; "Snapshot" for a list taken while it runs.

@@ -41,19 +41,20 @@ bool produceResults(core::Event &event, const core::RunPaths &paths, core::Promp
 {
     const ResultsHandOver handOver = takeHandOver(event);
     const QStringList headerFile = WriteReportHeader(handOver.eventHeader).file;
-    const QString headerPath = QDir(paths.pathname).filePath(QStringLiteral("x.txt"));
+    const QString headerPath = QDir(paths.programFolder).filePath(QStringLiteral("x.txt"));
     if (!saveResultFile(
             headerPath, [&headerFile](QIODevice &device) { return writeTextLines(headerFile, device); }, prompter))
         return false;
     const SavedFlags saved = showResults(handOver);
-    event.txtsaved = saved.text;
-    event.sisaved = saved.si;
+    event.textResultsSaved = saved.text;
+    event.csvResultsSaved = saved.si;
     return true;
 }
 
 bool saveTextReport(ResultsState &state, const QString &reportText, core::Prompter &prompter)
 {
-    const QString path = askResultFile(state.handOver.datapath, state.textFileName, 0, QStringLiteral("TXT"), prompter);
+    const QString path =
+        askResultFile(state.handOver.dataFolder, state.textFileName, 0, QStringLiteral("TXT"), prompter);
     if (path.isEmpty())
         return false;
     state.textFileName = path;
@@ -79,7 +80,7 @@ void copyReportToClipboard(const QString &reportText, core::Prompter &prompter)
 
 bool saveSiResults(ResultsState &state, core::Prompter &prompter)
 {
-    const QString path = askResultFile(state.handOver.datapath, state.siFileName, 1, QStringLiteral("CSV"), prompter);
+    const QString path = askResultFile(state.handOver.dataFolder, state.siFileName, 1, QStringLiteral("CSV"), prompter);
     if (path.isEmpty())
         return false;
     const core::Grid &si = state.SIOut;
@@ -93,7 +94,8 @@ bool saveSiResults(ResultsState &state, core::Prompter &prompter)
 
 bool saveEventorXml(ResultsState &state, QString &xmlText, core::Prompter &prompter)
 {
-    const QString path = askResultFile(state.handOver.datapath, state.xmlFileName, 2, QStringLiteral("XML"), prompter);
+    const QString path =
+        askResultFile(state.handOver.dataFolder, state.xmlFileName, 2, QStringLiteral("XML"), prompter);
     if (path.isEmpty())
         return false;
     QStringList lines = xmlText.split(u'\n');
@@ -120,7 +122,7 @@ bool checkFindTarget(const QString &target, core::Prompter &prompter)
 bool saveWebPage(ResultsState &state, core::Prompter &prompter)
 {
     const QString path =
-        askResultFile(state.handOver.datapath, state.htmlFileName, 3, QStringLiteral("HTML"), prompter);
+        askResultFile(state.handOver.dataFolder, state.htmlFileName, 3, QStringLiteral("HTML"), prompter);
     if (path.isEmpty())
         return false;
     state.htmlFileName = path;

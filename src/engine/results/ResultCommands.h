@@ -20,7 +20,7 @@ namespace results {
 // the search of the XML document.
 
 // "Produce Results": compiles, writes the report header to "x.txt" in the program directory,
-// then shows the results through showResults, whose answer becomes txtsaved and sisaved. When
+// then shows the results through showResults, whose answer becomes textResultsSaved and csvResultsSaved. When
 // "x.txt" cannot be written the operator is told why and nothing is shown; false then.
 bool produceResults(core::Event &event, const core::RunPaths &paths, core::Prompter &prompter,
                     const std::function<SavedFlags(const ResultsHandOver &)> &showResults);

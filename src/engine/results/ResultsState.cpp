@@ -31,7 +31,7 @@ EventorXmlContext xmlContext(const ResultsHandOver &handOver, const QDateTime &c
     EventorXmlContext context;
     context.eventName = handOver.XmlEventName;
     context.eventDate = handOver.eventDate;
-    context.COpen = handOver.COpen;
+    context.openedAt = handOver.openedAt;
     context.createTime = createTime;
     context.zone = zone;
     return context;
@@ -43,11 +43,11 @@ void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::func
     state.report = WriteReportHeader(ranked.eventHeader).report + reportBody(ranked);
     state.SIOut = siResultRows(ranked);
 
-    const QDir resultsDir(state.handOver.datapath);
-    state.textFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("TEXTRESULTS.TXT"));
-    state.siFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("SIFMT.CSV"));
-    state.xmlFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("XMLFMT.XML"));
-    state.htmlFileName = resultsDir.filePath(state.handOver.fnroot + QStringLiteral("RESULTS.HTML"));
+    const QDir resultsDir(state.handOver.dataFolder);
+    state.textFileName = resultsDir.filePath(state.handOver.fileRoot + QStringLiteral("TEXTRESULTS.TXT"));
+    state.siFileName = resultsDir.filePath(state.handOver.fileRoot + QStringLiteral("SIFMT.CSV"));
+    state.xmlFileName = resultsDir.filePath(state.handOver.fileRoot + QStringLiteral("XMLFMT.XML"));
+    state.htmlFileName = resultsDir.filePath(state.handOver.fileRoot + QStringLiteral("RESULTS.HTML"));
 
     state.xml = BuildEventorXml(ranked, xmlContext(state.handOver, state.now(), state.zone));
     if (built)

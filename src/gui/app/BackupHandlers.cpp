@@ -30,7 +30,7 @@ void TDezi5Frm::RestoreBtnClick()
 {
     runCommand(QStringLiteral("Restore Backup"), [&]() -> CommandText {
         showRestored(askAndRestoreSet(m_run, backup::SetKind::Backup, *m_prompter).changed);
-        return {{}, m_run.event.fnroot};
+        return {{}, m_run.event.fileRoot};
     });
 }
 
@@ -38,7 +38,7 @@ void TDezi5Frm::LoadSupBtnClick()
 {
     runCommand(QStringLiteral("Load a Setup"), [&]() -> CommandText {
         showRestored(askAndRestoreSet(m_run, backup::SetKind::Setup, *m_prompter).changed);
-        return {{}, m_run.event.fnroot};
+        return {{}, m_run.event.fileRoot};
     });
 }
 

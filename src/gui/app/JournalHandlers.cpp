@@ -31,7 +31,7 @@ QString sleepLength(qint64 ms)
 void TDezi5Frm::startJournal(bool recovered)
 {
     m_journal =
-        std::make_unique<journal::EventJournal>(m_run.paths.backuppath, QDateTime::currentDateTime(),
+        std::make_unique<journal::EventJournal>(m_run.paths.backupFolder, QDateTime::currentDateTime(),
                                                 recovered ? QStringLiteral("recovered") : QStringLiteral("fresh"));
     recordInJournal();
     // Every handler, dialog and tone's end returns to the event loop before it waits again: the
@@ -80,7 +80,7 @@ void TDezi5Frm::recordInJournal()
         return;
     }
     m_journalFailing = !recorded;
-    const QString folder = QDir::toNativeSeparators(m_run.paths.backuppath);
+    const QString folder = QDir::toNativeSeparators(m_run.paths.backupFolder);
     if (recorded)
         m_prompter->msgDialog(QStringLiteral("Journal"), QStringLiteral("I"),
                               QStringLiteral("The journal is written again in;") + folder +

@@ -21,7 +21,7 @@ void showBackupDetails(core::Prompter &prompter, const backup::EventDetailsRecor
 {
     prompter.msgDialog(QStringLiteral("Backup Details"), QStringLiteral("I"),
                        QStringLiteral("Timer Started: ") + details.SWstarted + QStringLiteral(";Timer at Backup: ") +
-                           details.SWatBackup + QStringLiteral(";Backup Time: ") + details.backuptime,
+                           details.clockAtBackup + QStringLiteral(";Backup Time: ") + details.backupTime,
                        QStringLiteral("OK"));
 }
 
@@ -58,7 +58,7 @@ backup::RestoreResult askAndRestoreSet(core::RunData &run, backup::SetKind kind,
     }
     if (!backup::hasVersionMark(lines)) {
         // The event remembers that an old file was chosen, whether or not it is taken.
-        event.VerOK = false;
+        event.writtenByThisVersion = false;
         if (!proceedWithOldVersion(prompter))
             return {};
     }

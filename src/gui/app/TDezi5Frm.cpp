@@ -70,7 +70,7 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     showPickLists();
     showEventState();
     m_splash->setVersion(QStringLiteral(QUILLFEN_VERSION));
-    m_run.event.VerOK = false;
+    m_run.event.writtenByThisVersion = false;
 
     journal::KeptBeside kept;
     const bool recovered = journal::offerRecovery(m_run, *m_prompter, QDateTime::currentDateTime(), &kept);
@@ -133,7 +133,7 @@ void TDezi5Frm::StartBtnClick()
             m_pages->setCurrentIndex(EnteredPage);
         }
         showEventState();
-        return {{}, m_run.event.fnroot};
+        return {{}, m_run.event.fileRoot};
     });
 }
 

@@ -37,7 +37,7 @@ public:
     // Produce Results: takes the hand-over and shows the window modally until it is closed. The
     // page in front is the XML page at the first opening, later the one last left in front.
     int showResults(const results::ResultsHandOver &handOver);
-    // The flags to copy into txtsaved and sisaved once the window has closed.
+    // The flags to copy into textResultsSaved and csvResultsSaved once the window has closed.
     results::SavedFlags savedFlags() const { return m_state.saved; }
 
     results::ResultsState &state() { return m_state; }
