@@ -8,6 +8,7 @@
 #include "engine/backup/BackupSets.h"
 #include "engine/backup/SetFiles.h"
 #include "engine/core/RunPaths.h"
+#include "engine/event/Session.h"
 #include "gui/app/CreateProgram.h"
 #include "gui/app/TDezi5Frm.h"
 #include "gui/results/TResv5Frm.h"
@@ -111,15 +112,15 @@ int main(int argc, char *argv[])
 
     // The backup the restore reads, written by the program's own writer from another event.
     core::Event finishers = eventOf(Finishers);
-    if (!backup::writeSet(finishers, window->paths(), backup::SetKind::Backup, prompter)) {
+    if (!backup::writeSet(finishers, window->session().paths(), backup::SetKind::Backup, prompter)) {
         std::fputs("the backup could not be written\n", stderr);
         return 1;
     }
-    prompter.path = QDir(window->paths().backupFolder)
+    prompter.path = QDir(window->session().paths().backupFolder)
                         .filePath(backup::setFileNames(finishers.fileRoot, backup::SetKind::Backup).front());
     QMetaObject::invokeMethod(window.get(), "RestoreBtnClick");
     QApplication::processEvents();
-    if (window->event().FinList.rowCount() < Finishers) {
+    if (window->session().event().FinList.rowCount() < Finishers) {
         std::fputs("the backup was not restored\n", stderr);
         return 1;
     }

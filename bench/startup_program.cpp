@@ -3,6 +3,7 @@
 // has been painted for the first time. Not a benchmark on its own.
 
 #include "EndAfterFirstPaint.h"
+#include "engine/event/Session.h"
 #include "gui/app/CreateProgram.h"
 #include "gui/app/TDezi5Frm.h"
 

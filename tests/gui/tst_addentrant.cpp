@@ -3,6 +3,7 @@
 #include "PointerClicks.h"
 #include "ProgramDir.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/Session.h"
 #include "gui/app/CreateProgram.h"
 #include "gui/app/SecondaryWindows.h"
 #include "gui/app/TDezi5Frm.h"
@@ -32,14 +33,14 @@ struct RunningEvent
 
     RunningEvent()
     {
-        core::EventDetails &d = window->event().details;
+        core::EventDetails &d = window->session().event().details;
         d.eventName = QStringLiteral("Autumn MidWeek Series");
         d.map = QStringLiteral("Riverside Park");
         d.organiser = QStringLiteral("Alison Thwaite");
         d.club = QStringLiteral("Brackenholt Orienteers");
-        window->event().courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("long"));
-        window->event().courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("4.5"));
-        window->event().courseTable.setCell(core::CourseColumn::Controls, 1, QStringLiteral("12"));
+        window->session().event().courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("long"));
+        window->session().event().courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("4.5"));
+        window->session().event().courseTable.setCell(core::CourseColumn::Controls, 1, QStringLiteral("12"));
         window->show();
         ModalAnswers::pressButtons({QStringLiteral("OK")});
         window->StartBtnClick();
@@ -51,7 +52,7 @@ struct RunningEvent
         ModalAnswers::clickAndWork(control<QPushButton>(window.get(), "AddBtn"), work);
     }
 
-    QString cell(int column, int row) const { return window->event().EntList.cell(column, row); }
+    QString cell(int column, int row) const { return window->session().event().EntList.cell(column, row); }
 
     // "Load Names to Start List" from pre-entries of the given surname|first name items.
     void loadNames(const QStringList &names)
@@ -65,7 +66,7 @@ struct RunningEvent
             preEntries.setCell(1, row, name.section(u'|', 1, 1));
             preEntries.setCell(3, row, QStringLiteral("Long"));
         }
-        window->event().PrentTbl = preEntries;
+        window->session().event().PrentTbl = preEntries;
         ModalAnswers::pressButtons({QStringLiteral("OK")});
         window->LoadBtnClick();
     }
@@ -73,14 +74,14 @@ struct RunningEvent
     QStringList column(int column) const
     {
         QStringList values;
-        for (int row = 1; row < window->event().EntList.rowCount(); ++row)
+        for (int row = 1; row < window->session().event().EntList.rowCount(); ++row)
             values << cell(column, row);
         return values;
     }
 
     int rowOf(const QString &surname) const
     {
-        const core::Grid &entered = window->event().EntList;
+        const core::Grid &entered = window->session().event().EntList;
         for (int row = 1; row < entered.rowCount(); ++row)
             if (entered.cell(core::EntrantColumn::Surname, row) == surname)
                 return row;
@@ -162,7 +163,7 @@ void TestAddEntrant::memberNonMemberAndGroup()
         control<QComboBox>(dialog, "Gend")->setCurrentIndex(2);
         QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
     });
-    QCOMPARE(e.window->event().EntList.rowCells(1).mid(0, 2), (QStringList{"Perry", "Lou"}));
+    QCOMPARE(e.window->session().event().EntList.rowCells(1).mid(0, 2), (QStringList{"Perry", "Lou"}));
     QCOMPARE(e.cell(core::EntrantColumn::Club, 1), QStringLiteral("NON"));
     QCOMPARE(e.cell(core::EntrantColumn::Gender, 1), QStringLiteral("O"));
     QCOMPARE(e.cell(core::EntrantColumn::PCode, 1), QStringLiteral("4000"));
@@ -183,7 +184,7 @@ void TestAddEntrant::memberNonMemberAndGroup()
             QTest::mouseClick(control<QPushButton>(dialog, "NextMemBtn"), Qt::LeftButton);
         }
     });
-    const core::Grid &entered = e.window->event().EntList;
+    const core::Grid &entered = e.window->session().event().EntList;
     QCOMPARE(entered.rowCount(), 6);
     const QStringList expectedGroup{"1(1)", "1(2)", "1(3)"};
     for (int row = 3; row <= 5; ++row) {

@@ -5,6 +5,7 @@
 #include "ScriptedPrompter.h"
 #include "engine/backup/BackupSets.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/Session.h"
 #include "gui/app/CreateProgram.h"
 #include "gui/app/TDezi5Frm.h"
 
@@ -32,7 +33,7 @@ void TestBackupWindow::backUpAndRestoreThroughTheButtons()
     {
         ScriptedPrompter prompter;
         const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
-        core::Event &event = window->event();
+        core::Event &event = window->session().event();
         event.details.map = QStringLiteral("Riverside Park");
         event.details.eventName = QStringLiteral("Winter Parks Series");
         event.details.comments = {QStringLiteral("Wet"), QStringLiteral("Cold")};
@@ -44,7 +45,7 @@ void TestBackupWindow::backUpAndRestoreThroughTheButtons()
         openParticipantPage(*window, TDezi5Frm::FinishedPage);
         QTest::mouseClick(control<QPushButton>(window.get(), "AdvGlowButton3"), Qt::LeftButton);
         QCOMPARE(prompter.messages().back().caption, QStringLiteral("Data Backup"));
-        chosen = QDir(window->paths().backupFolder)
+        chosen = QDir(window->session().paths().backupFolder)
                      .filePath(backup::setFileNames(event.fileRoot, backup::SetKind::Backup).at(1));
         QVERIFY(QFile::exists(chosen));
         prompter.answerMsgDialog(u'Q'); // the results are not saved: quit all the same
@@ -59,7 +60,7 @@ void TestBackupWindow::backUpAndRestoreThroughTheButtons()
     QVERIFY(prompter.allAnswered());
     QCOMPARE(prompter.notices().back(), QStringLiteral("Backup Restored"));
     QCOMPARE(prompter.fileRequests().back().selectedFilter, 3);
-    const core::Event &event = window->event();
+    const core::Event &event = window->session().event();
     QCOMPARE(event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("O'Neill"));
     QVERIFY(event.EntList.button(core::EntrantColumn::StFin, 1));
     QCOMPARE(control<QComboBox>(window.get(), "ELoc")->currentText(), QStringLiteral("Winter Parks Series"));
@@ -77,10 +78,10 @@ void TestBackupWindow::interruptedBackupRefusedThroughTheButton()
     {
         ScriptedPrompter prompter;
         const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
-        core::Event &event = window->event();
+        core::Event &event = window->session().event();
         event.details.eventName = QStringLiteral("Winter Parks Series");
         event.fileRoot = QStringLiteral("Rivers20261212");
-        folder = window->paths().backupFolder;
+        folder = window->session().paths().backupFolder;
         names = backup::setFileNames(event.fileRoot, backup::SetKind::Backup);
         QByteArray firstDetails;
         for (const char *surname : {"O'Neill", "Young"}) {
@@ -101,7 +102,7 @@ void TestBackupWindow::interruptedBackupRefusedThroughTheButton()
 
     ScriptedPrompter prompter;
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
-    const bool timerSwitch = window->screenState().timerSwitchEnabled;
+    const bool timerSwitch = window->session().screen().timerSwitchEnabled;
     prompter.answerOpenFile(QDir(folder).filePath(names.front()));
     QTest::mouseClick(control<QPushButton>(window.get(), "RestoreBtn"), Qt::LeftButton);
     QVERIFY(prompter.allAnswered());
@@ -110,7 +111,7 @@ void TestBackupWindow::interruptedBackupRefusedThroughTheButton()
     QCOMPARE(refusal.caption, QStringLiteral("Error!"));
     QCOMPARE(refusal.message.split(u';').mid(1, 2), (QStringList{names.back(), names.at(1)}));
     QVERIFY(prompter.notices().isEmpty());
-    QVERIFY(window->event().EntList.isEmpty());
+    QVERIFY(window->session().event().EntList.isEmpty());
     QCOMPARE(control<QComboBox>(window.get(), "ELoc")->currentText(), QString());
     QCOMPARE(control<QPushButton>(window.get(), "TimerON")->isEnabled(), timerSwitch);
 }

@@ -3,6 +3,7 @@
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/Session.h"
 #include "gui/app/CreateProgram.h"
 #include "gui/app/TDezi5Frm.h"
 #include "gui/ui/GridView.h"
@@ -22,7 +23,7 @@ struct RunningEvent
 
     RunningEvent()
     {
-        core::Event &event = window->event();
+        core::Event &event = window->session().event();
         event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("Long"));
         event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("4.5"));
         event.clock.switchOn();
@@ -107,7 +108,7 @@ void TestFieldToolsFromMain::oTimeCalculator()
         });
         e.menuEntry(entry)->trigger();
         QVERIFY2(caption.startsWith(QStringLiteral("O-Time Calculations")), qPrintable(caption));
-        QVERIFY(caption.contains(QStringLiteral(" Started at: ") + e.window->event().clock.SWstarted()));
+        QVERIFY(caption.contains(QStringLiteral(" Started at: ") + e.window->session().event().clock.SWstarted()));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/command/History.h"
 #include "engine/command/RecordBytes.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
 #include "engine/journal/JournalFiles.h"
 #include "engine/journal/SqliteDatabase.h"
@@ -46,7 +47,8 @@ void waitForTheOperator()
 // An event set up through the window with three entrants and the timer on.
 void setUpRace(TDezi5Frm &window)
 {
-    window.setToneOutputs(std::make_unique<timing::InstantToneOutput>(), std::make_unique<timing::InstantToneOutput>());
+    window.session().setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
+                                    std::make_unique<timing::InstantToneOutput>());
     setUpAndEnter(window, {QStringLiteral("Ash"), QStringLiteral("Birch"), QStringLiteral("Cedar")});
     control<QPushButton>(&window, "TimerON")->click();
 }
@@ -96,7 +98,8 @@ public:
 
 QByteArray stateOf(TDezi5Frm &window)
 {
-    return eventStateBytes(core::RunData{window.event(), window.screenState(), window.paths()});
+    return eventStateBytes(
+        core::RunData{window.session().event(), window.session().screen(), window.session().paths()});
 }
 
 using Command = std::function<void(TDezi5Frm &, AtQuestion &)>;
@@ -108,7 +111,8 @@ Command takingInASetWrittenEarlier(const char *writeButton, const char *detailsF
     return [=](TDezi5Frm &w, AtQuestion &p) {
         control<QPushButton>(&w, writeButton)->click();
         w.EntListButtonClick(core::EntrantColumn::StFin, 1);
-        p.answerOpenFile(QDir(w.paths().backupFolder).filePath(w.event().fileRoot + QLatin1String(detailsFileEnd)));
+        p.answerOpenFile(QDir(w.session().paths().backupFolder)
+                             .filePath(w.session().event().fileRoot + QLatin1String(detailsFileEnd)));
         control<QPushButton>(&w, takeButton)->click();
     };
 }
@@ -127,7 +131,7 @@ void readPreEntriesOfWidth(TDezi5Frm &window, ScriptedPrompter &prompter, const 
     file.close();
     prompter.answerOpenFile(path);
     control<QPushButton>(&window, "PreBtn")->click();
-    QCOMPARE(window.event().PrentTbl.columnCount(), columns);
+    QCOMPARE(window.session().event().PrentTbl.columnCount(), columns);
 }
 
 // The pre-entry table as the operator sees it: its page shown and painted, and the header it
@@ -169,7 +173,7 @@ void damageHistoryLine(const QString &journalPath, const QString &name, const QS
 QStringList whereEachStands(TDezi5Frm &window)
 {
     QStringList where;
-    const core::Event &event = window.event();
+    const core::Event &event = window.session().event();
     for (int row = 1; row < event.EntList.rowCount(); ++row)
         if (!event.EntList.isBlankRow(row))
             where << event.EntList.cell(core::EntrantColumn::Surname, row) + QStringLiteral("|Entered");
@@ -183,7 +187,7 @@ QStringList whereEachStands(TDezi5Frm &window)
 
 int startedRowOf(TDezi5Frm &window, const QString &surname)
 {
-    const core::Grid &started = window.event().StartList;
+    const core::Grid &started = window.session().event().StartList;
     for (int row = 1; row < started.rowCount(); ++row)
         if (started.cell(core::EntrantColumn::Surname, row) == surname)
             return row;
@@ -237,7 +241,7 @@ void TestHistoryWindow::undoRedoAndTheHistoryOutliveACrash()
         setUpRace(*window);
         window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Ash
         window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Birch
-        QCOMPARE(window->event().StartList.rowCount(), 3);
+        QCOMPARE(window->session().event().StartList.rowCount(), 3);
         pressFinish(*window, 1);
         const QString lastFinish = control<QLabel>(window.get(), "LastCommand")->text();
         QVERIFY2(lastFinish.startsWith(QStringLiteral("Last: FINISH Ash, Tom ")), qPrintable(lastFinish));
@@ -246,21 +250,21 @@ void TestHistoryWindow::undoRedoAndTheHistoryOutliveACrash()
         auto *undo = window->findChild<QAction *>(QStringLiteral("UndoAction"));
         prompter.answerMsgDialog(u'C');
         undo->trigger();
-        QVERIFY(!window->event().StartList.cell(core::EntrantColumn::Finish, 1).isEmpty());
+        QVERIFY(!window->session().event().StartList.cell(core::EntrantColumn::Finish, 1).isEmpty());
         prompter.answerMsgDialog(u'U');
         undo->trigger();
-        QVERIFY(window->event().StartList.cell(core::EntrantColumn::Finish, 1).isEmpty());
+        QVERIFY(window->session().event().StartList.cell(core::EntrantColumn::Finish, 1).isEmpty());
         QCOMPARE(prompter.messages().back().caption, QStringLiteral("Undo"));
         QCOMPARE(prompter.messages().back().buttons, QStringLiteral("Undo Cancel"));
         QVERIFY2(prompter.messages().back().message.startsWith(QStringLiteral("Undo FINISH Ash, Tom at ")),
                  qPrintable(prompter.messages().back().message));
         prompter.answerMsgDialog(u'U');
         undo->trigger();
-        QCOMPARE(window->event().StartList.rowCount(), 2); // Birch's START taken back
-        QCOMPARE(window->event().EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Birch"));
+        QCOMPARE(window->session().event().StartList.rowCount(), 2); // Birch's START taken back
+        QCOMPARE(window->session().event().EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Birch"));
         prompter.answerMsgDialog(u'R');
         window->findChild<QAction *>(QStringLiteral("RedoAction"))->trigger();
-        QCOMPARE(window->event().StartList.rowCount(), 3);
+        QCOMPARE(window->session().event().StartList.rowCount(), 3);
         QVERIFY(prompter.allAnswered());
 
         linesBeforeTheCrash = historyLines(*window);
@@ -280,22 +284,23 @@ void TestHistoryWindow::undoRedoAndTheHistoryOutliveACrash()
     ScriptedPrompter prompter;
     prompter.answerMsgDialog(u'R');
     const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
-    QCOMPARE(window->event().StartList.rowCount(), 3);
+    QCOMPARE(window->session().event().StartList.rowCount(), 3);
     QCOMPARE(historyLines(*window), linesBeforeTheCrash);
-    QVERIFY(!window->event().StartList.cell(core::EntrantColumn::Start, 1).isEmpty());
+    QVERIFY(!window->session().event().StartList.cell(core::EntrantColumn::Start, 1).isEmpty());
 
     // Undo reaches what it reached before the crash: Birch's START, then Ash's.
     prompter.answerMsgDialog(u'U');
     window->findChild<QAction *>(QStringLiteral("UndoAction"))->trigger();
-    QCOMPARE(window->event().StartList.rowCount(), 2);
-    QCOMPARE(window->event().StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+    QCOMPARE(window->session().event().StartList.rowCount(), 2);
+    QCOMPARE(window->session().event().StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
     QVERIFY(prompter.allAnswered());
 
     // Save writes the history beside the results.
     window->findChild<QWidget *>(QStringLiteral("EventHistory"))
         ->findChild<QPushButton *>(QStringLiteral("HistorySave"))
         ->click();
-    const QString saved = QDir(window->event().dataFolder).filePath(window->event().fileRoot + "HISTORY.CSV");
+    const QString saved =
+        QDir(window->session().event().dataFolder).filePath(window->session().event().fileRoot + "HISTORY.CSV");
     const QByteArray file = readBytes(saved);
     QVERIFY(file.startsWith("\xEF\xBB\xBFTime,Race Clock,Command,Participants,Description,Undone\r\n"));
     QVERIFY2(file.contains(",Undo,\"\",\"START Birch, Tom\","), file.constData());
@@ -313,18 +318,18 @@ void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand_data()
         pressFinish(w, 1);
     });
     QTest::newRow("Start Event's reminder") << "IMPORTANT" << Command([](TDezi5Frm &w, AtQuestion &) {
-        w.event().details.map = QStringLiteral("Tidewater Dunes");
+        w.session().event().details.map = QStringLiteral("Tidewater Dunes");
         w.StartBtnClick();
     });
     QTest::newRow("Start Event's checks") << "Incomplete Entry" << Command([](TDezi5Frm &w, AtQuestion &) {
-        w.event().details.club.clear();
-        w.event().details.map = QStringLiteral("Tidewater Dunes");
+        w.session().event().details.club.clear();
+        w.session().event().details.map = QStringLiteral("Tidewater Dunes");
         w.StartBtnClick();
     });
     QTest::newRow("Restore's Backup Details")
         << "Backup Details" << takingInASetWrittenEarlier("BUT02Btn", "_EDs.BAK", "RestoreBtn");
     QTest::newRow("Load Names to Start List") << "Loading Complete" << Command([](TDezi5Frm &w, AtQuestion &) {
-        core::Grid &preEntries = w.event().PrentTbl;
+        core::Grid &preEntries = w.session().event().PrentTbl;
         preEntries.setRows({{"Surname", "First Name", "Club", "Course"}, {"Dunn", "Amy", "BRK", "Long"}});
         w.LoadBtnClick();
     });
@@ -389,7 +394,7 @@ void TestHistoryWindow::aFileReadAtAnotherWidthIsUndoneAfterARecovery()
         const std::unique_ptr<TDezi5Frm> window = createProgram(crashed.path(), &prompter);
         setUpRace(*window);
         for (int width : fileWidths) {
-            widthBefore = window->event().PrentTbl.columnCount();
+            widthBefore = window->session().event().PrentTbl.columnCount();
             readPreEntriesOfWidth(*window, prompter, crashed.path(), width);
         }
         waitForTheOperator();
@@ -398,14 +403,14 @@ void TestHistoryWindow::aFileReadAtAnotherWidthIsUndoneAfterARecovery()
     ScriptedPrompter prompter;
     prompter.answerMsgDialog(u'R');
     const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
-    QCOMPARE(window->event().PrentTbl.columnCount(), fileWidths.back());
+    QCOMPARE(window->session().event().PrentTbl.columnCount(), fileWidths.back());
     trigger(*window, prompter, "UndoAction", u'U');
-    QCOMPARE(window->event().PrentTbl.columnCount(), widthBefore);
-    QCOMPARE(window->event().PrentTbl.rowCells(0).size(), widthBefore);
+    QCOMPARE(window->session().event().PrentTbl.columnCount(), widthBefore);
+    QCOMPARE(window->session().event().PrentTbl.rowCells(0).size(), widthBefore);
     QCOMPARE(shownPreEntryHeader(*window).size(), widthBefore);
     trigger(*window, prompter, "RedoAction", u'R');
-    QCOMPARE(shownPreEntryHeader(*window), window->event().PrentTbl.rowCells(0));
-    QCOMPARE(window->event().PrentTbl.cell(0, 1), QStringLiteral("Dunn"));
+    QCOMPARE(shownPreEntryHeader(*window), window->session().event().PrentTbl.rowCells(0));
+    QCOMPARE(window->session().event().PrentTbl.cell(0, 1), QStringLiteral("Dunn"));
     QVERIFY(prompter.allAnswered());
     QVERIFY2(!prompter.messageTexts().join(u'\n').contains(QStringLiteral("cannot")),
              qPrintable(prompter.messageTexts().join(u'\n')));
@@ -424,22 +429,22 @@ void TestHistoryWindow::aJournalOfAnUndoneWiderFileIsRecoveredWithItsHistory()
     ScriptedPrompter prompter;
     prompter.answerMsgDialog(u'R');
     const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
-    QCOMPARE(window->event().details.eventName, QStringLiteral("Winter Parks Series"));
-    QCOMPARE(window->event().EntList.rowCount(), 3); // Birch and Cedar
-    QCOMPARE(window->event().StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
-    QCOMPARE(window->event().PrentTbl.columnCount(), 3);
+    QCOMPARE(window->session().event().details.eventName, QStringLiteral("Winter Parks Series"));
+    QCOMPARE(window->session().event().EntList.rowCount(), 3); // Birch and Cedar
+    QCOMPARE(window->session().event().StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+    QCOMPARE(window->session().event().PrentTbl.columnCount(), 3);
     QCOMPARE(shownPreEntryHeader(*window).size(), 3);
     QCOMPARE(withoutTimes(historyLines(*window)), (QStringList{"Start Event||", "Timer ON||", "START|Ash, Tom|",
                                                                "Read Pre-Entries||undone", "Undo|Read Pre-Entries|"}));
 
     trigger(*window, prompter, "RedoAction", u'R');
-    QCOMPARE(window->event().PrentTbl.columnCount(), 4);
-    QCOMPARE(window->event().PrentTbl.cell(0, 2), QStringLiteral("Eaves"));
-    QCOMPARE(shownPreEntryHeader(*window), window->event().PrentTbl.rowCells(0));
+    QCOMPARE(window->session().event().PrentTbl.columnCount(), 4);
+    QCOMPARE(window->session().event().PrentTbl.cell(0, 2), QStringLiteral("Eaves"));
+    QCOMPARE(shownPreEntryHeader(*window), window->session().event().PrentTbl.rowCells(0));
     trigger(*window, prompter, "UndoAction", u'U');
     trigger(*window, prompter, "UndoAction", u'U');
-    QCOMPARE(window->event().PrentTbl.columnCount(), 3);
-    QCOMPARE(window->event().StartList.cell(core::EntrantColumn::Surname, 1), QString());
+    QCOMPARE(window->session().event().PrentTbl.columnCount(), 3);
+    QCOMPARE(window->session().event().StartList.cell(core::EntrantColumn::Surname, 1), QString());
     QVERIFY(prompter.allAnswered());
     QVERIFY2(!prompter.messageTexts().join(u'\n').contains(QStringLiteral("cannot")),
              qPrintable(prompter.messageTexts().join(u'\n')));
@@ -460,7 +465,7 @@ void TestHistoryWindow::aBackupLeavesRedoWhereACommandEndsIt()
     control<QPushButton>(window.get(), "BackUpBtn")->click();
     QVERIFY(redo->isEnabled());
     trigger(*window, prompter, "RedoAction", u'R');
-    QCOMPARE(window->event().StartList.rowCount(), 3);
+    QCOMPARE(window->session().event().StartList.rowCount(), 3);
 
     trigger(*window, prompter, "UndoAction", u'U');
     window->EntListButtonClick(core::EntrantColumn::StFin, 1);
@@ -504,7 +509,7 @@ void TestHistoryWindow::aDamagedHistoryKeepsItsLinesBeforeTheDamage()
         state = stateOf(*window);
         leaveJournalOfCrashIn(*window, next.path());
         const QString journal = QDir(next.filePath(QStringLiteral("Backup Files")))
-                                    .filePath(QFileInfo(window->journal()->path()).fileName());
+                                    .filePath(QFileInfo(window->session().journal()->path()).fileName());
         damageHistoryLine(journal, QStringLiteral("START"), QStringLiteral("Birch, Tom"), damage);
     }
     ScriptedPrompter prompter;
@@ -566,8 +571,8 @@ void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt()
     ProgramDir dir;
     AtQuestion prompter;
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
-    window->setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
-                           std::make_unique<timing::InstantToneOutput>());
+    window->session().setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
+                                     std::make_unique<timing::InstantToneOutput>());
     setUpAndEnter(*window,
                   {QStringLiteral("Adams"), QStringLiteral("Brown"), QStringLiteral("Clark"), QStringLiteral("Davis")});
     control<QPushButton>(window.get(), "TimerON")->click();
@@ -575,7 +580,7 @@ void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt()
     window->EntListButtonClick(core::EntrantColumn::StFin, 2); // Brown
     pressFinish(*window, startedRowOf(*window, QStringLiteral("Davis")));
     const auto davisFinish = [&window] {
-        return window->event().StartList.cell(core::EntrantColumn::Finish, startedRowOf(*window, "Davis"));
+        return window->session().event().StartList.cell(core::EntrantColumn::Finish, startedRowOf(*window, "Davis"));
     };
     const QString finishBefore = davisFinish();
     QTest::qWait(1100); // a new finish a second later is another time
@@ -584,29 +589,30 @@ void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt()
 
     auto signal = std::make_unique<RecordingToneOutput>();
     RecordingToneOutput *adamsSignal = signal.get();
-    window->setToneOutputs(std::move(signal), std::make_unique<timing::InstantToneOutput>());
+    window->session().setToneOutputs(std::move(signal), std::make_unique<timing::InstantToneOutput>());
     window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Adams
     QString signalEnded;
     prompter.caption = question;
     prompter.meanwhile = [&] {
         adamsSignal->end();
-        signalEnded = window->event().clock.ReadClockTime().value_or(QString());
+        signalEnded = window->session().event().clock.ReadClockTime().value_or(QString());
     };
     prompter.answerMsgDialog(answer);
     command(*window, prompter);
     QVERIFY2(!prompter.meanwhile, "the question was never asked");
-    QTRY_VERIFY(!timing::startSignalSounding(window->screenState()));
+    QTRY_VERIFY(!timing::startSignalSounding(window->session().screen()));
 
     QCOMPARE(whereEachStands(*window), stands);
     QCOMPARE(davisFinish() != finishBefore, davisFinishReplaced);
-    QCOMPARE(window->event().StartList.cell(core::EntrantColumn::Start, startedRowOf(*window, "Adams")), signalEnded);
+    QCOMPARE(window->session().event().StartList.cell(core::EntrantColumn::Start, startedRowOf(*window, "Adams")),
+             signalEnded);
     qInfo() << withoutTimes(historyLines(*window)).mid(linesBefore);
     QCOMPARE(withoutTimes(historyLines(*window)).mid(linesBefore), lines);
 
     trigger(*window, prompter, "UndoAction", u'U');
     stands.replaceInStrings(QStringLiteral("Adams|S"), QStringLiteral("Adams|Entered"));
     QCOMPARE(whereEachStands(*window), stands);
-    QCOMPARE(window->event().EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
+    QCOMPARE(window->session().event().EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
     QCOMPARE(davisFinish() != finishBefore, davisFinishReplaced);
     QVERIFY(prompter.allAnswered());
 }

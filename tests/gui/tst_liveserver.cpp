@@ -4,6 +4,7 @@
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
 #include "engine/command/History.h"
+#include "engine/event/Session.h"
 #include "engine/timing/StartSignal.h"
 #include "gui/app/CreateProgram.h"
 #include "gui/app/TDezi5Frm.h"
@@ -166,9 +167,9 @@ struct LiveProgram
 
     LiveProgram()
     {
-        window->event().details = {};
-        window->setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
-                               std::make_unique<timing::InstantToneOutput>());
+        window->session().event().details = {};
+        window->session().setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
+                                         std::make_unique<timing::InstantToneOutput>());
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             QTest::qFail("the window was not shown", __FILE__, __LINE__);
@@ -199,7 +200,7 @@ struct LiveProgram
     }
 
     QByteArray padTarget() const { return "/pad?key=" + key; }
-    const core::Grid &pad() const { return window->event().FinTble; }
+    const core::Grid &pad() const { return window->session().event().FinTble; }
 };
 
 // The window's event loop runs until it waits for the operator, as after every click.
@@ -351,10 +352,10 @@ void TestLiveServer::refusedRequests()
 
     LiveProgram live;
     live.readAddresses();
-    const int historyBefore = int(live.window->history()->records().size());
+    const int historyBefore = int(live.window->session().history()->records().size());
     QCOMPARE(exchange(live.port, request).status, status);
     QVERIFY(live.pad().cell(0, 0).isEmpty());
-    QCOMPARE(int(live.window->history()->records().size()), historyBefore);
+    QCOMPARE(int(live.window->session().history()->records().size()), historyBefore);
     // The server still answers the next phone.
     QCOMPARE(exchange(live.port, get("/out")).status, 200);
 }
@@ -381,7 +382,7 @@ void TestLiveServer::theFinishButtonOverHttp()
     }
     QVERIFY(live.pad().cell(0, 1).isEmpty());
     // The press is a command of its own in the event's history.
-    const command::Record *last = live.window->history()->last();
+    const command::Record *last = live.window->session().history()->last();
     QVERIFY(last);
     QCOMPARE(last->name, QStringLiteral("Finish Time to ScratchPad"));
     QCOMPARE(last->description, time + QStringLiteral(" from a phone at 127.0.0.1"));
@@ -432,10 +433,10 @@ void TestLiveServer::aPressAnsweredWhileTheOperatorIsAskedOutlivesAKill()
     prompter.answerMsgDialog(u'R');
     const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
     QVERIFY(prompter.allAnswered());
-    const QString padTime = window->event().FinTble.cell(0, 0);
+    const QString padTime = window->session().event().FinTble.cell(0, 0);
     QVERIFY(!padTime.isEmpty());
     QVERIFY2(outcome.contains("Recorded " + padTime.toLatin1()), outcome.constData());
-    QCOMPARE(window->history()->last()->name, QStringLiteral("Finish Time to ScratchPad"));
+    QCOMPARE(window->session().history()->last()->name, QStringLiteral("Finish Time to ScratchPad"));
 }
 
 void TestLiveServer::switchedOffNothingAnswers()
@@ -447,7 +448,7 @@ void TestLiveServer::switchedOffNothingAnswers()
     QTRY_COMPARE(open.state(), QAbstractSocket::ConnectedState);
 
     live.switchLive();
-    QVERIFY(!live.window->livePanel()->server());
+    QVERIFY(!live.window->findChild<LivePanel *>()->server());
     QTRY_COMPARE(open.state(), QAbstractSocket::UnconnectedState);
     QTcpSocket late;
     late.connectToHost(QHostAddress::LocalHost, live.port);
@@ -692,7 +693,7 @@ void TestLiveServer::liveResultsComeBackAfterRecovery()
     prompter.answerMsgDialog(u'R');
     const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
     QVERIFY(prompter.allAnswered());
-    const LiveServer *server = window->livePanel()->server();
+    const LiveServer *server = window->findChild<LivePanel *>()->server();
     QVERIFY(server);
     QCOMPARE(server->port(), port);
     QCOMPARE(server->padKey(), key);

@@ -5,6 +5,7 @@
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/Session.h"
 #include "gui/app/CreateProgram.h"
 #include "gui/app/HelpWindow.h"
 #include "gui/app/SecondaryWindows.h"
@@ -170,7 +171,7 @@ void TestMainWindow::f9BeforeThePagesAreBuiltAsksForTheTimer()
     QTest::keyClick(window->pages()->currentWidget(), Qt::Key_F9);
     QCOMPARE(prompter.messages().size(), 1);
     QCOMPARE(prompter.messages().front().caption, QStringLiteral("Sacre Bleu!"));
-    QVERIFY(window->event().FinTble.cell(0, 0).isEmpty());
+    QVERIFY(window->session().event().FinTble.cell(0, 0).isEmpty());
 }
 
 void TestMainWindow::secondaryWindowsAreBuiltOnFirstUse()
@@ -246,9 +247,9 @@ void TestMainWindow::setUpAndStartTheEvent()
     QVERIFY(!w->pages()->isTabVisible(TDezi5Frm::PreEntryPage));
     QCOMPARE(w->pages()->currentIndex(), int(TDezi5Frm::EnteredPage));
     QCOMPARE(courses->gridModel()->index(1, core::CourseColumn::Name).data().toString(), QStringLiteral("Medium-A"));
-    QCOMPARE(w->event().fileRoot, QStringLiteral("Rivers") + w->event().dateText.mid(6) +
-                                      QString::number(QDate::currentDate().day()) +
-                                      QString::number(QDate::currentDate().month()));
+    QCOMPARE(w->session().event().fileRoot, QStringLiteral("Rivers") + w->session().event().dateText.mid(6) +
+                                                QString::number(QDate::currentDate().day()) +
+                                                QString::number(QDate::currentDate().month()));
 
     auto *timer = control<QPushButton>(w, "TimerON");
     QVERIFY(timer->isEnabled());
@@ -256,7 +257,7 @@ void TestMainWindow::setUpAndStartTheEvent()
     QVERIFY(w->windowTitle().startsWith(QStringLiteral("Quillfen - Event Control *** Timer started from 0.00 at ")));
     QVERIFY(!timer->isEnabled());
     QVERIFY(timer->styleSheet().contains(QStringLiteral("rgb(0, 255, 0)")));
-    QVERIFY(w->event().clock.isRunning());
+    QVERIFY(w->session().event().clock.isRunning());
 }
 
 void TestMainWindow::eventTypeChoosesCourseNames()
@@ -268,10 +269,11 @@ void TestMainWindow::eventTypeChoosesCourseNames()
     QCOMPARE(type->currentText(), QStringLiteral("MidWeek Event"));
     type->setCurrentIndex(4);
     QVERIFY(control<QCheckBox>(window.get(), "ScoreIndik")->isChecked());
-    QCOMPARE(window->event().courseTable.columnItems(core::CourseColumn::Name),
+    QCOMPARE(window->session().event().courseTable.columnItems(core::CourseColumn::Name),
              (QStringList{"Medium", "Long", "Short"}));
     type->setCurrentIndex(2);
-    QCOMPARE(window->event().courseTable.columnItems(core::CourseColumn::Name), (QStringList{"Red", "Orange"}));
+    QCOMPARE(window->session().event().courseTable.columnItems(core::CourseColumn::Name),
+             (QStringList{"Red", "Orange"}));
     QVERIFY(control<QCheckBox>(window.get(), "ScoreIndik")->isChecked());
 }
 
@@ -328,12 +330,12 @@ void TestMainWindow::courseNameListOpensOverAnyName()
     QVERIFY(courses->isEditing());
     QAbstractItemView *list = dropDown->view();
     QVERIFY(list->isVisible());
-    QCOMPARE(window->event().courseTable.cell(core::CourseColumn::Name, 1), name);
+    QCOMPARE(window->session().event().courseTable.cell(core::CourseColumn::Name, 1), name);
 
     const QModelIndex item = list->model()->index(dropDown->findText(picked), 0);
     pointerClick(list->viewport(), list->visualRect(item).center());
     QTRY_VERIFY(!courses->isEditing());
-    QCOMPARE(window->event().courseTable.cell(core::CourseColumn::Name, 1), picked);
+    QCOMPARE(window->session().event().courseTable.cell(core::CourseColumn::Name, 1), picked);
 }
 
 void TestMainWindow::f1OpensTheHelpAtItsIntroduction_data()
@@ -390,11 +392,11 @@ void TestMainWindow::f1OpensTheHelpAtItsIntroduction()
             pressF1(dialog);
             dialog->close();
         });
-        window->prompter().msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), QStringLiteral("A question"),
-                                     QStringLiteral("OK"));
+        window->session().prompter().msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
+                                               QStringLiteral("A question"), QStringLiteral("OK"));
         QVERIFY(modal);
     } else {
-        window->screenState().participantPagesShown = true;
+        window->session().screen().participantPagesShown = true;
         openParticipantPage(*window, TDezi5Frm::EnteredPage);
         ModalAnswers::clickAndWork<TEntryv5Frm>(control<QPushButton>(window.get(), "AddBtn"), [&](TEntryv5Frm *dialog) {
             pressF1(dialog);

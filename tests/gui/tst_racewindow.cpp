@@ -3,6 +3,7 @@
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/Session.h"
 #include "engine/registration/EntryForm.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/StartSignal.h"
@@ -36,7 +37,7 @@ struct RaceProgram
 
     RaceProgram()
     {
-        window->event().details = {};
+        window->session().event().details = {};
         window->resize(1300, 700);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
@@ -50,7 +51,7 @@ struct RaceProgram
     QStringList padTimes() const
     {
         QStringList times;
-        const core::Grid &pad = window->event().FinTble;
+        const core::Grid &pad = window->session().event().FinTble;
         for (int row = 0; row < pad.rowCount() && !pad.cell(0, row).isEmpty(); ++row)
             times << pad.cell(0, row);
         return times;
@@ -73,7 +74,7 @@ void TestRaceWindow::startFinishPadAndConfirm()
 {
     RaceProgram race;
     TDezi5Frm *w = race.window.get();
-    core::Event &event = w->event();
+    core::Event &event = w->session().event();
     ProgramDir &dir = race.dir;
     auto *entered = control<GridView>(w, "EntList");
 
@@ -153,7 +154,7 @@ void TestRaceWindow::timingFromTheKeyboard()
 {
     RaceProgram race;
     TDezi5Frm *w = race.window.get();
-    core::Event &event = w->event();
+    core::Event &event = w->session().event();
     QTest::mouseClick(control<QPushButton>(w, "TimerON"), Qt::LeftButton);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -214,14 +215,15 @@ void TestRaceWindow::theOperatorKeepsTheirPlace()
 {
     RaceProgram race;
     TDezi5Frm *w = race.window.get();
-    core::Event &event = w->event();
-    w->setToneOutputs(std::make_unique<timing::InstantToneOutput>(), std::make_unique<timing::InstantToneOutput>());
+    core::Event &event = w->session().event();
+    w->session().setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
+                                std::make_unique<timing::InstantToneOutput>());
     for (int n = 0; n < 60; ++n) {
         registration::EntryForm form;
         form.surname = QStringLiteral("Runner%1").arg(n, 2, 10, QLatin1Char('0'));
         form.firstName = QStringLiteral("Kim");
         form.course = QStringLiteral("Long");
-        registration::AppendEntrants(event, w->screenState().captions, form);
+        registration::AppendEntrants(event, w->session().screen().captions, form);
     }
     core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
     QTest::mouseClick(control<QPushButton>(w, "TimerON"), Qt::LeftButton);

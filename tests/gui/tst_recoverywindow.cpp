@@ -10,6 +10,7 @@
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
 #include "engine/journal/JournalFiles.h"
 #include "engine/journal/JournalReader.h"
@@ -33,7 +34,7 @@ namespace {
 void setUpAndEnter(TDezi5Frm &window)
 {
     setUpAndEnter(window, {QStringLiteral("Ash"), QStringLiteral("Birch"), QStringLiteral("Cedar")});
-    QVERIFY(window.screenState().participantPagesShown);
+    QVERIFY(window.session().screen().participantPagesShown);
 }
 
 // The window's event loop runs until it waits for the operator, as after every click.
@@ -64,7 +65,7 @@ void leaveACrashedRunIn(const ProgramDir &dir)
     const std::unique_ptr<TDezi5Frm> window = createProgram(crashed.path(), &prompter);
     setUpAndEnter(*window);
     waitForTheOperator();
-    const QString journal = window->journal()->path();
+    const QString journal = window->session().journal()->path();
     const QString backups = dir.filePath(QStringLiteral("Backup Files"));
     QVERIFY(QDir().mkpath(backups));
     copyCrashImage(journal, QDir(backups).filePath(QFileInfo(journal).fileName()));
@@ -95,10 +96,11 @@ void TestRecoveryWindow::aCrashedRunIsOfferedAtTheNextStartUp()
         const std::unique_ptr<TDezi5Frm> window = createProgram(crashed.path(), &prompter);
         setUpAndEnter(*window);
         waitForTheOperator(); // and the journal is brought up to date
-        QVERIFY(window->journal());
-        const QString journal = window->journal()->path();
-        QVERIFY2(QFileInfo(journal).fileName().startsWith(window->event().fileRoot + QStringLiteral(" journal ")),
-                 qPrintable(journal));
+        QVERIFY(window->session().journal());
+        const QString journal = window->session().journal()->path();
+        QVERIFY2(
+            QFileInfo(journal).fileName().startsWith(window->session().event().fileRoot + QStringLiteral(" journal ")),
+            qPrintable(journal));
         leaveJournalOfCrashIn(*window, next.path());
     }
 
@@ -111,16 +113,16 @@ void TestRecoveryWindow::aCrashedRunIsOfferedAtTheNextStartUp()
                  QStringLiteral("Event: Winter Parks Series;Last recorded action at ")),
              qPrintable(prompter.messages().front().message));
     QVERIFY(prompter.messages().front().message.endsWith(QStringLiteral("Entered 3, started 0, finished 0")));
-    const core::Event &event = window->event();
+    const core::Event &event = window->session().event();
     QCOMPARE(event.EntList.rowCount(), 4);
     QCOMPARE(event.EntList.cell(core::EntrantColumn::Surname, 2), QStringLiteral("Birch"));
     QVERIFY(event.EntList.button(core::EntrantColumn::StFin, 2));
     QVERIFY(window->pages()->isTabVisible(TDezi5Frm::EnteredPage));
-    QCOMPARE(window->pages()->tabText(TDezi5Frm::EnteredPage), window->screenState().captions.entered);
+    QCOMPARE(window->pages()->tabText(TDezi5Frm::EnteredPage), window->session().screen().captions.entered);
     QVERIFY(control<QPushButton>(window.get(), "TimerON")->isEnabled());
     // The recovered run keeps its own journal, which holds the recovered event from the start.
-    QVERIFY(window->journal());
-    QVERIFY(window->journal()->actions() >= 1);
+    QVERIFY(window->session().journal());
+    QVERIFY(window->session().journal()->actions() >= 1);
 }
 
 void TestRecoveryWindow::aRunEndedThroughQuitIsNotOffered()
@@ -136,7 +138,7 @@ void TestRecoveryWindow::aRunEndedThroughQuitIsNotOffered()
         prompter.answerMsgDialog(u'Q');
         QVERIFY(window->close());
         QVERIFY(prompter.allAnswered());
-        QVERIFY(!window->journal());
+        QVERIFY(!window->session().journal());
     }
     const QStringList journals = journal::JournalFiles::journalsIn(dir.filePath(QStringLiteral("Backup Files")));
     QCOMPARE(journals.size(), 1);
@@ -146,7 +148,7 @@ void TestRecoveryWindow::aRunEndedThroughQuitIsNotOffered()
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
     QVERIFY(window->startedUp());
     QVERIFY(prompter.messages().isEmpty());
-    QVERIFY(window->event().EntList.isEmpty());
+    QVERIFY(window->session().event().EntList.isEmpty());
 }
 
 void TestRecoveryWindow::theOperatorHearsOnceOfASleep()
@@ -155,25 +157,25 @@ void TestRecoveryWindow::theOperatorHearsOnceOfASleep()
     ScriptedPrompter prompter;
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
     FakeTime time;
-    window->event().clock = time.clock();
-    window->setSleepWatch(time.sleepWatch());
+    window->session().event().clock = time.clock();
+    window->session().setSleepWatch(time.sleepWatch());
 
     // Asleep before the clock runs: nothing to tell.
     time.sleep(60000);
-    window->lookForSleep();
+    window->session().lookForSleep();
     QVERIFY(prompter.messages().isEmpty());
 
-    window->event().clock.switchOn();
+    window->session().event().clock.switchOn();
     time.advance(30000);
     time.sleep(5 * 60000 + 12000);
-    window->lookForSleep();
-    window->lookForSleep();
+    window->session().lookForSleep();
+    window->session().lookForSleep();
     QCOMPARE(prompter.messages().size(), 1);
     QCOMPARE(prompter.messages().front().caption, QStringLiteral("Race Clock"));
     QCOMPARE(prompter.messages().front().message,
              QStringLiteral("The computer slept for 5 min 12 s while the race clock ran;"
                             "The race clock counted the time: times taken stay right"));
-    QCOMPARE(window->event().clock.elapsedMs(), 30000 + 5 * 60000 + 12000);
+    QCOMPARE(window->session().event().clock.elapsedMs(), 30000 + 5 * 60000 + 12000);
 }
 
 // A second copy of the program on a folder in use says so and ends: it neither puts the first's
@@ -185,14 +187,14 @@ void TestRecoveryWindow::aSecondCopyOnTheFolderTouchesNothing()
     const std::unique_ptr<TDezi5Frm> first = createProgram(dir.path(), &prompter);
     setUpAndEnter(*first);
     waitForTheOperator();
-    const QString journal = first->journal()->path();
-    const qint64 recorded = first->journal()->actions();
+    const QString journal = first->session().journal()->path();
+    const qint64 recorded = first->session().journal()->actions();
     const QMap<QString, QByteArray> before = folderContents(dir.path());
 
     ScriptedPrompter secondPrompter;
     const std::unique_ptr<TDezi5Frm> second = createProgram(dir.path(), &secondPrompter);
     QVERIFY(!second->startedUp());
-    QVERIFY(!second->journal());
+    QVERIFY(!second->session().journal());
     QCOMPARE(secondPrompter.messages().size(), 1);
     QCOMPARE(secondPrompter.messages().front().text(),
              QStringLiteral("Error!|!|Quillfen Event Control is already running on the folder;%1;"
@@ -200,10 +202,10 @@ void TestRecoveryWindow::aSecondCopyOnTheFolderTouchesNothing()
                  .arg(QDir::toNativeSeparators(QDir(dir.path()).absolutePath())));
     QCOMPARE(folderContents(dir.path()), before);
 
-    first->event().details.comments.append(QStringLiteral("Wet"));
+    first->session().event().details.comments.append(QStringLiteral("Wet"));
     waitForTheOperator();
-    QCOMPARE(first->journal()->path(), journal);
-    QCOMPARE(first->journal()->actions(), recorded + 1);
+    QCOMPARE(first->session().journal()->path(), journal);
+    QCOMPARE(first->session().journal()->actions(), recorded + 1);
 }
 
 void TestRecoveryWindow::onlyQuitEndsTheJournal_data()
@@ -232,7 +234,7 @@ void TestRecoveryWindow::onlyQuitEndsTheJournal()
         }
         const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
         QVERIFY(prompter.allAnswered());
-        QCOMPARE(window->event().counters.registered, 3);
+        QCOMPARE(window->session().event().counters.registered, 3);
         if (ending == QLatin1String("locate member list"))
             QVERIFY(!window->startedUp());
         if (ending == QLatin1String("closed in start-up")) {
@@ -255,8 +257,8 @@ void TestRecoveryWindow::onlyQuitEndsTheJournal()
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
     QVERIFY(prompter.allAnswered());
     QCOMPARE(prompter.messages().front().caption, QStringLiteral("Recover Event"));
-    QCOMPARE(window->event().counters.registered, 3);
-    QCOMPARE(window->event().EntList.cell(core::EntrantColumn::Surname, 2), QStringLiteral("Birch"));
+    QCOMPARE(window->session().event().counters.registered, 3);
+    QCOMPARE(window->session().event().EntList.cell(core::EntrantColumn::Surname, 2), QStringLiteral("Birch"));
 }
 
 // A disk full from the start-up on: the operator hears once that the event is not protected,
@@ -270,7 +272,7 @@ void TestRecoveryWindow::aFullDiskIsToldOnceAndSoIsItsEnd()
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
     setUpAndEnter(*window);
     for (int wakeUp = 0; wakeUp < 5; ++wakeUp) {
-        window->event().details.comments.append(QStringLiteral("Wet"));
+        window->session().event().details.comments.append(QStringLiteral("Wet"));
         waitForTheOperator();
     }
     const QString folder = QDir::toNativeSeparators(dir.filePath(QStringLiteral("Backup Files")));
@@ -281,7 +283,7 @@ void TestRecoveryWindow::aFullDiskIsToldOnceAndSoIsItsEnd()
     QCOMPARE(prompter.messageTexts().filter(QStringLiteral("Journal|")), QStringList{failing});
 
     disk.setFull(false);
-    window->event().details.comments.append(QStringLiteral("Dry"));
+    window->session().event().details.comments.append(QStringLiteral("Dry"));
     waitForTheOperator();
     waitForTheOperator();
     QCOMPARE(prompter.messageTexts().filter(QStringLiteral("Journal|")),

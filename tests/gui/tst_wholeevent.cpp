@@ -11,6 +11,7 @@
 #include "ScriptedPrompter.h"
 #include "engine/backup/BackupSets.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/Session.h"
 #include "gui/app/CreateProgram.h"
 #include "gui/app/TDezi5Frm.h"
 #include "gui/registration/TEntryv5Frm.h"
@@ -106,12 +107,12 @@ struct Run
         auto finishBeep = std::make_unique<RecordingToneOutput>();
         startSignal = signal.get();
         beep = finishBeep.get();
-        window->setToneOutputs(std::move(signal), std::move(finishBeep));
+        window->session().setToneOutputs(std::move(signal), std::move(finishBeep));
         window->resize(1600, 900);
         window->show();
     }
 
-    core::Event &event() { return window->event(); }
+    core::Event &event() { return window->session().event(); }
     GridView *view(const char *name) { return control<GridView>(window.get(), name); }
     QPushButton *button(const char *name) { return control<QPushButton>(window.get(), name); }
     void showPage(TDezi5Frm::Page page) { window->pages()->setCurrentIndex(page); }
@@ -365,7 +366,7 @@ void TestWholeEvent::anEventFromSetUpToResults()
 
         QTest::mouseClick(run.button("BUT02Btn"), Qt::LeftButton);
         QCOMPARE(run.prompter.messages().back().caption, QStringLiteral("Data Backup"));
-        backupFile = QDir(run.window->paths().backupFolder)
+        backupFile = QDir(run.window->session().paths().backupFolder)
                          .filePath(backup::setFileNames(run.event().fileRoot, backup::SetKind::Backup).at(1));
         QVERIFY(QFile::exists(backupFile));
 

@@ -3,6 +3,7 @@
 // or "ended" when the start-up could not go on.
 
 #include "engine/core/Prompter.h"
+#include "engine/event/Session.h"
 #include "gui/app/CreateProgram.h"
 #include "gui/app/TDezi5Frm.h"
 

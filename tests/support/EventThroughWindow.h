@@ -2,6 +2,7 @@
 
 #include "CrashImage.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
 #include "engine/registration/EntryForm.h"
 #include "gui/app/TDezi5Frm.h"
@@ -23,7 +24,7 @@ inline void openParticipantPage(TDezi5Frm &window, TDezi5Frm::Page page)
 // as the Add Entrant dialog closed with OK would, each with first name Tom on course Long.
 inline void setUpAndEnter(TDezi5Frm &window, const QStringList &surnames)
 {
-    core::Event &event = window.event();
+    core::Event &event = window.session().event();
     event.details.eventName = QStringLiteral("Winter Parks Series");
     event.details.map = QStringLiteral("Riverside Park");
     event.details.organiser = QStringLiteral("Alison Thwaite");
@@ -38,16 +39,16 @@ inline void setUpAndEnter(TDezi5Frm &window, const QStringList &surnames)
         form.surname = surname;
         form.firstName = QStringLiteral("Tom");
         form.course = QStringLiteral("Long");
-        registration::AppendEntrants(event, window.screenState().captions, form);
+        registration::AppendEntrants(event, window.session().screen().captions, form);
     }
     core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
 }
 
 // Leaves the window's journal, as a crash at this moment would, in the backup folder of another
 // program folder, where that program's start-up finds it.
-inline void leaveJournalOfCrashIn(const TDezi5Frm &window, const QString &programDir)
+inline void leaveJournalOfCrashIn(TDezi5Frm &window, const QString &programDir)
 {
-    const QString journal = window.journal()->path();
+    const QString journal = window.session().journal()->path();
     const QDir backups(QDir(programDir).filePath(QStringLiteral("Backup Files")));
     QDir().mkpath(backups.path());
     copyCrashImage(journal, backups.filePath(QFileInfo(journal).fileName()));

@@ -5,6 +5,7 @@
 // to picture. Run by tools/screenshots.sh under a virtual display.
 
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/Session.h"
 #include "engine/registration/EntryForm.h"
 #include "engine/results/Compilation.h"
 #include "engine/results/HtmlResults.h"
@@ -105,7 +106,7 @@ void saveLivePages(TDezi5Frm &window, const QString &pictures, const QString &pa
     window.pages()->setCurrentIndex(TDezi5Frm::EventDetailsPage);
     window.findChild<QPushButton *>(QStringLiteral("LiveBtn"))->click();
     save(&window, pictures, "17-live-results-switched-on");
-    const LiveServer *server = window.livePanel()->server();
+    const LiveServer *server = window.findChild<LivePanel *>()->server();
     if (!server)
         return;
     const QString site = QStringLiteral("http://127.0.0.1:%1/").arg(server->port());
@@ -117,7 +118,7 @@ void saveLivePages(TDezi5Frm &window, const QString &pictures, const QString &pa
     savePage(pad, pages, "pad.html", true);
     savePage(pad, pages, "pad-once.html", true);
     waitMs(500);
-    core::Event &event = window.event();
+    core::Event &event = window.session().event();
     const core::RaceClock running = event.clock;
     event.clock = core::RaceClock();
     savePage(pad, pages, "pad-refused.html", true);
@@ -143,15 +144,15 @@ int main(int argc, char *argv[])
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
     if (!window->startedUp())
         return 1;
-    window->setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
-                           std::make_unique<timing::InstantToneOutput>());
+    window->session().setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
+                                     std::make_unique<timing::InstantToneOutput>());
     window->resize(1280, 760);
     window->show();
     save(window.get(), pictures, "01-splash");
 
     window->DismissBtnClick();
-    core::Event &event = window->event();
-    core::ScreenState &screen = window->screenState();
+    core::Event &event = window->session().event();
+    core::ScreenState &screen = window->session().screen();
     // The details go in through their controls, as the operator types them.
     const std::pair<const char *, const char *> details[] = {{"ELoc", "Autumn MidWeek Series"},
                                                              {"MapName", "Riverside Park"},

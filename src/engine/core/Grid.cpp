@@ -66,6 +66,14 @@ quint64 Grid::rowId(int row) const
     return row >= 0 && row < rowCount() ? m_rows[size_t(row)].id : 0;
 }
 
+std::optional<int> Grid::rowOfId(quint64 id) const
+{
+    for (int row = 0; row < rowCount(); ++row)
+        if (m_rows[size_t(row)].id == id)
+            return row;
+    return std::nullopt;
+}
+
 Grid::Grid(const QStringList &headers, BlankRow blankRow) : Grid(int(headers.size()), 1, true)
 {
     m_keepsBlankRow = blankRow == BlankRow::Kept;

@@ -66,6 +66,8 @@ public:
     // kept through edits of its cells, sorts, the removal of other rows and copies of the table.
     // A row cleared under the one-blank-row rule is a new row. Never 0 for a row of the table.
     quint64 rowId(int row) const;
+    // Where the row of that identity stands now; nothing once it has left the table.
+    std::optional<int> rowOfId(quint64 id) const;
 
     // A row (texts, row colour, cell controls and colours) and the rest of the table (its shape
     // and column settings) as bytes, and a table built back from them; nothing when the bytes

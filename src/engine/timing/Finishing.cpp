@@ -21,15 +21,6 @@ namespace {
 constexpr int PadTimeColumn = 0;
 constexpr int PadNameColumn = 1;
 
-std::optional<QString> readClockOrReport(const core::Event &event, core::Prompter &prompter)
-{
-    std::optional<QString> time = event.clock.ReadClockTime();
-    if (!time)
-        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), core::RaceClock::dayOverrunMessage(),
-                           QStringLiteral("OK"));
-    return time;
-}
-
 void markFinished(core::Event &event, int row, const QString &finish, const QString &taken)
 {
     core::Grid &started = event.StartList;
@@ -54,7 +45,8 @@ void FinishGroupMembers(core::Event &event, int row)
             markFinished(event, r, finish, taken);
 }
 
-// Finish the row at the given time, with the rest of its group.
+} // namespace
+
 void finishAt(core::Event &event, int row, const QString &finish)
 {
     core::Grid &started = event.StartList;
@@ -63,6 +55,8 @@ void finishAt(core::Event &event, int row, const QString &finish)
     if (!started.cell(core::EntrantColumn::GrpNo, row).isEmpty())
         FinishGroupMembers(event, row);
 }
+
+namespace {
 
 // A second FINISH on a row that has finished replaces a recorded time, for the whole group: the
 // operator says so first, or the recorded finish stays.
@@ -98,23 +92,44 @@ QString speedText(double length, const QString &time)
 
 } // namespace
 
-void recordFinish(core::Event &event, int row, core::Prompter &prompter, ToneOutput &beep)
+std::optional<QString> clockTimeOrReport(const core::Event &event, core::Prompter &prompter)
 {
-    if (event.StartList.isBlankRow(row) || refuseWithoutClock(event, prompter))
-        return;
-    const std::optional<QString> finish = readClockOrReport(event, prompter);
+    if (refuseWithoutClock(event, prompter))
+        return std::nullopt;
+    std::optional<QString> time = event.clock.ReadClockTime();
+    if (!time)
+        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), core::RaceClock::dayOverrunMessage(),
+                           QStringLiteral("OK"));
+    return time;
+}
+
+std::optional<QString> askFinish(const core::Event &event, int row, core::Prompter &prompter)
+{
+    if (event.StartList.isBlankRow(row))
+        return std::nullopt;
+    const std::optional<QString> finish = clockTimeOrReport(event, prompter);
     if (!finish || !confirmNewFinish(event.StartList, row, *finish, prompter))
-        return;
-    finishAt(event, row, *finish);
+        return std::nullopt;
+    return finish;
+}
+
+void soundFinishBeep(const core::Event &event, ToneOutput &beep)
+{
     if (!beep.isPlaying())
         beep.play(startSignalSteps(event.details.startSignal), {});
 }
 
+void recordFinish(core::Event &event, int row, core::Prompter &prompter, ToneOutput &beep)
+{
+    if (const std::optional<QString> finish = askFinish(event, row, prompter)) {
+        finishAt(event, row, *finish);
+        soundFinishBeep(event, beep);
+    }
+}
+
 void finishTimeToScratchPad(core::Event &event, core::Prompter &prompter)
 {
-    if (refuseWithoutClock(event, prompter))
-        return;
-    if (const std::optional<QString> time = readClockOrReport(event, prompter))
+    if (const std::optional<QString> time = clockTimeOrReport(event, prompter))
         putTimeOnScratchPad(event, *time);
 }
 

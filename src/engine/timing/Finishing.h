@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace core {
 struct Event;
 struct PageCaptions;
@@ -18,6 +20,16 @@ class ToneOutput;
 // the time has been taken. Refused while the clock is not running. On a row that has finished
 // already, the new finish replaces the recorded one only when the operator says so.
 void recordFinish(core::Event &event, int row, core::Prompter &prompter, ToneOutput &beep);
+// The same FINISH in steps, for a caller that keeps the time before it changes the event:
+// askFinish makes the checks and asks its question, and gives the finish read from the race
+// clock when the row may take it; finishAt finishes the row (and its group) at that time, and the
+// beep sounds after it.
+std::optional<QString> askFinish(const core::Event &event, int row, core::Prompter &prompter);
+void finishAt(core::Event &event, int row, const QString &finish);
+void soundFinishBeep(const core::Event &event, ToneOutput &beep);
+// The race clock's time of day now; nothing, with the operator told why, while the clock is not
+// running or past its day.
+std::optional<QString> clockTimeOrReport(const core::Event &event, core::Prompter &prompter);
 
 // "Finish Time to ScratchPad": the clock's time into the first free row of the pad. A full pad
 // grows by a row rather than lose the time. Refused while the clock is not running.

@@ -29,16 +29,6 @@ std::optional<int> markedRow(const core::Grid &entered)
     return std::nullopt;
 }
 
-// Rows may move while the signal sounds (an entrant added and the table sorted, another deleted):
-// the pressed row is found again by its identity.
-std::optional<int> pressedRow(const core::Grid &entered, quint64 id)
-{
-    for (int row = 1; row < entered.rowCount(); ++row)
-        if (entered.rowId(row) == id)
-            return row;
-    return std::nullopt;
-}
-
 void markBeingStarted(core::Grid &entered, int row, const QString &start)
 {
     entered.setCell(core::EntrantColumn::Start, row, start);
@@ -95,7 +85,9 @@ void completeStart(core::Event &event, core::ScreenState &screen, core::Prompter
 {
     screen.startPending = false;
     core::Grid &entered = event.EntList;
-    const std::optional<int> row = pressedRow(entered, std::exchange(screen.startPendingRow, 0));
+    // Rows may move while the signal sounds (an entrant added and the table sorted, another
+    // deleted): the pressed row is found again by its identity.
+    const std::optional<int> row = entered.rowOfId(std::exchange(screen.startPendingRow, 0));
     if (!row)
         return; // the entrant was deleted while the signal sounded
     if (!start) {

@@ -1,10 +1,11 @@
-// The Event Details page of the main window: the event's details, the course table, the
-// set-up buttons and the splash panel over them.
+#include "EventDetailsPage.h"
 
+#include "PageParts.h"
 #include "SplashPanel.h"
 #include "TDezi5Frm.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/TextFile.h"
+#include "engine/event/Session.h"
 #include "gui/live/LivePanel.h"
 #include "gui/ui/GridModel.h"
 #include "gui/ui/GridView.h"
@@ -81,15 +82,45 @@ QWidget *withButton(QWidget *field, QWidget *button)
 
 } // namespace
 
-QPushButton *TDezi5Frm::pageButton(const QString &objectName, const QString &caption)
+EventDetailsPage::EventDetailsPage(event::Session &session, TDezi5Frm *window) : m_session(session)
 {
-    auto *button = new QPushButton(caption);
-    button->setObjectName(objectName);
-    return button;
+    setObjectName(QStringLiteral("EventDetailsPage"));
+    auto *details = new QWidget(this);
+    QFormLayout *fields = form(window);
+    m_courseTable = new GridView(session.event().courseTable, details);
+    m_courseTable->setObjectName(QStringLiteral("CourseTable"));
+    connect(m_courseTable, &GridView::cellEdited, this,
+            [this](int column, int row) { recordCellEdit(m_session, m_courseTable, column, row); });
+    m_courseTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_courseTable->gridModel()->setColumnAlignment(core::CourseColumn::Number, Qt::AlignRight);
+    m_livePanel = new LivePanel(
+        session.event(), session.screen().live,
+        [&session](const QString &phone) -> live::PadPress {
+            QString time;
+            QString error;
+            if (!session.phoneFinish(phone, time, error))
+                return {std::nullopt, error};
+            return {time, {}};
+        },
+        session.prompter(), details);
+    layOut(details, fields, helpButton(window), buttonRow(window));
+
+    m_splash = new SplashPanel(this);
+    connect(m_splash, &SplashPanel::dismissed, window, &TDezi5Frm::DismissBtnClick);
+    // The splash panel lies over the details until it is dismissed. Both are shown; the panel is
+    // raised rather than made current, which would show and lay it out before the window has its
+    // size.
+    auto *stack = new QStackedLayout(this);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    stack->addWidget(details);
+    stack->addWidget(m_splash);
+    m_splash->raise();
+    connect(&session, &event::Session::changed, this, &EventDetailsPage::show);
 }
 
-void TDezi5Frm::createEventDetailsFields(QWidget *details)
+void EventDetailsPage::createFields()
 {
+    QWidget *details = this;
     m_eventName = pickList(QStringLiteral("ELoc"), details);
     m_map = pickList(QStringLiteral("MapName"), details);
     m_date = new QDateEdit(details);
@@ -112,9 +143,9 @@ void TDezi5Frm::createEventDetailsFields(QWidget *details)
     m_comment->setMaximumHeight(90);
 }
 
-QGroupBox *TDezi5Frm::startBeepBox(QWidget *details)
+QGroupBox *EventDetailsPage::startBeepBox()
 {
-    auto *beepBox = new QGroupBox(QStringLiteral("Start Beep Options"), details);
+    auto *beepBox = new QGroupBox(QStringLiteral("Start Beep Options"), this);
     beepBox->setObjectName(QStringLiteral("BeepOpts"));
     m_beepOptions = new QButtonGroup(beepBox);
     auto *beepLayout = new QVBoxLayout(beepBox);
@@ -126,19 +157,19 @@ QGroupBox *TDezi5Frm::startBeepBox(QWidget *details)
     return beepBox;
 }
 
-QFormLayout *TDezi5Frm::eventDetailsForm(QWidget *details)
+QFormLayout *EventDetailsPage::form(TDezi5Frm *window)
 {
-    createEventDetailsFields(details);
-    QGroupBox *beepBox = startBeepBox(details);
+    createFields();
+    QGroupBox *beepBox = startBeepBox();
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Event Name: "), m_eventName);
     form->addRow(QStringLiteral("Event Map: "), m_map);
     form->addRow(QStringLiteral("Event Date: "), m_date);
-    QToolButton *addOrganiser = plusButton(QStringLiteral("AddP1Btn"), details);
-    connect(addOrganiser, &QToolButton::clicked, this, &TDezi5Frm::AddP1BtnClick);
-    QToolButton *addSetter = plusButton(QStringLiteral("AddP2Btn"), details);
-    connect(addSetter, &QToolButton::clicked, this, &TDezi5Frm::AddP2BtnClick);
+    QToolButton *addOrganiser = plusButton(QStringLiteral("AddP1Btn"), this);
+    connect(addOrganiser, &QToolButton::clicked, window, &TDezi5Frm::AddP1BtnClick);
+    QToolButton *addSetter = plusButton(QStringLiteral("AddP2Btn"), this);
+    connect(addSetter, &QToolButton::clicked, window, &TDezi5Frm::AddP2BtnClick);
     form->addRow(QStringLiteral("Organiser: "), withButton(m_organiser, addOrganiser));
     form->addRow(QStringLiteral("Setter: "), withButton(m_setter, addSetter));
     form->addRow(QStringLiteral("Club: "), m_club);
@@ -147,58 +178,43 @@ QFormLayout *TDezi5Frm::eventDetailsForm(QWidget *details)
     form->addRow(QString(), m_score);
     form->addRow(QStringLiteral("Comments:"), m_comment);
     form->addRow(QString(), beepBox);
+    connectTyping(window);
     return form;
 }
 
-void TDezi5Frm::createCourseTable(QWidget *details)
+QToolButton *EventDetailsPage::helpButton(TDezi5Frm *window)
 {
-    m_courseTable = new GridView(m_run.event.courseTable, details);
-    m_courseTable->setObjectName(QStringLiteral("CourseTable"));
-    connect(m_courseTable, &GridView::cellEdited, this,
-            [this](int column, int row) { recordTypedCell(m_courseTable, column, row); });
-    m_courseTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_courseTable->gridModel()->setColumnAlignment(core::CourseColumn::Number, Qt::AlignRight);
-}
-
-QToolButton *TDezi5Frm::helpButton(QWidget *details)
-{
-    auto *help = new QToolButton(details);
+    auto *help = new QToolButton(this);
     help->setObjectName(QStringLiteral("HelpBtn"));
     help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     help->setIconSize(QSize(32, 32));
     help->setAutoRaise(true);
     help->setToolTip(QStringLiteral("Help (F1)"));
     help->setAccessibleName(QStringLiteral("Help"));
-    connect(help, &QToolButton::clicked, this, &TDezi5Frm::HelpBtnClick);
+    connect(help, &QToolButton::clicked, window, &TDezi5Frm::HelpBtnClick);
     return help;
 }
 
-QHBoxLayout *TDezi5Frm::eventDetailsButtonRow()
+QHBoxLayout *EventDetailsPage::buttonRow(TDezi5Frm *window)
 {
     auto *buttons = new QHBoxLayout;
-    QPushButton *start = pageButton(QStringLiteral("StartBtn"), QStringLiteral("Start Event"));
-    connect(start, &QPushButton::clicked, this, &TDezi5Frm::StartBtnClick);
-    buttons->addWidget(start);
-    QPushButton *preEntries = pageButton(QStringLiteral("PreBtn"), QStringLiteral("Read Pre-Entries"));
-    connect(preEntries, &QPushButton::clicked, this, &TDezi5Frm::PreBtnClick);
-    buttons->addWidget(preEntries);
-    const auto addButton = [this, buttons](const char *name, const char *caption, void (TDezi5Frm::*handler)()) {
+    const auto addButton = [window, buttons](const char *name, const char *caption, void (TDezi5Frm::*handler)()) {
         QPushButton *button = pageButton(QLatin1String(name), QLatin1String(caption));
-        connect(button, &QPushButton::clicked, this, handler);
+        connect(button, &QPushButton::clicked, window, handler);
         buttons->addWidget(button);
     };
+    addButton("StartBtn", "Start Event", &TDezi5Frm::StartBtnClick);
+    addButton("PreBtn", "Read Pre-Entries", &TDezi5Frm::PreBtnClick);
     addButton("RestoreBtn", "Restore Backup", &TDezi5Frm::RestoreBtnClick);
     addButton("LoadSupBtn", "Load a Setup", &TDezi5Frm::LoadSupBtnClick);
     addButton("SaveSupBtn", "Save this Setup", &TDezi5Frm::SaveSupBtnClick);
     buttons->addStretch(1);
-    QPushButton *quit = pageButton(QStringLiteral("AdvGlowButton1"), QStringLiteral("Quit"));
-    connect(quit, &QPushButton::clicked, this, &TDezi5Frm::ExitBtnClick);
-    buttons->addWidget(quit);
+    addButton("AdvGlowButton1", "Quit", &TDezi5Frm::ExitBtnClick);
     return buttons;
 }
 
 // The form on the left, the course table with the help button on the right, the buttons below.
-void TDezi5Frm::layOutEventDetails(QWidget *details, QFormLayout *form, QToolButton *help, QHBoxLayout *buttons)
+void EventDetailsPage::layOut(QWidget *details, QFormLayout *form, QToolButton *help, QHBoxLayout *buttons)
 {
     auto *courseSide = new QVBoxLayout;
     auto *helpRow = new QHBoxLayout;
@@ -220,79 +236,65 @@ void TDezi5Frm::layOutEventDetails(QWidget *details, QFormLayout *form, QToolBut
     detailsLayout->addLayout(buttons);
 }
 
-QWidget *TDezi5Frm::buildEventDetailsPage()
+// Each text field typed into is one command of the history, however many letters it takes.
+void EventDetailsPage::connectTyping(TDezi5Frm *window)
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("EventDetailsPage"));
-    auto *details = new QWidget(page);
-    QFormLayout *form = eventDetailsForm(details);
-    createCourseTable(details);
-    createLivePanel(details);
-    QToolButton *help = helpButton(details);
-    QHBoxLayout *buttons = eventDetailsButtonRow();
-    layOutEventDetails(details, form, help, buttons);
-
-    m_splash = new SplashPanel(page);
-    connect(m_splash, &SplashPanel::dismissed, this, &TDezi5Frm::DismissBtnClick);
-
-    // The splash panel lies over the details until it is dismissed. Both are shown; the panel is
-    // raised rather than made current, which would show and lay it out before the window has its
-    // size.
-    auto *stack = new QStackedLayout(page);
-    stack->setStackingMode(QStackedLayout::StackAll);
-    stack->addWidget(details);
-    stack->addWidget(m_splash);
-    m_splash->raise();
-    return page;
-}
-
-void TDezi5Frm::connectDetailsEditing()
-{
-    core::EventDetails &d = m_run.event.details;
-    // Each text field typed into is one command of the history, however many letters it takes.
-    const auto typedInto = [this](QComboBox *box, const QString &field, QString &value) {
-        connect(box, &QComboBox::editTextChanged, this, [this, field, &value](const QString &text) {
-            value = core::withoutControlCharacters(text);
-            detailTyped(field, value);
+    const auto typedInto = [this](QComboBox *box, const QString &field, QString core::EventDetails::*value) {
+        connect(box, &QComboBox::editTextChanged, this, [this, field, value](const QString &text) {
+            const QString typed = core::withoutControlCharacters(text);
+            m_session.typeInto(field, typed, [&](core::EventDetails &details) { details.*value = typed; });
         });
     };
-    typedInto(m_eventName, QStringLiteral("Event Name"), d.eventName);
-    typedInto(m_map, QStringLiteral("Event Map"), d.map);
-    typedInto(m_organiser, QStringLiteral("Organiser"), d.organiser);
-    typedInto(m_setter, QStringLiteral("Setter"), d.setter);
-    typedInto(m_club, QStringLiteral("Club"), d.club);
-    connect(m_date, &QDateEdit::dateChanged, this, [this, &d](QDate date) {
-        d.date = date;
-        detailTyped(QStringLiteral("Event Date"), date.toString(QStringLiteral("dd/MM/yyyy")));
+    typedInto(m_eventName, QStringLiteral("Event Name"), &core::EventDetails::eventName);
+    typedInto(m_map, QStringLiteral("Event Map"), &core::EventDetails::map);
+    typedInto(m_organiser, QStringLiteral("Organiser"), &core::EventDetails::organiser);
+    typedInto(m_setter, QStringLiteral("Setter"), &core::EventDetails::setter);
+    typedInto(m_club, QStringLiteral("Club"), &core::EventDetails::club);
+    connect(m_date, &QDateEdit::dateChanged, this, [this](QDate date) {
+        m_session.typeInto(QStringLiteral("Event Date"), date.toString(QStringLiteral("dd/MM/yyyy")),
+                           [date](core::EventDetails &details) { details.date = date; });
     });
-    connect(m_organiser->lineEdit(), &QLineEdit::editingFinished, this, &TDezi5Frm::OrgNExit);
-    connect(m_eventType, &QComboBox::currentIndexChanged, this, &TDezi5Frm::EvTypSelExit);
-    connect(m_courses, &QSpinBox::valueChanged, this, &TDezi5Frm::NumCsChange);
-    connect(m_score, &QCheckBox::toggled, this, [this, &d](bool checked) {
-        d.scoreEvent = checked;
-        detailTyped(QStringLiteral("Score"), checked ? QStringLiteral("ticked") : QStringLiteral("cleared"));
+    connect(m_organiser->lineEdit(), &QLineEdit::editingFinished, window, &TDezi5Frm::OrgNExit);
+    connect(m_eventType, &QComboBox::currentIndexChanged, window, &TDezi5Frm::EvTypSelExit);
+    connect(m_courses, &QSpinBox::valueChanged, window, &TDezi5Frm::NumCsChange);
+    connect(m_score, &QCheckBox::toggled, this, [this](bool checked) {
+        m_session.typeInto(QStringLiteral("Score"), checked ? QStringLiteral("ticked") : QStringLiteral("cleared"),
+                           [checked](core::EventDetails &details) { details.scoreEvent = checked; });
     });
-    connect(m_comment, &QPlainTextEdit::textChanged, this, &TDezi5Frm::CommentChange);
-    connect(m_beepOptions, &QButtonGroup::idClicked, this, [this, &d](int id) {
-        d.startSignal = id;
-        detailTyped(QStringLiteral("Start Beep"), core::EventDetails::startSignals.value(id));
+    connect(m_comment, &QPlainTextEdit::textChanged, window, &TDezi5Frm::CommentChange);
+    connect(m_beepOptions, &QButtonGroup::idClicked, this, [this](int id) {
+        m_session.typeInto(QStringLiteral("Start Beep"), core::EventDetails::startSignals.value(id),
+                           [id](core::EventDetails &details) { details.startSignal = id; });
     });
 }
 
-void TDezi5Frm::CommentChange()
+int EventDetailsPage::chosenEventType() const
 {
-    const QString text = m_comment->toPlainText();
-    QStringList comments = text.isEmpty() ? QStringList() : text.split(u'\n');
-    for (QString &comment : comments)
-        comment = core::withoutControlCharacters(comment);
-    m_run.event.details.comments = comments;
-    m_run.event.counters.commentLines = int(m_run.event.details.comments.size());
-    detailTyped(QStringLiteral("Comments"), comments.value(comments.size() - 1));
+    return m_eventType->currentIndex();
 }
 
-void TDezi5Frm::showDetails()
+QString EventDetailsPage::commentText() const
 {
-    const core::EventDetails &d = m_run.event.details;
+    return m_comment->toPlainText();
+}
+
+void EventDetailsPage::showAll()
+{
+    showDetails();
+    showPickLists();
+}
+
+void EventDetailsPage::show(const event::Changes &changes)
+{
+    if (changes.touchesFields())
+        showAll();
+    else if (changes.touches(m_session.event().courseTable))
+        m_courseTable->refresh();
+}
+
+void EventDetailsPage::showDetails()
+{
+    const core::EventDetails &d = m_session.event().details;
     setEditText(m_eventName, d.eventName);
     setEditText(m_map, d.map);
     setEditText(m_organiser, d.organiser);
@@ -316,9 +318,9 @@ void TDezi5Frm::showDetails()
     m_courseTable->refresh();
 }
 
-void TDezi5Frm::showPickLists()
+void EventDetailsPage::showPickLists()
 {
-    const core::PickLists &lists = m_run.screen.pickLists;
+    const core::PickLists &lists = m_session.screen().pickLists;
     fillPickList(m_eventName, lists.eventNames);
     fillPickList(m_map, lists.maps);
     fillPickList(m_organiser, lists.organisers);

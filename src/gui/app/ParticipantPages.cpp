@@ -1,9 +1,11 @@
-// The participant pages of the main window: Entered, Pre-Entry List, Started and Finished,
-// each a table over the event's data with its bottom panel of buttons.
+#include "ParticipantPages.h"
 
+#include "PageParts.h"
 #include "TDezi5Frm.h"
 #include "engine/core/ParticipantTables.h"
-#include "engine/timing/Finishing.h"
+#include "engine/event/Session.h"
+#include "engine/registration/Groups.h"
+#include "engine/timing/Starting.h"
 #include "gui/registration/CheckedDropDown.h"
 #include "gui/registration/GroupPanel.h"
 #include "gui/ui/GridModel.h"
@@ -11,20 +13,19 @@
 #include "gui/ui/TableMenu.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 // Participant tables show their columns aligned by what they hold.
-void alignParticipantColumns(GridView *view, Qt::Alignment extraColumn)
+GridView *participantView(core::Grid &grid, const QString &objectName, Qt::Alignment extraColumn)
 {
+    auto *view = new GridView(grid);
+    view->setObjectName(objectName);
     GridModel *model = view->gridModel();
     for (int column : {core::EntrantColumn::Start, core::EntrantColumn::Finish, core::EntrantColumn::Time,
                        core::EntrantColumn::DobYr, core::EntrantColumn::PCode, core::EntrantColumn::GrpNo})
@@ -33,123 +34,57 @@ void alignParticipantColumns(GridView *view, Qt::Alignment extraColumn)
                        core::EntrantColumn::Club})
         model->setColumnAlignment(column, Qt::AlignHCenter);
     model->setColumnAlignment(core::EntrantColumn::Extra, extraColumn);
-}
-
-GridView *participantView(core::Grid &grid, const QString &objectName, Qt::Alignment extraColumn)
-{
-    auto *view = new GridView(grid);
-    view->setObjectName(objectName);
-    alignParticipantColumns(view, extraColumn);
     return view;
 }
 
-QWidget *pageOf(QWidget *table, QLayout *bottomPanel, QWidget *belowTable = nullptr)
+void layOutPage(QWidget *page, QWidget *table, QLayout *bottomPanel, QWidget *belowTable = nullptr)
 {
-    auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(table, 1);
     if (belowTable)
         layout->addWidget(belowTable);
     layout->addLayout(bottomPanel);
-    return page;
+}
+
+template<typename Handler>
+void addButton(QBoxLayout *panel, TDezi5Frm *window, const char *name, const char *caption, Handler handler)
+{
+    QPushButton *button = pageButton(QLatin1String(name), QLatin1String(caption));
+    QObject::connect(button, &QPushButton::clicked, window, handler);
+    panel->addWidget(button);
+}
+
+template<typename Handler>
+void addMenuEntry(TableMenu *menu, TDezi5Frm *window, const char *name, const char *caption, Handler handler)
+{
+    QObject::connect(menuEntry(menu, QLatin1String(name), QLatin1String(caption)), &QAction::triggered, window,
+                     handler);
 }
 
 } // namespace
 
-void TDezi5Frm::buildParticipantPages()
+EnteredPage::EnteredPage(event::Session &session, TDezi5Frm *window) : m_session(session)
 {
-    if (m_entered)
-        return;
-    const std::pair<Page, QWidget *> pages[] = {{EnteredPage, buildEnteredPage()},
-                                                {PreEntryPage, buildPreEntryPage()},
-                                                {StartedPage, buildStartedPage()},
-                                                {FinishedPage, buildFinishedPage()}};
-    for (const auto &[page, content] : pages) {
-        auto *layout = new QVBoxLayout(m_pages->widget(page));
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(content);
-    }
+    m_table = participantView(session.event().EntList, QStringLiteral("EntList"), Qt::AlignHCenter);
+    auto *menu = new TableMenu(m_table, QStringLiteral("Entered Table Menu"));
+    addMenuEntry(menu, window, "ResetSSIstatus1", "Reset SST status", &TDezi5Frm::ResetSSIstatus1Click);
+    menu->addDivider();
+    addMenuEntry(menu, window, "SetasGroup1", "Set as Group", &TDezi5Frm::SetasGroup1Click);
+    addMenuEntry(menu, window, "AddSelectedtoGroup1", "Add Selected to Group", &TDezi5Frm::AddSelectedtoGroup1Click);
+    menu->addDivider();
+    addMenuEntry(menu, window, "TimerStatus1", "Timer Status", &TDezi5Frm::TimerStatus1Click);
+    menu->addDivider();
+    addMenuEntry(menu, window, "DeleteEntrant1", "Delete Entered Entry", &TDezi5Frm::DeleteEntrant1Click);
+    connect(m_table, &GridView::cellEdited, window, &TDezi5Frm::EntListComboObjectChange);
+    connect(m_table, &GridView::buttonClicked, window, &TDezi5Frm::EntListButtonClick);
+    connect(m_table, &GridView::checkBoxToggled, window, &TDezi5Frm::EntListCheckBoxChange);
     for (int column = core::EntrantColumn::Start; column <= core::EntrantColumn::Dnf; ++column)
-        m_entered->setColumnHidden(column, true);
-    m_groupPanel->list()->setChoices(m_run.screen.groupChoices);
-    m_groupPanel->setVisible(m_run.screen.groupPanelShown);
-    m_preEntries->refresh();
-    showEventState();
-}
-
-QWidget *TDezi5Frm::systemClock()
-{
-    auto *clock = new QLabel;
-    const auto tick = [clock] {
-        clock->setText(QStringLiteral("System Time: ") + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    };
-    tick();
-    auto *timer = new QTimer(clock);
-    connect(timer, &QTimer::timeout, clock, tick);
-    timer->start(1000);
-    return clock;
-}
-
-QWidget *TDezi5Frm::surnameFinder(const QString &objectName, GridView *view)
-{
-    auto *box = new QWidget;
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Find a Surname")));
-    auto *find = new QLineEdit;
-    find->setObjectName(objectName);
-    find->setMaximumWidth(240);
-    layout->addWidget(find);
-    layout->addStretch(1);
-    connect(find, &QLineEdit::textChanged, view, [view](const QString &text) {
-        const int row = text.isEmpty() ? -1 : timing::findSurname(view->gridModel()->grid(), text);
-        if (row >= 0) {
-            view->setCurrentCell(core::EntrantColumn::Surname, row);
-            view->scrollTo(view->currentIndex());
-        }
-    });
-    return box;
-}
-
-QAction *TDezi5Frm::menuEntry(TableMenu *menu, const QString &objectName, const QString &caption)
-{
-    auto *action = new QAction(caption, menu);
-    action->setObjectName(objectName);
-    menu->addEntry(action);
-    return action;
-}
-
-void TDezi5Frm::addTimerStatusEntry(TableMenu *menu)
-{
-    connect(menuEntry(menu, QStringLiteral("TimerStatus1"), QStringLiteral("Timer Status")), &QAction::triggered, this,
-            &TDezi5Frm::TimerStatus1Click);
-}
-
-QWidget *TDezi5Frm::buildEnteredPage()
-{
-    m_entered = participantView(m_run.event.EntList, QStringLiteral("EntList"), Qt::AlignHCenter);
-    auto *enteredMenu = new TableMenu(m_entered, QStringLiteral("Entered Table Menu"));
-    connect(menuEntry(enteredMenu, QStringLiteral("ResetSSIstatus1"), QStringLiteral("Reset SST status")),
-            &QAction::triggered, this, &TDezi5Frm::ResetSSIstatus1Click);
-    enteredMenu->addDivider();
-    connect(menuEntry(enteredMenu, QStringLiteral("SetasGroup1"), QStringLiteral("Set as Group")), &QAction::triggered,
-            this, &TDezi5Frm::SetasGroup1Click);
-    connect(menuEntry(enteredMenu, QStringLiteral("AddSelectedtoGroup1"), QStringLiteral("Add Selected to Group")),
-            &QAction::triggered, this, &TDezi5Frm::AddSelectedtoGroup1Click);
-    enteredMenu->addDivider();
-    addTimerStatusEntry(enteredMenu);
-    enteredMenu->addDivider();
-    connect(menuEntry(enteredMenu, QStringLiteral("DeleteEntrant1"), QStringLiteral("Delete Entered Entry")),
-            &QAction::triggered, this, &TDezi5Frm::DeleteEntrant1Click);
-    connect(m_entered, &GridView::cellEdited, this, &TDezi5Frm::EntListComboObjectChange);
-    connect(m_entered, &GridView::buttonClicked, this, &TDezi5Frm::EntListButtonClick);
-    connect(m_entered, &GridView::checkBoxToggled, this, &TDezi5Frm::EntListCheckBoxChange);
+        m_table->setColumnHidden(column, true);
 
     m_groupPanel = new GroupPanel;
     m_groupPanel->hide();
-    connect(m_groupPanel, &GroupPanel::okClicked, this, &TDezi5Frm::GOKBtnClick);
-    connect(m_entered->gridModel(), &QAbstractItemModel::dataChanged, this, &TDezi5Frm::refreshGroupPanel);
-    connect(m_entered->gridModel(), &QAbstractItemModel::dataChanged, this, &TDezi5Frm::refreshGroupPanel);
+    connect(m_groupPanel, &GroupPanel::okClicked, window, &TDezi5Frm::GOKBtnClick);
+    connect(m_table->gridModel(), &QAbstractItemModel::dataChanged, this, &EnteredPage::refreshGroupPanel);
 
     m_timerSwitch = new QPushButton(QStringLiteral("Timer OFF"));
     m_timerSwitch->setObjectName(QStringLiteral("TimerON"));
@@ -157,56 +92,126 @@ QWidget *TDezi5Frm::buildEnteredPage()
     m_timerSwitch->setCheckable(true);
     m_timerSwitch->setEnabled(false);
     m_timerSwitch->setMinimumWidth(110);
-    connect(m_timerSwitch, &QPushButton::clicked, this, &TDezi5Frm::TimerONClick);
+    connect(m_timerSwitch, &QPushButton::clicked, window, &TDezi5Frm::TimerONClick);
 
-    QWidget *clock = systemClock();
-    clock->setObjectName(QStringLiteral("EnteredClock"));
     auto *panel = new QHBoxLayout;
     panel->addWidget(m_timerSwitch);
-    panel->addWidget(clock);
+    panel->addWidget(systemClock(QStringLiteral("EnteredClock")));
     panel->addWidget(m_groupPanel, 1);
     panel->addStretch(1);
-    QPushButton *add = pageButton(QStringLiteral("AddBtn"), QStringLiteral("Add Entrant"));
-    connect(add, &QPushButton::clicked, this, &TDezi5Frm::AddBtnClick);
-    panel->addWidget(add);
-    QPushButton *remove = pageButton(QStringLiteral("DelEntryBtn"), QStringLiteral("Delete Entrant"));
-    connect(remove, &QPushButton::clicked, this, &TDezi5Frm::DeleteEntrant1Click);
-    panel->addWidget(remove);
-    QPushButton *backup = pageButton(QStringLiteral("BackUpBtn"), QStringLiteral("Backup Tables"));
-    connect(backup, &QPushButton::clicked, this, &TDezi5Frm::BackUpBtnClick);
-    panel->addWidget(backup);
-    QPushButton *quit = pageButton(QStringLiteral("ExitBtn"), QStringLiteral("Quit"));
-    connect(quit, &QPushButton::clicked, this, &TDezi5Frm::ExitBtnClick);
-    panel->addWidget(quit);
-    return pageOf(m_entered, panel);
+    addButton(panel, window, "AddBtn", "Add Entrant", &TDezi5Frm::AddBtnClick);
+    addButton(panel, window, "DelEntryBtn", "Delete Entrant", &TDezi5Frm::DeleteEntrant1Click);
+    addButton(panel, window, "BackUpBtn", "Backup Tables", &TDezi5Frm::BackUpBtnClick);
+    addButton(panel, window, "ExitBtn", "Quit", &TDezi5Frm::ExitBtnClick);
+    layOutPage(this, m_table, panel);
+
+    connect(&session, &event::Session::changed, this, &EnteredPage::show);
+    connect(&session, &event::Session::startSignalChanged, this, &EnteredPage::showStartBeingMade);
+    m_groupPanel->list()->setChoices(session.screen().groupChoices);
+    m_groupPanel->setVisible(session.screen().groupPanelShown);
+    m_table->refresh();
+    showTimerSwitch();
 }
 
-QWidget *TDezi5Frm::buildPreEntryPage()
+void EnteredPage::show(const event::Changes &changes)
 {
-    m_preEntries = new GridView(m_run.event.PrentTbl);
-    m_preEntries->setObjectName(QStringLiteral("PrentTbl"));
+    if (changes.touches(m_session.event().EntList))
+        m_table->refresh();
+    if (changes.whole) {
+        m_groupPanel->list()->setChoices(m_session.screen().groupChoices);
+        m_groupPanel->setVisible(m_session.screen().groupPanelShown);
+    }
+    showTimerSwitch();
+}
+
+// The row whose START's signal sounds shows FINISH until its START is made; the table itself is
+// left alone, so that a command made meanwhile takes nothing of that START into its record.
+void EnteredPage::showStartBeingMade()
+{
+    const core::ScreenState &screen = m_session.screen();
+    if (timing::startSignalSounding(screen))
+        m_table->gridModel()->showButtonCaption(screen.startPendingRow, core::EntrantColumn::StFin,
+                                                QStringLiteral("FINISH"));
+    else
+        m_table->gridModel()->showButtonCaption(0, 0, {});
+}
+
+void EnteredPage::showTimerSwitch()
+{
+    const bool running = m_session.event().clock.isRunning();
+    m_timerSwitch->setEnabled(m_session.screen().timerSwitchEnabled);
+    m_timerSwitch->setChecked(running);
+    m_timerSwitch->setText(running ? QStringLiteral("Timer ON") : QStringLiteral("Timer OFF"));
+    m_timerSwitch->setStyleSheet(running ? QStringLiteral("background-color: rgb(0, 255, 0);") : QString());
+}
+
+void EnteredPage::openGroupPanel()
+{
+    core::Event &event = m_session.event();
+    core::ScreenState &screen = m_session.screen();
+    registration::UpdateGroupSelection(event, screen);
+    m_groupPanel->list()->setChoices(screen.groupChoices);
+    m_groupPanelStamp = event.EntList.stamp();
+    m_groupPanel->show();
+    registration::openGroupPanel(event, screen, m_session.prompter());
+    m_groupPanel->setVisible(screen.groupPanelShown);
+}
+
+void EnteredPage::readGroupTicks()
+{
+    m_groupPanel->list()->readTicks(m_session.screen().groupChoices);
+}
+
+void EnteredPage::refreshGroupPanel()
+{
+    // Every refresh of the Entered view comes here; the list is made again only when the table
+    // changed since it was last made.
+    core::Event &event = m_session.event();
+    core::ScreenState &screen = m_session.screen();
+    m_groupPanel->setVisible(screen.groupPanelShown);
+    if (!screen.groupPanelShown || event.EntList.stamp() == m_groupPanelStamp)
+        return;
+    m_groupPanelStamp = event.EntList.stamp();
+    m_groupPanel->list()->readTicks(screen.groupChoices);
+    registration::refreshGroupSelection(event, screen);
+    m_groupPanel->list()->setChoices(screen.groupChoices);
+}
+
+PreEntryPage::PreEntryPage(event::Session &session, TDezi5Frm *window)
+{
+    m_table = new GridView(session.event().PrentTbl);
+    m_table->setObjectName(QStringLiteral("PrentTbl"));
     auto *panel = new QHBoxLayout;
     panel->addStretch(1);
-    QPushButton *initials = pageButton(QStringLiteral("InitBtn"), QStringLiteral("Show Club Initials"));
-    connect(initials, &QPushButton::clicked, this, &TDezi5Frm::InitBtnClick);
-    panel->addWidget(initials);
-    QPushButton *load = pageButton(QStringLiteral("LoadBtn"), QStringLiteral("Load Names to Start List"));
-    connect(load, &QPushButton::clicked, this, &TDezi5Frm::LoadBtnClick);
-    panel->addWidget(load);
-    return pageOf(m_preEntries, panel);
+    addButton(panel, window, "InitBtn", "Show Club Initials", &TDezi5Frm::InitBtnClick);
+    addButton(panel, window, "LoadBtn", "Load Names to Start List", &TDezi5Frm::LoadBtnClick);
+    layOutPage(this, m_table, panel);
+    followChanges(session, this, {m_table});
+    m_table->refresh();
 }
 
-QWidget *TDezi5Frm::buildStartedPage()
+StartedPage::StartedPage(event::Session &session, TDezi5Frm *window)
 {
-    m_started = participantView(m_run.event.StartList, QStringLiteral("StartList"), Qt::AlignLeft);
-    buildStartedMenu();
-    connect(m_started, &GridView::buttonClicked, this, &TDezi5Frm::StartListButtonClick);
-    connect(m_started, &GridView::checkBoxToggled, this, &TDezi5Frm::StartListCheckBoxChange);
-    connect(m_started, &GridView::cellEdited, this,
-            [this](int column, int row) { recordTypedCell(m_started, column, row); });
-    m_scratchPad = new GridView(m_run.event.FinTble);
+    m_table = participantView(session.event().StartList, QStringLiteral("StartList"), Qt::AlignLeft);
+    auto *menu = new TableMenu(m_table, QStringLiteral("Started Table Menu"));
+    addMenuEntry(menu, window, "ResettoEntrylevel1", "Reset to Entry level", &TDezi5Frm::ResettoEntrylevel1Click);
+    addMenuEntry(menu, window, "ResettoStartedlevel1", "Reset to Started Status",
+                 &TDezi5Frm::ResettoStartedlevel1Click);
+    addMenuEntry(menu, window, "RecalculateTimetaken1", "Recalculate Time", &TDezi5Frm::RecalculateStartedTime);
+    menu->addDivider();
+    addMenuEntry(menu, window, "TimerStatus1", "Timer Status", &TDezi5Frm::TimerStatus1Click);
+    menu->addDivider();
+    addMenuEntry(menu, window, "CalculateOTimefromTime1", "Convert Time to O-Time",
+                 &TDezi5Frm::CalculateOTimefromTime1Click);
+    addMenuEntry(menu, window, "PasteTimefromClipboard1", "Paste Calculated O-Time", &TDezi5Frm::PasteStartedTime);
+    connect(m_table, &GridView::buttonClicked, window, &TDezi5Frm::StartListButtonClick);
+    connect(m_table, &GridView::checkBoxToggled, window, &TDezi5Frm::StartListCheckBoxChange);
+    connect(m_table, &GridView::cellEdited, this,
+            [this, &session](int column, int row) { recordCellEdit(session, m_table, column, row); });
+
+    m_scratchPad = new GridView(session.event().FinTble);
     m_scratchPad->setToolTip(QStringLiteral("Select the Finisher - Click the 2nd cell"));
-    connect(m_scratchPad, &GridView::cellEdited, this, &TDezi5Frm::FinTbleComboChange);
+    connect(m_scratchPad, &GridView::cellEdited, window, &TDezi5Frm::FinTbleComboChange);
     m_scratchPad->setObjectName(QStringLiteral("FinTble"));
     m_scratchPad->setMaximumWidth(320);
     m_scratchPad->setColumnWidth(0, 90);
@@ -220,84 +225,49 @@ QWidget *TDezi5Frm::buildStartedPage()
     auto *tables = new QWidget;
     auto *tablesLayout = new QHBoxLayout(tables);
     tablesLayout->setContentsMargins(0, 0, 0, 0);
-    tablesLayout->addWidget(m_started, 1);
+    tablesLayout->addWidget(m_table, 1);
     tablesLayout->addWidget(pad);
 
-    QWidget *clock = systemClock();
-    clock->setObjectName(QStringLiteral("StartedClock"));
     auto *panel = new QHBoxLayout;
-    panel->addWidget(clock);
+    panel->addWidget(systemClock(QStringLiteral("StartedClock")));
     panel->addStretch(1);
     QPushButton *toPad = pageButton(QStringLiteral("FnshrBtn"), QStringLiteral("Finish Time to ScratchPad (F9)"));
     toPad->setToolTip(QStringLiteral("Click this if the person is not recognisable"));
-    connect(toPad, &QPushButton::clicked, this, &TDezi5Frm::FnshrBtnClick);
+    connect(toPad, &QPushButton::clicked, window, &TDezi5Frm::FnshrBtnClick);
     panel->addWidget(toPad);
     QPushButton *confirm = pageButton(QStringLiteral("UpFinBtn"), QStringLiteral("Confirm Finishers"));
     confirm->setToolTip(QStringLiteral("Move Finishers to Finish Table"));
-    connect(confirm, &QPushButton::clicked, this, &TDezi5Frm::UpFinBtnClick);
+    connect(confirm, &QPushButton::clicked, window, &TDezi5Frm::UpFinBtnClick);
     panel->addWidget(confirm);
-    QPushButton *backup = pageButton(QStringLiteral("BUT02Btn"), QStringLiteral("Backup Tables"));
-    connect(backup, &QPushButton::clicked, this, &TDezi5Frm::BackUpBtnClick);
-    panel->addWidget(backup);
-    return pageOf(tables, panel, surnameFinder(QStringLiteral("StartFind"), m_started));
+    addButton(panel, window, "BUT02Btn", "Backup Tables", &TDezi5Frm::BackUpBtnClick);
+    layOutPage(this, tables, panel, surnameFinder(QStringLiteral("StartFind"), m_table));
+    followChanges(session, this, {m_table, m_scratchPad});
+    m_table->refresh();
+    m_scratchPad->refresh();
 }
 
-QWidget *TDezi5Frm::buildFinishedPage()
+FinishedPage::FinishedPage(event::Session &session, TDezi5Frm *window)
 {
-    m_finished = participantView(m_run.event.FinList, QStringLiteral("FinList"), Qt::AlignLeft);
-    buildFinishedMenu();
-    connect(m_finished, &GridView::cellEdited, this,
-            [this](int column, int row) { recordTypedCell(m_finished, column, row); });
+    m_table = participantView(session.event().FinList, QStringLiteral("FinList"), Qt::AlignLeft);
+    auto *menu = new TableMenu(m_table, QString());
+    addMenuEntry(menu, window, "ResetFin", "Reset to Started Level", &TDezi5Frm::ResetFinClick);
+    addMenuEntry(menu, window, "RecalculateTimetaken2", "Recalculate Time taken", &TDezi5Frm::RecalculateFinishedTime);
+    menu->addDivider();
+    addMenuEntry(menu, window, "DeleteFinisherEntry1", "Delete Finisher Entry", &TDezi5Frm::DeleteFinisherEntry1Click);
+    menu->startColumn();
+    addMenuEntry(menu, window, "HowFastarethey1", "How Fast are they", &TDezi5Frm::HowFastarethey1Click);
+    addMenuEntry(menu, window, "CalculateOTimefromTime2", "Calculate O-Time from Time",
+                 &TDezi5Frm::CalculateOTimefromTime1Click);
+    addMenuEntry(menu, window, "PasteTimefromClipboard2", "Paste Time from Clipboard", &TDezi5Frm::PasteFinishedTime);
+    connect(m_table, &GridView::cellEdited, this,
+            [this, &session](int column, int row) { recordCellEdit(session, m_table, column, row); });
     auto *panel = new QHBoxLayout;
     panel->addStretch(1);
-    QPushButton *results = pageButton(QStringLiteral("ResBtn"), QStringLiteral("Produce Results"));
-    connect(results, &QPushButton::clicked, this, &TDezi5Frm::ResBtnClick);
-    panel->addWidget(results);
-    QPushButton *stillOut = pageButton(QStringLiteral("NomadsBtn"), QStringLiteral("Who is OUT"));
-    connect(stillOut, &QPushButton::clicked, this, &TDezi5Frm::NomadsBtnClick);
-    panel->addWidget(stillOut);
-    QPushButton *backup = pageButton(QStringLiteral("AdvGlowButton3"), QStringLiteral("Backup Tables"));
-    connect(backup, &QPushButton::clicked, this, &TDezi5Frm::BackUpBtnClick);
-    panel->addWidget(backup);
-    QPushButton *quit = pageButton(QStringLiteral("AdvGlowButton2"), QStringLiteral("Quit"));
-    connect(quit, &QPushButton::clicked, this, &TDezi5Frm::ExitBtnClick);
-    panel->addWidget(quit);
-    return pageOf(m_finished, panel, surnameFinder(QStringLiteral("FinFind"), m_finished));
-}
-
-void TDezi5Frm::buildStartedMenu()
-{
-    auto *menu = new TableMenu(m_started, QStringLiteral("Started Table Menu"));
-    connect(menuEntry(menu, QStringLiteral("ResettoEntrylevel1"), QStringLiteral("Reset to Entry level")),
-            &QAction::triggered, this, &TDezi5Frm::ResettoEntrylevel1Click);
-    connect(menuEntry(menu, QStringLiteral("ResettoStartedlevel1"), QStringLiteral("Reset to Started Status")),
-            &QAction::triggered, this, &TDezi5Frm::ResettoStartedlevel1Click);
-    connect(menuEntry(menu, QStringLiteral("RecalculateTimetaken1"), QStringLiteral("Recalculate Time")),
-            &QAction::triggered, this, &TDezi5Frm::RecalculateStartedTime);
-    menu->addDivider();
-    addTimerStatusEntry(menu);
-    menu->addDivider();
-    connect(menuEntry(menu, QStringLiteral("CalculateOTimefromTime1"), QStringLiteral("Convert Time to O-Time")),
-            &QAction::triggered, this, &TDezi5Frm::CalculateOTimefromTime1Click);
-    connect(menuEntry(menu, QStringLiteral("PasteTimefromClipboard1"), QStringLiteral("Paste Calculated O-Time")),
-            &QAction::triggered, this, &TDezi5Frm::PasteStartedTime);
-}
-
-void TDezi5Frm::buildFinishedMenu()
-{
-    auto *menu = new TableMenu(m_finished, QString());
-    connect(menuEntry(menu, QStringLiteral("ResetFin"), QStringLiteral("Reset to Started Level")), &QAction::triggered,
-            this, &TDezi5Frm::ResetFinClick);
-    connect(menuEntry(menu, QStringLiteral("RecalculateTimetaken2"), QStringLiteral("Recalculate Time taken")),
-            &QAction::triggered, this, &TDezi5Frm::RecalculateFinishedTime);
-    menu->addDivider();
-    connect(menuEntry(menu, QStringLiteral("DeleteFinisherEntry1"), QStringLiteral("Delete Finisher Entry")),
-            &QAction::triggered, this, &TDezi5Frm::DeleteFinisherEntry1Click);
-    menu->startColumn();
-    connect(menuEntry(menu, QStringLiteral("HowFastarethey1"), QStringLiteral("How Fast are they")),
-            &QAction::triggered, this, &TDezi5Frm::HowFastarethey1Click);
-    connect(menuEntry(menu, QStringLiteral("CalculateOTimefromTime2"), QStringLiteral("Calculate O-Time from Time")),
-            &QAction::triggered, this, &TDezi5Frm::CalculateOTimefromTime1Click);
-    connect(menuEntry(menu, QStringLiteral("PasteTimefromClipboard2"), QStringLiteral("Paste Time from Clipboard")),
-            &QAction::triggered, this, &TDezi5Frm::PasteFinishedTime);
+    addButton(panel, window, "ResBtn", "Produce Results", &TDezi5Frm::ResBtnClick);
+    addButton(panel, window, "NomadsBtn", "Who is OUT", &TDezi5Frm::NomadsBtnClick);
+    addButton(panel, window, "AdvGlowButton3", "Backup Tables", &TDezi5Frm::BackUpBtnClick);
+    addButton(panel, window, "AdvGlowButton2", "Quit", &TDezi5Frm::ExitBtnClick);
+    layOutPage(this, m_table, panel, surnameFinder(QStringLiteral("FinFind"), m_table));
+    followChanges(session, this, {m_table});
+    m_table->refresh();
 }

@@ -3,13 +3,15 @@
 
 #include "SecondaryWindows.h"
 #include "TDezi5Frm.h"
+#include "engine/event/Session.h"
 #include "engine/results/ResultCommands.h"
 #include "gui/results/TResv5Frm.h"
 
 void TDezi5Frm::ResBtnClick()
 {
-    results::produceResults(m_run.event, m_run.paths, *m_prompter, [this](const results::ResultsHandOver &handOver) {
-        m_windows->results()->showResults(handOver);
-        return m_windows->results()->savedFlags();
-    });
+    results::produceResults(m_session->event(), m_session->paths(), *m_prompter,
+                            [this](const results::ResultsHandOver &handOver) {
+                                m_windows->results()->showResults(handOver);
+                                return m_windows->results()->savedFlags();
+                            });
 }

@@ -1,17 +1,23 @@
 #include "TDezi5Frm.h"
-#include "engine/core/ParticipantTables.h"
 
+#include "CommandBar.h"
+#include "EventDetailsPage.h"
 #include "HelpKey.h"
 #include "HelpWindow.h"
+#include "ParticipantPages.h"
 #include "SecondaryWindows.h"
 #include "SplashPanel.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/TextFile.h"
 #include "engine/event/EventSetup.h"
 #include "engine/event/ProgramFolderLock.h"
 #include "engine/event/Quit.h"
+#include "engine/event/Session.h"
 #include "engine/event/Startup.h"
-#include "engine/journal/EventJournal.h"
 #include "engine/journal/Recovery.h"
+#include "engine/timing/Starting.h"
 #include "engine/timing/TimerSwitch.h"
+#include "gui/live/LivePanel.h"
 #include "gui/ui/DialogLook.h"
 #include "gui/ui/GridView.h"
 #include "gui/ui/QtPrompter.h"
@@ -19,12 +25,29 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QPushButton>
+#include <QLockFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The size the pages were laid out for, on a screen that has room for it; on a laptop's screen,
+// whatever its desktop panel and the window's title bar leave of it.
+QSize firstSize(const QWidget *window)
+{
+    const QSize designed(1200, 760);
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return designed;
+    const int titleBar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize room = screen->availableGeometry().size() - QSize(0, titleBar);
+    return designed.boundedTo(room).expandedTo(window->minimumSizeHint());
+}
+
+} // namespace
 
 TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidget *parent) : QMainWindow(parent)
 {
@@ -35,167 +58,175 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
         prompter = m_ownPrompter.get();
     }
     m_prompter = prompter;
+    m_session = std::make_unique<event::Session>(*m_prompter);
+    m_session->setToneOutputs(std::make_unique<TonePlayer>(), std::make_unique<TonePlayer>());
+    m_session->holdInputsWhile([] { return QApplication::activeModalWidget() != nullptr; });
     new HelpKey([this] { HelpBtnClick(); }, this);
     // Finish Time to ScratchPad from the keyboard, on whichever page is in front.
     auto *padKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
     padKey->setObjectName(QStringLiteral("FnshrKey"));
     connect(padKey, &QShortcut::activated, this, &TDezi5Frm::FnshrKeyPress);
     m_windows = std::make_unique<SecondaryWindows>(this, programDir, *m_prompter);
-    m_startSignal = std::make_unique<TonePlayer>();
-    m_finishBeep = std::make_unique<TonePlayer>();
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl"));
-    m_pages->addTab(buildEventDetailsPage(), QStringLiteral("Event Details"));
+    m_details = new ::EventDetailsPage(*m_session, this);
+    m_pages->addTab(m_details, QStringLiteral("Event Details"));
     // The participant pages are hidden until the event starts: they are built when first needed.
-    for (const QString &caption : {m_run.screen.captions.entered, QStringLiteral("Pre-Entry List"),
-                                   m_run.screen.captions.started, m_run.screen.captions.finished})
+    const core::PageCaptions &captions = m_session->screen().captions;
+    for (const QString &caption :
+         {captions.entered, QStringLiteral("Pre-Entry List"), captions.started, captions.finished})
         m_pages->addTab(new QWidget, caption);
     connect(m_pages, &QTabWidget::currentChanged, this, &TDezi5Frm::buildParticipantPages);
     setCentralWidget(m_pages);
-    createCommandBar();
-    resize(firstSize());
+    m_commandBar = new CommandBar(*m_session, this);
+    resize(firstSize(this));
+    connect(m_session.get(), &event::Session::changed, this, &TDezi5Frm::showEventState);
 
     // Nothing of the folder is touched before it is this run's own.
     m_folderLock = event::lockProgramFolder(programDir, *m_prompter);
-    m_startedUp = m_folderLock && event::startUp(m_run, programDir, *m_prompter);
+    m_startedUp = m_folderLock && event::startUp(m_session->run(), programDir, *m_prompter);
     if (!m_startedUp)
         return;
 
     DialogLook::StyleMessageDialog();
     for (Page page : {EnteredPage, PreEntryPage, StartedPage, FinishedPage})
         m_pages->setTabVisible(page, false);
-    connectDetailsEditing();
-    showDetails();
-    showPickLists();
-    showEventState();
-    m_splash->setVersion(QStringLiteral(QUILLFEN_VERSION));
-    m_run.event.writtenByThisVersion = false;
+    m_details->showAll();
+    m_details->splash()->setVersion(QStringLiteral(QUILLFEN_VERSION));
+    m_session->event().writtenByThisVersion = false;
 
     journal::KeptBeside kept;
-    const bool recovered = journal::offerRecovery(m_run, *m_prompter, QDateTime::currentDateTime(), &kept);
+    const bool recovered = journal::offerRecovery(m_session->run(), *m_prompter, QDateTime::currentDateTime(), &kept);
+    m_session->begin(recovered, kept);
+    if (recovered && m_session->screen().participantPagesShown)
+        m_pages->setCurrentIndex(StartedPage);
     if (recovered)
-        showRecovered();
-    startHistory(kept);
-    startJournal(recovered);
-    applyRecoveredInputs(kept);
-}
-
-QSize TDezi5Frm::firstSize() const
-{
-    // The size the pages were laid out for, on a screen that has room for it; on a laptop's
-    // screen, whatever its desktop panel and the window's title bar leave of it.
-    const QSize designed(1200, 760);
-    const QScreen *screen = this->screen();
-    if (!screen)
-        return designed;
-    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    const QSize room = screen->availableGeometry().size() - QSize(0, titleBar);
-    return designed.boundedTo(room).expandedTo(minimumSizeHint());
+        findChild<LivePanel *>()->switchOnAgain();
 }
 
 TDezi5Frm::~TDezi5Frm()
 {
     // Only a Quit that went through ends the journal (in closeEvent): a window that goes without
     // one, as when the start-up could not go on, leaves its event to be offered at the next start.
-    closeJournal();
+    m_session->close();
     // The pages and windows show the event's data, so they go before it does.
     qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
-void TDezi5Frm::showEventState()
+void TDezi5Frm::buildParticipantPages()
 {
-    setWindowTitle(m_run.screen.caption);
-    m_pages->setTabText(EnteredPage, m_run.screen.captions.entered);
-    m_pages->setTabText(StartedPage, m_run.screen.captions.started);
-    m_pages->setTabText(FinishedPage, m_run.screen.captions.finished);
-    m_courseTable->refresh();
-    if (!m_entered) // the participant pages are not built yet, and show it all once they are
+    if (m_entered)
         return;
-    m_timerSwitch->setEnabled(m_run.screen.timerSwitchEnabled);
-    const bool running = m_run.event.clock.isRunning();
-    m_timerSwitch->setChecked(running);
-    m_timerSwitch->setText(running ? QStringLiteral("Timer ON") : QStringLiteral("Timer OFF"));
-    m_timerSwitch->setStyleSheet(running ? QStringLiteral("background-color: rgb(0, 255, 0);") : QString());
-    for (GridView *view : {m_entered, m_started, m_finished, m_scratchPad})
-        view->refresh();
+    m_entered = new ::EnteredPage(*m_session, this);
+    m_preEntries = new ::PreEntryPage(*m_session, this);
+    m_started = new ::StartedPage(*m_session, this);
+    m_finished = new ::FinishedPage(*m_session, this);
+    const std::pair<Page, QWidget *> pages[] = {
+        {EnteredPage, m_entered}, {PreEntryPage, m_preEntries}, {StartedPage, m_started}, {FinishedPage, m_finished}};
+    for (const auto &[page, content] : pages) {
+        auto *layout = new QVBoxLayout(m_pages->widget(page));
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+    }
+}
+
+void TDezi5Frm::showEventState(const event::Changes &changes)
+{
+    // A command may show what it did on any of the pages (a restore arms the timer switch).
+    const core::ScreenState &screen = m_session->screen();
+    if (changes.history || screen.participantPagesShown)
+        buildParticipantPages();
+    setWindowTitle(screen.caption);
+    m_pages->setTabText(EnteredPage, screen.captions.entered);
+    m_pages->setTabText(StartedPage, screen.captions.started);
+    m_pages->setTabText(FinishedPage, screen.captions.finished);
+    for (Page page : {EnteredPage, StartedPage, FinishedPage})
+        m_pages->setTabVisible(page, screen.participantPagesShown);
 }
 
 void TDezi5Frm::StartBtnClick()
 {
-    runCommand(QStringLiteral("Start Event"), [&]() -> CommandText {
-        const bool opened = event::startEvent(m_run, *m_prompter);
-        for (core::Grid *table : {&m_run.event.EntList, &m_run.event.StartList, &m_run.event.FinList})
-            table->setColumnItems(core::EntrantColumn::Course, m_run.screen.entrantCourses);
-        if (opened) {
-            for (Page page : {EnteredPage, StartedPage, FinishedPage})
-                m_pages->setTabVisible(page, true);
-            m_pages->setCurrentIndex(EnteredPage);
-        }
-        showEventState();
-        return {{}, m_run.event.fileRoot};
+    bool opened = false;
+    m_session->perform(QStringLiteral("Start Event"), [&]() -> event::Session::Said {
+        core::RunData &run = m_session->run();
+        opened = event::startEvent(run, *m_prompter);
+        for (core::Grid *table : {&run.event.EntList, &run.event.StartList, &run.event.FinList})
+            table->setColumnItems(core::EntrantColumn::Course, run.screen.entrantCourses);
+        return {{}, run.event.fileRoot};
     });
+    if (opened)
+        m_pages->setCurrentIndex(EnteredPage);
 }
 
 void TDezi5Frm::EvTypSelExit()
 {
-    runCommand(QStringLiteral("Event Details"), [&]() -> CommandText {
-        event::takeEventType(m_run.event, m_run.paths, m_eventType->currentIndex());
-        showDetails();
-        return {QStringLiteral("Event Type"), core::EventDetails::eventTypes.value(m_run.event.details.eventType)};
+    m_session->perform(QStringLiteral("Event Details"), [&]() -> event::Session::Said {
+        core::Event &event = m_session->event();
+        event::takeEventType(event, m_session->paths(), m_details->chosenEventType());
+        return {QStringLiteral("Event Type"), core::EventDetails::eventTypes.value(event.details.eventType)};
     });
 }
 
 void TDezi5Frm::NumCsChange(int courses)
 {
-    runCommand(QStringLiteral("Event Details"), [&]() -> CommandText {
-        event::setCourseCount(m_run.event, courses);
-        m_courseTable->refresh();
-        return {QStringLiteral("No. of Courses"), QString::number(m_run.event.details.numberOfCourses)};
+    m_session->perform(QStringLiteral("Event Details"), [&]() -> event::Session::Said {
+        event::setCourseCount(m_session->event(), courses);
+        return {QStringLiteral("No. of Courses"), QString::number(m_session->event().details.numberOfCourses)};
     });
 }
 
 void TDezi5Frm::OrgNExit()
 {
-    event::offerOrganiserAsSetter(m_run.event);
-    showDetails();
-    detailTyped(QStringLiteral("Setter"), m_run.event.details.setter);
+    core::Event &event = m_session->event();
+    m_session->typeInto(QStringLiteral("Setter"), event.details.organiser,
+                        [&event](core::EventDetails &) { event::offerOrganiserAsSetter(event); });
 }
 
 void TDezi5Frm::AddP1BtnClick()
 {
-    runCommand(QStringLiteral("Add Organiser"), [&]() -> CommandText {
-        event::addOrganiser(m_run.event, m_run.screen.pickLists);
-        showPickLists();
-        return {{}, m_run.event.details.organiser};
+    m_session->perform(QStringLiteral("Add Organiser"), [&]() -> event::Session::Said {
+        event::addOrganiser(m_session->event(), m_session->screen().pickLists);
+        return {{}, m_session->event().details.organiser};
     });
 }
 
 void TDezi5Frm::AddP2BtnClick()
 {
-    runCommand(QStringLiteral("Add Setter"), [&]() -> CommandText {
-        event::addSetter(m_run.event, m_run.screen.pickLists);
-        showPickLists();
-        return {{}, m_run.event.details.setter};
+    m_session->perform(QStringLiteral("Add Setter"), [&]() -> event::Session::Said {
+        event::addSetter(m_session->event(), m_session->screen().pickLists);
+        return {{}, m_session->event().details.setter};
     });
+}
+
+void TDezi5Frm::CommentChange()
+{
+    const QString text = m_details->commentText();
+    QStringList comments = text.isEmpty() ? QStringList() : text.split(u'\n');
+    for (QString &comment : comments)
+        comment = core::withoutControlCharacters(comment);
+    m_session->typeInto(QStringLiteral("Comments"), comments.value(comments.size() - 1),
+                        [this, &comments](core::EventDetails &details) {
+                            details.comments = comments;
+                            m_session->event().counters.commentLines = int(comments.size());
+                        });
 }
 
 // The timer is never taken back: the race clock runs on whatever is undone.
 void TDezi5Frm::TimerONClick()
 {
-    runCommand(
+    m_session->perform(
         QStringLiteral("Timer ON"),
-        [&]() -> CommandText {
-            timing::switchTimerOn(m_run.event, m_run.screen, *m_prompter);
-            showEventState();
-            return {{}, m_run.event.clock.SWstarted()};
+        [&]() -> event::Session::Said {
+            timing::switchTimerOn(m_session->event(), m_session->screen(), *m_prompter);
+            return {{}, m_session->event().clock.SWstarted()};
         },
-        command::History::Undoable::No);
+        event::Session::Undoable::No);
 }
 
 void TDezi5Frm::TimerStatus1Click()
 {
-    timing::showTimerStatus(m_run.event, *m_prompter);
+    timing::showTimerStatus(m_session->event(), *m_prompter);
 }
 
 void TDezi5Frm::ExitBtnClick()
@@ -212,19 +243,19 @@ void TDezi5Frm::HelpBtnClick()
 
 void TDezi5Frm::DismissBtnClick()
 {
-    m_splash->hide();
+    m_details->splash()->hide();
 }
 
 void TDezi5Frm::closeEvent(QCloseEvent *event)
 {
-    if (m_startedUp && !m_quitConfirmed && !event::quitProgram(m_run, *m_prompter)) {
+    if (m_startedUp && !m_quitConfirmed && !event::quitProgram(m_session->run(), *m_prompter)) {
         event->ignore();
         return;
     }
     // A window closed before its start-up went through has run no event to its end.
     if (m_startedUp) {
         m_quitConfirmed = true;
-        endJournal();
+        m_session->end();
     }
     event->accept();
     QApplication::quit();

@@ -2,21 +2,22 @@
 
 #include "SecondaryWindows.h"
 #include "TDezi5Frm.h"
+#include "engine/event/Session.h"
 #include "gui/tools/TPerForm.h"
 #include "gui/tools/TStillOutFrm.h"
 #include "gui/tools/TTimeDlg.h"
 
 void TDezi5Frm::NomadsBtnClick()
 {
-    m_windows->stillOut()->showFor(m_run.event);
+    m_windows->stillOut()->showFor(m_session->event());
 }
 
 void TDezi5Frm::HowFastarethey1Click()
 {
-    m_windows->speeds()->showFor(m_run.event);
+    m_windows->speeds()->showFor(m_session->event());
 }
 
 void TDezi5Frm::CalculateOTimefromTime1Click()
 {
-    m_windows->timeCalc()->showCalculator(m_run.event, *m_prompter);
+    m_windows->timeCalc()->showCalculator(m_session->event(), *m_prompter);
 }

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "engine/command/History.h"
+#include "engine/core/RunData.h"
+#include "engine/core/SleepWatch.h"
+#include "engine/journal/Inbox.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace core {
+class Prompter;
+}
+namespace journal {
+class EventJournal;
+struct KeptBeside;
+} // namespace journal
+namespace timing {
+class ToneOutput;
+}
+
+namespace event {
+
+// What one change of the event touched, for each view to show only what it must: the tables
+// whose rows changed, with the first row of each run, and the fields by their journal names.
+// After a recovery, a restart or a file taken in whole, everything counts as changed.
+struct Changes
+{
+    struct Rows
+    {
+        const core::Grid *table = nullptr;
+        int first = 0;
+        int before = 0; // rows the run had
+        int after = 0;  // rows it has now
+    };
+    std::vector<Rows> rows;
+    std::vector<QByteArray> fields;
+    bool whole = false;
+    bool history = false; // a line of the event history was added or changed
+
+    bool touches(const core::Grid &table) const;
+    bool touchesFields() const { return whole || !fields.empty(); }
+};
+
+// The one running event: its data, its history, its journal and its inbox. Every change goes
+// through here. A command runs whole, one at a time; its record goes into the history and the
+// journal at its end, and `changed` tells the views what it touched. An input that carries a moment
+// (a START's signal ending, FINISH, a time for the scratch pad, a phone's finish button) takes
+// the race clock's time when it arrives and is in the journal's inbox before anything
+// acknowledges it; it is applied as its own command, in the order inputs came, as soon as no
+// command runs and no question is open.
+class Session : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Session(core::Prompter &prompter, QObject *parent = nullptr);
+    ~Session() override;
+
+    core::RunData &run() { return m_run; }
+    core::Event &event() { return m_run.event; }
+    core::ScreenState &screen() { return m_run.screen; }
+    const core::RunPaths &paths() const { return m_run.paths; }
+    core::Prompter &prompter() { return m_prompter; }
+    const command::History *history() const { return m_history.get(); }
+    const journal::EventJournal *journal() const { return m_journal.get(); }
+
+    // Where the start signal and the finish beep sound (tests give their own).
+    void setToneOutputs(std::unique_ptr<timing::ToneOutput> startSignal,
+                        std::unique_ptr<timing::ToneOutput> finishBeep);
+    // How the session tells that the computer slept (tests give their own clocks).
+    void setSleepWatch(const core::SleepWatch &watch) { m_sleepWatch = watch; }
+
+    // The run's history and journal begin once the start-up (and any recovery) went through;
+    // inputs a recovered journal had not applied are applied then, with their own times.
+    void begin(bool recovered, const journal::KeptBeside &kept);
+    // Quit: the journal records what is left and is marked ended. Without a Quit (the window went
+    // another way), it is closed as it stands, to be offered at the next start.
+    void end();
+    void close();
+
+    // What a command says of itself on its line of the history.
+    struct Said
+    {
+        QString participants;
+        QString description;
+    };
+    using Work = std::function<Said()>;
+    using Undoable = command::History::Undoable;
+    // The one way a command changes the event: false, with nothing done, while another command
+    // runs or a question is open. A command whose first edit a view has already made (a cell
+    // typed or picked) takes that edit as its own.
+    enum class Edit { NotYetMade, AlreadyMade };
+    bool perform(const QString &name, const Work &work, Undoable undoable = Undoable::Yes,
+                 Edit edit = Edit::NotYetMade);
+    // A cell typed into a table, recorded as an "Edit" of its own.
+    void cellEdited(const QString &participants, const QString &description);
+    // A field of the event details typed into: the typing into one field is one command.
+    void typeInto(const QString &field, const QString &shown, const std::function<void(core::EventDetails &)> &change);
+    // Undo or Redo of the last command, once the operator said so.
+    void stepThroughHistory(command::Record::Kind kind);
+    // Whether a command runs (or its question is open): no other command starts meanwhile.
+    bool busy() const;
+    // A question the window puts outside any command (a dialog of its own) holds the inputs too:
+    // they are applied once it is closed.
+    void holdInputsWhile(std::function<bool()> questionOpen) { m_questionOpen = std::move(questionOpen); }
+
+    // START on an Entered row: checked and marked, and its start signal sounds. The row is
+    // started when its signal has ended, as an input of its own.
+    bool start(int enteredRow);
+    // FINISH on a Started row, "Finish Time to ScratchPad" and a phone's finish button: the race
+    // clock is read now and the input is in the journal before this returns. A phone is told
+    // of a press only when this gives no error.
+    void finish(int startedRow);
+    void finishToScratchPad();
+    bool phoneFinish(const QString &phone, QString &time, QString &error);
+
+    // Tells of a sleep of the computer while the race clock ran, once for each.
+    void lookForSleep();
+
+signals:
+    void changed(const event::Changes &what);
+    // A START's signal began or ended: the view shows which row is being started.
+    void startSignalChanged();
+
+private:
+    struct Arrived
+    {
+        journal::Input input;
+        qint64 inboxEntry = 0;
+        quint64 rowId = 0; // the participant's row while the run lasts
+    };
+    bool receive(journal::Input input, quint64 rowId, QString &error);
+    bool inputsHeld() const;
+    void applyWaitingInputs();
+    void apply(const Arrived &input);
+    void applyRecoveredInputs(const journal::KeptBeside &recovered);
+    void startHistory(const journal::KeptBeside &recovered);
+    void keepUnnamedChanges();
+    void recordCommand(const QString &name, const Said &said, Undoable undoable);
+    void tell(const command::Record *record, bool whole = false);
+    void recordInJournal();
+
+    core::RunData m_run;
+    core::Prompter &m_prompter;
+    std::unique_ptr<timing::ToneOutput> m_startSignal;
+    std::unique_ptr<timing::ToneOutput> m_finishBeep;
+    std::unique_ptr<command::History> m_history;
+    std::unique_ptr<journal::EventJournal> m_journal;
+    core::SleepWatch m_sleepWatch;
+    int m_commandDepth = 0;
+    bool m_recording = false;
+    bool m_journalFailing = false;
+    std::deque<Arrived> m_waiting;       // inputs in the inbox, in the order they came
+    std::vector<qint64> m_appliedInputs; // inbox entries applied since the journal last recorded
+    std::function<bool()> m_questionOpen;
+    QTimer m_inputWait; // looks again while a question of the window's holds inputs
+    QTimer m_sleepTimer;
+};
+
+} // namespace event
