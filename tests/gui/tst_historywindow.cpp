@@ -606,7 +606,6 @@ void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt()
     QCOMPARE(davisFinish() != finishBefore, davisFinishReplaced);
     QCOMPARE(window->session().event().StartList.cell(core::EntrantColumn::Start, startedRowOf(*window, "Adams")),
              signalEnded);
-    qInfo() << withoutTimes(historyLines(*window)).mid(linesBefore);
     QCOMPARE(withoutTimes(historyLines(*window)).mid(linesBefore), lines);
 
     trigger(*window, prompter, "UndoAction", u'U');
