@@ -107,12 +107,13 @@ void Session::setToneOutputs(std::unique_ptr<timing::ToneOutput> startSignal,
     m_finishBeep = std::move(finishBeep);
 }
 
-void Session::begin(bool recovered, const journal::KeptBeside &kept)
+void Session::begin(bool recovered, const journal::KeptBeside &kept, Journal journal)
 {
     startHistory(kept);
-    m_journal =
-        std::make_unique<journal::EventJournal>(m_run.paths.backupFolder, QDateTime::currentDateTime(),
-                                                recovered ? QStringLiteral("recovered") : QStringLiteral("fresh"));
+    if (journal == Journal::Kept)
+        m_journal =
+            std::make_unique<journal::EventJournal>(m_run.paths.backupFolder, QDateTime::currentDateTime(),
+                                                    recovered ? QStringLiteral("recovered") : QStringLiteral("fresh"));
     recordInJournal();
     // Every change goes through a command and is recorded at its end. What a view changes beside
     // them (the window's state: a page shown, a panel opened) is recorded whenever the program
@@ -447,7 +448,8 @@ void Session::applyRecoveredInputs(const journal::KeptBeside &recovered)
     // They are in the new journal's inbox too, until each is applied.
     for (Arrived &waiting : m_waiting) {
         QString error;
-        waiting.inboxEntry = m_journal->receive(waiting.input, error).value_or(0);
+        if (m_journal)
+            waiting.inboxEntry = m_journal->receive(waiting.input, error).value_or(0);
     }
     if (recovered.damagedInputs > 0)
         m_prompter.msgDialog(QStringLiteral("Recover Event"), QStringLiteral("!"),

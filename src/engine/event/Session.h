@@ -78,8 +78,10 @@ public:
     void setSleepWatch(const core::SleepWatch &watch) { m_sleepWatch = watch; }
 
     // The run's history and journal begin once the start-up (and any recovery) went through;
-    // inputs a recovered journal had not applied are applied then, with their own times.
-    void begin(bool recovered, const journal::KeptBeside &kept);
+    // inputs a recovered journal had not applied are applied then, with their own times. A
+    // session may also run without a journal, to measure or check what it does by itself.
+    enum class Journal { Kept, NotKept };
+    void begin(bool recovered, const journal::KeptBeside &kept, Journal journal = Journal::Kept);
     // Quit: the journal records what is left and is marked ended. Without a Quit (the window went
     // another way), it is closed as it stands, to be offered at the next start.
     void end();
