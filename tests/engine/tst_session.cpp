@@ -1,0 +1,521 @@
+// The event session without any window: one command at a time, inputs that carry a moment
+// applied in the order they came once nothing holds them, and a journal's waiting inputs
+// applied after a recovery at their own times.
+
+#include "AtQuestion.h"
+#include "CrashImage.h"
+#include "ProgramDir.h"
+#include "RaceOnTheClock.h"
+#include "ScriptedPrompter.h"
+#include "Standings.h"
+#include "engine/command/History.h"
+#include "engine/command/HistoryTable.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/event/Session.h"
+#include "engine/journal/EventJournal.h"
+#include "engine/journal/Recovery.h"
+#include "engine/timing/Corrections.h"
+#include "engine/timing/StartSignal.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+using Said = event::Session::Said;
+
+// The history's lines from the given record on: "FINISH|Davis, Tom|(Long) 18:00:20 → 0:10".
+QStringList historyLines(const event::Session &session, int first)
+{
+    QStringList lines;
+    const std::vector<command::Record> &records = session.history()->records();
+    for (size_t i = size_t(first); i < records.size(); ++i)
+        if (records[i].kind != command::Record::Kind::Unnamed)
+            lines << records[i].name + u'|' + records[i].participants + u'|' + records[i].description;
+    return lines;
+}
+
+// The times on the scratch pad, top down.
+QStringList padTimes(const core::Event &event)
+{
+    QStringList times;
+    for (int row = 0; row < event.FinTble.rowCount(); ++row)
+        if (!event.FinTble.cell(0, row).isEmpty())
+            times << event.FinTble.cell(0, row);
+    return times;
+}
+
+// A session over a race on the clock (switched on at 18:00:00, run ten seconds) with the given
+// entrants entered, each with first name Tom on course Long; its journal in a program folder of
+// its own. The start signal ends only when the test says so.
+struct SessionRace
+{
+    Race race; // the clock and the entering
+    ProgramDir dir;
+    AtQuestion prompter;
+    event::Session session{prompter};
+    RecordingToneOutput *signal = nullptr;
+
+    explicit SessionRace(const QStringList &surnames)
+    {
+        for (const QString &surname : surnames)
+            race.enter(surname, QStringLiteral("Tom"));
+        core::RunData &run = session.run();
+        run.event = race.event;
+        run.screen = race.screen;
+        dir.placeEvent(run);
+        auto startSignal = std::make_unique<RecordingToneOutput>(&race.time);
+        signal = startSignal.get();
+        session.setToneOutputs(std::move(startSignal), std::make_unique<RecordingToneOutput>());
+        session.begin(false, {});
+    }
+
+    core::Event &event() { return session.event(); }
+    int entered(const QString &surname) { return race.rowOf(event().EntList, surname); }
+    int started(const QString &surname) { return race.rowOf(event().StartList, surname); }
+    QString now() { return event().clock.ReadClockTime().value_or(QString()); }
+    void wait(qint64 ms) { race.time.advance(ms); }
+
+    // START on the entrant, its signal run to its end.
+    void start(const QString &surname)
+    {
+        QVERIFY(session.start(entered(surname)));
+        signal->end();
+    }
+
+    // A phone's finish button pressed: the time the phone was told.
+    QString phonePress(const QString &phone)
+    {
+        QString time;
+        QString error;
+        if (!session.phoneFinish(phone, time, error))
+            qWarning("the phone's press was refused: %s", qPrintable(error));
+        return time;
+    }
+
+    QStringList historyFrom(int first) const { return historyLines(session, first); }
+    int historySize() const { return int(session.history()->records().size()); }
+    QStringList pad() { return padTimes(event()); }
+
+    QString finishOf(const QString &surname)
+    {
+        return event().StartList.cell(core::EntrantColumn::Finish, started(surname));
+    }
+};
+
+// Each "{1}", "{2}" ... in the texts replaced by the time of that input, "{finish}" by a finish.
+QStringList filledIn(QStringList texts, const QStringList &times, const QString &finish = {})
+{
+    for (int i = 0; i < times.size(); ++i)
+        texts.replaceInStrings(QStringLiteral("{%1}").arg(i + 1), times.at(i));
+    return texts.replaceInStrings(QStringLiteral("{finish}"), finish);
+}
+
+using Attempt = std::function<void(SessionRace &)>;
+// A command that asks the operator a question of the given caption.
+using Command = std::function<void(SessionRace &)>;
+
+// A command of the test's own that asks whether to change the map, and does when told Yes.
+void changeMap(SessionRace &r)
+{
+    r.session.perform(QStringLiteral("Change Map"), [&r] {
+        if (r.prompter.msgDialog(QStringLiteral("Change Map"), QStringLiteral("?"), QStringLiteral("Change the map?"),
+                                 QStringLiteral("Yes No")) == u'Y')
+            r.event().details.map = QStringLiteral("Tidewater Dunes");
+        return Said{{}, r.event().details.map};
+    });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Attempt)
+
+class TestSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nothingRunsInsideARunningCommand_data();
+    void nothingRunsInsideARunningCommand();
+    void inputsInAQuestionWaitForTheCommand_data();
+    void inputsInAQuestionWaitForTheCommand();
+    void inputsHeldBeforeAFinishStayBeforeIt();
+    void aStartWhoseEntrantIsDeletedStartsNobody_data();
+    void aStartWhoseEntrantIsDeletedStartsNobody();
+    void recoveredInputsAreAppliedAtTheirOwnTimes_data();
+    void recoveredInputsAreAppliedAtTheirOwnTimes();
+    void aChangeNamesTheTablesItTouched_data();
+    void aChangeNamesTheTablesItTouched();
+};
+
+void TestSession::nothingRunsInsideARunningCommand_data()
+{
+    QTest::addColumn<Attempt>("attempt");
+    QTest::newRow("another command") << Attempt([](SessionRace &r) {
+        QVERIFY(!r.session.perform(QStringLiteral("Inner"), [&r] {
+            r.event().details.organiser = QStringLiteral("Inner");
+            return Said{};
+        }));
+    });
+    QTest::newRow("START") << Attempt([](SessionRace &r) { QVERIFY(!r.session.start(r.entered("Clark"))); });
+    QTest::newRow("FINISH") << Attempt([](SessionRace &r) { r.session.finish(r.started("Brown")); });
+    QTest::newRow("Finish Time to ScratchPad") << Attempt([](SessionRace &r) { r.session.finishToScratchPad(); });
+    QTest::newRow("typing into a field") << Attempt([](SessionRace &r) {
+        r.session.typeInto(QStringLiteral("Setter"), QStringLiteral("Inner"),
+                           [](core::EventDetails &details) { details.setter = QStringLiteral("Inner"); });
+    });
+    QTest::newRow("a cell edited") << Attempt(
+        [](SessionRace &r) { r.session.cellEdited(QStringLiteral("Clark, Tom"), QStringLiteral("Inner")); });
+    QTest::newRow("Undo") << Attempt([](SessionRace &r) { r.session.stepThroughHistory(command::Record::Kind::Undo); });
+}
+
+// Whatever the operator's program tries while a command runs is refused and changes nothing: the
+// running command's line is the only one in the history.
+void TestSession::nothingRunsInsideARunningCommand()
+{
+    QFETCH(Attempt, attempt);
+    SessionRace r({QStringLiteral("Adams"), QStringLiteral("Brown"), QStringLiteral("Clark")});
+    r.start(QStringLiteral("Brown"));
+    const QStringList stands = whereEachStands(r.event());
+    const int linesBefore = r.historySize();
+    const qsizetype signalsBefore = r.signal->played.size();
+
+    QVERIFY(r.session.perform(QStringLiteral("Outer"), [&] {
+        r.event().details.map = QStringLiteral("Tidewater Dunes");
+        attempt(r);
+        return Said{{}, QStringLiteral("outer")};
+    }));
+
+    QCOMPARE(r.historyFrom(linesBefore), QStringList{"Outer||outer"});
+    QCOMPARE(whereEachStands(r.event()), stands);
+    QCOMPARE(r.finishOf(QStringLiteral("Brown")), QString());
+    QCOMPARE(r.pad(), QStringList());
+    QCOMPARE(r.event().details.map, QStringLiteral("Tidewater Dunes"));
+    QCOMPARE(r.event().details.organiser, QString());
+    QCOMPARE(r.event().details.setter, QString());
+    QCOMPARE(r.signal->played.size(), signalsBefore);
+    QVERIFY(!r.session.busy());
+    QVERIFY(r.prompter.messages().isEmpty());
+}
+
+void TestSession::inputsInAQuestionWaitForTheCommand_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QChar>("answer");
+    QTest::addColumn<QStringList>("inputs"); // "signal" for Adams's start signal ending, or a phone's address
+    QTest::addColumn<QStringList>("lines");  // the history from the command on
+    const Command finishDavisAgain = [](SessionRace &r) { r.session.finish(r.started("Davis")); };
+    const Command undo = [](SessionRace &r) { r.session.stepThroughHistory(command::Record::Kind::Undo); };
+    const QString signal = QStringLiteral("signal");
+    const QString phone2 = QStringLiteral("127.0.0.2");
+    const QString phone3 = QStringLiteral("127.0.0.3");
+    QTest::newRow("a signal ends in a command's question")
+        << Command(changeMap) << "Change Map" << QChar(u'Y') << QStringList{signal}
+        << QStringList{"Change Map||Tidewater Dunes", "START|Adams, Tom|(Long) {1}"};
+    QTest::newRow("two phones press in a command's question")
+        << Command(changeMap) << "Change Map" << QChar(u'N') << QStringList{phone3, phone2}
+        << QStringList{"Finish Time to ScratchPad||{1} from a phone at 127.0.0.3",
+                       "Finish Time to ScratchPad||{2} from a phone at 127.0.0.2"};
+    QTest::newRow("a phone, then a signal, in FINISH's question")
+        << finishDavisAgain << "Replace Finish Time?" << QChar(u'Y') << QStringList{phone2, signal}
+        << QStringList{"FINISH|Davis, Tom|(Long) {finish}", "Finish Time to ScratchPad||{1} from a phone at 127.0.0.2",
+                       "START|Adams, Tom|(Long) {2}"};
+    QTest::newRow("a signal, then a phone, in FINISH's question")
+        << finishDavisAgain << "Replace Finish Time?" << QChar(u'Y') << QStringList{signal, phone2}
+        << QStringList{"FINISH|Davis, Tom|(Long) {finish}", "START|Adams, Tom|(Long) {1}",
+                       "Finish Time to ScratchPad||{2} from a phone at 127.0.0.2"};
+    QTest::newRow("a signal in FINISH's question answered No")
+        << finishDavisAgain << "Replace Finish Time?" << QChar(u'N') << QStringList{signal}
+        << QStringList{"START|Adams, Tom|(Long) {1}"};
+    QTest::newRow("a phone in Undo's question answered Undo")
+        << undo << "Undo" << QChar(u'U') << QStringList{phone2}
+        << QStringList{"Undo|Davis, Tom|FINISH Davis, Tom", "Finish Time to ScratchPad||{1} from a phone at 127.0.0.2"};
+    QTest::newRow("a phone in Undo's question answered Cancel")
+        << undo << "Undo" << QChar(u'C') << QStringList{phone2}
+        << QStringList{"Finish Time to ScratchPad||{1} from a phone at 127.0.0.2"};
+}
+
+// Inputs that arrive while a command's question is open change nothing until the command has
+// ended; then each is applied as a command of its own, in the order they came, at its own time.
+// A FINISH was pressed before its question, so it goes before them.
+void TestSession::inputsInAQuestionWaitForTheCommand()
+{
+    QFETCH(Command, command);
+    QFETCH(QString, question);
+    QFETCH(QChar, answer);
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, lines);
+    SessionRace r({QStringLiteral("Adams"), QStringLiteral("Brown"), QStringLiteral("Davis")});
+    r.start(QStringLiteral("Davis"));
+    r.session.finish(r.started("Davis"));
+    r.wait(5000);
+    if (inputs.contains(QStringLiteral("signal")))
+        QVERIFY(r.session.start(r.entered("Adams")));
+    const QStringList stands = whereEachStands(r.event());
+    const int linesBefore = r.historySize();
+    const QString pressed = r.now();
+
+    QStringList times;
+    QStringList standsMeanwhile;
+    QStringList padMeanwhile;
+    int linesMeanwhile = 0;
+    r.prompter.caption = question;
+    r.prompter.meanwhile = [&] {
+        for (const QString &input : inputs) {
+            r.wait(1000);
+            if (input == QLatin1String("signal")) {
+                r.signal->end();
+                times << r.now();
+            } else {
+                times << r.phonePress(input);
+            }
+        }
+        standsMeanwhile = whereEachStands(r.event());
+        padMeanwhile = r.pad();
+        linesMeanwhile = r.historySize();
+    };
+    r.prompter.answerMsgDialog(answer);
+    command(r);
+    QVERIFY2(!r.prompter.meanwhile, "the question was never asked");
+    QVERIFY(r.prompter.allAnswered());
+    QCOMPARE(standsMeanwhile, stands);
+    QCOMPARE(padMeanwhile, QStringList());
+    QCOMPARE(linesMeanwhile, linesBefore);
+
+    const int davis = r.started("Davis");
+    const QString davisFinish = r.event().StartList.cell(core::EntrantColumn::Finish, davis);
+    if (question == QLatin1String("Replace Finish Time?") && answer == u'Y')
+        QCOMPARE(davisFinish, pressed); // the time read at the press, before the inputs came
+    QEXPECT_FAIL("a phone in Undo's question answered Cancel",
+                 "an Undo answered Cancel leaves the inputs of its question waiting until the next command", Abort);
+    QCOMPARE(r.historyFrom(linesBefore), filledIn(lines, times,
+                                                  davisFinish + QStringLiteral(" \u2192 ") +
+                                                      r.event().StartList.cell(core::EntrantColumn::Time, davis)));
+    QStringList phoneTimes;
+    for (int i = 0; i < inputs.size(); ++i)
+        if (inputs.at(i) != QLatin1String("signal"))
+            phoneTimes << times.at(i);
+    QCOMPARE(r.pad(), phoneTimes);
+    if (inputs.contains(QStringLiteral("signal"))) {
+        QCOMPARE(r.event().StartList.cell(core::EntrantColumn::Start, r.started("Adams")),
+                 times.at(inputs.indexOf(QStringLiteral("signal"))));
+        QVERIFY(!timing::startSignalSounding(r.session.screen()));
+    }
+}
+
+// A START's signal ends while a question of the window's holds the inputs, and then FINISH is
+// pressed on another runner before they are applied: the START came first and is applied first.
+void TestSession::inputsHeldBeforeAFinishStayBeforeIt()
+{
+    SessionRace r({QStringLiteral("Adams"), QStringLiteral("Brown")});
+    r.start(QStringLiteral("Brown"));
+    bool questionOpen = true;
+    r.session.holdInputsWhile([&questionOpen] { return questionOpen; });
+    QVERIFY(r.session.start(r.entered("Adams")));
+    r.signal->end();
+    const QString started = r.now();
+    r.wait(2000);
+    const int linesBefore = r.historySize();
+    questionOpen = false; // the question is closed, and FINISH is pressed before the inputs are looked at again
+    const QString pressed = r.now();
+    r.session.finish(r.started("Brown"));
+
+    QEXPECT_FAIL("", "a FINISH is put before the inputs that were waiting when it was pressed", Abort);
+    QCOMPARE(r.historyFrom(linesBefore).value(0), QStringLiteral("START|Adams, Tom|(Long) %1").arg(started));
+    QCOMPARE(r.finishOf(QStringLiteral("Brown")), pressed);
+}
+
+void TestSession::aStartWhoseEntrantIsDeletedStartsNobody_data()
+{
+    QTest::addColumn<bool>("endsInTheQuestion"); // the signal ends in Delete Entry's question, or after the command
+    QTest::newRow("deleted while the signal sounds") << false;
+    QTest::newRow("deleted in the question the ended START waits for") << true;
+}
+
+// Adams is deleted while his START is under way: the START starts nobody, no line of the history
+// claims it, and the operator is told.
+void TestSession::aStartWhoseEntrantIsDeletedStartsNobody()
+{
+    QFETCH(bool, endsInTheQuestion);
+    SessionRace r({QStringLiteral("Adams"), QStringLiteral("Brown"), QStringLiteral("Clark")});
+    r.start(QStringLiteral("Brown"));
+    const int linesBefore = r.historySize();
+    QVERIFY(r.session.start(r.entered("Adams")));
+    QVERIFY(timing::startSignalSounding(r.session.screen()));
+
+    if (endsInTheQuestion) {
+        r.prompter.caption = QStringLiteral("Delete Entry");
+        r.prompter.meanwhile = [&r] { r.signal->end(); };
+    }
+    r.prompter.answerMsgDialog(u'D');
+    QVERIFY(r.session.perform(QStringLiteral("Delete Entrant"), [&r] {
+        const int adams = r.entered("Adams");
+        const QString participant = command::participantOf(r.event().EntList, adams);
+        timing::deleteEntrant(r.event(), adams, r.prompter);
+        return Said{participant, {}};
+    }));
+    if (!endsInTheQuestion)
+        r.signal->end();
+
+    QVERIFY(!r.prompter.meanwhile);
+    QVERIFY(r.prompter.allAnswered());
+    QCOMPARE(whereEachStands(r.event()), (QStringList{"Brown|S", "Clark|Entered"}));
+    QCOMPARE(r.historyFrom(linesBefore), QStringList{"Delete Entrant|Adams, Tom|"});
+    QCOMPARE(r.prompter.messageTexts().filter(QStringLiteral("START|")),
+             QStringList{"START|!|Adams, Tom is not started: the entry was deleted or changed while the start signal "
+                         "sounded;Nothing was changed|OK"});
+    QVERIFY(!timing::startSignalSounding(r.session.screen()));
+    // The next START is not kept waiting.
+    r.start(QStringLiteral("Clark"));
+    QCOMPARE(whereEachStands(r.event()), (QStringList{"Brown|S", "Clark|S"}));
+}
+
+void TestSession::recoveredInputsAreAppliedAtTheirOwnTimes_data()
+{
+    QTest::addColumn<QString>("namesake"); // a second entrant of that name, entered beside the first
+    QTest::addColumn<QStringList>("stands");
+    QTest::addColumn<QStringList>("lines");    // the history the recovery adds, "{1}" the START's time ...
+    QTest::addColumn<QStringList>("messages"); // what the operator is told
+    const QString start = QStringLiteral("START|Adams, Tom|(Long) {1}");
+    const QString finish = QStringLiteral("FINISH|Brown, Tom|(Long) {finish}");
+    const QString pad = QStringLiteral("Finish Time to ScratchPad||{3}");
+    const QString phone = QStringLiteral("Finish Time to ScratchPad||{4} from a phone at 127.0.0.2");
+    QTest::newRow("each names one participant") << QString() << QStringList{"Adams|S", "Brown|X", "Clark|Entered"}
+                                                << QStringList{start, finish, pad, phone} << QStringList();
+    QTest::newRow("two Adams entered") << "Adams"
+                                       << QStringList{"Adams|Entered", "Adams|Entered", "Brown|X", "Clark|Entered"}
+                                       << QStringList{finish, pad, phone}
+                                       << QStringList{"START|!|Adams, Tom is not started: the entry was deleted or "
+                                                      "changed while the start signal sounded;Nothing was changed|OK"};
+    QTest::newRow("two Brown started")
+        << "Brown" << QStringList{"Adams|S", "Brown|S", "Brown|S", "Clark|Entered"} << QStringList{start, pad, phone}
+        << QStringList{"FINISH|!|The finish {2} of Brown, Tom is not recorded: the entry has left the {started} "
+                       "table;Put the time on the scratch pad by hand|OK"};
+}
+
+// The program is killed while a question of the window's holds an ended START, a FINISH, a time
+// for the pad and a phone's press: the recovered session applies each at its own time to the
+// participant it names, in the order they came. A name two rows share is not guessed at.
+void TestSession::recoveredInputsAreAppliedAtTheirOwnTimes()
+{
+    QFETCH(QString, namesake);
+    QFETCH(QStringList, stands);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, messages);
+    QStringList surnames{QStringLiteral("Adams"), QStringLiteral("Brown"), QStringLiteral("Clark")};
+    if (!namesake.isEmpty())
+        surnames.insert(surnames.indexOf(namesake), namesake);
+    SessionRace r(surnames);
+    r.start(QStringLiteral("Brown"));
+    if (namesake == QLatin1String("Brown"))
+        r.start(QStringLiteral("Brown"));
+    r.session.holdInputsWhile([] { return true; });
+    QStringList times;
+    QVERIFY(r.session.start(r.entered("Adams")));
+    r.signal->end();
+    times << r.now();
+    r.wait(2000);
+    times << r.now();
+    r.session.finish(r.started("Brown"));
+    r.wait(2000);
+    times << r.now();
+    r.session.finishToScratchPad();
+    r.wait(2000);
+    times << r.phonePress(QStringLiteral("127.0.0.2"));
+    QCOMPARE(r.pad(), QStringList()); // all four held
+    ProgramDir next;
+    ScriptedPrompter prompter;
+    event::Session recovered(prompter);
+    recovered.setToneOutputs(std::make_unique<RecordingToneOutput>(), std::make_unique<RecordingToneOutput>());
+    next.placeEvent(recovered.run());
+    const QString journal = r.session.journal()->path();
+    copyCrashImage(journal, QDir(recovered.paths().backupFolder).filePath(QFileInfo(journal).fileName()));
+    r.wait(60000);
+    recovered.run().event.clock = r.race.time.clock();
+    journal::KeptBeside kept;
+    prompter.answerMsgDialog(u'R');
+    QVERIFY(journal::offerRecovery(recovered.run(), prompter, r.race.time.wall, &kept));
+    QCOMPARE(int(kept.inputs.size()), 4);
+    const int linesBefore = int(kept.historyLines.size());
+    const int messagesBefore = int(prompter.messages().size());
+    recovered.begin(true, kept);
+
+    const core::Event &event = recovered.event();
+    QCOMPARE(whereEachStands(event), stands);
+    const int brown = r.race.rowOf(event.StartList, QStringLiteral("Brown"));
+    if (stands.contains(QStringLiteral("Adams|S")))
+        QCOMPARE(event.StartList.cell(core::EntrantColumn::Start, r.race.rowOf(event.StartList, "Adams")), times.at(0));
+    const QString finish = event.StartList.cell(core::EntrantColumn::Finish, brown);
+    if (stands.contains(QStringLiteral("Brown|X")))
+        QCOMPARE(finish, times.at(1));
+    QCOMPARE(padTimes(event), times.mid(2));
+    QCOMPARE(historyLines(recovered, linesBefore),
+             filledIn(lines, times,
+                      finish + QStringLiteral(" \u2192 ") + event.StartList.cell(core::EntrantColumn::Time, brown)));
+    QCOMPARE(
+        prompter.messageTexts().mid(messagesBefore),
+        filledIn(messages, times).replaceInStrings(QStringLiteral("{started}"), recovered.screen().captions.started));
+}
+
+void TestSession::aChangeNamesTheTablesItTouched_data()
+{
+    QTest::addColumn<Attempt>("action");
+    QTest::addColumn<QStringList>("runs"); // "table first row: rows before -> rows after"
+    QTest::addColumn<QStringList>("fields");
+    // A finisher's name leaves the pad's list of names to pick, which changes none of its rows.
+    QTest::newRow("FINISH") << Attempt([](SessionRace &r) { r.session.finish(r.started("Brown")); })
+                            << QStringList{"StartList 1: 1 -> 1", "FinTble 0: 0 -> 0"} << QStringList();
+    QTest::newRow("START") << Attempt([](SessionRace &r) { r.start(QStringLiteral("Adams")); })
+                           << QStringList{"EntList 1: 1 -> 1", "StartList 1: 0 -> 1", "FinTble 0: 0 -> 0"}
+                           << QStringList{"nns", "ns", "captions.entered", "captions.started"};
+    QTest::newRow("Finish Time to ScratchPad") << Attempt([](SessionRace &r) { r.session.finishToScratchPad(); })
+                                               << QStringList{"FinTble 0: 1 -> 1"} << QStringList{"FinRow"};
+    QTest::newRow("a phone's press") << Attempt([](SessionRace &r) { r.phonePress(QStringLiteral("127.0.0.2")); })
+                                     << QStringList{"FinTble 0: 1 -> 1"} << QStringList{"FinRow"};
+}
+
+// What a change tells the views names the tables whose rows it changed, with the rows, and the
+// fields, and no other: each view repaints only what it must.
+void TestSession::aChangeNamesTheTablesItTouched()
+{
+    QFETCH(Attempt, action);
+    QFETCH(QStringList, runs);
+    QFETCH(QStringList, fields);
+    SessionRace r({QStringLiteral("Adams"), QStringLiteral("Brown")});
+    r.start(QStringLiteral("Brown"));
+    const core::Event &event = r.event();
+    const std::map<QString, const core::Grid *> tables{
+        {QStringLiteral("courseTable"), &event.courseTable}, {QStringLiteral("EntList"), &event.EntList},
+        {QStringLiteral("StartList"), &event.StartList},     {QStringLiteral("FinList"), &event.FinList},
+        {QStringLiteral("FinTble"), &event.FinTble},         {QStringLiteral("PrentTbl"), &event.PrentTbl}};
+    QList<event::Changes> told;
+    connect(&r.session, &event::Session::changed, this, [&told](const event::Changes &what) { told << what; });
+
+    action(r);
+
+    QCOMPARE(told.size(), 1);
+    const event::Changes &change = told.front();
+    QVERIFY(!change.whole);
+    QVERIFY(change.history);
+    QStringList toldRuns;
+    for (const event::Changes::Rows &run : change.rows)
+        for (const auto &[name, table] : tables)
+            if (run.table == table)
+                toldRuns << QStringLiteral("%1 %2: %3 -> %4").arg(name).arg(run.first).arg(run.before).arg(run.after);
+    QCOMPARE(toldRuns, runs);
+    for (const auto &[name, table] : tables)
+        QCOMPARE(change.touches(*table), !runs.filter(QRegularExpression(u'^' + name + u' ')).isEmpty());
+    QStringList toldFields;
+    for (const QByteArray &field : change.fields)
+        toldFields << QString::fromUtf8(field);
+    QCOMPARE(toldFields, fields);
+    QCOMPARE(change.touchesFields(), !fields.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"
