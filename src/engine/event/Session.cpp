@@ -401,6 +401,7 @@ void Session::apply(const Arrived &arrived)
             name = QStringLiteral("START");
             const std::optional<int> row = namedRow(event.EntList, arrived.rowId, input.source);
             m_run.screen.startPending = false;
+            m_run.screen.startPendingRow = 0;
             emit startSignalChanged();
             if (!row) {
                 m_prompter.msgDialog(QStringLiteral("START"), QStringLiteral("!"),

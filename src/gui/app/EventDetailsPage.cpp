@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -116,6 +117,9 @@ EventDetailsPage::EventDetailsPage(event::Session &session, TDezi5Frm *window) :
     stack->addWidget(m_splash);
     m_splash->raise();
     connect(&session, &event::Session::changed, this, &EventDetailsPage::show);
+    // The phones' pages are built again in the background whenever the event changed.
+    connect(&session, &event::Session::changed, m_livePanel,
+            [this] { m_livePanel->eventChanged(QDateTime::currentDateTime()); });
 }
 
 void EventDetailsPage::createFields()
