@@ -353,7 +353,7 @@ void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand()
         setUpRace(*window);
         prompter.caption = question;
         prompter.meanwhile = [&] {
-            QMetaObject::invokeMethod(window.get(), "recordInJournal");
+            QTest::qWait(20); // the program waits for the operator, as a question's own loop does
             leaveJournalOfCrashIn(*window, next.path());
         };
         command(*window, prompter);
