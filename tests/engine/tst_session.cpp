@@ -291,8 +291,6 @@ void TestSession::inputsInAQuestionWaitForTheCommand()
     const QString davisFinish = r.event().StartList.cell(core::EntrantColumn::Finish, davis);
     if (question == QLatin1String("Replace Finish Time?") && answer == u'Y')
         QCOMPARE(davisFinish, pressed); // the time read at the press, before the inputs came
-    QEXPECT_FAIL("a phone in Undo's question answered Cancel",
-                 "an Undo answered Cancel leaves the inputs of its question waiting until the next command", Abort);
     QCOMPARE(r.historyFrom(linesBefore), filledIn(lines, times,
                                                   davisFinish + QStringLiteral(" \u2192 ") +
                                                       r.event().StartList.cell(core::EntrantColumn::Time, davis)));
@@ -325,7 +323,6 @@ void TestSession::inputsHeldBeforeAFinishStayBeforeIt()
     const QString pressed = r.now();
     r.session.finish(r.started("Brown"));
 
-    QEXPECT_FAIL("", "a FINISH is put before the inputs that were waiting when it was pressed", Abort);
     QCOMPARE(r.historyFrom(linesBefore).value(0), QStringLiteral("START|Adams, Tom|(Long) %1").arg(started));
     QCOMPARE(r.finishOf(QStringLiteral("Brown")), pressed);
 }

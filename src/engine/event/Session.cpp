@@ -240,49 +240,57 @@ void Session::stepThroughHistory(command::Record::Kind kind)
 {
     if (!m_history || busy())
         return;
-    const bool undo = kind == command::Record::Kind::Undo;
+    applyWaitingInputs();
     const command::Record *record = nullptr;
     {
         const Holding holding(m_commandDepth);
-        if (timing::startSignalSounding(m_run.screen)) {
-            m_prompter.notice(QStringLiteral("Wait until the start signal has ended"));
-            return;
-        }
-        m_history->keepUnnamedChanges(QDateTime::currentDateTime());
-        const command::Record *target = undo ? m_history->toUndo() : m_history->toRedo();
-        if (!target) {
-            tell(nullptr);
-            return;
-        }
-        const QString step = undo ? QStringLiteral("Undo") : QStringLiteral("Redo");
-        const QString what = target->participants.isEmpty() ? target->name : target->name + u' ' + target->participants;
-        if (m_prompter.msgDialog(step, QStringLiteral("?"),
-                                 step + u' ' + what + QStringLiteral(" at ") +
-                                     target->timeOfDay.toString(QStringLiteral("HH:mm:ss")) + u'?',
-                                 step + QStringLiteral(" Cancel")) != step.front())
-            return;
-        const QDateTime now = QDateTime::currentDateTime();
-        record = undo ? m_history->undo(now) : m_history->redo(now);
-        if (!record)
-            m_prompter.msgDialog(
-                step, QStringLiteral("!"),
-                what + (undo ? QStringLiteral(" cannot be taken back") : QStringLiteral(" cannot be made again")) +
-                    QStringLiteral(": its record no longer fits the event;The event is kept as it is, "
-                                   "and %1 reaches no further")
-                        .arg(step),
-                QStringLiteral("OK"));
-        else // the group panel's lines are tied to their rows again, as after a recovery
-            registration::tieGroupSelectionToRows(m_run.event, m_run.screen);
+        record = askAndStep(kind);
     }
     recordInJournal();
     tell(record, record != nullptr);
     applyWaitingInputs();
 }
 
+const command::Record *Session::askAndStep(command::Record::Kind kind)
+{
+    const bool undo = kind == command::Record::Kind::Undo;
+    if (timing::startSignalSounding(m_run.screen)) {
+        m_prompter.notice(QStringLiteral("Wait until the start signal has ended"));
+        return nullptr;
+    }
+    m_history->keepUnnamedChanges(QDateTime::currentDateTime());
+    const command::Record *target = undo ? m_history->toUndo() : m_history->toRedo();
+    if (!target)
+        return nullptr;
+    const QString step = undo ? QStringLiteral("Undo") : QStringLiteral("Redo");
+    const QString what = target->participants.isEmpty() ? target->name : target->name + u' ' + target->participants;
+    if (m_prompter.msgDialog(step, QStringLiteral("?"),
+                             step + u' ' + what + QStringLiteral(" at ") +
+                                 target->timeOfDay.toString(QStringLiteral("HH:mm:ss")) + u'?',
+                             step + QStringLiteral(" Cancel")) != step.front())
+        return nullptr;
+    const QDateTime now = QDateTime::currentDateTime();
+    const command::Record *record = undo ? m_history->undo(now) : m_history->redo(now);
+    if (!record) {
+        m_prompter.msgDialog(
+            step, QStringLiteral("!"),
+            what + (undo ? QStringLiteral(" cannot be taken back") : QStringLiteral(" cannot be made again")) +
+                QStringLiteral(": its record no longer fits the event;The event is kept as it is, "
+                               "and %1 reaches no further")
+                    .arg(step),
+            QStringLiteral("OK"));
+        return nullptr;
+    }
+    // The group panel's lines are tied to their rows again, as after a recovery.
+    registration::tieGroupSelectionToRows(m_run.event, m_run.screen);
+    return record;
+}
+
 bool Session::start(int enteredRow)
 {
     if (busy())
         return false;
+    applyWaitingInputs();
     keepUnnamedChanges();
     const core::Grid &entered = m_run.event.EntList;
     const QString participant = command::participantOf(entered, enteredRow);
@@ -307,6 +315,10 @@ void Session::finish(int startedRow)
 {
     if (busy())
         return;
+    // Inputs that came before the press go first; those that come while the operator is asked
+    // came after it.
+    applyWaitingInputs();
+    const auto cameBefore = qsizetype(m_waiting.size());
     const core::Grid &started = m_run.event.StartList;
     std::optional<QString> time;
     {
@@ -314,10 +326,9 @@ void Session::finish(int startedRow)
         time = timing::askFinish(m_run.event, startedRow, m_prompter);
     }
     QString error;
-    // Inputs that came while the operator was asked came after this FINISH was pressed.
     if (time && receive({journal::InputKind::finish, *time, command::participantOf(started, startedRow)},
                         started.rowId(startedRow), error))
-        std::rotate(m_waiting.begin(), std::prev(m_waiting.end()), m_waiting.end());
+        std::rotate(m_waiting.begin() + cameBefore, std::prev(m_waiting.end()), m_waiting.end());
     applyWaitingInputs();
 }
 
@@ -325,6 +336,7 @@ void Session::finishToScratchPad()
 {
     if (busy())
         return;
+    applyWaitingInputs();
     std::optional<QString> time;
     {
         const Holding holding(m_commandDepth);

@@ -144,6 +144,8 @@ private:
     void apply(const Arrived &input);
     void applyRecoveredInputs(const journal::KeptBeside &recovered);
     void startHistory(const journal::KeptBeside &recovered);
+    // Undo or Redo once the operator said so: its record, or none.
+    const command::Record *askAndStep(command::Record::Kind kind);
     void keepUnnamedChanges();
     void recordCommand(const QString &name, const Said &said, Undoable undoable);
     void tell(const command::Record *record, bool whole = false);
