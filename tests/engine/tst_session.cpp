@@ -143,7 +143,8 @@ private slots:
     void nothingRunsInsideARunningCommand();
     void inputsInAQuestionWaitForTheCommand_data();
     void inputsInAQuestionWaitForTheCommand();
-    void inputsHeldBeforeAFinishStayBeforeIt();
+    void inputsHeldBeforeAPressGoFirst_data();
+    void inputsHeldBeforeAPressGoFirst();
     void aStartWhoseEntrantIsDeletedStartsNobody_data();
     void aStartWhoseEntrantIsDeletedStartsNobody();
     void recoveredInputsAreAppliedAtTheirOwnTimes_data();
@@ -306,25 +307,57 @@ void TestSession::inputsInAQuestionWaitForTheCommand()
     }
 }
 
-// A START's signal ends while a question of the window's holds the inputs, and then FINISH is
-// pressed on another runner before they are applied: the START came first and is applied first.
-void TestSession::inputsHeldBeforeAFinishStayBeforeIt()
+void TestSession::inputsHeldBeforeAPressGoFirst_data()
 {
-    SessionRace r({QStringLiteral("Adams"), QStringLiteral("Brown")});
+    QTest::addColumn<Attempt>("press"); // made on the row as it stood before the inputs were applied
+    QTest::addColumn<QStringList>("stands");
+    QTest::addColumn<QStringList>("lines"); // "{1}" Adams's start, "{2}" the moment of the press
+    // Adams's START sorts him before Brown in the Started table.
+    QTest::newRow("FINISH on Brown") << Attempt([](SessionRace &r) { r.session.finish(r.started("Brown")); })
+                                     << QStringList{"Adams|S", "Brown|X", "Clark|Entered", "Davis|Entered"}
+                                     << QStringList{"START|Adams, Tom|(Long) {1}", "FINISH|Brown, Tom|(Long) {finish}"};
+    // Adams's START takes him out of the Entered table, above Clark.
+    QTest::newRow("START on Clark") << Attempt([](SessionRace &r) {
+        QVERIFY(r.session.start(r.entered("Clark")));
+        r.signal->end();
+    }) << QStringList{"Adams|S", "Brown|S", "Clark|S", "Davis|Entered"}
+                                    << QStringList{"START|Adams, Tom|(Long) {1}", "START|Clark, Tom|(Long) {3}"};
+}
+
+// A START's signal ends while a question of the window's holds the inputs; the question closes,
+// and the operator presses on a row before the inputs are looked at again. The START came first
+// and is applied first, and the press acts on the runner pressed, wherever the START moved him.
+void TestSession::inputsHeldBeforeAPressGoFirst()
+{
+    QFETCH(Attempt, press);
+    QFETCH(QStringList, stands);
+    QFETCH(QStringList, lines);
+    SessionRace r({QStringLiteral("Adams"), QStringLiteral("Brown"), QStringLiteral("Clark"), QStringLiteral("Davis")});
     r.start(QStringLiteral("Brown"));
     bool questionOpen = true;
     r.session.holdInputsWhile([&questionOpen] { return questionOpen; });
     QVERIFY(r.session.start(r.entered("Adams")));
     r.signal->end();
-    const QString started = r.now();
+    QStringList times{r.now()};
     r.wait(2000);
     const int linesBefore = r.historySize();
-    questionOpen = false; // the question is closed, and FINISH is pressed before the inputs are looked at again
-    const QString pressed = r.now();
-    r.session.finish(r.started("Brown"));
+    questionOpen = false;
+    times << r.now();
+    press(r);
+    times << r.now(); // a START's signal has ended
 
-    QCOMPARE(r.historyFrom(linesBefore).value(0), QStringLiteral("START|Adams, Tom|(Long) %1").arg(started));
-    QCOMPARE(r.finishOf(QStringLiteral("Brown")), pressed);
+    QEXPECT_FAIL("START on Clark",
+                 "the signal sounds for the row at the index pressed, which after Adams's START is Davis's, "
+                 "while the history names Clark",
+                 Abort);
+    QCOMPARE(whereEachStands(r.event()), stands);
+    const int brown = r.started("Brown");
+    const QString finish = r.event().StartList.cell(core::EntrantColumn::Finish, brown);
+    if (stands.contains(QStringLiteral("Brown|X")))
+        QCOMPARE(finish, times.at(1));
+    QCOMPARE(r.historyFrom(linesBefore), filledIn(lines, times,
+                                                  finish + QStringLiteral(" \u2192 ") +
+                                                      r.event().StartList.cell(core::EntrantColumn::Time, brown)));
 }
 
 void TestSession::aStartWhoseEntrantIsDeletedStartsNobody_data()

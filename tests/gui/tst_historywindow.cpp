@@ -1,5 +1,6 @@
 // Undo, Redo and the event history in the program itself, through a crash and a recovery.
 
+#include "AtQuestion.h"
 #include "CrashImage.h"
 #include "EventState.h"
 #include "EventThroughWindow.h"
@@ -8,6 +9,7 @@
 #include "FindControl.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "Standings.h"
 #include "engine/command/History.h"
 #include "engine/command/RecordBytes.h"
 #include "engine/core/ParticipantTables.h"
@@ -79,22 +81,6 @@ QStringList withoutTimes(const QStringList &lines)
     }
     return kept;
 }
-
-// A prompter that, at a question of the given caption, makes something happen meanwhile, once, as
-// while a real question waits for the operator: a crash, a start signal that ends.
-class AtQuestion : public ScriptedPrompter
-{
-public:
-    QString caption;
-    std::function<void()> meanwhile;
-
-    QChar msgDialog(const QString &asked, const QString &kind, const QString &message, const QString &buttons) override
-    {
-        if (asked == caption && meanwhile)
-            std::exchange(meanwhile, nullptr)();
-        return ScriptedPrompter::msgDialog(asked, kind, message, buttons);
-    }
-};
 
 QByteArray stateOf(TDezi5Frm &window)
 {
@@ -168,21 +154,10 @@ void damageHistoryLine(const QString &journalPath, const QString &name, const QS
     damage(db, line);
 }
 
-// Where each participant stands, in surname order: "Adams|Entered", "Brown|S", "Davis|X" (started,
-// finished).
+// Where each participant stands, in surname order.
 QStringList whereEachStands(TDezi5Frm &window)
 {
-    QStringList where;
-    const core::Event &event = window.session().event();
-    for (int row = 1; row < event.EntList.rowCount(); ++row)
-        if (!event.EntList.isBlankRow(row))
-            where << event.EntList.cell(core::EntrantColumn::Surname, row) + QStringLiteral("|Entered");
-    for (int row = 1; row < event.StartList.rowCount(); ++row)
-        if (!event.StartList.isBlankRow(row))
-            where << event.StartList.cell(core::EntrantColumn::Surname, row) + u'|' +
-                         event.StartList.cell(core::EntrantColumn::StFin, row);
-    where.sort();
-    return where;
+    return ::whereEachStands(window.session().event());
 }
 
 int startedRowOf(TDezi5Frm &window, const QString &surname)
@@ -228,6 +203,7 @@ private slots:
     void aDamagedHistoryKeepsItsLinesBeforeTheDamage();
     void aStartWhoseSignalEndsInAQuestionWaitsForIt_data();
     void aStartWhoseSignalEndsInAQuestionWaitsForIt();
+    void aStartKeptWaitingByAQuestionIsRecovered();
 };
 
 void TestHistoryWindow::undoRedoAndTheHistoryOutliveACrash()
@@ -533,33 +509,50 @@ void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt_data()
     QTest::addColumn<Command>("command");
     QTest::addColumn<QStringList>("stands"); // where each stands once the command and the START are done
     QTest::addColumn<bool>("davisFinishReplaced");
-    QTest::addColumn<QStringList>("lines"); // the history from the command on, without times
+    QTest::addColumn<QStringList>("lines");   // the history from the command on, without times
+    QTest::addColumn<QStringList>("notices"); // what the operator is told in passing
     const Command finishDavis = [](TDezi5Frm &w, AtQuestion &) {
         pressFinish(w, startedRowOf(w, QStringLiteral("Davis")));
     };
     const QStringList allStarted{"Adams|S", "Brown|S", "Clark|Entered", "Davis|X"};
     QTest::newRow("FINISH again, Replace Finish Time? Yes")
         << "Replace Finish Time?" << QChar(u'Y') << finishDavis << allStarted << true
-        << QStringList{"FINISH|Davis, Tom|", "START|Adams, Tom|"};
-    QTest::newRow("FINISH again, Replace Finish Time? No") << "Replace Finish Time?" << QChar(u'N') << finishDavis
-                                                           << allStarted << false << QStringList{"START|Adams, Tom|"};
+        << QStringList{"FINISH|Davis, Tom|", "START|Adams, Tom|"} << QStringList();
+    QTest::newRow("FINISH again, Replace Finish Time? No")
+        << "Replace Finish Time?" << QChar(u'N') << finishDavis << allStarted << false
+        << QStringList{"START|Adams, Tom|"} << QStringList();
     QTest::newRow("Delete Entrant") << "Delete Entry" << QChar(u'D') << Command([](TDezi5Frm &w, AtQuestion &) {
         w.findChild<GridView *>(QStringLiteral("EntList"))->setCurrentCell(core::EntrantColumn::Surname, 2);
         QMetaObject::invokeMethod(&w, "DeleteEntrant1Click");
     }) << QStringList{"Adams|S", "Brown|S", "Davis|X"}
-                                    << false << QStringList{"Delete Entrant|Clark, Tom|", "START|Adams, Tom|"};
-    QTest::newRow("Reset to Entry level") << "Reset to Entry" << QChar(u'R') << Command([](TDezi5Frm &w, AtQuestion &) {
-        w.findChild<GridView *>(QStringLiteral("StartList"))
-            ->setCurrentCell(core::EntrantColumn::Surname, startedRowOf(w, QStringLiteral("Brown")));
-        QMetaObject::invokeMethod(&w, "ResettoEntrylevel1Click");
-    }) << QStringList{"Adams|S", "Brown|Entered", "Clark|Entered", "Davis|X"}
-                                          << false
-                                          << QStringList{"Reset to Entry level|Brown, Tom|", "START|Adams, Tom|"};
+                                    << false << QStringList{"Delete Entrant|Clark, Tom|", "START|Adams, Tom|"}
+                                    << QStringList();
+    QTest::newRow("Reset to Entry level")
+        << "Reset to Entry" << QChar(u'R') << Command([](TDezi5Frm &w, AtQuestion &) {
+               w.findChild<GridView *>(QStringLiteral("StartList"))
+                   ->setCurrentCell(core::EntrantColumn::Surname, startedRowOf(w, QStringLiteral("Brown")));
+               QMetaObject::invokeMethod(&w, "ResettoEntrylevel1Click");
+           })
+        << QStringList{"Adams|S", "Brown|Entered", "Clark|Entered", "Davis|X"} << false
+        << QStringList{"Reset to Entry level|Brown, Tom|", "START|Adams, Tom|"} << QStringList();
+    // Without a question: the command is made while the signal sounds, and the signal ends after it.
+    QTest::newRow("a phone's finish press") << QString() << QChar() << Command([](TDezi5Frm &w, AtQuestion &) {
+        QString time;
+        QString error;
+        QVERIFY2(w.session().phoneFinish(QStringLiteral("127.0.0.2"), time, error), qPrintable(error));
+        QCOMPARE(w.session().event().FinTble.cell(0, 0), time); // on the pad at once: the signal holds no input
+    }) << allStarted << false << QStringList{"Finish Time to ScratchPad||", "START|Adams, Tom|"}
+                                            << QStringList();
+    QTest::newRow("Undo") << QString() << QChar() << Command([](TDezi5Frm &w, AtQuestion &) {
+        w.findChild<QAction *>(QStringLiteral("UndoAction"))->trigger();
+    }) << allStarted << false
+                          << QStringList{"START|Adams, Tom|"} << QStringList{"Wait until the start signal has ended"};
 }
 
 // Adams's START signal ends while another command's question is open: that command acts on the
 // participant it named, and the START waits until it has ended, then starts Adams at the time his
-// signal ended, as a command of its own; its Undo takes back Adams's START and nobody else's.
+// signal ended, as a command of its own; its Undo takes back Adams's START and nobody else's. A
+// command without a question is made while the signal sounds, or refused with a word while it does.
 void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt()
 {
     QFETCH(QString, question);
@@ -568,6 +561,7 @@ void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt()
     QFETCH(QStringList, stands);
     QFETCH(bool, davisFinishReplaced);
     QFETCH(QStringList, lines);
+    QFETCH(QStringList, notices);
     ProgramDir dir;
     AtQuestion prompter;
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
@@ -592,14 +586,22 @@ void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt()
     window->session().setToneOutputs(std::move(signal), std::make_unique<timing::InstantToneOutput>());
     window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Adams
     QString signalEnded;
-    prompter.caption = question;
-    prompter.meanwhile = [&] {
+    const auto endSignal = [&] {
         adamsSignal->end();
         signalEnded = window->session().event().clock.ReadClockTime().value_or(QString());
     };
-    prompter.answerMsgDialog(answer);
-    command(*window, prompter);
-    QVERIFY2(!prompter.meanwhile, "the question was never asked");
+    const qsizetype noticesBefore = prompter.notices().size();
+    if (question.isEmpty()) {
+        command(*window, prompter);
+        QVERIFY(timing::startSignalSounding(window->session().screen()));
+        endSignal();
+    } else {
+        prompter.caption = question;
+        prompter.meanwhile = endSignal;
+        prompter.answerMsgDialog(answer);
+        command(*window, prompter);
+        QVERIFY2(!prompter.meanwhile, "the question was never asked");
+    }
     QTRY_VERIFY(!timing::startSignalSounding(window->session().screen()));
 
     QCOMPARE(whereEachStands(*window), stands);
@@ -607,6 +609,7 @@ void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt()
     QCOMPARE(window->session().event().StartList.cell(core::EntrantColumn::Start, startedRowOf(*window, "Adams")),
              signalEnded);
     QCOMPARE(withoutTimes(historyLines(*window)).mid(linesBefore), lines);
+    QCOMPARE(prompter.notices().mid(noticesBefore), notices);
 
     trigger(*window, prompter, "UndoAction", u'U');
     stands.replaceInStrings(QStringLiteral("Adams|S"), QStringLiteral("Adams|Entered"));
@@ -614,6 +617,53 @@ void TestHistoryWindow::aStartWhoseSignalEndsInAQuestionWaitsForIt()
     QCOMPARE(window->session().event().EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
     QCOMPARE(davisFinish() != finishBefore, davisFinishReplaced);
     QVERIFY(prompter.allAnswered());
+}
+
+// The program is killed while a question keeps a START whose signal has ended waiting: the
+// START is in the journal, and "Recover" starts that entrant at the time the signal ended, not at
+// the time of the recovery, with a line of its own in the history.
+void TestHistoryWindow::aStartKeptWaitingByAQuestionIsRecovered()
+{
+    ProgramDir crashed;
+    ProgramDir next;
+    QStringList linesBeforeTheStart;
+    QString startedAt;
+    {
+        AtQuestion prompter;
+        const std::unique_ptr<TDezi5Frm> window = createProgram(crashed.path(), &prompter);
+        setUpRace(*window);
+        window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Ash
+        pressFinish(*window, 1);
+        auto signal = std::make_unique<RecordingToneOutput>();
+        RecordingToneOutput *birchSignal = signal.get();
+        window->session().setToneOutputs(std::move(signal), std::make_unique<timing::InstantToneOutput>());
+        window->EntListButtonClick(core::EntrantColumn::StFin, 1); // Birch
+        linesBeforeTheStart = withoutTimes(historyLines(*window));
+        prompter.caption = QStringLiteral("Replace Finish Time?");
+        prompter.meanwhile = [&] {
+            birchSignal->end();
+            QCOMPARE(whereEachStands(*window), (QStringList{"Ash|X", "Birch|Entered", "Cedar|Entered"}));
+            leaveJournalOfCrashIn(*window, next.path());
+        };
+        prompter.answerMsgDialog(u'N');
+        pressFinish(*window, 1); // Ash again
+        QVERIFY2(!prompter.meanwhile, "the question was never asked");
+        startedAt =
+            window->session().event().StartList.cell(core::EntrantColumn::Start, startedRowOf(*window, "Birch"));
+        QVERIFY(!startedAt.isEmpty());
+    }
+    QTest::qWait(1100); // a START at the recovery's own time would show another second
+
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'R');
+    const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
+    QVERIFY(prompter.allAnswered());
+    QCOMPARE(whereEachStands(*window), (QStringList{"Ash|X", "Birch|S", "Cedar|Entered"}));
+    QCOMPARE(window->session().event().StartList.cell(core::EntrantColumn::Start, startedRowOf(*window, "Birch")),
+             startedAt);
+    const QStringList lines = historyLines(*window);
+    QCOMPARE(withoutTimes(lines), linesBeforeTheStart + QStringList{"START|Birch, Tom|"});
+    QCOMPARE(lines.back().section(u'|', 4, 4), QStringLiteral("(Long) ") + startedAt);
 }
 
 QTEST_MAIN(TestHistoryWindow)
