@@ -193,11 +193,10 @@ bool Session::perform(const QString &name, const Work &work, Undoable undoable, 
 {
     if (busy())
         return false;
-    // A view's edit already made belongs to this command, so nothing may come before it.
-    if (edit == Edit::NotYetMade) {
+    // A view's edit already made belongs to this command, so nothing may come before it. Inputs
+    // still waiting follow the command: the rows it names were taken as they stand now.
+    if (edit == Edit::NotYetMade)
         keepUnnamedChanges();
-        applyWaitingInputs();
-    }
     Said said;
     {
         const Holding holding(m_commandDepth);
@@ -290,10 +289,12 @@ bool Session::start(int enteredRow)
 {
     if (busy())
         return false;
-    applyWaitingInputs();
-    keepUnnamedChanges();
     const core::Grid &entered = m_run.event.EntList;
-    const QString participant = command::participantOf(entered, enteredRow);
+    const std::optional<int> row = afterWaitingInputs(entered, enteredRow);
+    if (!row)
+        return false;
+    keepUnnamedChanges();
+    const QString participant = command::participantOf(entered, *row);
     bool begun = false;
     {
         const Holding holding(m_commandDepth);
@@ -317,17 +318,19 @@ void Session::finish(int startedRow)
         return;
     // Inputs that came before the press go first; those that come while the operator is asked
     // came after it.
-    applyWaitingInputs();
-    const auto cameBefore = qsizetype(m_waiting.size());
     const core::Grid &started = m_run.event.StartList;
+    const std::optional<int> row = afterWaitingInputs(started, startedRow);
+    if (!row)
+        return;
+    const auto cameBefore = qsizetype(m_waiting.size());
     std::optional<QString> time;
     {
         const Holding holding(m_commandDepth);
-        time = timing::askFinish(m_run.event, startedRow, m_prompter);
+        time = timing::askFinish(m_run.event, *row, m_prompter);
     }
     QString error;
-    if (time && receive({journal::InputKind::finish, *time, command::participantOf(started, startedRow)},
-                        started.rowId(startedRow), error))
+    if (time &&
+        receive({journal::InputKind::finish, *time, command::participantOf(started, *row)}, started.rowId(*row), error))
         std::rotate(m_waiting.begin() + cameBefore, std::prev(m_waiting.end()), m_waiting.end());
     applyWaitingInputs();
 }
@@ -346,6 +349,13 @@ void Session::finishToScratchPad()
     if (time)
         receive({journal::InputKind::padFinish, *time, {}}, 0, error);
     applyWaitingInputs();
+}
+
+std::optional<int> Session::afterWaitingInputs(const core::Grid &table, int row)
+{
+    const quint64 pressed = table.rowId(row);
+    applyWaitingInputs();
+    return table.rowOfId(pressed);
 }
 
 bool Session::phoneFinish(const QString &phone, QString &time, QString &error)

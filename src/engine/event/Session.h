@@ -140,6 +140,8 @@ private:
     };
     bool receive(journal::Input input, quint64 rowId, QString &error);
     bool inputsHeld() const;
+    // Applies the inputs that came before a press on that row, and finds the row again after them.
+    std::optional<int> afterWaitingInputs(const core::Grid &table, int row);
     void applyWaitingInputs();
     void apply(const Arrived &input);
     void applyRecoveredInputs(const journal::KeptBeside &recovered);
