@@ -473,7 +473,11 @@ void TestSession::recoveredInputsAreAppliedAtTheirOwnTimes()
     QCOMPARE(int(kept.inputs.size()), 4);
     const int linesBefore = int(kept.historyLines.size());
     const int messagesBefore = int(prompter.messages().size());
+    QList<bool> toldWhole;
+    connect(&recovered, &event::Session::changed, this,
+            [&toldWhole](const event::Changes &what) { toldWhole << what.whole; });
     recovered.begin(true, kept);
+    QVERIFY(!toldWhole.isEmpty() && toldWhole.back()); // every view shows the recovered event anew
 
     const core::Event &event = recovered.event();
     QCOMPARE(whereEachStands(event), stands);
@@ -497,25 +501,42 @@ void TestSession::aChangeNamesTheTablesItTouched_data()
     QTest::addColumn<Attempt>("action");
     QTest::addColumn<QStringList>("runs"); // "table first row: rows before -> rows after"
     QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<bool>("whole");   // every view shows the event anew
+    QTest::addColumn<bool>("history"); // a line of the history was added
     // A finisher's name leaves the pad's list of names to pick, which changes none of its rows.
     QTest::newRow("FINISH") << Attempt([](SessionRace &r) { r.session.finish(r.started("Brown")); })
-                            << QStringList{"StartList 1: 1 -> 1", "FinTble 0: 0 -> 0"} << QStringList();
+                            << QStringList{"StartList 1: 1 -> 1", "FinTble 0: 0 -> 0"} << QStringList() << false
+                            << true;
     QTest::newRow("START") << Attempt([](SessionRace &r) { r.start(QStringLiteral("Adams")); })
                            << QStringList{"EntList 1: 1 -> 1", "StartList 1: 0 -> 1", "FinTble 0: 0 -> 0"}
-                           << QStringList{"nns", "ns", "captions.entered", "captions.started"};
-    QTest::newRow("Finish Time to ScratchPad") << Attempt([](SessionRace &r) { r.session.finishToScratchPad(); })
-                                               << QStringList{"FinTble 0: 1 -> 1"} << QStringList{"FinRow"};
+                           << QStringList{"nns", "ns", "captions.entered", "captions.started"} << false << true;
+    QTest::newRow("Finish Time to ScratchPad")
+        << Attempt([](SessionRace &r) { r.session.finishToScratchPad(); }) << QStringList{"FinTble 0: 1 -> 1"}
+        << QStringList{"FinRow"} << false << true;
     QTest::newRow("a phone's press") << Attempt([](SessionRace &r) { r.phonePress(QStringLiteral("127.0.0.2")); })
-                                     << QStringList{"FinTble 0: 1 -> 1"} << QStringList{"FinRow"};
+                                     << QStringList{"FinTble 0: 1 -> 1"} << QStringList{"FinRow"} << false << true;
+    QTest::newRow("Undo") << Attempt([](SessionRace &r) {
+        r.prompter.answerMsgDialog(u'U');
+        r.session.stepThroughHistory(command::Record::Kind::Undo);
+    }) << QStringList() << QStringList()
+                          << true << true;
+    QTest::newRow("Undo answered Cancel") << Attempt([](SessionRace &r) {
+        r.prompter.answerMsgDialog(u'C');
+        r.session.stepThroughHistory(command::Record::Kind::Undo);
+    }) << QStringList() << QStringList() << false
+                                          << false;
 }
 
 // What a change tells the views names the tables whose rows it changed, with the rows, and the
-// fields, and no other: each view repaints only what it must.
+// fields, and no other: each view repaints only what it must. After an Undo every view shows the
+// event anew; a Cancel names nothing.
 void TestSession::aChangeNamesTheTablesItTouched()
 {
     QFETCH(Attempt, action);
     QFETCH(QStringList, runs);
     QFETCH(QStringList, fields);
+    QFETCH(bool, whole);
+    QFETCH(bool, history);
     SessionRace r({QStringLiteral("Adams"), QStringLiteral("Brown")});
     r.start(QStringLiteral("Brown"));
     const core::Event &event = r.event();
@@ -530,8 +551,9 @@ void TestSession::aChangeNamesTheTablesItTouched()
 
     QCOMPARE(told.size(), 1);
     const event::Changes &change = told.front();
-    QVERIFY(!change.whole);
-    QVERIFY(change.history);
+    QVERIFY(r.prompter.allAnswered());
+    QCOMPARE(change.whole, whole);
+    QCOMPARE(change.history, history);
     QStringList toldRuns;
     for (const event::Changes::Rows &run : change.rows)
         for (const auto &[name, table] : tables)
@@ -539,12 +561,12 @@ void TestSession::aChangeNamesTheTablesItTouched()
                 toldRuns << QStringLiteral("%1 %2: %3 -> %4").arg(name).arg(run.first).arg(run.before).arg(run.after);
     QCOMPARE(toldRuns, runs);
     for (const auto &[name, table] : tables)
-        QCOMPARE(change.touches(*table), !runs.filter(QRegularExpression(u'^' + name + u' ')).isEmpty());
+        QCOMPARE(change.touches(*table), whole || !runs.filter(QRegularExpression(u'^' + name + u' ')).isEmpty());
     QStringList toldFields;
     for (const QByteArray &field : change.fields)
         toldFields << QString::fromUtf8(field);
     QCOMPARE(toldFields, fields);
-    QCOMPARE(change.touchesFields(), !fields.isEmpty());
+    QCOMPARE(change.touchesFields(), whole || !fields.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSession)
