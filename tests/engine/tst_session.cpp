@@ -71,6 +71,7 @@ struct SessionRace
         auto startSignal = std::make_unique<RecordingToneOutput>(&race.time);
         signal = startSignal.get();
         session.setToneOutputs(std::move(startSignal), std::make_unique<RecordingToneOutput>());
+        session.setSleepWatch(race.time.sleepWatch());
         session.begin(false, {});
     }
 
@@ -115,9 +116,8 @@ QStringList filledIn(QStringList texts, const QStringList &times, const QString 
     return texts.replaceInStrings(QStringLiteral("{finish}"), finish);
 }
 
-using Attempt = std::function<void(SessionRace &)>;
-// A command that asks the operator a question of the given caption.
-using Command = std::function<void(SessionRace &)>;
+// Something the operator or a phone does to the session: a command, a press.
+using Action = std::function<void(SessionRace &)>;
 
 // A command of the test's own that asks whether to change the map, and does when told Yes.
 void changeMap(SessionRace &r)
@@ -132,7 +132,7 @@ void changeMap(SessionRace &r)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Attempt)
+Q_DECLARE_METATYPE(Action)
 
 class TestSession : public QObject
 {
@@ -155,30 +155,30 @@ private slots:
 
 void TestSession::nothingRunsInsideARunningCommand_data()
 {
-    QTest::addColumn<Attempt>("attempt");
-    QTest::newRow("another command") << Attempt([](SessionRace &r) {
+    QTest::addColumn<Action>("attempt");
+    QTest::newRow("another command") << Action([](SessionRace &r) {
         QVERIFY(!r.session.perform(QStringLiteral("Inner"), [&r] {
             r.event().details.organiser = QStringLiteral("Inner");
             return Said{};
         }));
     });
-    QTest::newRow("START") << Attempt([](SessionRace &r) { QVERIFY(!r.session.start(r.entered("Clark"))); });
-    QTest::newRow("FINISH") << Attempt([](SessionRace &r) { r.session.finish(r.started("Brown")); });
-    QTest::newRow("Finish Time to ScratchPad") << Attempt([](SessionRace &r) { r.session.finishToScratchPad(); });
-    QTest::newRow("typing into a field") << Attempt([](SessionRace &r) {
+    QTest::newRow("START") << Action([](SessionRace &r) { QVERIFY(!r.session.start(r.entered("Clark"))); });
+    QTest::newRow("FINISH") << Action([](SessionRace &r) { r.session.finish(r.started("Brown")); });
+    QTest::newRow("Finish Time to ScratchPad") << Action([](SessionRace &r) { r.session.finishToScratchPad(); });
+    QTest::newRow("typing into a field") << Action([](SessionRace &r) {
         r.session.typeInto(QStringLiteral("Setter"), QStringLiteral("Inner"),
                            [](core::EventDetails &details) { details.setter = QStringLiteral("Inner"); });
     });
-    QTest::newRow("a cell edited") << Attempt(
+    QTest::newRow("a cell edited") << Action(
         [](SessionRace &r) { r.session.cellEdited(QStringLiteral("Clark, Tom"), QStringLiteral("Inner")); });
-    QTest::newRow("Undo") << Attempt([](SessionRace &r) { r.session.stepThroughHistory(command::Record::Kind::Undo); });
+    QTest::newRow("Undo") << Action([](SessionRace &r) { r.session.stepThroughHistory(command::Record::Kind::Undo); });
 }
 
 // Whatever the operator's program tries while a command runs is refused and changes nothing: the
 // running command's line is the only one in the history.
 void TestSession::nothingRunsInsideARunningCommand()
 {
-    QFETCH(Attempt, attempt);
+    QFETCH(Action, attempt);
     SessionRace r({QStringLiteral("Adams"), QStringLiteral("Brown"), QStringLiteral("Clark")});
     r.start(QStringLiteral("Brown"));
     const QStringList stands = whereEachStands(r.event());
@@ -205,21 +205,21 @@ void TestSession::nothingRunsInsideARunningCommand()
 
 void TestSession::inputsInAQuestionWaitForTheCommand_data()
 {
-    QTest::addColumn<Command>("command");
+    QTest::addColumn<Action>("command");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QChar>("answer");
     QTest::addColumn<QStringList>("inputs"); // "signal" for Adams's start signal ending, or a phone's address
     QTest::addColumn<QStringList>("lines");  // the history from the command on
-    const Command finishDavisAgain = [](SessionRace &r) { r.session.finish(r.started("Davis")); };
-    const Command undo = [](SessionRace &r) { r.session.stepThroughHistory(command::Record::Kind::Undo); };
+    const Action finishDavisAgain = [](SessionRace &r) { r.session.finish(r.started("Davis")); };
+    const Action undo = [](SessionRace &r) { r.session.stepThroughHistory(command::Record::Kind::Undo); };
     const QString signal = QStringLiteral("signal");
     const QString phone2 = QStringLiteral("127.0.0.2");
     const QString phone3 = QStringLiteral("127.0.0.3");
     QTest::newRow("a signal ends in a command's question")
-        << Command(changeMap) << "Change Map" << QChar(u'Y') << QStringList{signal}
+        << Action(changeMap) << "Change Map" << QChar(u'Y') << QStringList{signal}
         << QStringList{"Change Map||Tidewater Dunes", "START|Adams, Tom|(Long) {1}"};
     QTest::newRow("two phones press in a command's question")
-        << Command(changeMap) << "Change Map" << QChar(u'N') << QStringList{phone3, phone2}
+        << Action(changeMap) << "Change Map" << QChar(u'N') << QStringList{phone3, phone2}
         << QStringList{"Finish Time to ScratchPad||{1} from a phone at 127.0.0.3",
                        "Finish Time to ScratchPad||{2} from a phone at 127.0.0.2"};
     QTest::newRow("a phone, then a signal, in FINISH's question")
@@ -239,6 +239,13 @@ void TestSession::inputsInAQuestionWaitForTheCommand_data()
     QTest::newRow("a phone in Undo's question answered Cancel")
         << undo << "Undo" << QChar(u'C') << QStringList{phone2}
         << QStringList{"Finish Time to ScratchPad||{1} from a phone at 127.0.0.2"};
+    QTest::newRow("a phone in the message of a sleep")
+        << Action([](SessionRace &r) {
+               r.race.time.sleep(600000);
+               r.session.lookForSleep();
+           })
+        << "Race Clock" << QChar() << QStringList{phone2}
+        << QStringList{"Finish Time to ScratchPad||{1} from a phone at 127.0.0.2"};
 }
 
 // Inputs that arrive while a command's question is open change nothing until the command has
@@ -246,7 +253,7 @@ void TestSession::inputsInAQuestionWaitForTheCommand_data()
 // A FINISH was pressed before its question, so it goes before them.
 void TestSession::inputsInAQuestionWaitForTheCommand()
 {
-    QFETCH(Command, command);
+    QFETCH(Action, command);
     QFETCH(QString, question);
     QFETCH(QChar, answer);
     QFETCH(QStringList, inputs);
@@ -280,7 +287,8 @@ void TestSession::inputsInAQuestionWaitForTheCommand()
         padMeanwhile = r.pad();
         linesMeanwhile = r.historySize();
     };
-    r.prompter.answerMsgDialog(answer);
+    if (!answer.isNull()) // a message of one button asks nothing
+        r.prompter.answerMsgDialog(answer);
     command(r);
     QVERIFY2(!r.prompter.meanwhile, "the question was never asked");
     QVERIFY(r.prompter.allAnswered());
@@ -309,15 +317,15 @@ void TestSession::inputsInAQuestionWaitForTheCommand()
 
 void TestSession::inputsHeldBeforeAPressGoFirst_data()
 {
-    QTest::addColumn<Attempt>("press"); // made on the row as it stood before the inputs were applied
+    QTest::addColumn<Action>("press"); // made on the row as it stood before the inputs were applied
     QTest::addColumn<QStringList>("stands");
     QTest::addColumn<QStringList>("lines"); // "{1}" Adams's start, "{2}" the moment of the press
     // Adams's START sorts him before Brown in the Started table.
-    QTest::newRow("FINISH on Brown") << Attempt([](SessionRace &r) { r.session.finish(r.started("Brown")); })
+    QTest::newRow("FINISH on Brown") << Action([](SessionRace &r) { r.session.finish(r.started("Brown")); })
                                      << QStringList{"Adams|S", "Brown|X", "Clark|Entered", "Davis|Entered"}
                                      << QStringList{"START|Adams, Tom|(Long) {1}", "FINISH|Brown, Tom|(Long) {finish}"};
     // Adams's START takes him out of the Entered table, above Clark.
-    QTest::newRow("START on Clark") << Attempt([](SessionRace &r) {
+    QTest::newRow("START on Clark") << Action([](SessionRace &r) {
         QVERIFY(r.session.start(r.entered("Clark")));
         r.signal->end();
     }) << QStringList{"Adams|S", "Brown|S", "Clark|S", "Davis|Entered"}
@@ -329,7 +337,7 @@ void TestSession::inputsHeldBeforeAPressGoFirst_data()
 // and is applied first, and the press acts on the runner pressed, wherever the START moved him.
 void TestSession::inputsHeldBeforeAPressGoFirst()
 {
-    QFETCH(Attempt, press);
+    QFETCH(Action, press);
     QFETCH(QStringList, stands);
     QFETCH(QStringList, lines);
     SessionRace r({QStringLiteral("Adams"), QStringLiteral("Brown"), QStringLiteral("Clark"), QStringLiteral("Davis")});
@@ -498,29 +506,29 @@ void TestSession::recoveredInputsAreAppliedAtTheirOwnTimes()
 
 void TestSession::aChangeNamesTheTablesItTouched_data()
 {
-    QTest::addColumn<Attempt>("action");
+    QTest::addColumn<Action>("action");
     QTest::addColumn<QStringList>("runs"); // "table first row: rows before -> rows after"
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<bool>("whole");   // every view shows the event anew
     QTest::addColumn<bool>("history"); // a line of the history was added
     // A finisher's name leaves the pad's list of names to pick, which changes none of its rows.
-    QTest::newRow("FINISH") << Attempt([](SessionRace &r) { r.session.finish(r.started("Brown")); })
+    QTest::newRow("FINISH") << Action([](SessionRace &r) { r.session.finish(r.started("Brown")); })
                             << QStringList{"StartList 1: 1 -> 1", "FinTble 0: 0 -> 0"} << QStringList() << false
                             << true;
-    QTest::newRow("START") << Attempt([](SessionRace &r) { r.start(QStringLiteral("Adams")); })
+    QTest::newRow("START") << Action([](SessionRace &r) { r.start(QStringLiteral("Adams")); })
                            << QStringList{"EntList 1: 1 -> 1", "StartList 1: 0 -> 1", "FinTble 0: 0 -> 0"}
                            << QStringList{"nns", "ns", "captions.entered", "captions.started"} << false << true;
     QTest::newRow("Finish Time to ScratchPad")
-        << Attempt([](SessionRace &r) { r.session.finishToScratchPad(); }) << QStringList{"FinTble 0: 1 -> 1"}
+        << Action([](SessionRace &r) { r.session.finishToScratchPad(); }) << QStringList{"FinTble 0: 1 -> 1"}
         << QStringList{"FinRow"} << false << true;
-    QTest::newRow("a phone's press") << Attempt([](SessionRace &r) { r.phonePress(QStringLiteral("127.0.0.2")); })
+    QTest::newRow("a phone's press") << Action([](SessionRace &r) { r.phonePress(QStringLiteral("127.0.0.2")); })
                                      << QStringList{"FinTble 0: 1 -> 1"} << QStringList{"FinRow"} << false << true;
-    QTest::newRow("Undo") << Attempt([](SessionRace &r) {
+    QTest::newRow("Undo") << Action([](SessionRace &r) {
         r.prompter.answerMsgDialog(u'U');
         r.session.stepThroughHistory(command::Record::Kind::Undo);
     }) << QStringList() << QStringList()
                           << true << true;
-    QTest::newRow("Undo answered Cancel") << Attempt([](SessionRace &r) {
+    QTest::newRow("Undo answered Cancel") << Action([](SessionRace &r) {
         r.prompter.answerMsgDialog(u'C');
         r.session.stepThroughHistory(command::Record::Kind::Undo);
     }) << QStringList() << QStringList() << false
@@ -532,7 +540,7 @@ void TestSession::aChangeNamesTheTablesItTouched_data()
 // event anew; a Cancel names nothing.
 void TestSession::aChangeNamesTheTablesItTouched()
 {
-    QFETCH(Attempt, action);
+    QFETCH(Action, action);
     QFETCH(QStringList, runs);
     QFETCH(QStringList, fields);
     QFETCH(bool, whole);
