@@ -354,10 +354,6 @@ void TestSession::inputsHeldBeforeAPressGoFirst()
     press(r);
     times << r.now(); // a START's signal has ended
 
-    QEXPECT_FAIL("START on Clark",
-                 "the signal sounds for the row at the index pressed, which after Adams's START is Davis's, "
-                 "while the history names Clark",
-                 Abort);
     QCOMPARE(whereEachStands(r.event()), stands);
     const int brown = r.started("Brown");
     const QString finish = r.event().StartList.cell(core::EntrantColumn::Finish, brown);
@@ -405,8 +401,9 @@ void TestSession::aStartWhoseEntrantIsDeletedStartsNobody()
     QCOMPARE(whereEachStands(r.event()), (QStringList{"Brown|S", "Clark|Entered"}));
     QCOMPARE(r.historyFrom(linesBefore), QStringList{"Delete Entrant|Adams, Tom|"});
     QCOMPARE(r.prompter.messageTexts().filter(QStringLiteral("START|")),
-             QStringList{"START|!|Adams, Tom is not started: the entry was deleted or changed while the start signal "
-                         "sounded;Nothing was changed|OK"});
+             QStringList{"START|!|Adams, Tom is not started: no one entry of that name is left to start (it was "
+                         "deleted or changed while the start signal sounded, or two share the name);Nothing was "
+                         "changed|OK"});
     QVERIFY(!timing::startSignalSounding(r.session.screen()));
     // The next START is not kept waiting.
     r.start(QStringLiteral("Clark"));
@@ -428,12 +425,13 @@ void TestSession::recoveredInputsAreAppliedAtTheirOwnTimes_data()
     QTest::newRow("two Adams entered") << "Adams"
                                        << QStringList{"Adams|Entered", "Adams|Entered", "Brown|X", "Clark|Entered"}
                                        << QStringList{finish, pad, phone}
-                                       << QStringList{"START|!|Adams, Tom is not started: the entry was deleted or "
-                                                      "changed while the start signal sounded;Nothing was changed|OK"};
+                                       << QStringList{"START|!|Adams, Tom is not started: no one entry of that name "
+                                                      "is left to start (it was deleted or changed while the start "
+                                                      "signal sounded, or two share the name);Nothing was changed|OK"};
     QTest::newRow("two Brown started")
         << "Brown" << QStringList{"Adams|S", "Brown|S", "Brown|S", "Clark|Entered"} << QStringList{start, pad, phone}
-        << QStringList{"FINISH|!|The finish {2} of Brown, Tom is not recorded: the entry has left the {started} "
-                       "table;Put the time on the scratch pad by hand|OK"};
+        << QStringList{"FINISH|!|The finish {2} of Brown, Tom is not recorded: no one entry of that name is in the "
+                       "{started} table;Put the time on the scratch pad by hand|OK"};
 }
 
 // The program is killed while a question of the window's holds an ended START, a FINISH, a time

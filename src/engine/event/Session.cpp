@@ -299,8 +299,8 @@ bool Session::start(int enteredRow)
     {
         const Holding holding(m_commandDepth);
         begun = timing::beginStart(
-            m_run.event, m_run.screen, enteredRow, m_prompter, *m_startSignal,
-            [this, participant, rowId = entered.rowId(enteredRow)](const std::optional<QString> &start) {
+            m_run.event, m_run.screen, *row, m_prompter, *m_startSignal,
+            [this, participant, rowId = entered.rowId(*row)](const std::optional<QString> &start) {
                 QString error;
                 receive({journal::InputKind::startSignalEnded, start.value_or(QString()), participant}, rowId, error);
                 applyWaitingInputs();
@@ -427,8 +427,9 @@ void Session::apply(const Arrived &arrived)
             emit startSignalChanged();
             if (!row) {
                 m_prompter.msgDialog(QStringLiteral("START"), QStringLiteral("!"),
-                                     QStringLiteral("%1 is not started: the entry was deleted or changed while "
-                                                    "the start signal sounded;Nothing was changed")
+                                     QStringLiteral("%1 is not started: no one entry of that name is left to "
+                                                    "start (it was deleted or changed while the start signal "
+                                                    "sounded, or two share the name);Nothing was changed")
                                          .arg(input.source),
                                      QStringLiteral("OK"));
             } else {
@@ -442,8 +443,8 @@ void Session::apply(const Arrived &arrived)
             const std::optional<int> row = namedRow(event.StartList, arrived.rowId, input.source);
             if (!row) {
                 m_prompter.msgDialog(QStringLiteral("FINISH"), QStringLiteral("!"),
-                                     QStringLiteral("The finish %1 of %2 is not recorded: the entry has left the "
-                                                    "%3 table;Put the time on the scratch pad by hand")
+                                     QStringLiteral("The finish %1 of %2 is not recorded: no one entry of that "
+                                                    "name is in the %3 table;Put the time on the scratch pad by hand")
                                          .arg(input.time, input.source, m_run.screen.captions.started),
                                      QStringLiteral("OK"));
             } else {
