@@ -2,10 +2,13 @@
 // participants, each followed by its record in the event's history, without the journal and with
 // the journal's record of the event and the history after it (as the window does after every
 // command), the ratio of the two measured in the same run; the recovery of a 10,000-participant
-// event after 20,000 actions; and the journal's size.
+// event after 20,000 actions; and the journal's size. Last, a long event (BenchLongEvent.h): the
+// memory of the program that recorded it and of the one that recovered it, Undo and Redo all the
+// way, and what each command adds to the journal; "long-event" as the argument runs that alone.
 
 #include "BenchCommands.h"
 #include "BenchEvent.h"
+#include "BenchLongEvent.h"
 #include "BenchSupport.h"
 #include "engine/command/History.h"
 #include "engine/core/ParticipantTables.h"
@@ -201,6 +204,12 @@ void wakeUpWithNothingChanged()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (const std::optional<int> part = longevent::runAsPart(argc, argv))
+        return *part;
+    if (argc > 1 && qstrcmp(argv[1], "long-event") == 0) {
+        longevent::report();
+        return 0;
+    }
     SilentPrompter prompter;
     timing::InstantToneOutput tones;
     const journal::EventJournal::Durability powerCut = journal::EventJournal::Durability::SurvivesPowerCut;
@@ -239,5 +248,6 @@ int main(int argc, char *argv[])
     std::printf("|------------------------------------------------------|----------|---------|\n");
     wakeUpWithNothingChanged();
     recoveryAfterManyActions();
+    longevent::report();
     return 0;
 }

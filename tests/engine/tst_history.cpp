@@ -9,6 +9,7 @@
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
 #include "engine/event/EventSetup.h"
+#include "engine/journal/Recovery.h"
 #include "engine/registration/EntryForm.h"
 #include "engine/registration/Groups.h"
 #include "engine/registration/PreEntries.h"
@@ -28,6 +29,18 @@
 namespace {
 
 using TableWork = std::function<void(core::Grid &)>;
+
+// The scratch pad's column of names: a list of a few dozen runners started.
+constexpr int PadNames = 1;
+
+core::Grid padWithNames()
+{
+    core::Grid pad = core::Grid::withoutHeader(2, 3);
+    pad.setColumnEditor(PadNames, core::CellEditor::EditableList);
+    for (int n = 0; n < 40; ++n)
+        pad.addColumnItem(PadNames, QStringLiteral("Runner%1|Ann").arg(n, 2, 10, QLatin1Char('0')));
+    return pad;
+}
 
 // Rows of a table of a few dozen named rows, removed, added and edited: changes in several runs.
 void removeEveryThirdRow(core::Grid &table)
@@ -187,6 +200,9 @@ private slots:
     void aRecordThatNoLongerFitsIsRefusedWhole_data();
     void aRecordThatNoLongerFitsIsRefusedWhole();
     void theTimerSwitchStaysAsTheRunningClockLeftIt();
+    void aColumnsItemsKeepOnlyThoseThatChanged_data();
+    void aColumnsItemsKeepOnlyThoseThatChanged();
+    void aHistoryOfTheVersionBeforeTakesStartsOffThePadList();
 
 private:
     ProgramDir m_dir;
@@ -639,6 +655,102 @@ void TestHistory::theTimerSwitchStaysAsTheRunningClockLeftIt()
     QVERIFY(!run.screen.timerSwitchEnabled);
     QVERIFY(history.redo(now));
     QVERIFY(run.screen.timerSwitchEnabled);
+}
+
+// A START adds one name to the scratch pad's list of every runner started: its record keeps that
+// name alone, not the list before and after, and still takes it back and makes it again exactly,
+// also read back from its bytes.
+void TestHistory::aColumnsItemsKeepOnlyThoseThatChanged_data()
+{
+    QTest::addColumn<TableWork>("work");
+    QTest::addColumn<int>("itemsKept"); // before and after, in every column that changed
+    QTest::newRow("a name added at the end")
+        << TableWork([](core::Grid &pad) { pad.addColumnItem(PadNames, QStringLiteral("Oakes|Tom")); }) << 1;
+    QTest::newRow("a name taken out of the middle")
+        << TableWork([](core::Grid &pad) { pad.removeColumnItem(PadNames, QStringLiteral("Runner17|Ann")); }) << 1;
+    QTest::newRow("a name put in place of another") << TableWork([](core::Grid &pad) {
+        QStringList items = pad.columnItems(PadNames);
+        items[20] = QStringLiteral("Oakes|Tom");
+        pad.setColumnItems(PadNames, items);
+    }) << 2;
+    QTest::newRow("the list emptied") << TableWork([](core::Grid &pad) { pad.setColumnItems(PadNames, {}); }) << 40;
+    QTest::newRow("another column's editor")
+        << TableWork([](core::Grid &pad) { pad.setColumnEditor(0, core::CellEditor::None); }) << 0;
+}
+
+void TestHistory::aColumnsItemsKeepOnlyThoseThatChanged()
+{
+    QFETCH(TableWork, work);
+    QFETCH(int, itemsKept);
+    core::RunData run = m_event;
+    run.event.FinTble = padWithNames();
+    command::History history(run);
+    const QByteArray stateBefore = eventStateBytes(run);
+    work(run.event.FinTble);
+    const core::Grid::ColumnSettings settingsAfter = run.event.FinTble.columnSettings();
+    const QByteArray stateAfter = eventStateBytes(run);
+    const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
+    const command::Record *done = history.record(QStringLiteral("START"), {}, {}, now);
+    QVERIFY(done);
+    QCOMPARE(done->change.tables.size(), size_t(1));
+    QVERIFY(done->change.tables.front().settings);
+    int kept = 0;
+    for (const command::ColumnEdit &edit : *done->change.tables.front().settings)
+        kept += int(edit.itemsBefore.size() + edit.itemsAfter.size());
+    QCOMPARE(kept, itemsKept);
+
+    QVERIFY(history.undo(now));
+    QVERIFY(eventStateBytes(run) == stateBefore);
+    QVERIFY(run.event.FinTble.columnSettings() == padWithNames().columnSettings());
+    QVERIFY(history.redo(now));
+    QVERIFY(eventStateBytes(run) == stateAfter);
+
+    std::vector<command::Record> read = readBack(history);
+    QCOMPARE(read.size(), history.records().size());
+    command::History readBackHistory(run);
+    QVERIFY(readBackHistory.takeRecords(std::move(read)));
+    QVERIFY(readBackHistory.undo(now));
+    QVERIFY(run.event.FinTble.columnSettings() == padWithNames().columnSettings());
+    QVERIFY(readBackHistory.redo(now));
+    QVERIFY(run.event.FinTble.columnSettings() == settingsAfter);
+}
+
+// A journal as the version before this one left it after two STARTs, its records holding the
+// scratch pad's list of names whole before and after: recovered, Undo takes both names off the
+// list and Redo puts them back.
+void TestHistory::aHistoryOfTheVersionBeforeTakesStartsOffThePadList()
+{
+    core::RunData run;
+    placeEventIn(run, m_dir.path());
+    const QTemporaryDir folder;
+    run.paths.backupFolder = folder.path();
+    const QDir backups(folder.path());
+    QVERIFY(QFile::copy(QStringLiteral(QUILLFEN_TEST_DATA "/journal-starts-whole-pad-list.qfj"),
+                        backups.filePath(QStringLiteral("New event journal 2026-12-13 20.42.50.qfj"))));
+    GoAhead prompter; // "Recover"
+    journal::KeptBeside kept;
+    QVERIFY(journal::offerRecovery(run, prompter, QDateTime(QDate(2026, 12, 13), QTime(21, 0)), &kept));
+    std::vector<command::Record> records;
+    for (const QByteArray &line : kept.historyLines) {
+        std::optional<command::Record> record = command::recordFromBytes(line);
+        QVERIFY(record);
+        records.push_back(std::move(*record));
+    }
+    command::History history(run);
+    QVERIFY(history.takeRecords(std::move(records)));
+    const QStringList started{QStringLiteral("Ash|Tom"), QStringLiteral("Birch|Tom")};
+    QCOMPARE(run.event.FinTble.columnItems(PadNames), started);
+    QCOMPARE(run.event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Cedar"));
+
+    const QDateTime now(QDate(2026, 12, 13), QTime(21, 0));
+    QVERIFY(history.undo(now));
+    QCOMPARE(run.event.FinTble.columnItems(PadNames), started.mid(0, 1));
+    QVERIFY(history.undo(now));
+    QCOMPARE(run.event.FinTble.columnItems(PadNames), QStringList());
+    QCOMPARE(run.event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+    QVERIFY(!history.toUndo());
+    QVERIFY(history.redo(now) && history.redo(now));
+    QCOMPARE(run.event.FinTble.columnItems(PadNames), started);
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -88,8 +88,7 @@ std::vector<TableEdit> tableEdits(int slot, const core::Grid &earlier, const cor
     if (!(earlier.columnSettings() == later.columnSettings())) {
         if (edits.empty())
             edits.push_back(runEdit(slot, earlier, 0, 0, later, 0, 0));
-        edits.front().settingsBefore = earlier.columnSettings();
-        edits.front().settingsAfter = later.columnSettings();
+        edits.front().settings = columnEditsBetween(earlier.columnSettings(), later.columnSettings());
     }
     return edits;
 }
@@ -119,13 +118,13 @@ bool editsFit(const std::vector<const TableEdit *> &edits, Baseline::Direction d
     const int from = back ? edits.front()->columnsAfter : edits.front()->columnsBefore;
     const int to = back ? edits.front()->columnsBefore : edits.front()->columnsAfter;
     for (const TableEdit *edit : edits) {
-        const std::optional<core::Grid::ColumnSettings> &settings = back ? edit->settingsBefore : edit->settingsAfter;
         if ((back ? edit->columnsAfter : edit->columnsBefore) != from ||
-            (back ? edit->columnsBefore : edit->columnsAfter) != to || (settings && int(settings->size()) != to))
+            (back ? edit->columnsBefore : edit->columnsAfter) != to ||
+            (edit->settings && !settingsAfterEdits(table.columnSettings(), *edit->settings, back, to)))
             return false;
     }
     const bool settingsTakeWidth =
-        std::any_of(edits.begin(), edits.end(), [](const TableEdit *edit) { return bool(edit->settingsBefore); });
+        std::any_of(edits.begin(), edits.end(), [](const TableEdit *edit) { return bool(edit->settings); });
     return table.columnCount() == from && (from == to || settingsTakeWidth) &&
            table.fitsRowRuns(runsOf(edits, direction), to);
 }
@@ -135,8 +134,10 @@ void applyEdits(const std::vector<const TableEdit *> &edits, Baseline::Direction
     const bool back = direction == Baseline::Direction::Back;
     table.replaceRowRuns(runsOf(edits, direction));
     for (const TableEdit *edit : edits)
-        if (edit->settingsBefore)
-            table.setColumnSettings(back ? *edit->settingsBefore : *edit->settingsAfter);
+        if (edit->settings)
+            if (std::optional<core::Grid::ColumnSettings> settings = settingsAfterEdits(
+                    table.columnSettings(), *edit->settings, back, back ? edit->columnsBefore : edit->columnsAfter))
+                table.setColumnSettings(std::move(*settings));
 }
 
 // The edits of a change that belong to the table in the given slot.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnEdits.h"
 #include "engine/core/Grid.h"
 #include "engine/journal/EventFields.h"
 
@@ -15,10 +16,10 @@ struct RunData;
 namespace command {
 
 // How a run of one table's rows changed: the rows as they were, and those that stand from first
-// on now; the column settings too when they changed. A table may change in several runs, each
-// placed where it stands once the runs above it have changed. Rows keep their stamps, so that a
-// table taken back is the table it was, row for row. A file read into a table may give it another
-// width: its rows before have the width it had, those after the width it has.
+// on now; the columns whose settings changed too, with the first run of the table. A table may change in several runs,
+// each placed where it stands once the runs above it have changed. Rows keep their stamps, so that a table taken back
+// is the table it was, row for row. A file read into a table may give it another width: its rows before have the width
+// it had, those after the width it has.
 struct TableEdit
 {
     int slot = 0; // the table's place in the journal's list of tables
@@ -27,8 +28,7 @@ struct TableEdit
     int columnsAfter = 0;
     core::Grid::RowRun before;
     core::Grid::RowRun after;
-    std::optional<core::Grid::ColumnSettings> settingsBefore;
-    std::optional<core::Grid::ColumnSettings> settingsAfter;
+    std::optional<ColumnEdits> settings;
 };
 
 // One field of the event or of the window's state, before and after, as the journal writes it.

@@ -11,17 +11,70 @@ namespace {
 
 // Records from "QHR2" on give each table's width before and after. A "QHR1" record gave the
 // width after alone; a change of width there changed the column settings too, whose count is
-// the width before.
-constexpr quint32 recordMark = 0x51485232;      // "QHR2"
-constexpr quint32 singleWidthMark = 0x51485231; // "QHR1"
+// the width before. Records before "QHR3" held a table's column settings whole, before and
+// after; from "QHR3" on they hold the columns that changed, each by the items between those that
+// stayed alike.
+constexpr quint32 recordMark = 0x51485233;        // "QHR3"
+constexpr quint32 wholeSettingsMark = 0x51485232; // "QHR2"
+constexpr quint32 singleWidthMark = 0x51485231;   // "QHR1"
+
+bool validEditor(qint32 editor)
+{
+    return editor >= int(core::CellEditor::None) && editor <= int(core::CellEditor::EditableList);
+}
+
+void writeColumnEdits(QDataStream &out, const ColumnEdits &edits)
+{
+    out << quint32(edits.size());
+    for (const ColumnEdit &edit : edits)
+        out << qint32(edit.column) << qint32(edit.editorBefore) << qint32(edit.editorAfter) << qint32(edit.firstItem)
+            << edit.itemsBefore << edit.itemsAfter;
+}
+
+std::optional<ColumnEdits> readColumnEdits(QDataStream &in)
+{
+    quint32 count = 0;
+    in >> count;
+    ColumnEdits edits;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        qint32 column = 0;
+        qint32 editorBefore = 0;
+        qint32 editorAfter = 0;
+        qint32 firstItem = 0;
+        QStringList itemsBefore;
+        QStringList itemsAfter;
+        in >> column >> editorBefore >> editorAfter >> firstItem >> itemsBefore >> itemsAfter;
+        if (column < 0 || firstItem < 0 || !validEditor(editorBefore) || !validEditor(editorAfter))
+            return std::nullopt;
+        edits.push_back({int(column), core::CellEditor(editorBefore), core::CellEditor(editorAfter), int(firstItem),
+                         std::move(itemsBefore), std::move(itemsAfter)});
+    }
+    if (in.status() != QDataStream::Ok)
+        return std::nullopt;
+    return edits;
+}
+
+// The settings as records before "QHR3" held them, whole before and after: the columns that
+// changed, and the width they had before.
+std::optional<ColumnEdits> readWholeSettings(QDataStream &in, int &widthBefore)
+{
+    QByteArray bytesBefore;
+    QByteArray bytesAfter;
+    in >> bytesBefore >> bytesAfter;
+    const std::optional<core::Grid::ColumnSettings> before = core::Grid::columnSettingsFromBytes(bytesBefore);
+    const std::optional<core::Grid::ColumnSettings> after = core::Grid::columnSettingsFromBytes(bytesAfter);
+    if (!before || !after)
+        return std::nullopt;
+    widthBefore = int(before->size());
+    return columnEditsBetween(*before, *after);
+}
 
 void writeEdit(QDataStream &out, const TableEdit &edit)
 {
     out << qint32(edit.slot) << qint32(edit.first) << qint32(edit.columnsBefore) << qint32(edit.columnsAfter)
-        << core::Grid::rowRunBytes(edit.before) << core::Grid::rowRunBytes(edit.after) << bool(edit.settingsBefore);
-    if (edit.settingsBefore)
-        out << core::Grid::columnSettingsBytes(*edit.settingsBefore)
-            << core::Grid::columnSettingsBytes(*edit.settingsAfter);
+        << core::Grid::rowRunBytes(edit.before) << core::Grid::rowRunBytes(edit.after) << bool(edit.settings);
+    if (edit.settings)
+        writeColumnEdits(out, *edit.settings);
 }
 
 bool readEdit(QDataStream &in, quint32 mark, TableEdit &edit)
@@ -34,23 +87,20 @@ bool readEdit(QDataStream &in, quint32 mark, TableEdit &edit)
     QList<QByteArray> after;
     bool hasSettings = false;
     in >> slot >> first;
-    if (mark == recordMark)
+    if (mark != singleWidthMark)
         in >> columnsBefore;
     in >> columnsAfter >> before >> after >> hasSettings;
     if (in.status() != QDataStream::Ok || slot < 0 || first < 0 || columnsAfter < 0)
         return false;
-    edit = {slot, first, int(columnsBefore), int(columnsAfter), {}, {}, {}, {}};
+    edit = {slot, first, int(columnsBefore), int(columnsAfter), {}, {}, {}};
+    int settingsWidthBefore = edit.columnsAfter;
     if (hasSettings) {
-        QByteArray settingsBefore;
-        QByteArray settingsAfter;
-        in >> settingsBefore >> settingsAfter;
-        edit.settingsBefore = core::Grid::columnSettingsFromBytes(settingsBefore);
-        edit.settingsAfter = core::Grid::columnSettingsFromBytes(settingsAfter);
-        if (!edit.settingsBefore || !edit.settingsAfter)
+        edit.settings = mark == recordMark ? readColumnEdits(in) : readWholeSettings(in, settingsWidthBefore);
+        if (!edit.settings)
             return false;
     }
     if (mark == singleWidthMark)
-        edit.columnsBefore = edit.settingsBefore ? int(edit.settingsBefore->size()) : edit.columnsAfter;
+        edit.columnsBefore = settingsWidthBefore;
     if (edit.columnsBefore < 0)
         return false;
     std::optional<core::Grid::RowRun> beforeRows = core::Grid::rowRunFromBytes(before, edit.columnsBefore);
@@ -93,7 +143,8 @@ std::optional<Record> recordFromBytes(const QByteArray &bytes)
     Record record;
     in >> mark >> kind >> record.name >> record.participants >> record.description >> record.timeOfDay >> ran >>
         raceMs >> target >> record.undoable >> tables;
-    if (in.status() != QDataStream::Ok || (mark != recordMark && mark != singleWidthMark) ||
+    if (in.status() != QDataStream::Ok ||
+        (mark != recordMark && mark != wholeSettingsMark && mark != singleWidthMark) ||
         kind < int(Record::Kind::Command) || kind > int(Record::Kind::Unnamed))
         return std::nullopt;
     record.kind = Record::Kind(kind);
