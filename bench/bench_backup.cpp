@@ -3,6 +3,7 @@
 
 #include "BenchSupport.h"
 #include "engine/backup/BackupSets.h"
+#include "engine/backup/EventDetailsFile.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
 #include "engine/core/RunData.h"
@@ -212,9 +213,25 @@ int main(int argc, char *argv[])
                                             }
                                         });
 
+    // The floor of a restore that checks its set: every file read and decoded, and the digest of
+    // every table file taken as the program takes it (the event-details file is the last).
+    const double rawCheckMs = medianMs([&] { readBack = 0; },
+                                       [&] {
+                                           for (size_t i = 0; i < set.size(); ++i) {
+                                               QFile file(QDir(raw).filePath(set[i].first));
+                                               if (!file.open(QIODevice::ReadOnly))
+                                                   continue;
+                                               const QByteArray bytes = file.readAll();
+                                               readBack += QString::fromUtf8(bytes).size();
+                                               if (i + 1 < set.size())
+                                                   readBack += backup::tableFileDigest(bytes).size();
+                                           }
+                                       });
+
     report("backup / raw write", backupMs, rawWriteMs, 3);
-    report("backup / raw write, temporary + rename", backupMs, rawSaveMs, 3);
+    report("backup / raw write, temporary + rename", backupMs, rawSaveMs, 2);
     report("restore / raw read", restoreMs, rawReadMs, 5);
     report("restore / raw read and UTF-8 decode", restoreMs, rawDecodeMs, 5);
+    report("restore / read, decode, digests", restoreMs, rawCheckMs, 5);
     return 0;
 }

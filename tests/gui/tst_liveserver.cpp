@@ -693,7 +693,7 @@ void TestLiveServer::liveResultsComeBackAfterRecovery()
     prompter.answerMsgDialog(u'R');
     const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
     QVERIFY(prompter.allAnswered());
-    const LiveServer *server = window->findChild<LivePanel *>()->server();
+    const LiveService *server = window->findChild<LivePanel *>()->server();
     QVERIFY(server);
     QCOMPARE(server->port(), port);
     QCOMPARE(server->padKey(), key);

@@ -14,7 +14,7 @@
 #include "gui/app/SecondaryWindows.h"
 #include "gui/app/TDezi5Frm.h"
 #include "gui/live/LivePanel.h"
-#include "gui/live/LiveServer.h"
+#include "gui/live/LiveService.h"
 #include "gui/registration/TEntryv5Frm.h"
 
 #include <QAction>
@@ -106,7 +106,7 @@ void saveLivePages(TDezi5Frm &window, const QString &pictures, const QString &pa
     window.pages()->setCurrentIndex(TDezi5Frm::EventDetailsPage);
     window.findChild<QPushButton *>(QStringLiteral("LiveBtn"))->click();
     save(&window, pictures, "17-live-results-switched-on");
-    const LiveServer *server = window.findChild<LivePanel *>()->server();
+    const LiveService *server = window.findChild<LivePanel *>()->server();
     if (!server)
         return;
     const QString site = QStringLiteral("http://127.0.0.1:%1/").arg(server->port());

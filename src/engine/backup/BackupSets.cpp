@@ -8,6 +8,7 @@
 #include "engine/core/RunPaths.h"
 
 #include <QDir>
+#include <QtConcurrent>
 
 namespace backup {
 
@@ -74,11 +75,15 @@ bool writeSet(core::Event &event, const core::RunPaths &paths, SetKind kind, cor
 
     const QString fn = dir.filePath(names.back());
     EventDetailsRecord details = detailsRecord(event, clockAtBackup, backupTime, fn);
+    // The tables are turned into files side by side, each with its digest: the Finished table of
+    // a large event is over half the set, and the other tables take the second core meanwhile.
+    const std::vector<SetTable> tables = setTables(kind);
+    const QList<TableFileBytes> tableFiles = QtConcurrent::blockingMapped<QList<TableFileBytes>>(
+        tables, [&event](const SetTable &table) { return tableFileWithDigest(event.*table.grid); });
     QList<SetFile> files;
-    for (const SetTable &table : setTables(kind)) {
-        QByteArray bytes = tableFileBytes(event.*table.grid);
-        details.tableDigests.append({digestMarker(table.marker), tableFileDigest(bytes)});
-        files.append({dir.filePath(names[files.size()]), std::move(bytes)});
+    for (size_t i = 0; i < tables.size(); ++i) {
+        details.tableDigests.append({digestMarker(tables[i].marker), tableFiles[qsizetype(i)].digest});
+        files.append({dir.filePath(names[files.size()]), tableFiles[qsizetype(i)].bytes});
     }
     files.append({fn, eventDetailsBytes(details)});
 

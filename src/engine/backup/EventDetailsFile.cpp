@@ -4,8 +4,9 @@
 #include "engine/core/TextFile.h"
 #include "engine/core/TextHelpers.h"
 
-#include <QCryptographicHash>
 #include <QIODevice>
+
+#include <sodium.h>
 
 #include <algorithm>
 #include <optional>
@@ -20,8 +21,8 @@ namespace {
 constexpr int valueLines = 22;
 
 const QString digestName = QStringLiteral("BLAKE2b-256");
-constexpr QCryptographicHash::Algorithm digestAlgorithm = QCryptographicHash::Blake2b_256;
-constexpr int digestHexLength = 64;
+constexpr size_t digestBytes = 32;
+constexpr int digestHexLength = 2 * digestBytes;
 
 // Lower-case hex, as tableFileDigest gives it.
 bool isHexDigest(const QString &text)
@@ -54,7 +55,13 @@ QString oneLine(const QString &text)
 
 QByteArray tableFileDigest(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, digestAlgorithm).toHex();
+    // libsodium picks the BLAKE2b code for this processor at its set-up; without it, it would take
+    // its plain code. Digests are taken on several threads at once, so the set-up is a static's.
+    [[maybe_unused]] static const int sodiumSetUp = sodium_init();
+    unsigned char digest[digestBytes];
+    crypto_generichash_blake2b(digest, digestBytes, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                               static_cast<unsigned long long>(bytes.size()), nullptr, 0);
+    return QByteArray(reinterpret_cast<const char *>(digest), digestBytes).toHex();
 }
 
 QString clockReadingText(qint64 elapsedMs)

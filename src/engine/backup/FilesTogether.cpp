@@ -3,8 +3,11 @@
 #include "engine/core/TextFile.h"
 
 #include <QFile>
+#include <QtConcurrent>
 
 #include <filesystem>
+#include <numeric>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -110,12 +113,20 @@ bool writeFilesTogether(const QList<SetFile> &files, QString &failedPath, QStrin
         return false;
     };
 
-    for (int i = 0; i < int(files.size()); ++i) {
-        const Step &step = steps[size_t(i)];
-        QString reason;
-        if (!core::writeFileAtomically(step.temporaryName, files[i].bytes, reason))
-            return fail(step, reason);
-    }
+    // Each temporary waits for the disk to hold it; they are written side by side, so that the
+    // waits overlap. The first that failed, in the set's order, is told.
+    std::vector<size_t> order(steps.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    const QList<std::optional<QString>> failures =
+        QtConcurrent::blockingMapped<QList<std::optional<QString>>>(order, [&](size_t i) -> std::optional<QString> {
+            QString reason;
+            if (core::writeFileAtomically(steps[i].temporaryName, files[qsizetype(i)].bytes, reason))
+                return std::nullopt;
+            return reason;
+        });
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (failures[qsizetype(i)])
+            return fail(steps[i], *failures[qsizetype(i)]);
     for (Step &step : steps) {
         const std::error_code code = keepPrevious(step);
         if (code)

@@ -10,8 +10,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtConcurrent>
 
 #include <algorithm>
+#include <functional>
 
 namespace backup {
 
@@ -21,18 +23,37 @@ constexpr int PadNameColumn = 1;
 
 const QString nothingRestored = QStringLiteral("Nothing was restored: the event is unchanged");
 
-// Reads a table file of a set, and the digest of its bytes.
-bool readTable(const QString &path, int columns, QList<QStringList> &rows, QByteArray &digest, QString &error)
+// A table file of a set as read: its rows and the digest of its bytes, or what is wrong with it.
+struct TableRead
 {
-    if (!QFileInfo::exists(path)) {
-        error = QStringLiteral("The file is missing");
-        return false;
-    }
+    QString path;
+    int columns = 0;
     QByteArray bytes;
-    if (!core::readWholeFile(path, bytes, error) || !parseTableFile(bytes, columns, rows, error))
-        return false;
-    digest = tableFileDigest(bytes);
-    return true;
+    QList<QStringList> rows;
+    QByteArray digest;
+    QString error;
+};
+
+// Reads the files one after another (each in a moment), then splits each into its rows and takes
+// the digests of all side by side: the Finished table of a large event is over half the set, and
+// the others and the digests take the second core meanwhile. Each file's reason is that of the
+// first step that failed on it.
+void readTables(std::vector<TableRead> &tables)
+{
+    for (TableRead &table : tables) {
+        if (!QFileInfo::exists(table.path))
+            table.error = QStringLiteral("The file is missing");
+        else
+            core::readWholeFile(table.path, table.bytes, table.error);
+    }
+    std::vector<std::function<void()>> steps;
+    for (TableRead &table : tables) {
+        if (!table.error.isEmpty())
+            continue;
+        steps.emplace_back([&table] { parseTableFile(table.bytes, table.columns, table.rows, table.error); });
+        steps.emplace_back([&table] { table.digest = tableFileDigest(table.bytes); });
+    }
+    QtConcurrent::blockingMap(steps, [](const std::function<void()> &step) { step(); });
 }
 
 // Whether the table file was written with the event-details file. Every file of a set is renamed
@@ -189,15 +210,19 @@ QString readSet(const FoundSet &set, const QStringList &detailsLines, SetKind ki
     read.currentVersion = hasVersionMark(detailsLines);
     // A file of an old version brings in the course and Entered tables only, as a setup does.
     read.kind = read.currentVersion ? kind : SetKind::Setup;
+    const std::vector<SetTable> tables = setTables(read.kind);
+    std::vector<TableRead> tablesRead;
+    for (const SetTable &table : tables)
+        tablesRead.push_back({set.path(table.marker), (event.*table.grid).columnCount(), {}, {}, {}, {}});
+    readTables(tablesRead);
     QStringList notWrittenWith;
-    for (const SetTable &table : setTables(read.kind)) {
-        const QString path = set.path(table.marker);
-        QByteArray digest;
-        read.tables.emplace_back();
-        if (!readTable(path, (event.*table.grid).columnCount(), read.tables.back(), digest, error))
-            return setFileProblem(path, error, nothingRestored);
-        if (!writtenWith(read.details, table.marker, digest))
-            notWrittenWith << QFileInfo(path).fileName();
+    for (size_t i = 0; i < tables.size(); ++i) {
+        TableRead &table = tablesRead[i];
+        if (!table.error.isEmpty())
+            return setFileProblem(table.path, table.error, nothingRestored);
+        read.tables.push_back(std::move(table.rows));
+        if (!writtenWith(read.details, tables[i].marker, table.digest))
+            notWrittenWith << QFileInfo(table.path).fileName();
     }
     if (!notWrittenWith.isEmpty()) {
         notWrittenWith.prepend(QFileInfo(detailsPath).fileName());
@@ -230,8 +255,11 @@ RestoreResult takeSet(core::RunData &run, ReadSet &&read, const QString &restore
 
 void RebuildRowControls(core::Event &event, const core::RunPaths &paths)
 {
-    rebuildStartedControls(event);
+    // The Started rows (with the scratch pad's list) and the Entered rows share nothing: their
+    // controls are put back side by side.
+    QFuture<void> started = QtConcurrent::run([&event] { rebuildStartedControls(event); });
     rebuildEnteredControls(event.EntList);
+    started.waitForFinished();
     event::takeEventType(event, paths, event.details.eventType);
 }
 

@@ -1,5 +1,6 @@
 #include "TableFile.h"
 
+#include "EventDetailsFile.h"
 #include "engine/core/Grid.h"
 #include "engine/core/TextFile.h"
 
@@ -14,6 +15,12 @@ namespace {
 
 const QByteArray byteOrderMark("\xEF\xBB\xBF");
 const QString notText = QStringLiteral("The file does not hold text");
+
+// Every character that ends an unquoted run or is refused in a file sorts at or below the comma,
+// and every one that ends a quoted run or is refused at or below the quote, so most characters
+// cost one comparison.
+constexpr char16_t lastRunEnd = u',';
+constexpr char16_t lastQuotedRunEnd = u'"';
 
 bool isBlank(QChar c)
 {
@@ -52,10 +59,8 @@ char *putUtf8(char *out, const QChar *p, const QChar *end, bool doubleQuotes)
     return out;
 }
 
-char *putField(char *out, const core::Grid &table, int column, int row, const QString &cellText)
+char *putField(char *out, const core::Grid &table, int column, int row, const QString &text)
 {
-    // A control character that reached a cell would make the file unreadable: it is left out.
-    const QString text = core::withoutRefusedCharacters(cellText);
     if (text.isEmpty()) {
         const std::optional<bool> box = table.checkBox(column, row);
         if (box) {
@@ -69,7 +74,8 @@ char *putField(char *out, const core::Grid &table, int column, int row, const QS
     // Most cells need no quotes: they are copied in one pass that starts again quoted at the
     // first character that needs them. Blanks at the start of a cell are dropped when it is read,
     // unless they are quoted: course numbers and speeds begin with blanks and must come back as
-    // they were written.
+    // they were written. A control character that reached a cell would make the file unreadable:
+    // the cell is written again without it, which the pass finds on its way.
     const QChar *const begin = text.constData();
     const QChar *const end = begin + text.size();
     char *const start = out;
@@ -77,13 +83,17 @@ char *putField(char *out, const core::Grid &table, int column, int row, const QS
         const QChar *p = begin;
         for (; p < end; ++p) {
             const char16_t u = p->unicode();
-            if (u >= 0x80) {
+            if (u > lastRunEnd && u < 0x80) {
+                *out++ = char(u);
+            } else if (u >= 0x80) {
                 const QChar *run = p;
                 while (p + 1 < end && p[1].unicode() >= 0x80)
                     ++p;
                 out = putUtf8(out, run, p + 1, false);
             } else if (u == u',' || u == u'"' || u == u'\r' || u == u'\n') {
                 break;
+            } else if (core::isRefusedInText(*p)) {
+                return putField(start, table, column, row, core::withoutRefusedCharacters(text));
             } else {
                 *out++ = char(u);
             }
@@ -91,6 +101,9 @@ char *putField(char *out, const core::Grid &table, int column, int row, const QS
         if (p == end)
             return out;
     }
+    const QString kept = core::withoutRefusedCharacters(text);
+    if (kept.size() != text.size())
+        return putField(start, table, column, row, kept);
     out = start;
     *out++ = '"';
     out = putUtf8(out, begin, end, true);
@@ -156,12 +169,6 @@ private:
     }
     std::vector<std::array<Slot, SlotCount>> m_columns;
 };
-
-// Every character that ends an unquoted run or is refused in a file sorts at or below the comma,
-// and every one that ends a quoted run or is refused at or below the quote, so most characters
-// cost one comparison.
-constexpr char16_t lastRunEnd = u',';
-constexpr char16_t lastQuotedRunEnd = u'"';
 
 enum class QuotedRun { Closed, Refused, NotClosed };
 
@@ -332,6 +339,13 @@ QByteArray tableFileBytes(const core::Grid &table)
     }
     bytes.truncate(out - begin);
     return bytes;
+}
+
+TableFileBytes tableFileWithDigest(const core::Grid &table)
+{
+    TableFileBytes file{tableFileBytes(table), {}};
+    file.digest = tableFileDigest(file.bytes);
+    return file;
 }
 
 bool writeTableFile(const core::Grid &table, QIODevice &device, QString &error)

@@ -23,6 +23,14 @@ namespace backup {
 // written as it is, blanks included.
 QByteArray tableFileBytes(const core::Grid &table);
 
+// A table file's bytes and their digest (see tableFileDigest), made together.
+struct TableFileBytes
+{
+    QByteArray bytes;
+    QByteArray digest;
+};
+TableFileBytes tableFileWithDigest(const core::Grid &table);
+
 // Writes the file to an open device; false, with the reason in error, when the device did not
 // take every byte.
 bool writeTableFile(const core::Grid &table, QIODevice &device, QString &error);

@@ -1,7 +1,7 @@
 #include "LivePanel.h"
 
-#include "LiveServer.h"
-#include "QrCodeImage.h"
+#include "LiveModuleLoader.h"
+#include "LiveService.h"
 #include "engine/core/Prompter.h"
 #include "engine/core/ScreenState.h"
 
@@ -31,9 +31,9 @@ QLabel *codeLabel(const char *name, QWidget *parent)
     return label;
 }
 
-void showCode(QLabel *label, const QString &address)
+void showCode(const LiveModule &module, QLabel *label, const QString &address)
 {
-    label->setPixmap(QPixmap::fromImage(qrCodeImage(address, 3)));
+    label->setPixmap(QPixmap::fromImage(module.qrCodeImage(address, 3)));
     label->setToolTip(address);
     label->show();
 }
@@ -92,9 +92,20 @@ void LivePanel::eventChanged(const QDateTime &when)
         m_server->eventChanged(when);
 }
 
+bool LivePanel::loadModule(const QString &consequence)
+{
+    QString error;
+    m_module = liveModule(error);
+    if (!m_module)
+        m_prompter.msgDialog(QStringLiteral("Live Results"), QStringLiteral("!"),
+                             QStringLiteral("The live results server cannot be loaded: %1;").arg(error) + consequence,
+                             QStringLiteral("OK"));
+    return m_module != nullptr;
+}
+
 bool LivePanel::startServer(const QByteArray &padKey, quint16 firstPort, int portsTried)
 {
-    auto server = std::make_unique<LiveServer>(m_event, m_pressFinish, padKey);
+    std::unique_ptr<LiveService> server = m_module->makeServer(m_event, m_pressFinish, padKey);
     if (!server->start(firstPort, portsTried))
         return false;
     m_server = std::move(server);
@@ -106,14 +117,18 @@ void LivePanel::LiveBtnToggled(bool on)
 {
     m_server.reset();
     m_state = {};
-    if (on && !startServer(live::makePadKey(), LiveServer::FirstPort, LiveServer::PortsTried)) {
-        const QSignalBlocker blocker(m_liveButton);
-        m_liveButton->setChecked(false);
-        m_prompter.msgDialog(QStringLiteral("Live Results"), QStringLiteral("!"),
-                             QStringLiteral("No port from %1 to %2 is free;Live Results stay off")
-                                 .arg(LiveServer::FirstPort)
-                                 .arg(LiveServer::FirstPort + LiveServer::PortsTried - 1),
-                             QStringLiteral("OK"));
+    if (on) {
+        const bool loaded = loadModule(QStringLiteral("Live Results stay off"));
+        if (!loaded || !startServer(live::makePadKey(), LiveService::FirstPort, LiveService::PortsTried)) {
+            const QSignalBlocker blocker(m_liveButton);
+            m_liveButton->setChecked(false);
+            if (loaded)
+                m_prompter.msgDialog(QStringLiteral("Live Results"), QStringLiteral("!"),
+                                     QStringLiteral("No port from %1 to %2 is free;Live Results stay off")
+                                         .arg(LiveService::FirstPort)
+                                         .arg(LiveService::FirstPort + LiveService::PortsTried - 1),
+                                     QStringLiteral("OK"));
+        }
     }
     showAddresses();
 }
@@ -123,15 +138,19 @@ void LivePanel::switchOnAgain()
     if (!m_state.on || m_server)
         return;
     const core::LiveState before = m_state;
+    if (!loadModule(QStringLiteral("Live Results were on before the crash and stay off"))) {
+        m_state = {};
+        return;
+    }
     const QByteArray padKey = before.padKey.toLatin1();
     const bool samePort = before.port > 0 && startServer(padKey, quint16(before.port), 1);
-    if (!samePort && !startServer(padKey, LiveServer::FirstPort, LiveServer::PortsTried)) {
+    if (!samePort && !startServer(padKey, LiveService::FirstPort, LiveService::PortsTried)) {
         m_state = {};
         m_prompter.msgDialog(QStringLiteral("Live Results"), QStringLiteral("!"),
                              QStringLiteral("Live Results were on before the crash and cannot be switched on again: "
                                             "no port from %1 to %2 is free;Live Results stay off")
-                                 .arg(LiveServer::FirstPort)
-                                 .arg(LiveServer::FirstPort + LiveServer::PortsTried - 1),
+                                 .arg(LiveService::FirstPort)
+                                 .arg(LiveService::FirstPort + LiveService::PortsTried - 1),
                              QStringLiteral("OK"));
         return;
     }
@@ -184,9 +203,9 @@ void LivePanel::showAddresses()
     address.setBold(true);
     address.setPointSizeF(address.pointSizeF() * 1.25);
     m_liveAddress->setFont(address);
-    const QString site = QStringLiteral("http://%1:%2/").arg(networkAddress()).arg(m_server->port());
+    const QString site = QStringLiteral("http://%1:%2/").arg(m_module->networkAddress()).arg(m_server->port());
     m_liveAddress->setText(site);
-    showCode(m_liveCode, site);
+    showCode(*m_module, m_liveCode, site);
     if (!m_padShow->isChecked()) {
         m_padAddress->clear();
         m_padCode->clear();
@@ -195,5 +214,5 @@ void LivePanel::showAddresses()
     }
     const QString pad = site + QStringLiteral("pad?key=") + QString::fromLatin1(m_server->padKey());
     m_padAddress->setText(pad);
-    showCode(m_padCode, pad);
+    showCode(*m_module, m_padCode, pad);
 }

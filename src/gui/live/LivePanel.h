@@ -7,7 +7,8 @@
 
 #include <memory>
 
-class LiveServer;
+class LiveService;
+struct LiveModule;
 class QLabel;
 class QPushButton;
 
@@ -41,7 +42,7 @@ public:
     void switchOnAgain();
 
     // The server while it runs; none while switched off.
-    const LiveServer *server() const { return m_server.get(); }
+    const LiveService *server() const { return m_server.get(); }
 
     // How long the officials' address shows when asked for.
     void setPadShownMs(int ms) { m_padHide.setInterval(ms); }
@@ -49,6 +50,7 @@ public:
 private:
     void LiveBtnToggled(bool on);
     void PadShowBtnToggled(bool shown);
+    bool loadModule(const QString &consequence);
     bool startServer(const QByteArray &padKey, quint16 firstPort, int portsTried);
     void showAddresses();
 
@@ -56,7 +58,8 @@ private:
     core::LiveState &m_state;
     live::LiveSite::PressFinish m_pressFinish;
     core::Prompter &m_prompter;
-    std::unique_ptr<LiveServer> m_server;
+    const LiveModule *m_module = nullptr; // loaded when first switched on
+    std::unique_ptr<LiveService> m_server;
     QTimer m_padHide;
     QPushButton *m_liveButton;
     QLabel *m_liveAddress;

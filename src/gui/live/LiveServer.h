@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LiveConnection.h"
+#include "LiveService.h"
 #include "engine/live/LivePages.h"
 #include "engine/live/LiveSite.h"
 
@@ -14,14 +15,11 @@
 // LiveConnection, which cuts what the phone sends into requests and sends the answers. It listens
 // from its start until it is destroyed; destroying it closes every connection. It runs in the
 // window's thread; the pages are built on a thread of their own.
-class LiveServer : public QAbstractHttpServer
+class LiveServer : public QAbstractHttpServer, public LiveService
 {
     Q_OBJECT
 
 public:
-    static constexpr quint16 FirstPort = 8642;
-    static constexpr int PortsTried = 20;
-
     // What the server is held to. A phone's browser keeps a few connections open; one address
     // with more, or a full server, loses its longest idle connection to the new one, so that
     // connections left open by one phone never shut out another.
@@ -42,9 +40,9 @@ public:
 
     // Listens on every interface, on firstPort or the next free one of portsTried; false when none
     // could be had.
-    bool start(quint16 firstPort = FirstPort, int portsTried = PortsTried);
-    quint16 port() const { return m_port; }
-    const QByteArray &padKey() const { return m_site.padKey(); }
+    bool start(quint16 firstPort = FirstPort, int portsTried = PortsTried) override;
+    quint16 port() const override { return m_port; }
+    const QByteArray &padKey() const override { return m_site.padKey(); }
 
     int openConnections() const { return int(m_connections.size()); }
     // The most answers that waited to go out on one connection, in bytes, since the start.
@@ -52,7 +50,7 @@ public:
 
     // The event changed at this moment: the pages that phones read are built again now, in the
     // background.
-    void eventChanged(const QDateTime &when);
+    void eventChanged(const QDateTime &when) override;
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
