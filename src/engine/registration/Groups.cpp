@@ -63,6 +63,10 @@ void refreshGroupSelection(const core::Event &event, core::ScreenState &screen)
 
 void tieGroupSelectionToRows(const core::Event &event, core::ScreenState &screen)
 {
+    // Undo and Redo tie the lines again after every step: with the panel's list empty, as it is
+    // while the panel is closed, there is nothing to tie and the 10,000 names need no keying.
+    if (screen.groupChoices.empty())
+        return;
     const core::Grid &entered = event.EntList;
     QHash<QString, std::vector<quint64>> rowsByName;
     for (int row = 1; row < entered.rowCount(); ++row)
