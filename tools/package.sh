@@ -34,7 +34,7 @@ echo "  LDFLAGS:  $ldflags"
 # build the tests.
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
-    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build build-package --parallel "$(nproc)" --target quillfen quillfen_docs
 rm -f build-package/quillfen_*.deb
 (cd build-package && cpack -G DEB >/dev/null)
@@ -68,6 +68,16 @@ hardening=$(hardening-check --nocfprotection /usr/bin/quillfen) && hardening_sta
 sed 's/^/  /' <<<"$hardening"
 check "hardening-check finds every protection in the program (exit status $hardening_status)" \
     test $hardening_status -eq 0
+# Live Results' server is a module the program loads when Live Results is switched on: the program
+# itself links none of its libraries, and the module finds every one of them.
+live_module=$(dpkg -L quillfen | grep '/quillfen_live\.so$' || true)
+check "the live results module is installed ($live_module)" test -n "$live_module"
+check "the program links no network, HTTP or QR code library" \
+    not_found 'libQt6Network|libQt6HttpServer|libQt6WebSockets|libqrencode' < <(ldd /usr/bin/quillfen)
+check "the live results module finds every library it needs" not_found 'not found' < <(ldd "$live_module")
+module_hardening=$(hardening-check --nocfprotection "$live_module") && module_status=0 || module_status=$?
+sed 's/^/  /' <<<"$module_hardening"
+check "hardening-check finds every protection in the module (exit status $module_status)" test $module_status -eq 0
 check "the menu entry" test -f $share/applications/quillfen.desktop
 check "the menu entry passes desktop-file-validate" desktop-file-validate $share/applications/quillfen.desktop
 check "the scalable icon" test -s $share/icons/hicolor/scalable/apps/quillfen.svg
