@@ -28,6 +28,7 @@
 #include <malloc.h>
 #include <memory>
 #include <optional>
+#include <time.h>
 #include <unistd.h>
 
 namespace longevent {
@@ -130,13 +131,37 @@ inline int record(const QString &folder)
     _exit(0);
 }
 
-// One step through the history, timed with the journal's record after it.
-inline double stepMs(event::Session &session, command::Record::Kind kind)
+// The processor time this process has used, in ms: a step's time without its waits for the disk.
+inline double processorMs()
 {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// One step through the history with the journal's record after it: its time, and the processor's
+// time of it.
+struct StepTimes
+{
+    std::vector<double> ms;
+    std::vector<double> processor;
+};
+
+inline void step(event::Session &session, command::Record::Kind kind, StepTimes &times)
+{
+    const double processorBefore = processorMs();
     QElapsedTimer timer;
     timer.start();
     session.stepThroughHistory(kind);
-    return double(timer.nsecsElapsed()) / 1e6;
+    times.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    times.processor.push_back(processorMs() - processorBefore);
+}
+
+// The median and the slowest of a list of times.
+inline std::pair<double, double> medianAndSlowest(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? std::pair{0.0, 0.0} : std::pair{times[times.size() / 2], times.back()};
 }
 
 // The program that recovers: its memory once the event is back, then Undo all the way back and
@@ -156,23 +181,22 @@ inline int recover(const QString &folder)
     const double resident = residentMb();
     const double heap = heapInUseMb();
     const qint64 journalBefore = openJournalBytes(folder);
-    std::vector<double> undoMs;
+    StepTimes undo;
     prompter.answer = u'U';
     while (session->history()->toUndo())
-        undoMs.push_back(stepMs(*session, command::Record::Kind::Undo));
+        step(*session, command::Record::Kind::Undo, undo);
     const qint64 journalUndone = openJournalBytes(folder);
-    std::vector<double> redoMs;
+    StepTimes redo;
     prompter.answer = u'R';
-    while (session->history()->toRedo() && redoMs.size() < undoMs.size())
-        redoMs.push_back(stepMs(*session, command::Record::Kind::Redo));
-    const auto medianAndMax = [](std::vector<double> times) {
-        std::sort(times.begin(), times.end());
-        return times.empty() ? std::pair{0.0, 0.0} : std::pair{times[times.size() / 2], times.back()};
-    };
-    const auto [undoMedian, undoSlowest] = medianAndMax(undoMs);
-    const auto [redoMedian, redoSlowest] = medianAndMax(redoMs);
-    std::printf("%.1f %.1f %lld %lld %lld %zu %.2f %.2f %.2f %.2f\n", resident, heap, journalBefore, journalUndone,
-                openJournalBytes(folder), undoMs.size(), undoMedian, undoSlowest, redoMedian, redoSlowest);
+    while (session->history()->toRedo() && redo.ms.size() < undo.ms.size())
+        step(*session, command::Record::Kind::Redo, redo);
+    const auto [undoMedian, undoSlowest] = medianAndSlowest(undo.ms);
+    const auto [redoMedian, redoSlowest] = medianAndSlowest(redo.ms);
+    const auto [undoProcessor, undoProcessorSlowest] = medianAndSlowest(undo.processor);
+    const auto [redoProcessor, redoProcessorSlowest] = medianAndSlowest(redo.processor);
+    std::printf("%.1f %.1f %lld %lld %lld %zu %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f\n", resident, heap, journalBefore,
+                journalUndone, openJournalBytes(folder), undo.ms.size(), undoMedian, undoSlowest, redoMedian,
+                redoSlowest, undoProcessor, undoProcessorSlowest, redoProcessor, redoProcessorSlowest);
     std::fflush(stdout);
     _exit(0);
 }
@@ -210,7 +234,7 @@ inline void report()
     QTemporaryDir folder;
     const QList<double> recorded = runPart("record-long-event", folder.path());
     const QList<double> recovered = runPart("recover-long-event", folder.path());
-    if (recorded.size() < 6 || recovered.size() < 10) {
+    if (recorded.size() < 6 || recovered.size() < 14) {
         std::printf("the long event did not run\n");
         return;
     }
@@ -230,6 +254,10 @@ inline void report()
     std::printf("| %-52s | %10.2f | %10s |\n", "Undo step, slowest ms", recovered[7], "10");
     std::printf("| %-52s | %10.2f | %10s |\n", "Redo step, median ms", recovered[8], "10");
     std::printf("| %-52s | %10.2f | %10s |\n", "Redo step, slowest ms", recovered[9], "10");
+    std::printf("| %-52s | %10.2f | %10s |\n", "  the processor's time of an Undo step, median ms", recovered[10], "");
+    std::printf("| %-52s | %10.2f | %10s |\n", "  the same, slowest ms", recovered[11], "");
+    std::printf("| %-52s | %10.2f | %10s |\n", "  the processor's time of a Redo step, median ms", recovered[12], "");
+    std::printf("| %-52s | %10.2f | %10s |\n", "  the same, slowest ms", recovered[13], "");
     std::printf("| %-52s | %10.2f | %10s |\n", "journal added by a START, KB", recorded[2], "2");
     std::printf("| %-52s | %10.2f | %10s |\n", "journal added by a FINISH, KB", recorded[3], "2");
     std::printf("| %-52s | %10.1f | %10s |\n", "journal after the commands, MB", recorded[4] / mb, "");
