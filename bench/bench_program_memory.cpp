@@ -1,7 +1,10 @@
-// The whole program's memory with a large event: the main window on a program directory of the
-// sample configuration, a backup of 10,000 confirmed finishers restored through Restore, the
-// results produced and their window open; then the results window closed, and the same once more.
-// Reports the resident set size and the heap memory in use at each step.
+// The whole program's memory with a large event, along the operator's own path through the real
+// windows: the main window on a program directory of the sample configuration, a backup of
+// 10,000 confirmed finishers on 10 courses restored through "Restore Backup", "Start Event", then
+// "Produce Results" pressed and its window read once it is shown, painted and the event loop has
+// nothing left to do; then every page of it turned to and painted, the window closed, and the
+// same once more. Reports the resident set size (VmRSS) and the heap memory in use at each step,
+// and the peak resident size (VmHWM).
 
 #include "BenchFinishers.h"
 #include "BenchSupport.h"
@@ -13,31 +16,35 @@
 #include "gui/app/TDezi5Frm.h"
 #include "gui/results/TResv5Frm.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
-#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
 #include <malloc.h>
 #include <string>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int Finishers = 10000;
 
-// The resident set size of this process now, in MB.
-double residentMb()
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), as MB.
+double statusMb(const QByteArray &field)
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
         return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / 1e6 : 0;
+    const QByteArray prefix = field + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').front().toDouble() / 1000.0;
+    return 0;
 }
 
 // The heap memory the program holds now, in MB: what it has freed is not counted, also where the
@@ -47,17 +54,9 @@ double heapInUseMb()
     return double(mallinfo2().uordblks) / 1e6;
 }
 
-// The most this process has been resident so far, in MB.
-double peakMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) * 1024.0 / 1e6; // kilobytes on Linux
-}
-
 struct Reading
 {
-    double resident = residentMb();
+    double resident = statusMb("VmRSS");
     double heap = heapInUseMb();
 };
 
@@ -66,31 +65,85 @@ void report(const char *what, const Reading &reading, const char *aim)
     std::printf("| %-44s | %11.1f | %7.1f | %12s |\n", what, reading.resident, reading.heap, aim);
 }
 
-// Waits until the results window is open and its outputs are on its pages, reads the memory, and
-// closes it.
-void readWhileOpen(Reading &open)
+// Runs the event loop until it has handled everything that was waiting (layouts, paints, queued
+// calls) and is about to sleep: what the operator's laptop holds while the operator reads.
+void waitUntilIdle()
 {
-    QTimer::singleShot(20, [&open] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            auto *results = qobject_cast<TResv5Frm *>(window);
-            const auto *xml = results ? results->findChild<QPlainTextEdit *>(QStringLiteral("XMLrep")) : nullptr;
-            if (xml && results->isVisible() && xml->blockCount() > 1) {
-                open = Reading();
-                results->accept();
-                return;
-            }
-        }
-        readWhileOpen(open);
+    QEventLoop loop;
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    // The first sleep may come before a queued call has posted its follow-ups: two in a row, a
+    // round of events apart, are taken as idle.
+    int sleeps = 0;
+    const auto connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (++sleeps == 2)
+            loop.quit();
+        else
+            QTimer::singleShot(0, &loop, [] {});
     });
+    QTimer::singleShot(0, &loop, [] {});
+    loop.exec();
+    QObject::disconnect(connection);
 }
 
-// Produce Results with its window read while open; then the reading once it has closed.
-Reading produceResults(TDezi5Frm &window, Reading &open)
+void press(QWidget &window, const char *objectName)
 {
-    readWhileOpen(open);
-    window.ResBtnClick();
-    QApplication::processEvents();
-    return {};
+    auto *button = window.findChild<QPushButton *>(QLatin1String(objectName));
+    if (!button) {
+        std::fprintf(stderr, "no button %s\n", objectName);
+        std::exit(1);
+    }
+    button->click();
+}
+
+// The backup the restore reads, written by the program's own writer from another event whose
+// details are complete, so that Start Event goes through; that event is gone again before anything
+// is measured. The path of the set's first file, or nothing when it could not be written.
+QString writeBackup(const core::RunPaths &paths, core::Prompter &prompter)
+{
+    core::Event finishers = eventOf(Finishers);
+    finishers.details.organiser = QStringLiteral("Tom Tiddler");
+    finishers.details.club = QStringLiteral("TT");
+    finishers.details.numberOfCourses = Courses;
+    if (!backup::writeSet(finishers, paths, backup::SetKind::Backup, prompter))
+        return {};
+    return QDir(paths.backupFolder).filePath(backup::setFileNames(finishers.fileRoot, backup::SetKind::Backup).front());
+}
+
+struct ResultsReadings
+{
+    Reading open;
+    Reading everyPage;
+    Reading closed;
+};
+
+// Presses "Produce Results"; once its window is shown and idle, reads the memory, turns to every
+// page, reads it again and presses "Close".
+ResultsReadings produceResults(TDezi5Frm &window)
+{
+    ResultsReadings readings;
+    QTimer::singleShot(0, &window, [&readings] {
+        auto *results = qobject_cast<TResv5Frm *>(QApplication::activeModalWidget());
+        if (!results) {
+            std::fputs("the results window was not shown\n", stderr);
+            std::exit(1);
+        }
+        waitUntilIdle();
+        readings.open = Reading();
+        auto *pages = results->findChild<QTabWidget *>(QStringLiteral("ResultPages"));
+        const int front = pages->currentIndex();
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            waitUntilIdle();
+        }
+        pages->setCurrentIndex(front);
+        waitUntilIdle();
+        readings.everyPage = Reading();
+        press(*results, "ExitBtn");
+    });
+    press(window, "ResBtn");
+    waitUntilIdle();
+    readings.closed = Reading();
+    return readings;
 }
 
 } // namespace
@@ -107,39 +160,42 @@ int main(int argc, char *argv[])
     if (!window->startedUp())
         return 3;
     window->show();
-    QApplication::processEvents();
+    waitUntilIdle();
     const Reading started;
 
-    // The backup the restore reads, written by the program's own writer from another event.
-    core::Event finishers = eventOf(Finishers);
-    if (!backup::writeSet(finishers, window->session().paths(), backup::SetKind::Backup, prompter)) {
+    prompter.path = writeBackup(window->session().paths(), prompter);
+    if (prompter.path.isEmpty()) {
         std::fputs("the backup could not be written\n", stderr);
         return 1;
     }
-    prompter.path = QDir(window->session().paths().backupFolder)
-                        .filePath(backup::setFileNames(finishers.fileRoot, backup::SetKind::Backup).front());
-    QMetaObject::invokeMethod(window.get(), "RestoreBtnClick");
-    QApplication::processEvents();
+    press(*window, "RestoreBtn");
+    waitUntilIdle();
     if (window->session().event().FinList.rowCount() < Finishers) {
         std::fputs("the backup was not restored\n", stderr);
         return 1;
     }
+    press(*window, "StartBtn");
+    waitUntilIdle();
+    if (!window->session().run().screen.participantPagesShown) {
+        std::fputs("the event did not start\n", stderr);
+        return 1;
+    }
     const Reading restored;
-    Reading open;
-    const Reading closed = produceResults(*window, open);
-    Reading openAgain;
-    const Reading closedAgain = produceResults(*window, openAgain);
+    const ResultsReadings first = produceResults(*window);
+    const ResultsReadings again = produceResults(*window);
 
     std::printf("The whole program with %d confirmed finishers on %d courses\n\n", Finishers, Courses);
     std::printf("| %-44s | %11s | %7s | %12s |\n", "step", "resident MB", "heap MB", "aim resident");
     std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(13, '-').c_str(),
                 std::string(9, '-').c_str(), std::string(14, '-').c_str());
     report("main window shown", started, "");
-    report("the event restored", restored, "");
-    report("results produced, the results window open", open, "100");
-    report("the results window closed", closed, "");
-    report("results produced again, the window open", openAgain, "100");
-    report("the results window closed again", closedAgain, "");
-    std::printf("\npeak resident: %.1f MB\n", peakMb());
+    report("the event restored and started", restored, "");
+    report("results produced, the results window open", first.open, "100");
+    report("every page of it looked at", first.everyPage, "100");
+    report("the results window closed", first.closed, "restored + 10");
+    report("results produced again, the window open", again.open, "100");
+    report("every page of it looked at", again.everyPage, "100");
+    report("the results window closed again", again.closed, "restored + 10");
+    std::printf("\npeak resident: %.1f MB\n", statusMb("VmHWM"));
     return 0;
 }

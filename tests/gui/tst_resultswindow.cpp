@@ -10,6 +10,7 @@
 #include "engine/results/HtmlResults.h"
 #include "engine/results/ResultCommands.h"
 #include "engine/results/SiResults.h"
+#include "gui/results/ReportMemo.h"
 #include "gui/results/TResv5Frm.h"
 #include "gui/ui/GridModel.h"
 #include "gui/ui/GridView.h"
@@ -28,12 +29,35 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <memory>
+
 namespace {
 
 // The page SAVE HTML writes: the results table as it stands, ranked on a copy.
 QString htmlPageOf(results::ResultsHandOver handOver)
 {
     return results::htmlResultsPage(results::rankResults(handOver));
+}
+
+// The XML document a build makes of the results table as it stands, at the window's clock.
+QString eventorXmlOf(const results::ResultsState &state)
+{
+    results::ResultsHandOver handOver = state.handOver;
+    const results::RankedResults ranked = results::rankResults(handOver);
+    return results::BuildEventorXml(ranked, results::xmlContext(handOver, state.now(), state.zone)).join(u'\n');
+}
+
+// The SI grid's cells, row by row, with the header row.
+QList<QStringList> cellsOf(const core::Grid &grid)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < grid.columnCount(); ++column)
+            cells << grid.cell(column, row);
+        rows << cells;
+    }
+    return rows;
 }
 
 const QTimeZone plusEleven(11 * 3600);
@@ -138,6 +162,9 @@ private slots:
     void ownDialogsDoNotRebuild();
     void comingBackToTheWindow_data();
     void comingBackToTheWindow();
+    void siRowsMadeWhenTheirPageIsShown();
+    void longTextShownAsGiven_data();
+    void longTextShownAsGiven();
 };
 
 void TestResultsWindow::produceResultsWalkSaveAndClose()
@@ -176,7 +203,7 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         // Opening builds the outputs once; the XML page is in front the first time.
         QTRY_COMPARE(prompter.notices(), QStringList{results::XmlFinishedNotice});
         QCOMPARE(pages->currentIndex(), int(TResv5Frm::XmlPage));
-        QCOMPARE(xml->toPlainText(), window.state().xml.join(u'\n'));
+        QCOMPARE(xml->toPlainText(), eventorXmlOf(window.state()));
         QVERIFY(xml->toPlainText().contains(QLatin1String("<Family>O&apos;Neil</Family>")));
 
         // Results Table: grouped by course, the heading reading across its row.
@@ -496,6 +523,96 @@ void TestResultsWindow::comingBackToTheWindow()
         return window.savedFlags();
     }));
     QVERIFY(done);
+}
+
+void TestResultsWindow::siRowsMadeWhenTheirPageIsShown()
+{
+    FinishedEvent e;
+    ScriptedPrompter prompter;
+    TResv5Frm window(nullptr, &prompter);
+    auto *pages = control<QTabWidget>(&window, "ResultPages");
+    auto *si = control<GridView>(&window, "SIOut");
+    bool done = false;
+    ModalAnswers::whenShown([&](QWidget *) {
+        const auto closeAtEnd = qScopeGuard([&] { window.close(); });
+        QTRY_COMPARE(prompter.notices().size(), 1);
+        results::ResultsHandOver handOver = window.state().handOver;
+        const QList<QStringList> built = cellsOf(results::siResultRows(results::rankResults(handOver)));
+
+        // SAVE SI before the page was ever shown writes the rows the build makes.
+        prompter.answerSaveFile(e.resultFile(QStringLiteral("unseen.csv")));
+        prompter.answerMsgDialog(u'O');
+        QVERIFY(QMetaObject::invokeMethod(&window, "SveSIBtnClick"));
+        QCOMPARE(cellsOf(window.state().SIOut), built);
+
+        pages->setCurrentIndex(TResv5Frm::SiPage);
+        QCOMPARE(si->gridModel()->rowCount(), 5);
+        QCOMPARE(cellsOf(window.state().SIOut), built);
+        // What the operator types into the grid stays when the page is left and shown again,
+        // and is saved.
+        QVERIFY(si->gridModel()->setData(si->gridModel()->index(0, results::SiColumn::Chip), QStringLiteral("2045871"),
+                                         Qt::EditRole));
+        pages->setCurrentIndex(TResv5Frm::TextPage);
+        pages->setCurrentIndex(TResv5Frm::SiPage);
+        QCOMPARE(si->gridModel()->index(0, results::SiColumn::Chip).data().toString(), QStringLiteral("2045871"));
+        prompter.answerSaveFile(e.resultFile(QStringLiteral("edited.csv")));
+        prompter.answerMsgDialog(u'O');
+        click(&window, "SveSIBtn");
+        const QByteArray unseen = readBytes(e.resultFile(QStringLiteral("unseen.csv")));
+        QVERIFY(unseen.contains("\"\",\"\",\"\",Jones,Ann,"));
+        QCOMPARE(readBytes(e.resultFile(QStringLiteral("edited.csv"))),
+                 QByteArray(unseen).replace("\"\",\"\",\"\",Jones,Ann,", "\"\",2045871,\"\",Jones,Ann,"));
+        done = true;
+    });
+    QVERIFY(results::produceResults(e.event, e.paths, prompter, [&](const results::ResultsHandOver &handOver) {
+        window.showResults(handOver);
+        return window.savedFlags();
+    }));
+    QVERIFY(done);
+    QVERIFY(prompter.allAnswered());
+}
+
+void TestResultsWindow::longTextShownAsGiven_data()
+{
+    QTest::addColumn<QString>("text");
+    QStringList manyLines;
+    for (int line = 0; line < 200; ++line)
+        manyLines << QStringLiteral("<Family>Surname%1</Family>").arg(line);
+    QTest::newRow("many lines") << manyLines.join(u'\n');
+    QTest::newRow("many lines, ending with a line end") << manyLines.join(u'\n') + u'\n';
+    QTest::newRow("empty lines and tabs") << QStringLiteral("Event Title:\tRiver\n\n\n2\tJohn Smith\t  TT\t31.05\n");
+    QTest::newRow("CR LF and lone CR") << manyLines.join(QStringLiteral("\r\n")) + QStringLiteral("\rlast\r\n");
+    QTest::newRow("separators in the text") << manyLines.mid(0, 40).join(u'\n') + QChar(QChar::LineSeparator) + u'a' +
+                                                   QChar(QChar::ParagraphSeparator) + manyLines.mid(40).join(u'\n');
+    QTest::newRow("empty") << QString();
+}
+
+void TestResultsWindow::longTextShownAsGiven()
+{
+    QFETCH(QString, text);
+    // The memo shows the same lines as one given the text by setPlainText, and gives back the
+    // same plain text.
+    QPlainTextEdit given;
+    const std::unique_ptr<QPlainTextEdit> memo(reportMemo(QStringLiteral("Printout")));
+    given.setLineWrapMode(memo->lineWrapMode());
+    given.setFont(memo->font());
+    given.setPlainText(text);
+    showLongText(*memo, text);
+    QCOMPARE(memo->toPlainText(), given.toPlainText());
+
+    for (QPlainTextEdit *edit : {&given, memo.get()}) {
+        edit->resize(400, 300);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->show();
+    }
+    QApplication::processEvents();
+    QCOMPARE(memo->viewport()->grab().toImage(), given.viewport()->grab().toImage());
+    // The last line can be scrolled to.
+    memo->moveCursor(QTextCursor::End);
+    memo->ensureCursorVisible();
+    QApplication::processEvents();
+    QVERIFY(memo->viewport()->rect().contains(memo->cursorRect()));
 }
 
 QTEST_MAIN(TestResultsWindow)

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 namespace results {
 
 ResultsState::ResultsState() : SIOut(makeSiGrid()) {}
@@ -15,6 +17,7 @@ void ResultsState::take(const ResultsHandOver &newHandOver)
     handOver = newHandOver;
     report = WriteReportHeader(handOver.eventHeader).report;
     SIOut = makeSiGrid();
+    siRowsDue = false;
     xml.clear();
 }
 
@@ -23,6 +26,7 @@ void ResultsState::release()
     handOver = {};
     report.clear();
     SIOut = makeSiGrid();
+    siRowsDue = false;
     xml.clear();
 }
 
@@ -37,11 +41,12 @@ EventorXmlContext xmlContext(const ResultsHandOver &handOver, const QDateTime &c
     return context;
 }
 
-void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::function<void()> &built)
+void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::function<void()> &built, SiRows siRows)
 {
     const RankedResults ranked = rankResults(state.handOver);
     state.report = WriteReportHeader(ranked.eventHeader).report + reportBody(ranked);
-    state.SIOut = siResultRows(ranked);
+    state.siRowsDue = siRows == SiRows::WhenShown;
+    state.SIOut = state.siRowsDue ? makeSiGrid() : siResultRows(ranked);
 
     const QDir resultsDir(state.handOver.dataFolder);
     state.textFileName = resultsDir.filePath(state.handOver.fileRoot + QStringLiteral("TEXTRESULTS.TXT"));
@@ -53,6 +58,15 @@ void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::func
     if (built)
         built();
     prompter.notice(XmlFinishedNotice);
+}
+
+bool buildSiRows(ResultsState &state)
+{
+    if (!std::exchange(state.siRowsDue, false))
+        return false;
+    // Ranking again places the same positions in the table: nothing in it changed since the build.
+    state.SIOut = siResultRows(rankResults(state.handOver));
+    return true;
 }
 
 } // namespace results

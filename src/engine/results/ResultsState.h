@@ -36,6 +36,7 @@ struct ResultsState
     ResultsHandOver handOver;
     QStringList report; // the text report: header, then the body of the last build
     core::Grid SIOut;
+    bool siRowsDue = false; // the last build left the SI grid to be made when it is shown
     QStringList xml;
     QString textFileName; // proposed names; the text one follows a save until the next build
     QString siFileName;
@@ -58,10 +59,21 @@ struct ResultsState
 // local to zone.
 EventorXmlContext xmlContext(const ResultsHandOver &handOver, const QDateTime &createTime, const QTimeZone &zone);
 
+// When a build makes the SI grid: at once, or only once its page is shown (buildSiRows), since
+// at 10,000 finishers the grid alone takes some 14 MB that a window need not hold unseen.
+enum class SiRows { Now, WhenShown };
+
 // Builds the text report body, the SI grid and the XML document from the results table as it
 // now stands (edits included), placing every row of a listed course, then announces the XML.
-// built runs between the two, so that a window shows the outputs before the announcement.
-void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::function<void()> &built = {});
+// built runs between the two, so that a window shows the outputs before the announcement. With
+// SiRows::WhenShown the SI grid is left empty and marked due.
+void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::function<void()> &built = {},
+                  SiRows siRows = SiRows::Now);
+
+// Makes the SI grid a build left due, from the results table as it now stands: the same rows
+// the build would have made. False when none was due (the grid, the operator's edits in it
+// included, stays as it is).
+bool buildSiRows(ResultsState &state);
 
 inline const QString XmlFinishedNotice = QStringLiteral("Eventor Result Report Finished");
 

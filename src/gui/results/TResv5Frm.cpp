@@ -1,5 +1,7 @@
 #include "TResv5Frm.h"
 
+#include "ReportMemo.h"
+
 #include "engine/core/Prompter.h"
 #include "engine/results/ResultCommands.h"
 #include "engine/results/TextReport.h"
@@ -23,6 +25,9 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <malloc.h>
+#include <utility>
+
 namespace {
 
 QPushButton *button(const QString &objectName, const QString &caption, const QString &hint = {})
@@ -33,15 +38,6 @@ QPushButton *button(const QString &objectName, const QString &caption, const QSt
     pushButton->setMinimumWidth(110);
     pushButton->setAutoDefault(false);
     return pushButton;
-}
-
-QPlainTextEdit *reportMemo(const QString &objectName)
-{
-    auto *memo = new QPlainTextEdit;
-    memo->setObjectName(objectName);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->setFont(QFont(results::ReportFontFamily, 10));
-    return memo;
 }
 
 QWidget *pageOf(QWidget *content, QLayout *panel, const QString &objectName)
@@ -78,6 +74,7 @@ TResv5Frm::TResv5Frm(QWidget *parent, core::Prompter *prompter) : QDialog(parent
     connect(m_pages, &QTabWidget::currentChanged, this, [this] {
         if (m_tableEdited)
             FormActivate();
+        showSiRowsIfDue();
     });
 
     auto *close = button(QStringLiteral("ExitBtn"), QStringLiteral("Close"));
@@ -212,6 +209,9 @@ void TResv5Frm::releaseOutputs()
     m_si->refresh();
     m_printout->clear();
     m_xml->clear();
+    // Most of what the window took was freed above, in pieces the C library keeps for the
+    // process; the operator's laptop should get it back while the event runs on.
+    malloc_trim(0);
 }
 
 void TResv5Frm::withOwnDialogs(const std::function<void()> &work)
@@ -265,7 +265,12 @@ void TResv5Frm::FormActivate()
     if (!m_handOverTaken || !isVisible())
         return;
     m_tableEdited = false;
-    withOwnDialogs([this] { results::BuildOutputs(m_state, *m_prompter, [this] { showOutputs(); }); });
+    const results::SiRows siRows =
+        m_pages->currentIndex() == SiPage ? results::SiRows::Now : results::SiRows::WhenShown;
+    withOwnDialogs([this, siRows] {
+        results::BuildOutputs(
+            m_state, *m_prompter, [this] { showOutputs(); }, siRows);
+    });
 }
 
 void TResv5Frm::showOutputs()
@@ -278,10 +283,28 @@ void TResv5Frm::showOutputs()
             m_results->setSpan(row - 1, results::ResultColumn::Surname, 1,
                                results::ResultColumn::Count - results::ResultColumn::Surname);
     m_results->resizeColumnsToContents();
+    showSiRows();
+    // From here on the pages hold the texts; the build's lines would only be a second copy, so
+    // they go before the page takes its own.
+    const auto takeText = [](QStringList &lines) {
+        QString text = lines.join(u'\n');
+        lines = QStringList();
+        return text;
+    };
+    showLongText(*m_printout, takeText(m_state.report));
+    showLongText(*m_xml, takeText(m_state.xml));
+}
+
+void TResv5Frm::showSiRows()
+{
     m_si->refresh();
     m_si->resizeColumnsToContents();
-    m_printout->setPlainText(m_state.report.join(u'\n'));
-    m_xml->setPlainText(m_state.xml.join(u'\n'));
+}
+
+void TResv5Frm::showSiRowsIfDue()
+{
+    if (results::buildSiRows(m_state))
+        showSiRows();
 }
 
 void TResv5Frm::ExitBtnClick()
@@ -318,6 +341,7 @@ void TResv5Frm::FontValChange(int pointSize)
 
 void TResv5Frm::SveSIBtnClick()
 {
+    showSiRowsIfDue();
     withOwnDialogs([this] { results::saveSiResults(m_state, *m_prompter); });
 }
 
@@ -327,8 +351,9 @@ void TResv5Frm::SxmlBtnClick()
         const QString shown = m_xml->toPlainText();
         QString text = shown;
         results::saveEventorXml(m_state, text, *m_prompter);
+        m_state.xml.clear(); // the page holds the document
         if (text != shown)
-            m_xml->setPlainText(text);
+            showLongText(*m_xml, text);
     });
 }
 

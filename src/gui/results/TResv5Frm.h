@@ -68,6 +68,8 @@ private:
     void withOwnDialogs(const std::function<void()> &work);
     void queueBuild();
     void showOutputs();
+    void showSiRows();
+    void showSiRowsIfDue();
     void releaseOutputs();
     void findNext(const QString &text, bool matchCase);
 
