@@ -41,9 +41,10 @@ EventorXmlContext xmlContext(const ResultsHandOver &handOver, const QDateTime &c
     return context;
 }
 
-void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::function<void()> &built, SiRows siRows)
+namespace {
+
+void makeOutputs(ResultsState &state, const RankedResults &ranked, SiRows siRows)
 {
-    const RankedResults ranked = rankResults(state.handOver);
     state.report = WriteReportHeader(ranked.eventHeader).report + reportBody(ranked);
     state.siRowsDue = siRows == SiRows::WhenShown;
     state.SIOut = state.siRowsDue ? makeSiGrid() : siResultRows(ranked);
@@ -55,6 +56,14 @@ void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::func
     state.htmlFileName = resultsDir.filePath(state.handOver.fileRoot + QStringLiteral("RESULTS.HTML"));
 
     state.xml = BuildEventorXml(ranked, xmlContext(state.handOver, state.now(), state.zone));
+}
+
+} // namespace
+
+void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::function<void()> &built, SiRows siRows)
+{
+    // The ranking goes before the announcement, which waits for the operator.
+    makeOutputs(state, rankResults(state.handOver), siRows);
     if (built)
         built();
     prompter.notice(XmlFinishedNotice);

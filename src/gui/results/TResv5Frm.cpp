@@ -50,6 +50,17 @@ QWidget *pageOf(QWidget *content, QLayout *panel, const QString &objectName)
     return page;
 }
 
+// A build of 10,000 finishers frees some 30 MB of lines, copies and rankings as it goes, and
+// closing the window frees the outputs; the C library keeps such memory for the process in pieces
+// between what is still in use, so the laptop would not get it back. Handing it back costs a
+// few milliseconds.
+void handBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 TResv5Frm::TResv5Frm(QWidget *parent, core::Prompter *prompter) : QDialog(parent)
@@ -209,9 +220,7 @@ void TResv5Frm::releaseOutputs()
     m_si->refresh();
     m_printout->clear();
     m_xml->clear();
-    // Most of what the window took was freed above, in pieces the C library keeps for the
-    // process; the operator's laptop should get it back while the event runs on.
-    malloc_trim(0);
+    handBackFreedMemory();
 }
 
 void TResv5Frm::withOwnDialogs(const std::function<void()> &work)
@@ -293,6 +302,7 @@ void TResv5Frm::showOutputs()
     };
     showLongText(*m_printout, takeText(m_state.report));
     showLongText(*m_xml, takeText(m_state.xml));
+    handBackFreedMemory();
 }
 
 void TResv5Frm::showSiRows()
@@ -303,8 +313,10 @@ void TResv5Frm::showSiRows()
 
 void TResv5Frm::showSiRowsIfDue()
 {
-    if (results::buildSiRows(m_state))
-        showSiRows();
+    if (!results::buildSiRows(m_state))
+        return;
+    showSiRows();
+    handBackFreedMemory();
 }
 
 void TResv5Frm::ExitBtnClick()

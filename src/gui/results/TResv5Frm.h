@@ -21,7 +21,9 @@ class QTabWidget;
 // list, each on its page with the means to save it; the text page also saves the results as a
 // web page. The outputs are built again each time the
 // window becomes active, and after the results table has been edited when another page is
-// chosen. Created once and reused for every Produce Results.
+// chosen; the SI grid of a build is made when its page is first shown (or SAVE SI needs it).
+// The text pages hold the only copy of their texts. Created once and reused for every Produce
+// Results; closed, it holds none of the results.
 class TResv5Frm : public QDialog
 {
     Q_OBJECT
