@@ -48,10 +48,13 @@ double statusMb(const QByteArray &field)
 }
 
 // The heap memory the program holds now, in MB: what it has freed is not counted, also where the
-// C library keeps it for later use rather than handing it back to the system.
+// C library keeps it for later use rather than handing it back to the system. Large blocks the C
+// library maps on their own count too: whether a block of some megabytes is one of them depends
+// on what was freed before it.
 double heapInUseMb()
 {
-    return double(mallinfo2().uordblks) / 1e6;
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1e6;
 }
 
 struct Reading
