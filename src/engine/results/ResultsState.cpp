@@ -73,7 +73,8 @@ bool buildSiRows(ResultsState &state)
 {
     if (!std::exchange(state.siRowsDue, false))
         return false;
-    // Ranking again places the same positions in the table: nothing in it changed since the build.
+    // The table is as the build left it (an edit of it sends the next turn of page through a new
+    // build first), so ranking it again places the same positions and makes the same rows.
     state.SIOut = siResultRows(rankResults(state.handOver));
     return true;
 }
