@@ -13,7 +13,6 @@
 #include <QtConcurrent>
 
 #include <algorithm>
-#include <functional>
 
 namespace backup {
 
@@ -34,10 +33,10 @@ struct TableRead
     QString error;
 };
 
-// Reads the files one after another (each in a moment), then splits each into its rows and takes
-// the digests of all side by side: the Finished table of a large event is over half the set, and
-// the others and the digests take the second core meanwhile. Each file's reason is that of the
-// first step that failed on it.
+// Reads the files one after another (each in a moment), then splits each into its rows while
+// another thread takes their digests. The rows stay on this thread: cells made on another would be
+// freed across the allocator's arenas, which costs more than the split saves. Each file's reason
+// is that of the first step that failed on it.
 void readTables(std::vector<TableRead> &tables)
 {
     for (TableRead &table : tables) {
@@ -46,14 +45,15 @@ void readTables(std::vector<TableRead> &tables)
         else
             core::readWholeFile(table.path, table.bytes, table.error);
     }
-    std::vector<std::function<void()>> steps;
-    for (TableRead &table : tables) {
-        if (!table.error.isEmpty())
-            continue;
-        steps.emplace_back([&table] { parseTableFile(table.bytes, table.columns, table.rows, table.error); });
-        steps.emplace_back([&table] { table.digest = tableFileDigest(table.bytes); });
-    }
-    QtConcurrent::blockingMap(steps, [](const std::function<void()> &step) { step(); });
+    // The other thread reads only the bytes and writes only the digests.
+    QFuture<void> digests = QtConcurrent::run([&tables] {
+        for (TableRead &table : tables)
+            table.digest = tableFileDigest(table.bytes);
+    });
+    for (TableRead &table : tables)
+        if (table.error.isEmpty())
+            parseTableFile(table.bytes, table.columns, table.rows, table.error);
+    digests.waitForFinished();
 }
 
 // Whether the table file was written with the event-details file. Every file of a set is renamed
@@ -255,11 +255,8 @@ RestoreResult takeSet(core::RunData &run, ReadSet &&read, const QString &restore
 
 void RebuildRowControls(core::Event &event, const core::RunPaths &paths)
 {
-    // The Started rows (with the scratch pad's list) and the Entered rows share nothing: their
-    // controls are put back side by side.
-    QFuture<void> started = QtConcurrent::run([&event] { rebuildStartedControls(event); });
+    rebuildStartedControls(event);
     rebuildEnteredControls(event.EntList);
-    started.waitForFinished();
     event::takeEventType(event, paths, event.details.eventType);
 }
 
