@@ -75,7 +75,10 @@ check "the live results module is installed ($live_module)" test -n "$live_modul
 check "the program links no network, HTTP or QR code library" \
     not_found 'libQt6Network|libQt6HttpServer|libQt6WebSockets|libqrencode' < <(ldd /usr/bin/quillfen)
 check "the live results module finds every library it needs" not_found 'not found' < <(ldd "$live_module")
-module_hardening=$(hardening-check --nocfprotection "$live_module") && module_status=0 || module_status=$?
+# Its few C library calls copy buffers whose sizes are known only when it runs, which fortifying
+# cannot guard: hardening-check finds no fortified call in it however it is built.
+module_hardening=$(hardening-check --nocfprotection --nofortify "$live_module") && module_status=0 ||
+    module_status=$?
 sed 's/^/  /' <<<"$module_hardening"
 check "hardening-check finds every protection in the module (exit status $module_status)" test $module_status -eq 0
 check "the menu entry" test -f $share/applications/quillfen.desktop
