@@ -110,7 +110,8 @@ void TestTiming::startRefusals()
     if (!message.isEmpty()) {
         QCOMPARE(r.prompter.messages().back().caption, message);
         QCOMPARE(r.prompter.messages().back().message,
-                 QStringLiteral("You forgot to START the Timer!;Switch it on and try again!"));
+                 QStringLiteral("You forgot to START the Timer!;Switch it on and try again!;"
+                                "The switch, Timer OFF, is at the bottom left of the Entered page"));
     }
     QCOMPARE(r.prompter.notices(), notice.isEmpty() ? QStringList() : QStringList{notice});
     QVERIFY(r.event.StartList.isEmpty());

@@ -37,6 +37,8 @@ private slots:
     void msgDialogReturnsLetterOfButton_data();
     void msgDialogReturnsLetterOfButton();
     void msgDialogClosedWithoutButtonReturnsBlank();
+    void aKeyPressesTheDefaultButton_data();
+    void aKeyPressesTheDefaultButton();
     void msgDialogLinesAndKinds_data();
     void msgDialogLinesAndKinds();
     void styledLook();
@@ -83,6 +85,43 @@ void TestDialogs::msgDialogReturnsLetterOfButton()
                                             QStringLiteral("Confirm Delete;for Tom Ash"), buttons);
     QCOMPARE(answer, letter);
     QCOMPARE(shownCaption, QStringLiteral("Delete Entry"));
+}
+
+// Enter or Space pressed on a question answers with its default button: the first, or the one
+// marked "!", which a question whose first answer destroys something recorded gives its safe
+// answer. The mark is never shown.
+void TestDialogs::aKeyPressesTheDefaultButton_data()
+{
+    QTest::addColumn<QString>("buttons");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QChar>("letter");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("first by default") << "Restart Cancle" << int(Qt::Key_Return) << QChar(u'R')
+                                      << QStringList{"Restart", "Cancle"};
+    QTest::newRow("the safe answer marked, Enter")
+        << "Delete !Cancel" << int(Qt::Key_Return) << QChar(u'C') << QStringList{"Delete", "Cancel"};
+    QTest::newRow("the safe answer marked, Space")
+        << "Yes !No" << int(Qt::Key_Space) << QChar(u'N') << QStringList{"Yes", "No"};
+    QTest::newRow("marked with a letter after &")
+        << "Reset !&Keep" << int(Qt::Key_Enter) << QChar(u'K') << QStringList{"Reset", "&Keep"};
+}
+
+void TestDialogs::aKeyPressesTheDefaultButton()
+{
+    QFETCH(QString, buttons);
+    QFETCH(int, key);
+    QFETCH(QChar, letter);
+    QFETCH(QStringList, shown);
+    QStringList captions;
+    ModalAnswers::whenShown([&](QWidget *dialog) {
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            captions << button->text();
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key(key));
+    });
+    QCOMPARE(MsgDialog::ask(nullptr, QStringLiteral("Replace Finish Time?"), QStringLiteral("?"),
+                            QStringLiteral("Replace it?"), buttons),
+             letter);
+    QCOMPARE(captions, shown);
 }
 
 void TestDialogs::msgDialogClosedWithoutButtonReturnsBlank()

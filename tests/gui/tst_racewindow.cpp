@@ -1,4 +1,5 @@
 #include "EventThroughWindow.h"
+#include "FakeTime.h"
 #include "FindControl.h"
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -68,6 +70,7 @@ private slots:
     void startFinishPadAndConfirm();
     void timingFromTheKeyboard();
     void theOperatorKeepsTheirPlace();
+    void aStartWhileASignalSoundsIsNotTaken();
 };
 
 void TestRaceWindow::startFinishPadAndConfirm()
@@ -265,6 +268,30 @@ void TestRaceWindow::theOperatorKeepsTheirPlace()
     QVERIFY(timing::findSurname(event.StartList, first) > 0);
     QVERIFY(timing::findSurname(event.StartList, second) > 0);
     QCOMPARE(event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Runner41"));
+}
+
+// One start signal sounds at a time: START pressed on another runner meanwhile starts nobody, and
+// the status bar says whose signal it waits for; the sounding START goes on.
+void TestRaceWindow::aStartWhileASignalSoundsIsNotTaken()
+{
+    RaceProgram race;
+    TDezi5Frm *w = race.window.get();
+    const core::Event &event = w->session().event();
+    auto signal = std::make_unique<RecordingToneOutput>();
+    RecordingToneOutput *ashSignal = signal.get();
+    w->session().setToneOutputs(std::move(signal), std::make_unique<timing::InstantToneOutput>());
+    QTest::mouseClick(control<QPushButton>(w, "TimerON"), Qt::LeftButton);
+    auto *entered = control<GridView>(w, "EntList");
+
+    clickControl(entered, core::EntrantColumn::StFin, 1); // Ash
+    clickControl(entered, core::EntrantColumn::StFin, 2); // Birch
+    QCOMPARE(w->statusBar()->currentMessage(),
+             QStringLiteral("START not taken: the start signal for Tom Ash is still sounding. Press START again "
+                            "when it has ended."));
+    ashSignal->end();
+    QTRY_COMPARE(event.StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+    QCOMPARE(event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Birch"));
+    QCOMPARE(event.EntList.cell(core::EntrantColumn::StFin, 1), QString());
 }
 
 QTEST_MAIN(TestRaceWindow)

@@ -2,8 +2,16 @@
 
 namespace core {
 
+namespace {
+
+constexpr QChar DefaultMark = u'!';
+
+} // namespace
+
 QChar buttonLetter(const QString &caption)
 {
+    if (caption.startsWith(DefaultMark))
+        return buttonLetter(caption.mid(1));
     const qsizetype ampersand = caption.indexOf(u'&');
     if (ampersand >= 0 && ampersand + 1 < caption.size())
         return caption.at(ampersand + 1).toUpper();
@@ -12,7 +20,20 @@ QChar buttonLetter(const QString &caption)
 
 QStringList buttonCaptions(const QString &buttons)
 {
-    return buttons.split(u' ', Qt::SkipEmptyParts);
+    QStringList captions = buttons.split(u' ', Qt::SkipEmptyParts);
+    for (QString &caption : captions)
+        if (caption.startsWith(DefaultMark) && caption.size() > 1)
+            caption.remove(0, 1);
+    return captions;
+}
+
+int defaultButton(const QString &buttons)
+{
+    const QStringList captions = buttons.split(u' ', Qt::SkipEmptyParts);
+    for (int i = 0; i < captions.size(); ++i)
+        if (captions.at(i).startsWith(DefaultMark) && captions.at(i).size() > 1)
+            return i;
+    return 0;
 }
 
 } // namespace core

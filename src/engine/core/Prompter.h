@@ -68,5 +68,9 @@ QChar buttonLetter(const QString &caption);
 // The captions of a MsgDialog's buttons as given in the space-separated list; a window shows
 // their "_" as blanks.
 QStringList buttonCaptions(const QString &buttons);
+// Which of them Enter or Space presses: the first, unless a caption is marked with a leading "!".
+// A question whose first answer destroys something recorded marks its safe answer ("Yes !No"),
+// so that a key pressed once too often keeps what was recorded.
+int defaultButton(const QString &buttons);
 
 } // namespace core

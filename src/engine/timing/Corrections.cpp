@@ -77,7 +77,7 @@ void resetToEntered(core::Event &event, int row, core::Prompter &prompter)
     core::Grid &entered = event.EntList;
     if (started.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Reset to Entry"), QStringLiteral("Confirm reset entry status"), started,
-                      row, QStringLiteral("Reset Cancel"), u'R'))
+                      row, QStringLiteral("Reset !Cancel"), u'R'))
         return;
 
     const std::vector<int> rows = rowWithItsGroup(started, row);
@@ -100,7 +100,7 @@ void resetToRunning(core::Event &event, int row, core::Prompter &prompter)
     core::Grid &started = event.StartList;
     if (started.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Reset to Started"), QStringLiteral("Confirm reset Started status"),
-                      started, row, QStringLiteral("Reset Cancel"), u'R'))
+                      started, row, QStringLiteral("Reset !Cancel"), u'R'))
         return;
 
     for (int r : rowWithItsGroup(started, row)) {
@@ -129,7 +129,7 @@ void resetToStarted(core::Event &event, int row, core::Prompter &prompter)
     core::Grid &started = event.StartList;
     if (finished.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Reset to Started"), QStringLiteral("Confirm reset Started status"),
-                      finished, row, QStringLiteral("Reset Cancel"), u'R'))
+                      finished, row, QStringLiteral("Reset !Cancel"), u'R'))
         return;
 
     const std::vector<int> rows = rowWithItsGroup(finished, row);
@@ -211,7 +211,7 @@ void deleteEntrant(core::Event &event, int row, core::Prompter &prompter)
     core::Grid &entered = event.EntList;
     if (entered.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Delete Entry"), QStringLiteral("Confirm deletion of entry"), entered,
-                      row, QStringLiteral("Delete Cancel"), u'D'))
+                      row, QStringLiteral("Delete !Cancel"), u'D'))
         return;
     entered.removeRow(row);
     lower(event.counters.enteredRows, 1);
@@ -223,7 +223,7 @@ void deleteFinisher(core::Event &event, int row, core::Prompter &prompter)
     core::Grid &finished = event.FinList;
     if (finished.isBlankRow(row) ||
         !confirmedFor(prompter, QStringLiteral("Delete Entry"), QStringLiteral("Confirm deletion of entry"), finished,
-                      row, QStringLiteral("Delete Cancel"), u'D'))
+                      row, QStringLiteral("Delete !Cancel"), u'D'))
         return;
     // The finisher stays counted in nf: the Finished caption keeps counting a deleted finisher.
     finished.removeRow(row);

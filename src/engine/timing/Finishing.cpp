@@ -69,7 +69,7 @@ bool confirmNewFinish(const core::Grid &started, int row, const QString &finish,
                               core::rowName(started, row) + QStringLiteral(" has finished at ") + recorded +
                                   QStringLiteral(";Replace it by the new finish ") + finish +
                                   QStringLiteral("?;Yes replaces it, No keeps it"),
-                              QStringLiteral("Yes No")) == u'Y';
+                              QStringLiteral("Yes !No")) == u'Y';
 }
 
 QHash<QString, double> courseLengths(const core::Event &event)

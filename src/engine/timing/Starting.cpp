@@ -110,7 +110,8 @@ bool refuseWithoutClock(const core::Event &event, core::Prompter &prompter)
     if (event.clock.isRunning())
         return false;
     prompter.msgDialog(QStringLiteral("Sacre Bleu!"), QStringLiteral("!"),
-                       QStringLiteral("You forgot to START the Timer!;Switch it on and try again!"),
+                       QStringLiteral("You forgot to START the Timer!;Switch it on and try again!;"
+                                      "The switch, Timer OFF, is at the bottom left of the Entered page"),
                        QStringLiteral("OK"));
     return true;
 }

@@ -142,7 +142,11 @@ void EnteredPage::showTimerSwitch()
     m_timerSwitch->setEnabled(m_session.screen().timerSwitchEnabled);
     m_timerSwitch->setChecked(running);
     m_timerSwitch->setText(running ? QStringLiteral("Timer ON") : QStringLiteral("Timer OFF"));
-    m_timerSwitch->setStyleSheet(running ? QStringLiteral("background-color: rgb(0, 255, 0);") : QString());
+    // Switched on, it is green and no longer pressable: its text stays black and bold, so that it
+    // reads at a glance rather than greyed out.
+    m_timerSwitch->setStyleSheet(running ? QStringLiteral("QPushButton { background-color: rgb(0, 255, 0); "
+                                                          "color: black; font-weight: bold; }")
+                                         : QString());
 }
 
 void EnteredPage::openGroupPanel()

@@ -13,9 +13,14 @@
 #include "gui/ui/GridModel.h"
 #include "gui/ui/GridView.h"
 
+#include <QStatusBar>
+
 namespace {
 
 using Said = event::Session::Said;
+
+// How long the status bar says that a START was not taken.
+constexpr int StartNotTakenShownMs = 8000;
 
 QString tickText(bool checked)
 {
@@ -28,8 +33,19 @@ void TDezi5Frm::EntListButtonClick(int column, int row)
 {
     // The START is made when its signal ends, as an input of its own; FINISH and the other
     // commands go on while it sounds.
-    if (column == core::EntrantColumn::StFin)
-        m_session->start(row);
+    if (column != core::EntrantColumn::StFin)
+        return;
+    // One start signal sounds at a time: a START pressed meanwhile is not taken, and the operator
+    // sees why.
+    const core::ScreenState &screen = m_session->screen();
+    const core::Grid &entered = m_session->event().EntList;
+    const std::optional<int> sounding =
+        timing::startSignalSounding(screen) ? entered.rowOfId(screen.startPendingRow) : std::nullopt;
+    if (!m_session->start(row) && sounding && *sounding != row)
+        statusBar()->showMessage(QStringLiteral("START not taken: the start signal for %1 is still sounding. "
+                                                "Press START again when it has ended.")
+                                     .arg(core::rowName(entered, *sounding)),
+                                 StartNotTakenShownMs);
 }
 
 void TDezi5Frm::EntListCheckBoxChange(int column, int row, bool checked)

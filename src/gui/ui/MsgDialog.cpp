@@ -41,8 +41,9 @@ MsgDialog::MsgDialog(const QString &caption, const QString &kind, const QString 
     }
     row->addStretch(1);
     if (!m_buttons.isEmpty()) {
-        m_buttons.front()->setDefault(true);
-        m_buttons.front()->setFocus();
+        QPushButton *pressedByEnter = m_buttons.value(core::defaultButton(buttons), m_buttons.front());
+        pressedByEnter->setDefault(true);
+        pressedByEnter->setFocus();
     }
 
     auto *layout = new QVBoxLayout(this);
