@@ -9,6 +9,7 @@
 #include "gui/app/CreateProgram.h"
 #include "gui/app/HelpWindow.h"
 #include "gui/app/SecondaryWindows.h"
+#include "gui/app/SplashPanel.h"
 #include "gui/app/TDezi5Frm.h"
 #include "gui/registration/TEntryv5Frm.h"
 #include "gui/registration/TGMgrFrm.h"
@@ -65,6 +66,8 @@ class TestMainWindow : public QObject
 private slots:
     void missingConfigurationEndsTheProgram();
     void startUpShowsTheSplashAndHidesParticipantPages();
+    void theSplashNamesTheDesktopsLidSetting_data();
+    void theSplashNamesTheDesktopsLidSetting();
     void secondaryWindowsAreBuiltOnFirstUse();
     void f9BeforeThePagesAreBuiltAsksForTheTimer();
     void setUpAndStartTheEvent();
@@ -122,7 +125,7 @@ void TestMainWindow::startUpShowsTheSplashAndHidesParticipantPages()
           "Easily enter participant Details", "Generate Eventor Result Report in XML format.",
           "NOTE that the order of courses MUST be the same as the Eventor Event Calendar order!",
           "Warning: Do not close the Notebook lid while timing is in progress!!",
-          "\"No Action\" in Windows Settings - Power Options",
+          "choosing \"Do nothing\" for closing the lid in",
           "Do NOT enter a new participant directly in the Table - Always use the Add Entrant button."})
         QVERIFY2(said.contains(QLatin1String(phrase)), phrase);
     QTest::mouseClick(control<QPushButton>(window.get(), "DismissBtn"), Qt::LeftButton);
@@ -172,6 +175,33 @@ void TestMainWindow::f9BeforeThePagesAreBuiltAsksForTheTimer()
     QCOMPARE(prompter.messages().size(), 1);
     QCOMPARE(prompter.messages().front().caption, QStringLiteral("Sacre Bleu!"));
     QVERIFY(window->session().event().FinTble.cell(0, 0).isEmpty());
+}
+
+void TestMainWindow::theSplashNamesTheDesktopsLidSetting_data()
+{
+    QTest::addColumn<QString>("desktop"); // as XDG_CURRENT_DESKTOP names it
+    QTest::addColumn<QString>("place");
+    const QString gnome =
+        QStringLiteral("GNOME Tweaks - General - \"Suspend when laptop lid is closed\" (switched off)");
+    QTest::newRow("GNOME") << "GNOME" << gnome;
+    QTest::newRow("Ubuntu's GNOME") << "ubuntu:GNOME" << gnome;
+    QTest::newRow("KDE Plasma") << "KDE"
+                                << "System Settings - Power Management - \"When laptop lid closed\"";
+    QTest::newRow("Xfce, in small letters") << "xfce"
+                                            << "Settings - Power Manager - \"When laptop lid is closed\"";
+    QTest::newRow("Cinnamon") << "X-Cinnamon"
+                              << "System Settings - Power Management - \"When the lid is closed\"";
+    QTest::newRow("a desktop it does not know") << "sway"
+                                                << "the power settings of the desktop";
+    QTest::newRow("none named") << ""
+                                << "the power settings of the desktop";
+}
+
+void TestMainWindow::theSplashNamesTheDesktopsLidSetting()
+{
+    QFETCH(QString, desktop);
+    QFETCH(QString, place);
+    QCOMPARE(lidSettingsPlace(desktop), place);
 }
 
 void TestMainWindow::secondaryWindowsAreBuiltOnFirstUse()

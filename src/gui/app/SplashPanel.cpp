@@ -94,6 +94,30 @@ QWidget *textLabel(const QString &html, QWidget *parent)
 
 } // namespace
 
+QString lidSettingsPlace(const QString &currentDesktop)
+{
+    struct Desktop
+    {
+        const char *name;
+        const char *place;
+    };
+    // The desktops Debian offers at installation, where each sets what closing the lid does.
+    static const Desktop desktops[] = {
+        {"GNOME", "GNOME Tweaks - General - \"Suspend when laptop lid is closed\" (switched off)"},
+        {"KDE", "System Settings - Power Management - \"When laptop lid closed\""},
+        {"XFCE", "Settings - Power Manager - \"When laptop lid is closed\""},
+        {"X-Cinnamon", "System Settings - Power Management - \"When the lid is closed\""},
+        {"MATE", "Control Center - Power Management - \"When laptop lid is closed\""},
+        {"LXQt", "LXQt Configuration Center - Power Management - Lid Watcher"},
+        {"LXDE", "the power manager of the desktop's Preferences menu"},
+    };
+    for (const QString &part : currentDesktop.split(u':', Qt::SkipEmptyParts))
+        for (const Desktop &desktop : desktops)
+            if (part.compare(QLatin1String(desktop.name), Qt::CaseInsensitive) == 0)
+                return QString::fromUtf8(desktop.place);
+    return QStringLiteral("the power settings of the desktop");
+}
+
 SplashPanel::SplashPanel(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("SplashPnl"));
@@ -125,10 +149,13 @@ SplashPanel::SplashPanel(QWidget *parent) : QFrame(parent)
     layout->addWidget(textLabel(
         QStringLiteral("<p style=\"color:red\">Warning: Do not close the Notebook lid while timing is in progress!!"
                        "&nbsp; If you do so the timing process will be interrupted - this can be avoided by "
-                       "selecting &quot;No Action&quot; in Windows Settings - Power Options </p>"
-                       "<p style=\"color:red\">Do NOT enter a new participant directly in the Table - Always use the "
-                       "Add Entrant button. Then simply start to type the surname of the new entrant. Other table "
-                       "fields editing is okay</p>"),
+                       "choosing &quot;Do nothing&quot; for closing the lid in ") +
+            lidSettingsPlace(qEnvironmentVariable("XDG_CURRENT_DESKTOP")).toHtmlEscaped() +
+            QStringLiteral(
+                "</p>"
+                "<p style=\"color:red\">Do NOT enter a new participant directly in the Table - Always use the "
+                "Add Entrant button. Then simply start to type the surname of the new entrant. Other table "
+                "fields editing is okay</p>"),
         this));
     layout->addStretch(1);
 

@@ -4,6 +4,10 @@
 
 class QLabel;
 
+// Where the desktop the program runs on (as XDG_CURRENT_DESKTOP names it, "ubuntu:GNOME") keeps
+// the action for closing a laptop's lid: "System Settings - Power Management" on KDE Plasma.
+QString lidSettingsPlace(const QString &currentDesktop);
+
 // The panel over the Event Details page at start-up: what the program is for, the release
 // notes, the version and the warnings, until "DISMISS" is pressed.
 class SplashPanel : public QFrame
