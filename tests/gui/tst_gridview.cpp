@@ -273,23 +273,30 @@ void TestGridView::rowColourAndAlignment()
 void TestGridView::dropDownEditors_data()
 {
     QTest::addColumn<int>("column");
-    QTest::addColumn<bool>("editable");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");  // into the drop-down, or nothing when an item is picked
+    QTest::addColumn<QString>("picked"); // the item picked from the list
+    QTest::addColumn<QString>("stored"); // the cell afterwards; its text before is kept when empty
 
-    QTest::newRow("gender: fixed list") << int(core::EntrantColumn::Gender) << false << QString() << "M";
-    QTest::newRow("course: list that takes typed text") << int(core::EntrantColumn::Course) << true << "Yellow"
-                                                        << "Yellow";
+    const int gender = core::EntrantColumn::Gender;
+    const int course = core::EntrantColumn::Course;
+    QTest::newRow("fixed list: picked") << gender << QString() << "M"
+                                        << "M";
+    QTest::newRow("fixed list: typed in small letters") << gender << "m" << QString() << "M";
+    QTest::newRow("fixed list: typed text not in it") << gender << "X" << QString() << QString();
+    QTest::newRow("list that takes typed text: picked") << course << QString() << "Short"
+                                                        << "Short";
+    QTest::newRow("list that takes typed text: typed") << course << "Yellow" << QString() << "Yellow";
 }
 
 void TestGridView::dropDownEditors()
 {
     QFETCH(int, column);
-    QFETCH(bool, editable);
     QFETCH(QString, typed);
+    QFETCH(QString, picked);
     QFETCH(QString, stored);
     EnteredFixture f;
     f.grid.setColumnItems(core::EntrantColumn::Course, {QStringLiteral("Long"), QStringLiteral("Short")});
+    const QString before = f.grid.cell(column, 2);
     QSignalSpy edited(&f.view, &GridView::cellEdited);
     const QModelIndex cell = f.index(column, 2);
     QStyleOptionViewItem option;
@@ -297,16 +304,14 @@ void TestGridView::dropDownEditors()
     std::unique_ptr<QWidget> editor(f.view.cellDelegate()->createEditor(f.view.viewport(), option, cell));
     auto *combo = qobject_cast<QComboBox *>(editor.get());
     QVERIFY(combo);
-    QCOMPARE(combo->isEditable(), editable);
     QCOMPARE(combo->count(), int(f.grid.columnItems(column).size()));
-    if (editable)
-        combo->setEditText(typed);
+    if (typed.isEmpty())
+        combo->setCurrentIndex(combo->findText(picked));
     else
-        combo->setCurrentIndex(combo->findText(stored));
+        combo->setEditText(typed);
     f.view.cellDelegate()->setModelData(combo, f.view.gridModel(), cell);
-    QCOMPARE(f.grid.cell(column, 2), stored);
-    QCOMPARE(edited.size(), 1);
-    QCOMPARE(edited.front(), (QList<QVariant>{column, 2}));
+    QCOMPARE(f.grid.cell(column, 2), stored.isEmpty() ? before : stored);
+    QCOMPARE(edited.size(), stored.isEmpty() || stored == before ? 0 : 1);
 }
 
 void TestGridView::scratchPadShowsEveryRow()

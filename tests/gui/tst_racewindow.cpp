@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -31,13 +32,14 @@ void clickControl(GridView *view, int column, int row)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
-// The program on a started event with Ash and Birch entered on Long, its window shown.
+// The program on a started event with Ash and Birch (or the surnames given) entered on Long, its
+// window shown.
 struct RaceProgram
 {
     ProgramDir dir;
     std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
 
-    RaceProgram()
+    explicit RaceProgram(const QStringList &surnames = {QStringLiteral("Ash"), QStringLiteral("Birch")})
     {
         window->session().event().details = {};
         window->resize(1300, 700);
@@ -45,7 +47,7 @@ struct RaceProgram
         if (!QTest::qWaitForWindowExposed(window.get()))
             QTest::qFail("the window was not shown", __FILE__, __LINE__);
         ModalAnswers::pressButtons({QStringLiteral("OK")});
-        setUpAndEnter(*window, {QStringLiteral("Ash"), QStringLiteral("Birch")});
+        setUpAndEnter(*window, surnames);
         control<GridView>(window.get(), "EntList")->refresh();
     }
 
@@ -71,6 +73,8 @@ private slots:
     void timingFromTheKeyboard();
     void theOperatorKeepsTheirPlace();
     void aStartWhileASignalSoundsIsNotTaken();
+    void aPadTimeIsNamedByTyping_data();
+    void aPadTimeIsNamedByTyping();
 };
 
 void TestRaceWindow::startFinishPadAndConfirm()
@@ -292,6 +296,64 @@ void TestRaceWindow::aStartWhileASignalSoundsIsNotTaken()
     QTRY_COMPARE(event.StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
     QCOMPARE(event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Birch"));
     QCOMPARE(event.EntList.cell(core::EntrantColumn::StFin, 1), QString());
+}
+
+void TestRaceWindow::aPadTimeIsNamedByTyping_data()
+{
+    QTest::addColumn<QString>("typed"); // on the pad's name cell, then Enter
+    QTest::addColumn<int>("pauseMs");   // between two keys, as an operator watching the runners types
+    QTest::addColumn<QStringList>("stands");
+    QTest::newRow("the first letters") << "bi" << 0 << QStringList{"Ash|S", "Birch|X", "Brown|S"};
+    QTest::newRow("the first letters, slowly") << "br" << 600 << QStringList{"Ash|S", "Birch|S", "Brown|X"};
+    QTest::newRow("the whole surname in capitals") << "BROWN" << 0 << QStringList{"Ash|S", "Birch|S", "Brown|X"};
+    QTest::newRow("another runner") << "As" << 0 << QStringList{"Ash|X", "Birch|S", "Brown|S"};
+    QTest::newRow("no runner out begins so") << "Cy" << 0 << QStringList{"Ash|S", "Birch|S", "Brown|S"};
+}
+
+// At a busy finish the operator names a pad time from the keyboard: typing on the pad's name cell
+// completes the first runner still out whose surname begins so, however slowly it is typed, and
+// Enter gives them the time.
+void TestRaceWindow::aPadTimeIsNamedByTyping()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, pauseMs);
+    QFETCH(QStringList, stands);
+    RaceProgram race({QStringLiteral("Ash"), QStringLiteral("Birch"), QStringLiteral("Brown")});
+    TDezi5Frm *w = race.window.get();
+    const core::Event &event = w->session().event();
+    w->session().setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
+                                std::make_unique<timing::InstantToneOutput>());
+    QTest::mouseClick(control<QPushButton>(w, "TimerON"), Qt::LeftButton);
+    for (int started = 0; started < 3; ++started)
+        w->EntListButtonClick(core::EntrantColumn::StFin, 1);
+    w->FnshrBtnClick();
+    const QString padTime = event.FinTble.cell(0, 0);
+    QVERIFY(!padTime.isEmpty());
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->pages()->setCurrentIndex(TDezi5Frm::StartedPage);
+
+    auto *pad = control<GridView>(w, "FinTble");
+    pad->setFocus();
+    pad->setCurrentCell(1, 0);
+    QTest::keyClick(pad, typed.front().toLatin1()); // the first key opens the cell's list
+    QWidget *typing = QApplication::focusWidget();
+    QVERIFY(typing && typing != pad);
+    for (const QChar key : typed.mid(1)) {
+        QTest::qWait(pauseMs);
+        QTest::keyClick(typing, key.toLatin1());
+    }
+    QTest::keyClick(typing, Qt::Key_Return);
+
+    QStringList where;
+    for (int row = 1; row < event.StartList.rowCount(); ++row)
+        where << event.StartList.cell(core::EntrantColumn::Surname, row) + u'|' +
+                     event.StartList.cell(core::EntrantColumn::StFin, row);
+    QCOMPARE(where, stands);
+    const int named = int(stands.indexOf(QRegularExpression(QStringLiteral(".*\\|X"))));
+    QCOMPARE(event.FinTble.cell(0, 0), named < 0 ? padTime : QString());
+    if (named >= 0)
+        QCOMPARE(event.StartList.cell(core::EntrantColumn::Finish, named + 1), padTime);
 }
 
 QTEST_MAIN(TestRaceWindow)

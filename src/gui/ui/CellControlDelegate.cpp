@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -242,8 +243,19 @@ QWidget *CellControlDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         return QStyledItemDelegate::createEditor(parent, option, index);
 
     auto *combo = new QComboBox(parent);
-    combo->setEditable(editor == core::CellEditor::EditableList);
-    combo->addItems(gridModelOf(index)->grid().columnItems(index.column()));
+    const QStringList items = gridModelOf(index)->grid().columnItems(index.column());
+    combo->addItems(items);
+    combo->setEditable(true);
+    if (editor == core::CellEditor::FixedList) {
+        // A fixed list is found by typing too: the first letters, in any case, complete the first
+        // item in the list's order that begins with them, and Enter takes it. The list itself
+        // keeps its order for the mouse, and takes nothing that is not one of its items.
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        auto *completer = new QCompleter(items, combo);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+        combo->setCompleter(completer);
+    }
     // A pick from the list is an answer at once, as the operator expects of a drop-down.
     connect(combo, &QComboBox::activated, this, &CellControlDelegate::commitAndCloseEditor);
     return combo;
@@ -257,11 +269,10 @@ void CellControlDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
         return;
     }
     const QString text = index.data(Qt::EditRole).toString();
-    const int found = combo->findText(text);
-    if (combo->isEditable())
-        combo->setEditText(text);
+    if (editorOf(index) == core::CellEditor::FixedList)
+        combo->setCurrentIndex(combo->findText(text));
     else
-        combo->setCurrentIndex(found);
+        combo->setEditText(text);
 }
 
 void CellControlDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
@@ -271,10 +282,27 @@ void CellControlDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
-    // A fixed list takes only its own items: an unpicked list leaves the cell as it was.
-    if (!combo->isEditable() && combo->currentIndex() < 0)
+    if (editorOf(index) != core::CellEditor::FixedList) {
+        model->setData(index, combo->currentText(), Qt::EditRole);
         return;
-    model->setData(index, combo->currentText(), Qt::EditRole);
+    }
+    // A fixed list takes only its own items: the one typed whole, in any case, or the only one
+    // that begins with what was typed. Anything else leaves the cell as it was.
+    const QString typed = combo->currentText();
+    if (typed.isEmpty())
+        return;
+    QStringList beginning;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString item = combo->itemText(i);
+        if (item.compare(typed, Qt::CaseInsensitive) == 0) {
+            beginning = QStringList{item};
+            break;
+        }
+        if (item.startsWith(typed, Qt::CaseInsensitive))
+            beginning << item;
+    }
+    if (beginning.size() == 1)
+        model->setData(index, beginning.front(), Qt::EditRole);
 }
 
 void CellControlDelegate::commitAndCloseEditor()
