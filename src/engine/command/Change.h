@@ -16,10 +16,10 @@ struct RunData;
 namespace command {
 
 // How a run of one table's rows changed: the rows as they were, and those that stand from first
-// on now; the columns whose settings changed too, with the first run of the table. A table may change in several runs,
-// each placed where it stands once the runs above it have changed. Rows keep their stamps, so that a table taken back
-// is the table it was, row for row. A file read into a table may give it another width: its rows before have the width
-// it had, those after the width it has.
+// on now; with the table's first run, the columns whose settings changed. A table may change in
+// several runs, each placed where it stands once the runs above it have changed. Rows keep their
+// stamps, so that a table taken back is the table it was, row for row. A file read into a table
+// may give it another width: its rows before have the width it had, those after the width it has.
 struct TableEdit
 {
     int slot = 0; // the table's place in the journal's list of tables
