@@ -6,6 +6,7 @@
 #include "ScriptedPrompter.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/Session.h"
+#include "engine/timing/StartSignal.h"
 #include "gui/app/CreateProgram.h"
 #include "gui/app/HelpWindow.h"
 #include "gui/app/SecondaryWindows.h"
@@ -79,6 +80,8 @@ private slots:
     void theWindowFitsTheScreen();
     void everyControlIsReachableOnALaptopScreen_data();
     void everyControlIsReachableOnALaptopScreen();
+    void theColumnsUseTheWindow_data();
+    void theColumnsUseTheWindow();
     void closeBoxCancelledKeepsEverything();
     void quitWritesTheListsAndCloses();
     void tableMenus_data();
@@ -482,6 +485,53 @@ void TestMainWindow::everyControlIsReachableOnALaptopScreen()
                                     .arg(room.height())));
         }
     }
+}
+
+void TestMainWindow::theColumnsUseTheWindow_data()
+{
+    QTest::addColumn<QSize>("room");
+    QTest::newRow("the size the pages were laid out for") << QSize(1200, 760);
+    QTest::newRow("1280x720") << QSize(1280, 720 - 32 - 30);
+    QTest::newRow("1366x768") << QSize(1366, 768 - 32 - 30);
+}
+
+// On a laptop's screen every column of the participant tables is in view without scrolling, a
+// long surname is shown whole, and opening the group panel leaves the window as wide as it was.
+void TestMainWindow::theColumnsUseTheWindow()
+{
+    QFETCH(QSize, room);
+    ProgramDir dir;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    window->session().setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
+                                     std::make_unique<timing::InstantToneOutput>());
+    window->resize(room);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QString longest = QStringLiteral("Featherstonehaugh-Worthington");
+    ModalAnswers::pressButtons({QStringLiteral("OK")});
+    setUpAndEnter(*window, {QStringLiteral("Ash"), longest, QStringLiteral("Birch"), QStringLiteral("Cedar")});
+    QTest::mouseClick(control<QPushButton>(window.get(), "TimerON"), Qt::LeftButton);
+    window->EntListButtonClick(core::EntrantColumn::StFin, 1);
+    window->EntListButtonClick(core::EntrantColumn::StFin, 1);
+
+    for (const auto &[page, table] :
+         {std::pair{TDezi5Frm::EnteredPage, "EntList"}, {TDezi5Frm::StartedPage, "StartList"}}) {
+        window->pages()->setCurrentIndex(page);
+        auto *view = control<GridView>(window.get(), table);
+        QTRY_COMPARE(view->horizontalScrollBar()->maximum(), 0);
+        const QString shown = view->gridModel()->grid().cell(core::EntrantColumn::Surname, 1);
+        QVERIFY2(view->columnWidth(core::EntrantColumn::Surname) > view->fontMetrics().horizontalAdvance(shown),
+                 qPrintable(shown));
+    }
+    QVERIFY(control<GridView>(window.get(), "EntList")->columnWidth(core::EntrantColumn::Surname) >
+            window->fontMetrics().horizontalAdvance(longest));
+
+    window->pages()->setCurrentIndex(TDezi5Frm::EnteredPage);
+    ModalAnswers::pressButtons({QStringLiteral("Go")});
+    window->SetasGroup1Click();
+    QApplication::processEvents();
+    QVERIFY(control<QWidget>(window.get(), "GPnl")->isVisible());
+    QCOMPARE(window->width(), room.width());
 }
 
 void TestMainWindow::closeBoxCancelledKeepsEverything()

@@ -8,6 +8,7 @@
 #include "engine/timing/Starting.h"
 #include "gui/registration/CheckedDropDown.h"
 #include "gui/registration/GroupPanel.h"
+#include "gui/ui/ColumnFitter.h"
 #include "gui/ui/GridModel.h"
 #include "gui/ui/GridView.h"
 #include "gui/ui/TableMenu.h"
@@ -34,6 +35,7 @@ GridView *participantView(core::Grid &grid, const QString &objectName, Qt::Align
                        core::EntrantColumn::Club})
         model->setColumnAlignment(column, Qt::AlignHCenter);
     model->setColumnAlignment(core::EntrantColumn::Extra, extraColumn);
+    new ColumnFitter(view, {core::EntrantColumn::Surname, core::EntrantColumn::FirstName});
     return view;
 }
 
