@@ -452,11 +452,21 @@ void TestMainWindow::theWindowFitsTheScreen()
     QVERIFY(window->height() + titleBar <= available.height());
 }
 
-void TestMainWindow::everyControlIsReachableOnALaptopScreen_data()
+namespace {
+
+// What a laptop's screen leaves the window below its panel and title bar.
+void addLaptopScreens()
 {
-    QTest::addColumn<QSize>("room"); // what a screen leaves the window below its panel and title bar
+    QTest::addColumn<QSize>("room");
     QTest::newRow("1280x720") << QSize(1280, 720 - 32 - 30);
     QTest::newRow("1366x768") << QSize(1366, 768 - 32 - 30);
+}
+
+} // namespace
+
+void TestMainWindow::everyControlIsReachableOnALaptopScreen_data()
+{
+    addLaptopScreens();
 }
 
 // Every named control of every page lies inside the window at a laptop screen's size.
@@ -489,10 +499,8 @@ void TestMainWindow::everyControlIsReachableOnALaptopScreen()
 
 void TestMainWindow::theColumnsUseTheWindow_data()
 {
-    QTest::addColumn<QSize>("room");
+    addLaptopScreens();
     QTest::newRow("the size the pages were laid out for") << QSize(1200, 760);
-    QTest::newRow("1280x720") << QSize(1280, 720 - 32 - 30);
-    QTest::newRow("1366x768") << QSize(1366, 768 - 32 - 30);
 }
 
 // On a laptop's screen every column of the participant tables is in view without scrolling, a
