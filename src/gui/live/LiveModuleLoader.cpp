@@ -9,10 +9,17 @@
 
 namespace {
 
+// Where the module is installed beside the program; and, for a program, test or benchmark run from
+// the build tree itself, where it was built. An installed program never loads code from the
+// folder it was built in, which may since belong to anyone.
 QStringList modulePlaces()
 {
-    return {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(QUILLFEN_LIVE_MODULE_FROM_BINDIR)),
-            QStringLiteral(QUILLFEN_LIVE_MODULE_IN_BUILD_TREE)};
+    const QString programDir = QCoreApplication::applicationDirPath();
+    QStringList places{QDir(programDir).filePath(QStringLiteral(QUILLFEN_LIVE_MODULE_FROM_BINDIR))};
+    const QString buildTree = QFileInfo(QStringLiteral(QUILLFEN_BUILD_TREE)).canonicalFilePath();
+    if (!buildTree.isEmpty() && (programDir == buildTree || programDir.startsWith(buildTree + u'/')))
+        places << QStringLiteral(QUILLFEN_LIVE_MODULE_IN_BUILD_TREE);
+    return places;
 }
 
 } // namespace
