@@ -3,6 +3,7 @@
 
 #include "BenchSupport.h"
 #include "engine/core/ParticipantTables.h"
+#include "gui/ui/ColumnFitter.h"
 #include "gui/ui/GridModel.h"
 #include "gui/ui/GridView.h"
 
@@ -141,6 +142,19 @@ int main(int argc, char *argv[])
                          view->refresh();
                          view->repaint();
                      }),
+           4);
+    // What a participant page adds after each change: its columns laid out in the room there is,
+    // once the event loop turns.
+    new ColumnFitter(view.get(), {core::EntrantColumn::Surname, core::EntrantColumn::FirstName});
+    QApplication::processEvents();
+    report("lay its columns out after cells changed",
+           timedRuns(
+               [&] {
+                   shown.setCell(0, 7, QStringLiteral("Changed-Surname"));
+                   view->refresh();
+                   view->repaint(); // the refresh's own paint, timed above
+               },
+               [] { QApplication::processEvents(); }),
            4);
     return 0;
 }

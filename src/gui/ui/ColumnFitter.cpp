@@ -12,8 +12,8 @@
 
 namespace {
 
-// How many rows from the top of the view tell a column's width other than a name's: its times,
-// controls and short codes look alike all the way down.
+// The rows on screen tell a column's width other than a name's: its times, controls and short
+// codes look alike all the way down. A view not laid out yet looks at this many.
 constexpr int ShownRows = 60;
 // How many of a name column's longest texts, by their letters, are measured on screen.
 constexpr int MeasuredNames = 12;
@@ -61,7 +61,8 @@ void ColumnFitter::measureOtherColumns()
     // The rows on screen tell what the columns hold; a column never narrows, so that it does not
     // jump as rows come and go.
     const int first = std::max(0, m_view->rowAt(0));
-    const int last = std::min(model->rowCount(), first + ShownRows);
+    const int lastShown = m_view->rowAt(m_view->viewport()->height() - 1);
+    const int last = std::min(model->rowCount(), lastShown < 0 ? first + ShownRows : lastShown + 1);
     for (int column = 0; column < model->columnCount(); ++column) {
         if (m_nameColumns.contains(column))
             continue;
