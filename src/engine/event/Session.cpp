@@ -73,6 +73,14 @@ private:
 
 } // namespace
 
+bool Changes::touchesField(QByteArrayView name) const
+{
+    const bool group = name.endsWith('.');
+    return whole || std::any_of(fields.begin(), fields.end(), [name, group](const QByteArray &field) {
+               return group ? field.startsWith(name) : field == name;
+           });
+}
+
 bool Changes::touches(const core::Grid &table) const
 {
     if (whole)

@@ -46,6 +46,9 @@ struct Changes
 
     bool touches(const core::Grid &table) const;
     bool touchesFields() const { return whole || !fields.empty(); }
+    // Whether the field of that journal name changed; a name ending in "." names a group of
+    // fields ("pickLists." for every pick list).
+    bool touchesField(QByteArrayView name) const;
 };
 
 // The one running event: its data, its history, its journal and its inbox. Every change goes

@@ -282,18 +282,20 @@ QString EventDetailsPage::commentText() const
     return m_comment->toPlainText();
 }
 
-void EventDetailsPage::showAll()
-{
-    showDetails();
-    showPickLists();
-}
-
+// A START or FINISH changes counters, not the details: the page shows again only what a change
+// named, so that the pick lists are not filled anew at every press.
 void EventDetailsPage::show(const event::Changes &changes)
 {
-    if (changes.touchesFields())
-        showAll();
+    static const char *const detailFields[] = {"eventName",  "map",      "date",       "organiser",
+                                               "setter",     "club",     "eventType",  "numberOfCourses",
+                                               "scoreEvent", "comments", "startSignal"};
+    if (std::any_of(std::begin(detailFields), std::end(detailFields),
+                    [&changes](const char *field) { return changes.touchesField(field); }))
+        showDetails();
     else if (changes.touches(m_session.event().courseTable))
         m_courseTable->refresh();
+    if (changes.touchesField("pickLists."))
+        showPickLists();
 }
 
 void EventDetailsPage::showDetails()

@@ -35,8 +35,6 @@ public:
     GridView *courseTable() const { return m_courseTable; }
     int chosenEventType() const;
     QString commentText() const;
-    // Every field, pick list and the course table as the event holds them.
-    void showAll();
 
 private:
     QFormLayout *form(TDezi5Frm *window);

@@ -146,9 +146,12 @@ void EnteredPage::showTimerSwitch()
     m_timerSwitch->setText(running ? QStringLiteral("Timer ON") : QStringLiteral("Timer OFF"));
     // Switched on, it is green and no longer pressable: its text stays black and bold, so that it
     // reads at a glance rather than greyed out.
-    m_timerSwitch->setStyleSheet(running ? QStringLiteral("QPushButton { background-color: rgb(0, 255, 0); "
-                                                          "color: black; font-weight: bold; }")
-                                         : QString());
+    // Every change of the event passes here: a style sheet set again polishes the switch again.
+    const QString style = running ? QStringLiteral("QPushButton { background-color: rgb(0, 255, 0); "
+                                                   "color: black; font-weight: bold; }")
+                                  : QString();
+    if (m_timerSwitch->styleSheet() != style)
+        m_timerSwitch->setStyleSheet(style);
 }
 
 void EnteredPage::openGroupPanel()

@@ -92,7 +92,6 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     DialogLook::StyleMessageDialog();
     for (Page page : {EnteredPage, PreEntryPage, StartedPage, FinishedPage})
         m_pages->setTabVisible(page, false);
-    m_details->showAll();
     m_details->splash()->setVersion(QStringLiteral(QUILLFEN_VERSION));
     m_session->event().writtenByThisVersion = false;
 
