@@ -86,6 +86,8 @@ private slots:
     void damagedJournals();
     void recoverEventTellsWhatTheJournalHolds();
     void startAfreshKeepsTheJournalAside();
+    void aJournalPutAsideAsRecoveredIsOfferedUntilARunTakesItUp_data();
+    void aJournalPutAsideAsRecoveredIsOfferedUntilARunTakesItUp();
     void nothingIsOfferedAfterQuit();
     void aJournalThatCannotBeReadIsRefused();
     void aFullDiskIsOutlivedInTheSameFile_data();
@@ -380,7 +382,8 @@ void TestJournal::recoverEventTellsWhatTheJournalHolds()
     FakeTime time;
     time.wall = journaled.script.time().wall.addSecs(90);
     run.event.clock = time.clock();
-    QVERIFY(journal::offerRecovery(run, prompter, time.wall));
+    journal::KeptBeside kept;
+    QVERIFY(journal::offerRecovery(run, prompter, time.wall, &kept));
     QVERIFY(prompter.allAnswered());
     const ScriptedPrompter::Message &asked = prompter.messages().back();
     QCOMPARE(asked.caption, QStringLiteral("Recover Event"));
@@ -400,7 +403,11 @@ void TestJournal::recoverEventTellsWhatTheJournalHolds()
     QCOMPARE(run.event.clock.elapsedMs(), journaled.event.clock.elapsedMs() + 90000);
     QCOMPARE(eventStateBytes(run), eventStateBytes(journaled.run));
 
-    // The journal recovered from is kept aside, and no longer offered.
+    // The journal recovered from stays where it is until the new run's journal holds the event;
+    // then it is kept aside, and no longer offered.
+    QCOMPARE(kept.journal, image);
+    QCOMPARE(journal::JournalFiles::journalsIn(next.filePath(QStringLiteral("Backup Files"))), QStringList{image});
+    journal::putAsideRecovered(kept.journal, prompter, time.wall);
     QCOMPARE(journal::JournalFiles::journalsIn(next.filePath(QStringLiteral("Backup Files"))), QStringList());
     const QStringList aside =
         QDir(next.filePath(QStringLiteral("Backup Files"))).entryList({QStringLiteral("*.qfjold")});
@@ -432,6 +439,70 @@ void TestJournal::startAfreshKeepsTheJournalAside()
     QVERIFY(!QFileInfo::exists(image));
     // Put aside, it can still be read whole.
     QCOMPARE(journal::readJournal(aside).status, journal::JournalImage::Status::Complete);
+}
+
+void TestJournal::aJournalPutAsideAsRecoveredIsOfferedUntilARunTakesItUp_data()
+{
+    QTest::addColumn<QString>("nextRun"); // how the run after the one put aside began, if one did
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("no run after it") << QString() << true;
+    QTest::newRow("a fresh run after it") << "fresh" << true;
+    QTest::newRow("a run that recovered it") << "recovered" << false;
+}
+
+// A journal put aside as recovered from, with no run that took it up (the program was killed
+// while the recovery still spoke), holds the event: it is offered, and recovered whole. Once
+// recovered from, or given up with "Start Afresh", it is offered no more.
+void TestJournal::aJournalPutAsideAsRecoveredIsOfferedUntilARunTakesItUp()
+{
+    QFETCH(QString, nextRun);
+    QFETCH(bool, offered);
+    ProgramDir dir;
+    JournaledEvent journaled(dir);
+    journaled.runTo(200);
+    ProgramDir next;
+    core::RunData run;
+    next.placeEvent(run);
+    const QString image = QDir(run.paths.backupFolder).filePath(QFileInfo(journaled.journal.path()).fileName());
+    copyCrashImage(journaled.journal.path(), image);
+    QString error;
+    const QString aside = journal::JournalFiles::setAside(image, QStringLiteral("recovered"),
+                                                          journaled.script.time().wall.addSecs(30), error);
+    QVERIFY2(!aside.isEmpty(), qPrintable(error));
+    if (!nextRun.isEmpty()) {
+        journal::EventJournal later(run.paths.backupFolder, journaled.script.time().wall.addSecs(30), nextRun);
+        QVERIFY2(later.record(run.event, run.screen, journaled.script.time().wall.addSecs(40), error),
+                 qPrintable(error));
+        later.end();
+    }
+
+    ScriptedPrompter prompter;
+    if (!offered) {
+        QVERIFY(!journal::offerRecovery(run, prompter));
+        QVERIFY(prompter.messages().isEmpty());
+        return;
+    }
+    prompter.answerMsgDialog(u'R');
+    FakeTime time;
+    time.wall = journaled.script.time().wall.addSecs(90);
+    run.event.clock = time.clock();
+    journal::KeptBeside kept;
+    QVERIFY(journal::offerRecovery(run, prompter, time.wall, &kept));
+    QCOMPARE(prompter.messages().front().caption, QStringLiteral("Recover Event"));
+    QCOMPARE(eventStateBytes(run), eventStateBytes(journaled.run));
+    QCOMPARE(kept.journal, aside);
+
+    // Given up instead, it is put aside for good.
+    prompter.answerMsgDialog(u'S');
+    core::RunData again;
+    next.placeEvent(again);
+    QVERIFY(!journal::offerRecovery(again, prompter, QDateTime(QDate(2026, 12, 13), QTime(7, 5, 9))));
+    QVERIFY(prompter.allAnswered());
+    QVERIFY(!QFileInfo::exists(aside));
+    QVERIFY(QFileInfo::exists(aside.chopped(7) + QStringLiteral(" (set aside 2026-12-13 07.05.09).qfjold")));
+    ScriptedPrompter after;
+    QVERIFY(!journal::offerRecovery(again, after));
+    QVERIFY(after.messages().isEmpty());
 }
 
 void TestJournal::nothingIsOfferedAfterQuit()

@@ -120,9 +120,12 @@ void TestRecoveryWindow::aCrashedRunIsOfferedAtTheNextStartUp()
     QVERIFY(window->pages()->isTabVisible(TDezi5Frm::EnteredPage));
     QCOMPARE(window->pages()->tabText(TDezi5Frm::EnteredPage), window->session().screen().captions.entered);
     QVERIFY(control<QPushButton>(window.get(), "TimerON")->isEnabled());
-    // The recovered run keeps its own journal, which holds the recovered event from the start.
+    // The recovered run keeps its own journal, which holds the recovered event from the start;
+    // the journal it came from is put aside, and is no longer offered.
     QVERIFY(window->session().journal());
     QVERIFY(window->session().journal()->actions() >= 1);
+    QCOMPARE(journal::JournalFiles::journalsIn(next.filePath(QStringLiteral("Backup Files"))),
+             QStringList{window->session().journal()->path()});
 }
 
 void TestRecoveryWindow::aRunEndedThroughQuitIsNotOffered()

@@ -1,11 +1,18 @@
 // The event of ScriptedEvent run with its journal, for the kill test: "begin n" before action n
 // and "done n" once the journal holds it, each line on its own, until the process is killed.
+// With "recover", the start-up's recovery of the journal in the folder instead: the operator
+// answers "Recover", and at the first message of the recovery the child says "showing", then the
+// message, and waits there to be killed.
 
 #include "ProgramDir.h"
 #include "ScriptedEvent.h"
+#include "ScriptedPrompter.h"
+#include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
+#include "engine/journal/Recovery.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <cstdio>
 
@@ -17,13 +24,43 @@ void say(const char *what, int n)
     std::fflush(stdout);
 }
 
+// Answers "Recover", and stays at any other message until the process is killed.
+class OperatorAtMessage : public ScriptedPrompter
+{
+public:
+    QChar msgDialog(const QString &caption, const QString &, const QString &message, const QString &buttons) override
+    {
+        if (buttons.startsWith(QLatin1String("Recover")))
+            return u'R';
+        std::printf("showing %s|%s\n", qPrintable(caption), qPrintable(message));
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(1);
+    }
+};
+
+int recover(const QString &dir)
+{
+    OperatorAtMessage prompter;
+    event::Session session(prompter);
+    placeEventIn(session.run(), dir);
+    journal::KeptBeside kept;
+    const bool recovered = journal::offerRecovery(session.run(), prompter, QDateTime::currentDateTime(), &kept);
+    session.begin(recovered, kept);
+    std::printf("begun %d\n", int(recovered));
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "recover") == 0)
+        return recover(QString::fromLocal8Bit(argv[2]));
     if (argc < 2) {
-        std::fprintf(stderr, "usage: journal_killchild PROGRAM-FOLDER\n");
+        std::fprintf(stderr, "usage: journal_killchild [recover] PROGRAM-FOLDER\n");
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);

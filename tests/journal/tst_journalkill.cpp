@@ -4,20 +4,28 @@
 // action: the last one the child reported done, or the one it was doing when the journal had
 // already taken it but the report had not gone out.
 
+#include "CrashImage.h"
 #include "EventState.h"
 #include "FileBytes.h"
+#include "JournaledEvent.h"
 #include "ProgramDir.h"
 #include "ScriptedEvent.h"
 #include "ScriptedPrompter.h"
 #include "engine/backup/BackupSets.h"
+#include "engine/event/Session.h"
 #include "engine/journal/JournalFiles.h"
 #include "engine/journal/JournalReader.h"
+#include "engine/journal/Recovery.h"
+#include "engine/journal/SqliteDatabase.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include <signal.h>
@@ -86,7 +94,30 @@ Kill killAt(const QString &dir, int target, QRandomGenerator &random)
     return kill;
 }
 
+// What was done to a crashed run's journal, by its last action, before the next start.
+using Mishap = std::function<void(JournaledEvent &)>;
+
+// The recovery of the journal in the folder, killed at its first message: that message.
+QString recoveryKilledAtItsMessage(const QString &dir)
+{
+    QProcess child;
+    child.start(QStringLiteral(JOURNAL_KILLCHILD), {QStringLiteral("recover"), dir});
+    if (!child.waitForStarted())
+        return {};
+    QByteArray output;
+    while (!output.contains('\n') && child.state() == QProcess::Running) {
+        child.waitForReadyRead(1000);
+        output += child.readAllStandardOutput();
+    }
+    ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished();
+    const QByteArray line = output.left(output.indexOf('\n'));
+    return line.startsWith("showing ") ? QString::fromUtf8(line.mid(8)) : QString::fromUtf8("no message: " + line);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Mishap)
 
 class TestJournalKill : public QObject
 {
@@ -94,6 +125,8 @@ class TestJournalKill : public QObject
 
 private slots:
     void recoveryAfterEveryKillIsAnUninterruptedRun();
+    void aRecoveryKilledAtItsMessageIsOfferedAgain_data();
+    void aRecoveryKilledAtItsMessageIsOfferedAgain();
 };
 
 void TestJournalKill::recoveryAfterEveryKillIsAnUninterruptedRun()
@@ -184,6 +217,90 @@ void TestJournalKill::recoveryAfterEveryKillIsAnUninterruptedRun()
     QVERIFY(!inside.isEmpty());
     qInfo("%d kills, %d of them inside an action: %s", int(kills.size()), int(inside.size()),
           qPrintable(inside.join(QStringLiteral(", "))));
+}
+
+void TestJournalKill::aRecoveryKilledAtItsMessageIsOfferedAgain_data()
+{
+    QTest::addColumn<Mishap>("mishap");
+    QTest::addColumn<QString>("told"); // caption|start of the message the recovery is killed at
+    QTest::newRow("the last line of the history damaged") << Mishap([](JournaledEvent &run) {
+        QString error;
+        QVERIFY2(run.journal.record(run.event, run.screen, run.script.time().wall, error, {{0, "a line"}}),
+                 qPrintable(error));
+        journal::SqliteDatabase db;
+        QVERIFY(db.open(run.journal.path(), journal::SqliteDatabase::Mode::ReadWriteCreate));
+        QVERIFY(db.run("UPDATE history SET checksum = checksum + 1 WHERE line = 0", {}));
+        QVERIFY(db.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }) << "Recover Event|The event history is damaged;The event is recovered whole";
+    QTest::newRow("the time of day moved 60 s while the race clock ran, then a restart")
+        << Mishap([](JournaledEvent &run) {
+               QVERIFY(run.event.clock.isRunning());
+               run.script.time().wall = run.script.time().wall.addSecs(60);
+               run.runTo(run.script.done() + 20);
+           })
+        << "Race Clock|The computer was restarted since the last recorded action;The race clock runs on by the "
+           "computer's time of day, which was changed by 1 min 00 s";
+    QTest::newRow("a press damaged in the inbox") << Mishap([](JournaledEvent &run) {
+        QString error;
+        const std::optional<qint64> press =
+            run.journal.receive({journal::InputKind::phoneFinish, "10:31:05", "192.168.43.20"}, error);
+        QVERIFY2(press, qPrintable(error));
+        journal::SqliteDatabase db;
+        QVERIFY(db.open(run.journal.path(), journal::SqliteDatabase::Mode::ReadWriteCreate));
+        QVERIFY(db.run("UPDATE inbox SET time = '10:31:00' WHERE number = ?", {*press}));
+        QVERIFY(db.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }) << "Recover Event|1 times pressed before the program stopped are damaged";
+}
+
+// A real kill while the recovery shows one of its messages: the journal recovered from is still
+// offered at the next start, holding the event as it was, and the recovery tells the same again.
+// Recovered through then, it is put aside and the new run's journal alone holds the event.
+void TestJournalKill::aRecoveryKilledAtItsMessageIsOfferedAgain()
+{
+    QFETCH(Mishap, mishap);
+    QFETCH(QString, told);
+    ProgramDir dir;
+    ProgramDir next;
+    const QString backups = next.filePath(QStringLiteral("Backup Files"));
+    journal::JournalSummary before;
+    {
+        JournaledEvent crashed(dir);
+        crashed.runTo(300);
+        mishap(crashed);
+        if (QTest::currentTestFailed())
+            return;
+        const QString image = QDir(backups).filePath(QFileInfo(crashed.journal.path()).fileName());
+        copyCrashImage(crashed.journal.path(), image);
+        before = journal::readJournal(image).summary;
+    }
+
+    const QString shown = recoveryKilledAtItsMessage(next.path());
+    QVERIFY2(shown.startsWith(told), qPrintable(shown));
+
+    const QStringList offered = journal::JournalFiles::journalsIn(backups);
+    QCOMPARE(offered.size(), 1);
+    const journal::JournalImage image = journal::readJournal(offered.front());
+    QCOMPARE(image.status, journal::JournalImage::Status::Complete);
+    QCOMPARE(image.summary.lastActionAt, before.lastActionAt);
+    QCOMPARE(image.summary.actions, before.actions);
+    QCOMPARE(image.summary.finished, before.finished);
+
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'R');
+    event::Session session(prompter);
+    placeEventIn(session.run(), next.path());
+    journal::KeptBeside kept;
+    QVERIFY(journal::offerRecovery(session.run(), prompter, QDateTime::currentDateTime(), &kept));
+    session.begin(true, kept);
+    QVERIFY(prompter.allAnswered());
+    QStringList messages;
+    for (const ScriptedPrompter::Message &message : prompter.messages())
+        messages.append(message.caption + u'|' + message.message);
+    QVERIFY2(std::any_of(messages.begin(), messages.end(),
+                         [&told](const QString &message) { return message.startsWith(told); }),
+             qPrintable(messages.join(u'\n')));
+    QCOMPARE(session.event().counters.finished, before.finished);
+    QCOMPARE(journal::JournalFiles::journalsIn(backups), QStringList{session.journal()->path()});
 }
 
 QTEST_GUILESS_MAIN(TestJournalKill)

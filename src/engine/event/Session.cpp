@@ -117,19 +117,34 @@ void Session::setToneOutputs(std::unique_ptr<timing::ToneOutput> startSignal,
 
 void Session::begin(bool recovered, const journal::KeptBeside &kept, Journal journal)
 {
+    // What the recovery has to tell is told while the journal it came from is still where it
+    // was: a kill meanwhile finds that journal at the next start, which offers the event again
+    // and tells the same.
     startHistory(kept);
+    tellOfDamagedInputs(kept.damagedInputs);
+    for (const journal::Input &input : kept.inputs)
+        m_waiting.push_back({input, 0, 0});
+    m_recoveredJournal = kept.journal;
     if (journal == Journal::Kept)
         m_journal =
             std::make_unique<journal::EventJournal>(m_run.paths.backupFolder, QDateTime::currentDateTime(),
                                                     recovered ? QStringLiteral("recovered") : QStringLiteral("fresh"));
     recordInJournal();
+    // The inputs a recovered journal had not applied are in the new journal's inbox too, until
+    // each is applied.
+    for (Arrived &waiting : m_waiting) {
+        QString error;
+        if (m_journal)
+            waiting.inboxEntry = m_journal->receive(waiting.input, error).value_or(0);
+    }
+    putRecoveredJournalAside();
     // Every change goes through a command and is recorded at its end. What a view changes beside
     // them (the window's state: a page shown, a panel opened) is recorded whenever the program
     // has done its work and waits, so that a crash never loses it.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &Session::recordInJournal);
     m_sleepTimer.start();
-    applyRecoveredInputs(kept);
+    applyWaitingInputs();
     tell(nullptr, true);
 }
 
@@ -473,23 +488,24 @@ void Session::apply(const Arrived &arrived)
     recordCommand(name, said, Undoable::Yes);
 }
 
-void Session::applyRecoveredInputs(const journal::KeptBeside &recovered)
+void Session::tellOfDamagedInputs(int damaged)
 {
-    for (const journal::Input &input : recovered.inputs)
-        m_waiting.push_back({input, 0, 0});
-    // They are in the new journal's inbox too, until each is applied.
-    for (Arrived &waiting : m_waiting) {
-        QString error;
-        if (m_journal)
-            waiting.inboxEntry = m_journal->receive(waiting.input, error).value_or(0);
-    }
-    if (recovered.damagedInputs > 0)
+    if (damaged > 0)
         m_prompter.msgDialog(QStringLiteral("Recover Event"), QStringLiteral("!"),
                              QStringLiteral("%1 times pressed before the program stopped are damaged in the "
                                             "journal and cannot be applied;Put them on the scratch pad by hand")
-                                 .arg(recovered.damagedInputs),
+                                 .arg(damaged),
                              QStringLiteral("OK"));
-    applyWaitingInputs();
+}
+
+// The journal a recovery came from goes aside only once this run's journal holds the event and
+// every input that journal had not applied: until then a kill leaves it to be offered again.
+void Session::putRecoveredJournalAside()
+{
+    if (m_recoveredJournal.isEmpty() || !m_journal || m_journalFailing ||
+        std::any_of(m_waiting.begin(), m_waiting.end(), [](const Arrived &input) { return input.inboxEntry == 0; }))
+        return;
+    journal::putAsideRecovered(std::exchange(m_recoveredJournal, QString()), m_prompter, QDateTime::currentDateTime());
 }
 
 void Session::tell(const command::Record *record, bool whole)
@@ -540,6 +556,8 @@ void Session::recordInJournal()
         // Inputs that came while the operator read this are applied once the program is back.
         QTimer::singleShot(0, this, &Session::applyWaitingInputs);
     }
+    if (recorded)
+        putRecoveredJournalAside();
     m_recording = false;
 }
 

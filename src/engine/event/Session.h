@@ -81,7 +81,8 @@ public:
     void setSleepWatch(const core::SleepWatch &watch) { m_sleepWatch = watch; }
 
     // The run's history and journal begin once the start-up (and any recovery) went through;
-    // inputs a recovered journal had not applied are applied then, with their own times. A
+    // inputs a recovered journal had not applied are applied then, with their own times, and
+    // that journal is put aside once this run's journal holds the event and those inputs. A
     // session may also run without a journal, to measure or check what it does by itself.
     enum class Journal { Kept, NotKept };
     void begin(bool recovered, const journal::KeptBeside &kept, Journal journal = Journal::Kept);
@@ -147,7 +148,8 @@ private:
     std::optional<int> afterWaitingInputs(const core::Grid &table, int row);
     void applyWaitingInputs();
     void apply(const Arrived &input);
-    void applyRecoveredInputs(const journal::KeptBeside &recovered);
+    void tellOfDamagedInputs(int damaged);
+    void putRecoveredJournalAside();
     void startHistory(const journal::KeptBeside &recovered);
     // Undo or Redo once the operator said so: its record, or none.
     const command::Record *askAndStep(command::Record::Kind kind);
@@ -169,7 +171,8 @@ private:
     std::deque<Arrived> m_waiting;       // inputs in the inbox, in the order they came
     std::vector<qint64> m_appliedInputs; // inbox entries applied since the journal last recorded
     std::function<bool()> m_questionOpen;
-    QTimer m_inputWait; // looks again while a question of the window's holds inputs
+    QString m_recoveredJournal; // the journal recovered from, until this run's journal holds the event
+    QTimer m_inputWait;         // looks again while a question of the window's holds inputs
     QTimer m_sleepTimer;
 };
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <sqlite3.h>
@@ -45,6 +46,29 @@ QStringList journalsIn(const QString &folder)
     return paths;
 }
 
+QStringList recoveredAside(const QString &folder)
+{
+    static const QRegularExpression recovered(
+        QStringLiteral("\\(recovered \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d\\)") +
+        QRegularExpression::escape(asideExtension) + u'$');
+    QStringList paths;
+    const QStringList kept = keptInPlace(folder);
+    for (const QFileInfo &info :
+         QDir(folder).entryInfoList({QLatin1Char('*') + asideExtension}, QDir::Files | QDir::Hidden, QDir::Time))
+        if (recovered.match(info.fileName()).hasMatch() && !kept.contains(info.fileName()))
+            paths.append(info.absoluteFilePath());
+    return paths;
+}
+
+QStringList everyJournalIn(const QString &folder)
+{
+    QStringList paths;
+    for (const QFileInfo &info : QDir(folder).entryInfoList(
+             {QLatin1Char('*') + extension, QLatin1Char('*') + asideExtension}, QDir::Files | QDir::Hidden))
+        paths.append(info.absoluteFilePath());
+    return paths;
+}
+
 bool move(const QString &from, const QString &to, QString &error)
 {
     QStringList moved;
@@ -67,7 +91,10 @@ bool move(const QString &from, const QString &to, QString &error)
 QString setAside(const QString &path, const QString &why, const QDateTime &now, QString &error)
 {
     const QFileInfo info(path);
-    const QString base = info.fileName().chopped(info.fileName().endsWith(extension) ? extension.size() : 0);
+    const QString name = info.fileName();
+    const QString base = name.chopped(name.endsWith(extension)        ? extension.size()
+                                      : name.endsWith(asideExtension) ? asideExtension.size()
+                                                                      : 0);
     const QString aside = info.dir().filePath(base + QStringLiteral(" (") + why + QLatin1Char(' ') + stampText(now) +
                                               QLatin1Char(')') + asideExtension);
     return move(path, aside, error) ? aside : QString();

@@ -31,12 +31,18 @@ QString fileName(const QString &fileRoot, const QDateTime &runStarted);
 // place are not among them.
 QStringList journalsIn(const QString &folder);
 
+// The journals put aside as recovered from, newest first, and those of every kind: a journal put
+// aside and never taken up by a new run's journal still holds the event (see Recovery.h).
+QStringList recoveredAside(const QString &folder);
+QStringList everyJournalIn(const QString &folder);
+
 // Renames the journal and SQLite's files beside it (its write-ahead log and index). False, with
 // the files as they were, when a rename failed.
 bool move(const QString &from, const QString &to, QString &error);
 
-// Puts a journal aside: "<name> (recovered 2026-11-14 10.02.33).qfjold" and the like. Returns the
-// new path, or an empty text with error when it could not be renamed.
+// Puts a journal aside: "<name> (recovered 2026-11-14 10.02.33).qfjold" and the like; one put
+// aside before keeps that note and gets another. Returns the new path, or an empty text with
+// error when it could not be renamed.
 QString setAside(const QString &path, const QString &why, const QDateTime &now, QString &error);
 
 // Journals that stay where they are and are not offered again: those the operator has been told

@@ -334,6 +334,20 @@ JournalImage readJournal(const QString &path)
     return image;
 }
 
+JournalSummary readSummary(const QString &path)
+{
+    SqliteDatabase db;
+    JournalImage image;
+    QString problem;
+    qint64 version = 0;
+    qint64 identity = 0;
+    bool hasAction = false;
+    if (!db.open(path, SqliteDatabase::Mode::ReadOnly) || holdsNoTables(db, path, problem) ||
+        !readMeta(db, image, version, identity) || !readLastAction(db, version, identity, image, hasAction).isEmpty())
+        return {};
+    return image.summary;
+}
+
 core::RaceClock::Resumption takeJournalImage(core::RunData &run, JournalImage &&image)
 {
     core::Event &event = run.event;

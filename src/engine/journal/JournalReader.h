@@ -61,6 +61,10 @@ struct JournalImage
 // checksums, every table's rows, the fields' bytes) before anything is taken from it.
 JournalImage readJournal(const QString &path);
 
+// What a journal says of its run without reading its event: whether it ended, whether it began by
+// a recovery, and its last action (none when that cannot be read). Cheap, for looking over many.
+JournalSummary readSummary(const QString &path);
+
 // The event takes the image of a complete journal: every table, field, counter, flag, the pad
 // and the race clock as they stood after the last recorded action. The paths of this run and the
 // clock's sources stay; a START whose signal was still sounding is undone. The image has been

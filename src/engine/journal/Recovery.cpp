@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <vector>
+
 namespace journal {
 
 namespace {
@@ -76,11 +79,38 @@ void tellOfDoubtfulClock(const core::RaceClock::Resumption &resumption, core::Pr
                        QStringLiteral("OK"));
 }
 
+// The journals that may hold a run that did not end: those in place, then those put aside as
+// recovered from whose event no run took up (a run that began by a recovery after their last
+// action): a kill while an earlier version's recovery still spoke left such a one behind.
+QStringList journalsToOffer(const QString &folder)
+{
+    QStringList offered = JournalFiles::journalsIn(folder);
+    const QStringList aside = JournalFiles::recoveredAside(folder);
+    if (aside.isEmpty())
+        return offered;
+    std::vector<QDateTime> recoveryRuns; // the last action of each run that began by a recovery
+    for (const QString &path : JournalFiles::everyJournalIn(folder))
+        if (const JournalSummary summary = readSummary(path); summary.recovered)
+            recoveryRuns.push_back(summary.lastActionAt);
+    for (const QString &path : aside) {
+        const QDateTime lastAction = readSummary(path).lastActionAt;
+        if (std::none_of(recoveryRuns.begin(), recoveryRuns.end(),
+                         [&lastAction](const QDateTime &run) { return run > lastAction; }))
+            offered.append(path);
+    }
+    return offered;
+}
+
 } // namespace
+
+void putAsideRecovered(const QString &path, core::Prompter &prompter, const QDateTime &now)
+{
+    putAside(path, QStringLiteral("recovered"), prompter, now);
+}
 
 bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime &now, KeptBeside *kept)
 {
-    for (const QString &path : JournalFiles::journalsIn(run.paths.backupFolder)) {
+    for (const QString &path : journalsToOffer(run.paths.backupFolder)) {
         JournalImage image = readJournal(path);
         switch (image.status) {
         case JournalImage::Status::Ended:
@@ -116,10 +146,13 @@ bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime
             putAside(path, QStringLiteral("set aside"), prompter, now);
             return false;
         }
+        // The journal stays where it is until the run's own journal holds the event (the session
+        // puts it aside then): a kill while the recovery still tells the operator something finds
+        // it at the next start, which offers the event again.
         if (kept)
-            *kept = {std::move(image.history), image.historyProblem, std::move(image.inputs), image.damagedInputs};
+            *kept = {std::move(image.history), image.historyProblem, std::move(image.inputs), image.damagedInputs,
+                     path};
         const core::RaceClock::Resumption resumption = takeJournalImage(run, std::move(image));
-        putAside(path, QStringLiteral("recovered"), prompter, now);
         tellOfDoubtfulClock(resumption, prompter);
         return true;
     }
