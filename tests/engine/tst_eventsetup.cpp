@@ -7,11 +7,14 @@
 #include "engine/event/EventSetup.h"
 #include "engine/event/Quit.h"
 #include "engine/event/Startup.h"
+#include "engine/results/ResultCommands.h"
 #include "engine/timing/TimerSwitch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -86,6 +89,9 @@ private slots:
     void timerSwitch();
     void quitQuestions_data();
     void quitQuestions();
+    void quitWarnsOfResultFilesThatNoLongerMatch_data();
+    void quitWarnsOfResultFilesThatNoLongerMatch();
+    void quitWaitsForAStartSignalToEnd();
     void quitWritesSettersAndOrganisers();
     void quitThatCannotWriteSaysSo();
     void quitRewritesTheFileInPlaceInAFolderClosedToNewFiles();
@@ -464,6 +470,112 @@ void TestEventSetup::quitRewritesTheFileInPlaceInAFolderClosedToNewFiles()
     QVERIFY(!s.event.clock.isRunning());
     QCOMPARE(QDir(s.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("Quillfen")),
              QStringList{QStringLiteral("Quillfen.ini")});
+}
+
+namespace {
+
+using EventChange = std::function<void(core::Event &)>;
+
+void addFinisher(core::Event &event, const QStringList &cells)
+{
+    const int row = event.FinList.addRow();
+    const int columns[] = {core::EntrantColumn::Surname, core::EntrantColumn::FirstName, core::EntrantColumn::Start,
+                           core::EntrantColumn::Finish,  core::EntrantColumn::Time,      core::EntrantColumn::Course,
+                           core::EntrantColumn::Club};
+    event.FinList.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
+    for (int i = 0; i < cells.size(); ++i)
+        event.FinList.setCell(columns[i], row, cells[i]);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(EventChange)
+
+void TestEventSetup::quitWarnsOfResultFilesThatNoLongerMatch_data()
+{
+    QTest::addColumn<EventChange>("change");
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("nothing changed") << EventChange([](core::Event &) {}) << false;
+    QTest::newRow("a participant entered, not finished") << EventChange([](core::Event &e) {
+        e.EntList.setCell(core::EntrantColumn::Surname, e.EntList.addRow(), QStringLiteral("Late"));
+    }) << false;
+    QTest::newRow("a time corrected") << EventChange([](core::Event &e) {
+        e.FinList.setCell(core::EntrantColumn::Finish, 1, QStringLiteral("18:29:05"));
+        e.FinList.setCell(core::EntrantColumn::Time, 1, QStringLiteral("29:05"));
+    }) << true;
+    QTest::newRow("a finisher added") << EventChange([](core::Event &e) {
+        addFinisher(e, {"Ng", "Al", "18:10:00", "18:30:00", "20:00", "MEDIUM-A", "MULL"});
+    }) << true;
+    QTest::newRow("a finisher's club") << EventChange([](core::Event &e) {
+        e.FinList.setCell(core::EntrantColumn::Club, 2, QStringLiteral("MULL"));
+    }) << true;
+    QTest::newRow("a course's length") << EventChange([](core::Event &e) {
+        e.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("4.8"));
+    }) << true;
+    QTest::newRow("the event's name") << EventChange([](core::Event &e) {
+        e.details.eventName = QStringLiteral("Autumn Series");
+    }) << true;
+}
+
+// Every result file saved, then a change to what the results show: Quit warns again, naming the
+// files on the disk that no longer match. A change the results do not show asks only "Are you sure?".
+void TestEventSetup::quitWarnsOfResultFilesThatNoLongerMatch()
+{
+    QFETCH(EventChange, change);
+    QFETCH(bool, stale);
+    StartedUp s;
+    s.event.fileRoot = QStringLiteral("Rivers20141128");
+    addFinisher(s.event, {"Smith", "John", "18:00:00", "18:31:05", "31:05", "long course", "TT"});
+    addFinisher(s.event, {"Jones", "Ann", "18:01:00", "18:31:10", "30:10", "long course", "BOK"});
+    results::ResultsState state;
+    state.take(results::takeHandOver(s.event));
+    results::BuildOutputs(state, s.prompter);
+    QStringList files;
+    for (const char *name : {"report.txt", "results.csv", "results.xml", "results.html"}) {
+        files << QDir(s.event.dataFolder).filePath(QLatin1String(name));
+        s.prompter.answerSaveFile(files.constLast());
+        s.prompter.answerMsgDialog(u'O');
+    }
+    QVERIFY(results::saveTextReport(state, state.report.join(u'\n'), s.prompter));
+    QVERIFY(results::saveSiResults(state, s.prompter));
+    QString xml = state.xml.join(u'\n');
+    QVERIFY(results::saveEventorXml(state, xml, s.prompter));
+    QVERIFY(results::saveWebPage(state, s.prompter));
+    s.event.csvResultsSaved = state.saved.si;
+    const qsizetype saving = s.prompter.messages().size();
+
+    change(s.event);
+    if (stale)
+        s.prompter.answerMsgDialog(u'Q');
+    s.prompter.answerMsgDialog(u'Q');
+    QVERIFY(event::quitProgram(s.run, s.prompter, results::staleResultFiles(state.savedFiles, s.event)));
+    QVERIFY(s.prompter.allAnswered());
+    const QList<ScriptedPrompter::Message> asked = s.prompter.messages().mid(saving);
+    QCOMPARE(asked.size(), stale ? 2 : 1);
+    QCOMPARE(asked.back().caption, QStringLiteral("Shut Down Quillfen program"));
+    if (!stale)
+        return;
+    QCOMPARE(asked.front().caption, QStringLiteral("RESULTS WARNING!!"));
+    QCOMPARE(asked.front().buttons, QStringLiteral("Cancel Quit_Program "));
+    QStringList named;
+    for (const QString &file : files)
+        named << QDir::toNativeSeparators(file);
+    QCOMPARE(asked.front().message,
+             QStringLiteral("The results have changed since these files were saved, and they no longer match:;") +
+                 named.join(u';') + QStringLiteral(";What action do you want to take?"));
+}
+
+// A START is recorded when its signal ends: Quit waits for that, asking nothing meanwhile.
+void TestEventSetup::quitWaitsForAStartSignalToEnd()
+{
+    StartedUp s;
+    s.event.csvResultsSaved = true;
+    s.event.clock.switchOn();
+    s.screen.startPending = true;
+    QVERIFY(!event::quitProgram(s.run, s.prompter));
+    QCOMPARE(s.prompter.notices(), QStringList{QStringLiteral("Wait until the start signal has ended")});
+    QVERIFY(s.prompter.messages().isEmpty());
+    QVERIFY(s.event.clock.isRunning());
 }
 
 QTEST_APPLESS_MAIN(TestEventSetup)

@@ -86,6 +86,7 @@ private slots:
     void damagedJournals();
     void recoverEventTellsWhatTheJournalHolds();
     void startAfreshKeepsTheJournalAside();
+    void aRunEndedWithAnInputWaitingIsOffered();
     void aJournalPutAsideAsRecoveredIsOfferedUntilARunTakesItUp_data();
     void aJournalPutAsideAsRecoveredIsOfferedUntilARunTakesItUp();
     void nothingIsOfferedAfterQuit();
@@ -522,6 +523,31 @@ void TestJournal::nothingIsOfferedAfterQuit()
     QCOMPARE(journal::JournalFiles::journalsIn(run.paths.backupFolder).size(), 1);
 }
 
+// A journal marked ended with a press still waiting in its inbox holds a time the event has not
+// taken: the next start offers the event, and the recovery puts the press on the pad.
+void TestJournal::aRunEndedWithAnInputWaitingIsOffered()
+{
+    ProgramDir dir;
+    {
+        JournaledEvent journaled(dir);
+        journaled.runTo(100);
+        QString error;
+        QVERIFY2(journaled.journal.receive({journal::InputKind::phoneFinish, "10:31:05", "192.168.43.20"}, error),
+                 qPrintable(error));
+        journaled.journal.end();
+    }
+    core::RunData run;
+    dir.placeEvent(run);
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'R');
+    journal::KeptBeside kept;
+    QVERIFY(journal::offerRecovery(run, prompter, QDateTime::currentDateTime(), &kept));
+    QVERIFY(prompter.messages().front().message.startsWith(
+        QStringLiteral("The program ended last time with times received and not recorded.;")));
+    QCOMPARE(kept.inputs.size(), size_t(1));
+    QCOMPARE(kept.inputs[0].time, QStringLiteral("10:31:05"));
+}
+
 void TestJournal::aJournalThatCannotBeReadIsRefused()
 {
     ProgramDir dir;
@@ -795,7 +821,10 @@ void TestJournal::aJournalThatCannotBePutAsideIsToldOfOnce()
 
     ScriptedPrompter prompter;
     prompter.answerMsgDialog(u'R');
-    QVERIFY(journal::offerRecovery(run, prompter));
+    journal::KeptBeside kept;
+    QVERIFY(journal::offerRecovery(run, prompter, QDateTime::currentDateTime(), &kept));
+    // Once the new run's journal holds the event.
+    journal::putAsideRecovered(kept.journal, prompter, QDateTime::currentDateTime());
     QVERIFY(prompter.messageTexts().filter(QStringLiteral(";The journal cannot be put aside;")).size() == 1);
     QVERIFY(prompter.messageTexts().filter(QStringLiteral("It stays where it is and is not offered again")).size() ==
             1);

@@ -5,12 +5,14 @@
 #include "ScriptedPrompter.h"
 #include "engine/command/History.h"
 #include "engine/event/Session.h"
+#include "engine/journal/JournalReader.h"
 #include "engine/timing/StartSignal.h"
 #include "gui/app/CreateProgram.h"
 #include "gui/app/TDezi5Frm.h"
 #include "gui/live/LivePanel.h"
 #include "gui/live/LiveServer.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -241,6 +243,8 @@ private slots:
     void aPhoneThatNeverReadsIsHeldBackAndClosed();
     void aPageChangedIsTheNextOneServed();
     void liveResultsComeBackAfterRecovery();
+    void theQuitQuestionsRefusePressesAndLoseNoInput_data();
+    void theQuitQuestionsRefusePressesAndLoseNoInput();
 };
 
 void TestLiveServer::initTestCase()
@@ -703,6 +707,59 @@ void TestLiveServer::liveResultsComeBackAfterRecovery()
     // The officials' phones go on with the address they have.
     QCOMPARE(exchange(port, get("/pad?key=" + key)).status, 200);
     QCOMPARE(exchange(port, post("/pad?key=" + key)).status, 303);
+}
+
+void TestLiveServer::theQuitQuestionsRefusePressesAndLoseNoInput_data()
+{
+    QTest::addColumn<QString>("lastAnswer"); // at "Shut Down Quillfen program"
+    QTest::newRow("Quit Program") << "Quit Program";
+    QTest::newRow("Cancel") << "Cancel";
+}
+
+// Once Quit is pressed, a phone's press is refused with what to do instead, never told
+// "Recorded" and then lost with the program. The operator's own F9 during the questions is
+// applied and in the journal before it is marked ended; a Quit cancelled takes presses again.
+void TestLiveServer::theQuitQuestionsRefusePressesAndLoseNoInput()
+{
+    QFETCH(QString, lastAnswer);
+    LiveProgram live;
+    live.readAddresses();
+    const QString journal = live.window->session().journal()->path();
+    const auto press = [&live] {
+        const Answer pressed = exchange(live.port, post(live.padTarget()));
+        return exchange(live.port, get(fieldOf(pressed, "Location"))).body;
+    };
+    const auto click = [](QWidget *dialog, const QString &text) {
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+            if (button->text() == text)
+                return button->click();
+        QTest::qFail(qPrintable(QStringLiteral("no button %1").arg(text)), __FILE__, __LINE__);
+    };
+    QStringList captions;
+    QByteArray outcome;
+    ModalAnswers::whenShown([&](QWidget *warning) {
+        captions << warning->windowTitle();
+        ModalAnswers::whenShown([&](QWidget *shutDown) {
+            captions << shutDown->windowTitle();
+            outcome = press();
+            live.window->FnshrKeyPress();
+            click(shutDown, lastAnswer);
+        });
+        click(warning, QStringLiteral("Quit Program"));
+    });
+    const bool closed = live.window->close();
+    QCOMPARE(captions, (QStringList{"RESULTS WARNING!!", "Shut Down Quillfen program"}));
+    QVERIFY2(outcome.contains("Not recorded: the timing laptop is closing"), outcome.constData());
+    QCOMPARE(closed, lastAnswer == QLatin1String("Quit Program"));
+    if (closed) {
+        QVERIFY(!live.pad().cell(0, 0).isEmpty());
+        QCOMPARE(live.window->session().history()->last()->name, QStringLiteral("Finish Time to ScratchPad"));
+        QCOMPARE(journal::readJournal(journal).status, journal::JournalImage::Status::Ended);
+        return;
+    }
+    QTRY_VERIFY(!live.pad().cell(0, 0).isEmpty());
+    const QByteArray again = press();
+    QVERIFY2(again.contains("Recorded " + live.pad().cell(0, 1).toLatin1()), again.constData());
 }
 
 QTEST_MAIN(TestLiveServer)

@@ -262,6 +262,7 @@ void TestJournalKill::aRecoveryKilledAtItsMessageIsOfferedAgain()
     ProgramDir dir;
     ProgramDir next;
     const QString backups = next.filePath(QStringLiteral("Backup Files"));
+    QVERIFY(QDir().mkpath(backups));
     journal::JournalSummary before;
     {
         JournaledEvent crashed(dir);

@@ -3,6 +3,7 @@
 #include "engine/core/IniFile.h"
 #include "engine/core/Prompter.h"
 #include "engine/core/RunData.h"
+#include "engine/timing/Starting.h"
 
 #include <QDir>
 
@@ -21,13 +22,26 @@ std::vector<core::IniFile::Entry> numberedEntries(const QString &keyRoot, const 
 
 } // namespace
 
-bool quitProgram(core::RunData &run, core::Prompter &prompter)
+bool quitProgram(core::RunData &run, core::Prompter &prompter, const QStringList &staleResultFiles)
 {
+    // A START is recorded when its signal ends: the program stays until it has.
+    if (timing::startSignalSounding(run.screen)) {
+        prompter.notice(QStringLiteral("Wait until the start signal has ended"));
+        return false;
+    }
     const QString buttons = QStringLiteral("Cancel Quit_Program ");
-    if (!run.event.csvResultsSaved &&
+    QStringList warning;
+    if (!run.event.csvResultsSaved)
+        warning << QStringLiteral("Event results have not been saved.");
+    if (!staleResultFiles.isEmpty()) {
+        warning << QStringLiteral("The results have changed since these files were saved, and they no longer "
+                                  "match:");
+        for (const QString &path : staleResultFiles)
+            warning << QDir::toNativeSeparators(path);
+    }
+    if (!warning.isEmpty() &&
         prompter.msgDialog(QStringLiteral("RESULTS WARNING!!"), QStringLiteral("!"),
-                           QStringLiteral("Event results have not been saved.;What action do you want to take?"),
-                           buttons) == u'C')
+                           warning.join(u';') + QStringLiteral(";What action do you want to take?"), buttons) == u'C')
         return false;
     if (prompter.msgDialog(QStringLiteral("Shut Down Quillfen program"), QStringLiteral("?"),
                            QStringLiteral("Are you sure? Please Confirm"), buttons) != u'Q')

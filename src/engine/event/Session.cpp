@@ -152,8 +152,12 @@ void Session::end()
 {
     if (!m_journal)
         return;
+    // Every input received is applied and in the journal before it is marked ended; one that
+    // cannot be applied now leaves it open, so that the next start offers the event with it.
+    applyWaitingInputs();
     recordInJournal();
-    m_journal->end();
+    if (m_waiting.empty())
+        m_journal->end();
     m_journal.reset();
 }
 
@@ -383,6 +387,10 @@ std::optional<int> Session::afterWaitingInputs(const core::Grid &table, int row)
 
 bool Session::phoneFinish(const QString &phone, QString &time, QString &error)
 {
+    if (m_closing) {
+        error = QStringLiteral("the timing laptop is closing");
+        return false;
+    }
     if (!m_run.event.clock.isRunning()) {
         error = QStringLiteral("the race clock is not running");
         return false;

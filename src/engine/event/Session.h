@@ -86,8 +86,10 @@ public:
     // session may also run without a journal, to measure or check what it does by itself.
     enum class Journal { Kept, NotKept };
     void begin(bool recovered, const journal::KeptBeside &kept, Journal journal = Journal::Kept);
-    // Quit: the journal records what is left and is marked ended. Without a Quit (the window went
-    // another way), it is closed as it stands, to be offered at the next start.
+    // Quit: every input received is applied, the journal records what is left and is marked
+    // ended (left open, to be offered at the next start, while an input still waits). Without a
+    // Quit (the window went another way), it is closed as it stands, to be offered at the next
+    // start.
     void end();
     void close();
 
@@ -126,6 +128,10 @@ public:
     void finish(int startedRow);
     void finishToScratchPad();
     bool phoneFinish(const QString &phone, QString &time, QString &error);
+    // While the program asks whether to quit, phones' presses are refused ("the timing laptop is
+    // closing"), so that none is told "Recorded" and then ends up in no event; the operator's
+    // own inputs are taken as ever, and applied before the journal ends.
+    void setClosing(bool closing) { m_closing = closing; }
 
     // Tells of a sleep of the computer while the race clock ran, once for each.
     void lookForSleep();
@@ -168,6 +174,7 @@ private:
     int m_commandDepth = 0;
     bool m_recording = false;
     bool m_journalFailing = false;
+    bool m_closing = false;
     std::deque<Arrived> m_waiting;       // inputs in the inbox, in the order they came
     std::vector<qint64> m_appliedInputs; // inbox entries applied since the journal last recorded
     std::function<bool()> m_questionOpen;

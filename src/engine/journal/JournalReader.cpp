@@ -184,6 +184,17 @@ void readInbox(SqliteDatabase &db, JournalImage &image)
              });
 }
 
+bool holdsWaitingInputs(SqliteDatabase &db)
+{
+    bool waiting = false;
+    if (holdsTable(db, "inbox"))
+        db.query("SELECT 1 FROM inbox WHERE applied = 0 LIMIT 1", {}, [&waiting](const QVariantList &) {
+            waiting = true;
+            return false;
+        });
+    return waiting;
+}
+
 // The history's lines in their order; none in a journal written before histories were kept. A line
 // that is damaged or missing ends what is kept of it, with the reason.
 void readHistory(SqliteDatabase &db, JournalImage &image)
@@ -304,7 +315,9 @@ JournalImage readJournal(const QString &path)
     qint64 identity = 0;
     if (!readMeta(db, image, version, identity))
         return image;
-    if (image.summary.ended) {
+    // A run that ended with an input received and not yet applied still holds it: its event is
+    // offered, as after a crash.
+    if (image.summary.ended && !holdsWaitingInputs(db)) {
         image.status = JournalImage::Status::Ended;
         return image;
     }

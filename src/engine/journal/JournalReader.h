@@ -34,7 +34,7 @@ struct JournalImage
 {
     enum class Status {
         Complete, // every record read and checked
-        Ended,    // the run ended through Quit: only the summary was read
+        Ended,    // the run ended through Quit with no input waiting: only the summary was read
         Empty,    // a journal that holds no complete action
         Newer,    // written by a newer version of the program, which alone can read it
         Damaged,  // not a journal, or one that cannot be read to its last action

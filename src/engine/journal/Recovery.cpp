@@ -27,9 +27,10 @@ QString momentText(const QDateTime &moment, const QDateTime &now)
 QString question(const JournalSummary &s, const QDateTime &now)
 {
     const QString name = s.eventName.isEmpty() ? QStringLiteral("(an event not yet named)") : s.eventName;
-    return QStringLiteral("The program did not end through Quit last time.;Event: %1;Last recorded action at %2;"
-                          "Entered %3, started %4, finished %5")
-        .arg(name, momentText(s.lastActionAt, now))
+    const QString how = s.ended ? QStringLiteral("The program ended last time with times received and not recorded.")
+                                : QStringLiteral("The program did not end through Quit last time.");
+    return QStringLiteral("%1;Event: %2;Last recorded action at %3;Entered %4, started %5, finished %6")
+        .arg(how, name, momentText(s.lastActionAt, now))
         .arg(s.entered)
         .arg(s.started)
         .arg(s.finished);

@@ -62,8 +62,9 @@ bool saveTextReport(ResultsState &state, const QString &reportText, core::Prompt
     if (!saveResultFile(
             path, [&lines](QIODevice &device) { return writeTextLines(lines, device); }, prompter))
         return false;
-    tellSaved(QStringLiteral("Result Text File"), path, prompter);
     state.saved.text = true;
+    state.keepSaved(ResultFile::Text, path);
+    tellSaved(QStringLiteral("Result Text File"), path, prompter);
     return true;
 }
 
@@ -87,8 +88,9 @@ bool saveSiResults(ResultsState &state, core::Prompter &prompter)
     if (!saveResultFile(
             path, [&si](QIODevice &device) { return writeSiCsv(si, device); }, prompter))
         return false;
-    tellSaved(QStringLiteral("Results SI format File"), path, prompter);
     state.saved.si = true;
+    state.keepSaved(ResultFile::Si, path);
+    tellSaved(QStringLiteral("Results SI format File"), path, prompter);
     return true;
 }
 
@@ -106,6 +108,7 @@ bool saveEventorXml(ResultsState &state, QString &xmlText, core::Prompter &promp
     if (!saveResultFile(
             path, [&lines](QIODevice &device) { return writeEventorXml(lines, device); }, prompter))
         return false;
+    state.keepSaved(ResultFile::Xml, path);
     tellSaved(QStringLiteral("Eventor XML Result File"), path, prompter);
     return true;
 }
@@ -131,6 +134,7 @@ bool saveWebPage(ResultsState &state, core::Prompter &prompter)
     if (!saveResultFile(
             path, [&page](QIODevice &device) { return writeHtmlPage(page, device); }, prompter))
         return false;
+    state.keepSaved(ResultFile::Html, path);
     tellSaved(QStringLiteral("Results HTML Page"), path, prompter, Openable::FolderAndPage);
     return true;
 }

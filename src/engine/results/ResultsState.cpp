@@ -4,6 +4,8 @@
 #include "TextReport.h"
 #include "engine/core/Prompter.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 
 #include <utility>
@@ -12,9 +14,41 @@ namespace results {
 
 ResultsState::ResultsState() : SIOut(makeSiGrid()) {}
 
+QByteArray resultsMark(const ResultsHandOver &handOver)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << handOver.eventDate << handOver.XmlEventName << handOver.openedAt << handOver.scoreEvent;
+    for (const CourseEntry &course : handOver.CourseList)
+        out << course.name << course.length << course.controls << course.climb;
+    for (const HeaderField &field : handOver.eventHeader)
+        out << field.label << field.lines;
+    const core::Grid &table = handOver.StList;
+    for (int row = 0; row < table.rowCount(); ++row)
+        for (int column = 0; column < table.columnCount(); ++column)
+            out << table.cell(column, row);
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+QStringList staleResultFiles(const SavedResultFiles &saved, const core::Event &event)
+{
+    QStringList stale;
+    QByteArray now;
+    for (const SavedResultFile &file : saved) {
+        if (file.path.isEmpty())
+            continue;
+        if (now.isEmpty())
+            now = resultsMark(takeHandOver(event));
+        if (file.madeFrom != now)
+            stale.append(file.path);
+    }
+    return stale;
+}
+
 void ResultsState::take(const ResultsHandOver &newHandOver)
 {
     handOver = newHandOver;
+    takenMark = resultsMark(handOver);
     report = WriteReportHeader(handOver.eventHeader).report;
     SIOut = makeSiGrid();
     siRowsDue = false;
@@ -28,6 +62,11 @@ void ResultsState::release()
     SIOut = makeSiGrid();
     siRowsDue = false;
     xml.clear();
+}
+
+void ResultsState::keepSaved(ResultFile file, const QString &path)
+{
+    savedFiles[size_t(file)] = {path, takenMark};
 }
 
 EventorXmlContext xmlContext(const ResultsHandOver &handOver, const QDateTime &createTime, const QTimeZone &zone)

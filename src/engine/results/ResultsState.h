@@ -8,11 +8,13 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <array>
 #include <functional>
 
 namespace core {
+struct Event;
 class Prompter;
-}
+} // namespace core
 
 namespace results {
 
@@ -27,6 +29,25 @@ struct SavedFlags
     bool text = false;
     bool si = false;
 };
+
+// The result files saved in this run, one of each output (a save of it again replaces the
+// last), each with the mark of the results it was made from: the hand-over as Produce Results
+// took it from the event, before any edit in the window.
+enum class ResultFile { Text, Si, Xml, Html, Count };
+struct SavedResultFile
+{
+    QString path; // empty while that output has not been saved
+    QByteArray madeFrom;
+};
+using SavedResultFiles = std::array<SavedResultFile, size_t(ResultFile::Count)>;
+
+// A digest of what a hand-over's results show: the finishers with their times and everything
+// else of theirs the outputs list, the courses' details and the event's details.
+QByteArray resultsMark(const ResultsHandOver &handOver);
+
+// The saved files that no longer match what the event's results show, by their paths, in the
+// order of the outputs.
+QStringList staleResultFiles(const SavedResultFiles &saved, const core::Event &event);
 
 // The hand-over with its results table, the three outputs of the last build and the saved flags.
 struct ResultsState
@@ -43,6 +64,8 @@ struct ResultsState
     QString xmlFileName;
     QString htmlFileName; // follows a save until the next build, as the text one does
     SavedFlags saved;
+    QByteArray takenMark; // the mark of the hand-over as it was taken
+    SavedResultFiles savedFiles;
 
     // The clock and zone of the XML times; a test sets its own.
     QTimeZone zone = QTimeZone::systemTimeZone();
@@ -51,8 +74,10 @@ struct ResultsState
     // A new Produce Results: its hand-over and the report header; the outputs wait for a build.
     void take(const ResultsHandOver &newHandOver);
     // The window has closed: the hand-over and the outputs go, and the memory they took with
-    // them; the saved flags, the file names, the clock and the zone stay.
+    // them; the saved flags and files, the file names, the clock and the zone stay.
     void release();
+    // An output was written to the file: it holds the results as they were taken.
+    void keepSaved(ResultFile file, const QString &path);
 };
 
 // The context of an XML document of a hand-over's results, made at createTime, its times of day

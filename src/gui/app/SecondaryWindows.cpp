@@ -40,6 +40,11 @@ TResv5Frm *SecondaryWindows::results()
     return builtOnce(m_results, m_owner, &m_prompter);
 }
 
+QStringList SecondaryWindows::staleResultFiles(const core::Event &event) const
+{
+    return m_results ? results::staleResultFiles(m_results->state().savedFiles, event) : QStringList();
+}
+
 TPerForm *SecondaryWindows::speeds()
 {
     return builtOnce(m_speeds, m_owner);

@@ -3,10 +3,12 @@
 #include "engine/registration/MemberList.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace core {
+struct Event;
 class Prompter;
-}
+} // namespace core
 class QWidget;
 class TEntryv5Frm;
 class TGMgrFrm;
@@ -33,6 +35,8 @@ public:
     TTimeDlg *timeCalc();
     TStillOutFrm *stillOut();
     TGMgrFrm *groups();
+    // The result files saved in this run that no longer match the event's results.
+    QStringList staleResultFiles(const core::Event &event) const;
 
 private:
     QWidget *m_owner;

@@ -245,9 +245,20 @@ void TDezi5Frm::DismissBtnClick()
     m_details->splash()->hide();
 }
 
+// From the first question of Quit on, phones' presses are refused, so that none is told
+// "Recorded" and then lost with the program; a Quit cancelled takes them again.
+bool TDezi5Frm::askToQuit()
+{
+    m_session->setClosing(true);
+    const bool quit =
+        event::quitProgram(m_session->run(), *m_prompter, m_windows->staleResultFiles(m_session->event()));
+    m_session->setClosing(quit);
+    return quit;
+}
+
 void TDezi5Frm::closeEvent(QCloseEvent *event)
 {
-    if (m_startedUp && !m_quitConfirmed && !event::quitProgram(m_session->run(), *m_prompter)) {
+    if (m_startedUp && !m_quitConfirmed && !askToQuit()) {
         event->ignore();
         return;
     }

@@ -111,6 +111,8 @@ private:
     void buildParticipantPages();
     // The window's title and the pages' captions as the event stands.
     void showEventState(const event::Changes &changes);
+    // The quit procedure's questions; true when the operator confirmed.
+    bool askToQuit();
 
     std::unique_ptr<core::Prompter> m_ownPrompter;
     core::Prompter *m_prompter = nullptr;

@@ -43,6 +43,7 @@ public:
     results::SavedFlags savedFlags() const { return m_state.saved; }
 
     results::ResultsState &state() { return m_state; }
+    const results::ResultsState &state() const { return m_state; }
 
 protected:
     void changeEvent(QEvent *event) override;
