@@ -437,6 +437,33 @@ void TestWholeEvent::anEventFromSetUpToResults()
     QVERIFY(saved);
     QVERIFY(run.event().csvResultsSaved);
 
+    // A time put right after the files were saved: Quit names the files that no longer match.
+    const QByteArray asSaved = readBytes(siPath);
+    core::Grid &finished = run.event().FinList;
+    int quinn = finished.firstDataRow();
+    while (quinn < finished.rowCount() && finished.cell(core::EntrantColumn::Surname, quinn) != QLatin1String("Quinn"))
+        ++quinn;
+    QVERIFY(quinn < finished.rowCount());
+    const QString quinnsTime = finished.cell(core::EntrantColumn::Time, quinn);
+    QVERIFY(run.window->session().perform(QStringLiteral("Edit"), [&]() -> event::Session::Said {
+        finished.setCell(core::EntrantColumn::Time, quinn, QStringLiteral("1:02"));
+        return {};
+    }));
+    run.prompter.answerMsgDialog(u'C');
+    QTest::mouseClick(run.button("AdvGlowButton2"), Qt::LeftButton);
+    QVERIFY(w->isVisible());
+    QCOMPARE(run.prompter.messages().back().caption, QStringLiteral("RESULTS WARNING!!"));
+    QCOMPARE(run.prompter.messages().back().message,
+             QStringLiteral("The results have changed since these files were saved, and they no longer match:;") +
+                 QDir::toNativeSeparators(textPath) + u';' + QDir::toNativeSeparators(siPath) + u';' +
+                 QDir::toNativeSeparators(xmlPath) + QStringLiteral(";What action do you want to take?"));
+    QCOMPARE(readBytes(siPath), asSaved);
+    // Put back as it was, the files match again.
+    QVERIFY(run.window->session().perform(QStringLiteral("Edit"), [&]() -> event::Session::Said {
+        finished.setCell(core::EntrantColumn::Time, quinn, quinnsTime);
+        return {};
+    }));
+
     run.prompter.answerMsgDialog(u'Q');
     run.quit();
 
