@@ -27,7 +27,7 @@ bool quitProgram(core::RunData &run, core::Prompter &prompter)
     if (!run.event.csvResultsSaved &&
         prompter.msgDialog(QStringLiteral("RESULTS WARNING!!"), QStringLiteral("!"),
                            QStringLiteral("Event results have not been saved.;What action do you want to take?"),
-                           buttons) == u'C')
+                           buttons) != u'Q')
         return false;
     if (prompter.msgDialog(QStringLiteral("Shut Down Quillfen program"), QStringLiteral("?"),
                            QStringLiteral("Are you sure? Please Confirm"), buttons) != u'Q')
