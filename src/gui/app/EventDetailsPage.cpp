@@ -1,6 +1,7 @@
 #include "EventDetailsPage.h"
 
 #include "PageParts.h"
+#include "SoundWatch.h"
 #include "SplashPanel.h"
 #include "TDezi5Frm.h"
 #include "engine/core/ParticipantTables.h"
@@ -158,7 +159,19 @@ QGroupBox *EventDetailsPage::startBeepBox()
         m_beepOptions->addButton(option, i);
         beepLayout->addWidget(option);
     }
+    m_soundWarning = new QLabel(beepBox);
+    m_soundWarning->setObjectName(QStringLiteral("BeepWarning"));
+    m_soundWarning->setWordWrap(true);
+    m_soundWarning->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+    m_soundWarning->hide();
+    beepLayout->addWidget(m_soundWarning);
     return beepBox;
+}
+
+void EventDetailsPage::showSoundWarning(const QString &warning)
+{
+    m_soundWarning->setText(warning.isEmpty() ? QString() : warning + u'\n' + SoundWatch::whatToCheck());
+    m_soundWarning->setVisible(!warning.isEmpty());
 }
 
 QFormLayout *EventDetailsPage::form(TDezi5Frm *window)

@@ -84,7 +84,6 @@ public slots:
     void StartListButtonClick(int column, int row);
     void StartListCheckBoxChange(int column, int row, bool checked);
     void FnshrBtnClick();
-    void FnshrKeyPress();
     void FinTbleComboChange(int column, int row);
     void UpFinBtnClick();
     void ResettoEntrylevel1Click();
@@ -111,6 +110,10 @@ private:
     void buildParticipantPages();
     // The window's title and the pages' captions as the event stands.
     void showEventState(const event::Changes &changes);
+    // A start signal began or ended: the word of a START not taken goes once it has ended.
+    void showStartSignalState();
+    // F1: the help at the section of the page, dialog or window the key was pressed on.
+    void showHelpFor(QWidget *where);
 
     std::unique_ptr<core::Prompter> m_ownPrompter;
     core::Prompter *m_prompter = nullptr;
