@@ -285,12 +285,13 @@ void TestRaceWindow::aSoundOutputThatFailedIsShownUntilAToneIsHeard()
 
     w->EntListButtonClick(core::EntrantColumn::StFin, 1);
     QTRY_VERIFY(!status->isHidden());
-    QVERIFY2(status->text().startsWith(QStringLiteral("NO SOUND: the start signal was not heard (no sound server: ")),
-             qPrintable(status->text()));
-    QVERIFY(status->text().endsWith(QStringLiteral("). Check the speaker and its volume.")));
+    QCOMPARE(status->text(), QStringLiteral("NO SOUND: the start signal was not heard. Check the speaker: see Event "
+                                            "Details."));
     QVERIFY(!page->isHidden());
-    QVERIFY(page->text().startsWith(status->text()));
+    QVERIFY2(page->text().startsWith(QStringLiteral("NO SOUND: the start signal was not heard (no sound server: ")),
+             qPrintable(page->text()));
     QVERIFY(page->text().contains(QStringLiteral("that the volume is up and not muted")));
+    QCOMPARE(status->toolTip(), page->text());
     QTRY_COMPARE(event.StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
     // A signal after it that is not heard either leaves the warning as it is.
     w->EntListButtonClick(core::EntrantColumn::StFin, 1);

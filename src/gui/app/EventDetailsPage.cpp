@@ -1,7 +1,6 @@
 #include "EventDetailsPage.h"
 
 #include "PageParts.h"
-#include "SoundWatch.h"
 #include "SplashPanel.h"
 #include "TDezi5Frm.h"
 #include "engine/core/ParticipantTables.h"
@@ -170,7 +169,7 @@ QGroupBox *EventDetailsPage::startBeepBox()
 
 void EventDetailsPage::showSoundWarning(const QString &warning)
 {
-    m_soundWarning->setText(warning.isEmpty() ? QString() : warning + u'\n' + SoundWatch::whatToCheck());
+    m_soundWarning->setText(warning);
     m_soundWarning->setVisible(!warning.isEmpty());
 }
 

@@ -36,8 +36,8 @@ public:
     GridView *courseTable() const { return m_courseTable; }
     int chosenEventType() const;
     QString commentText() const;
-    // Under the start beep options: that the sound output failed and what to check, until a
-    // tone is heard again (an empty warning).
+    // Under the start beep options: that the sound output failed, why, and what to check, until
+    // a tone is heard again (an empty warning).
     void showSoundWarning(const QString &warning);
 
 private:

@@ -11,36 +11,36 @@ SoundWatch::SoundWatch(QMainWindow *window) : QObject(window), m_statusLabel(new
     m_statusLabel->setObjectName(QStringLiteral("SoundWarning"));
     m_statusLabel->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #b00000; font-weight: bold; "
                                                 "padding: 1px 6px; }"));
-    // However long the reason, the window keeps its width: the whole text is in the tooltip and
-    // on the Event Details page.
-    m_statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_statusLabel->hide();
-    window->statusBar()->insertPermanentWidget(0, m_statusLabel, 1);
+    window->statusBar()->insertPermanentWidget(0, m_statusLabel);
 }
 
 void SoundWatch::watch(TonePlayer *player, const QString &signalName)
 {
-    connect(player, &TonePlayer::outputFailed, this, [this, signalName](const QString &problem) {
-        show(QStringLiteral("NO SOUND: the %1 was not heard (%2). Check the speaker and its volume.")
-                 .arg(signalName, problem));
-    });
-    connect(player, &TonePlayer::toneHeard, this, [this] { show({}); });
+    connect(player, &TonePlayer::outputFailed, this,
+            [this, signalName](const QString &problem) { show(signalName, problem); });
+    connect(player, &TonePlayer::toneHeard, this, [this] { show({}, {}); });
 }
 
-QString SoundWatch::whatToCheck()
+void SoundWatch::show(const QString &signalName, const QString &problem)
 {
-    return QStringLiteral("Check that the speaker is connected and switched on, that the volume is up and not muted, "
-                          "and that it is the output chosen in the desktop's sound settings. Runners started "
-                          "meanwhile heard no signal: their start times are recorded all the same. This warning "
-                          "stays until a tone is heard again.");
-}
-
-void SoundWatch::show(const QString &warning)
-{
+    QString warning;
+    QString shortWarning;
+    if (!signalName.isEmpty()) {
+        // The status bar has room for what happened; the reason and what to check are in its
+        // tooltip and on the Event Details page.
+        const QString notHeard = QStringLiteral("NO SOUND: the %1 was not heard").arg(signalName);
+        shortWarning = notHeard + QStringLiteral(". Check the speaker: see Event Details.");
+        warning = notHeard + QStringLiteral(" (%1).\n").arg(problem) +
+                  QStringLiteral("Check that the speaker is connected and switched on, that the volume is up and "
+                                 "not muted, and that it is the output chosen in the desktop's sound settings. "
+                                 "Runners started meanwhile heard no signal: their start times are recorded all the "
+                                 "same. This warning stays until a tone is heard again.");
+    }
     if (warning == m_warning)
         return;
     m_warning = warning;
-    m_statusLabel->setText(warning);
+    m_statusLabel->setText(shortWarning);
     m_statusLabel->setToolTip(warning);
     m_statusLabel->setVisible(!warning.isEmpty());
     emit warningChanged(warning);

@@ -21,16 +21,13 @@ public:
 
     // signalName names the player's tones in the warning ("start signal").
     void watch(TonePlayer *player, const QString &signalName);
-    // The warning, "NO SOUND: ...", or nothing while the tones are heard.
-    const QString &warning() const { return m_warning; }
-    // What to check, for a place with room for it.
-    static QString whatToCheck();
 
 signals:
+    // The whole warning, with the reason and what to check; empty once a tone is heard again.
     void warningChanged(const QString &warning);
 
 private:
-    void show(const QString &warning);
+    void show(const QString &signalName, const QString &problem);
 
     QString m_warning;
     QLabel *m_statusLabel;
