@@ -436,18 +436,18 @@ void TestBackup::setNames_data()
     const int backup = int(backup::SetKind::Backup);
     QTest::newRow("Save this Setup before Start Event")
         << setup << "" << QStringList{"_CT.SET", "_EDs.SET", "_EN.SET"} << "Event Setup Details"
-        << "Entry Table and Event Details have been saved";
+        << "Entry Table and Event Details have been saved;in the folder;%1";
     QTest::newRow("Save this Setup: three files")
         << setup << "Rivers20142811"
         << QStringList{"Rivers20142811_CT.SET", "Rivers20142811_EDs.SET", "Rivers20142811_EN.SET"}
         << "Event Setup Details"
-        << "Entry Table and Event Details have been saved";
+        << "Entry Table and Event Details have been saved;in the folder;%1";
     QTest::newRow("Backup Tables: five files")
         << backup << "Rivers20142811"
         << QStringList{"Rivers20142811_CT.BAK", "Rivers20142811_EDs.BAK", "Rivers20142811_EN.BAK",
                        "Rivers20142811_FN.BAK", "Rivers20142811_ST.BAK"}
         << "Data Backup"
-        << "Tables and Event Details have been saved";
+        << "Tables and Event Details have been saved;in the folder;%1";
 }
 
 void TestBackup::setNames()
@@ -466,7 +466,7 @@ void TestBackup::setNames()
     const ScriptedPrompter::Message &shown = e.prompter.messages().front();
     QCOMPARE(shown.caption, caption);
     QCOMPARE(shown.kind, QStringLiteral("I"));
-    QCOMPARE(shown.message, message);
+    QCOMPARE(shown.message, message.arg(QDir::toNativeSeparators(QDir(e.paths.backupFolder).absolutePath())));
     QCOMPARE(shown.buttons, QStringLiteral("OK"));
 
     QStringList ordered = backup::setFileNames(fileRoot, backup::SetKind(kind));

@@ -378,8 +378,8 @@ void TestEventSetup::quitQuestions_data()
     const QString warning = QStringLiteral("RESULTS WARNING!!");
     const QString shutDown = QStringLiteral("Shut Down Quillfen program");
     QTest::newRow("unsaved, cancelled at the warning") << false << "C" << QStringList{warning} << false;
-    QTest::newRow("unsaved, closed at the warning, then quit")
-        << false << " Q" << QStringList{warning, shutDown} << true;
+    QTest::newRow("unsaved, closed at the warning (Esc): no quit") << false << " " << QStringList{warning} << false;
+    QTest::newRow("unsaved, quit at the warning, then quit") << false << "QQ" << QStringList{warning, shutDown} << true;
     QTest::newRow("unsaved, cancelled at the confirmation") << false << "QC" << QStringList{warning, shutDown} << false;
     QTest::newRow("saved: only the confirmation") << true << "Q" << QStringList{shutDown} << true;
     QTest::newRow("saved, confirmation closed") << true << " " << QStringList{shutDown} << false;

@@ -164,7 +164,6 @@ void TestSession::nothingRunsInsideARunningCommand_data()
     });
     QTest::newRow("START") << Action([](SessionRace &r) { QVERIFY(!r.session.start(r.entered("Clark"))); });
     QTest::newRow("FINISH") << Action([](SessionRace &r) { r.session.finish(r.started("Brown")); });
-    QTest::newRow("Finish Time to ScratchPad") << Action([](SessionRace &r) { r.session.finishToScratchPad(); });
     QTest::newRow("typing into a field") << Action([](SessionRace &r) {
         r.session.typeInto(QStringLiteral("Setter"), QStringLiteral("Inner"),
                            [](core::EventDetails &details) { details.setter = QStringLiteral("Inner"); });
@@ -208,11 +207,13 @@ void TestSession::inputsInAQuestionWaitForTheCommand_data()
     QTest::addColumn<Action>("command");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QChar>("answer");
-    QTest::addColumn<QStringList>("inputs"); // "signal" for Adams's start signal ending, or a phone's address
-    QTest::addColumn<QStringList>("lines");  // the history from the command on
+    // "signal" for Adams's start signal ending, "F9" for a time for the scratch pad, or a phone's address
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("lines"); // the history from the command on
     const Action finishDavisAgain = [](SessionRace &r) { r.session.finish(r.started("Davis")); };
     const Action undo = [](SessionRace &r) { r.session.stepThroughHistory(command::Record::Kind::Undo); };
     const QString signal = QStringLiteral("signal");
+    const QString f9 = QStringLiteral("F9");
     const QString phone2 = QStringLiteral("127.0.0.2");
     const QString phone3 = QStringLiteral("127.0.0.3");
     QTest::newRow("a signal ends in a command's question")
@@ -229,6 +230,12 @@ void TestSession::inputsInAQuestionWaitForTheCommand_data()
     QTest::newRow("a signal, then a phone, in FINISH's question")
         << finishDavisAgain << "Replace Finish Time?" << QChar(u'Y') << QStringList{signal, phone2}
         << QStringList{"FINISH|Davis, Tom|(Long) {finish}", "START|Adams, Tom|(Long) {1}",
+                       "Finish Time to ScratchPad||{2} from a phone at 127.0.0.2"};
+    QTest::newRow("F9 in a command's question") << Action(changeMap) << "Change Map" << QChar(u'N') << QStringList{f9}
+                                                << QStringList{"Finish Time to ScratchPad||{1}"};
+    QTest::newRow("F9, then a phone, in FINISH's question")
+        << finishDavisAgain << "Replace Finish Time?" << QChar(u'Y') << QStringList{f9, phone2}
+        << QStringList{"FINISH|Davis, Tom|(Long) {finish}", "Finish Time to ScratchPad||{1}",
                        "Finish Time to ScratchPad||{2} from a phone at 127.0.0.2"};
     QTest::newRow("a signal in FINISH's question answered No")
         << finishDavisAgain << "Replace Finish Time?" << QChar(u'N') << QStringList{signal}
@@ -279,6 +286,9 @@ void TestSession::inputsInAQuestionWaitForTheCommand()
             if (input == QLatin1String("signal")) {
                 r.signal->end();
                 times << r.now();
+            } else if (input == QLatin1String("F9")) {
+                times << r.now();
+                r.session.finishToScratchPad();
             } else {
                 times << r.phonePress(input);
             }

@@ -3,7 +3,9 @@
 #include "gui/ui/GridModel.h"
 #include "gui/ui/GridView.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -67,6 +69,8 @@ private slots:
     void dropDownEditors_data();
     void dropDownEditors();
     void scratchPadShowsEveryRow();
+    void aDropDownListShowsItsLongestItemWhole_data();
+    void aDropDownListShowsItsLongestItemWhole();
     void typedTextHoldsNoControlCharacters_data();
     void typedTextHoldsNoControlCharacters();
 };
@@ -322,6 +326,47 @@ void TestGridView::scratchPadShowsEveryRow()
     QCOMPARE(view.gridModel()->rowCount(), core::ScratchPadRows);
     QCOMPARE(view.gridModel()->indexOfCell(0, 0).data().toString(), QStringLiteral("18:47:02"));
     QCOMPARE(view.gridModel()->gridRow(view.gridModel()->index(24, 0)), 24);
+}
+
+void TestGridView::aDropDownListShowsItsLongestItemWhole_data()
+{
+    QTest::addColumn<QString>("longest");
+    QTest::newRow("a double surname") << "O'brien-Smythe|Niamh";
+    QTest::newRow("an item wider than the screen") << QString(400, u'W') + QStringLiteral("|Niamh");
+}
+
+// The scratch pad's names open in a list as wide as its longest item, however narrow the cell,
+// and never wider than the screen, on which it stays whole.
+void TestGridView::aDropDownListShowsItsLongestItemWhole()
+{
+    QFETCH(QString, longest);
+    core::Grid pad = core::makeScratchPad();
+    pad.setCell(0, 0, QStringLiteral("18:47:02"));
+    pad.setColumnItems(1, {QStringLiteral("Ash|Tom"), longest});
+    GridView view(pad);
+    view.setColumnWidth(1, 60);
+    view.resize(200, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QModelIndex pick = view.gridModel()->indexOfCell(1, 0);
+    view.setCurrentIndex(pick);
+    view.edit(pick);
+    auto *combo = view.findChild<QComboBox *>();
+    QVERIFY(combo);
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+
+    const QRect screen = list->window()->screen()->availableGeometry();
+    const QRect shown = list->window()->geometry();
+    QVERIFY2(screen.contains(shown), qPrintable(QStringLiteral("%1 px from %2").arg(shown.width()).arg(shown.x())));
+    const int wanted = list->sizeHintForColumn(0);
+    if (shown.width() < screen.width())
+        QVERIFY2(list->viewport()->width() >= wanted,
+                 qPrintable(QStringLiteral("%1 px for items of %2").arg(list->viewport()->width()).arg(wanted)));
+    else
+        QCOMPARE(shown.width(), screen.width());
+    combo->hidePopup();
 }
 
 void TestGridView::typedTextHoldsNoControlCharacters_data()

@@ -24,6 +24,7 @@
 #include "gui/ui/TableMenu.h"
 
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +39,7 @@
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -75,8 +77,8 @@ private slots:
     void eventTypeChoosesCourseNames();
     void courseNameListOpensOverAnyName_data();
     void courseNameListOpensOverAnyName();
-    void f1OpensTheHelpAtItsIntroduction_data();
-    void f1OpensTheHelpAtItsIntroduction();
+    void f1OpensTheHelpWhereItWasPressed_data();
+    void f1OpensTheHelpWhereItWasPressed();
     void theWindowFitsTheScreen();
     void everyControlIsReachableOnALaptopScreen_data();
     void everyControlIsReachableOnALaptopScreen();
@@ -371,21 +373,36 @@ void TestMainWindow::courseNameListOpensOverAnyName()
     QCOMPARE(window->session().event().courseTable.cell(core::CourseColumn::Name, 1), picked);
 }
 
-void TestMainWindow::f1OpensTheHelpAtItsIntroduction_data()
+void TestMainWindow::f1OpensTheHelpWhereItWasPressed_data()
 {
     QTest::addColumn<QString>("where");
-    QTest::newRow("the help button") << "button";
-    QTest::newRow("F1 on the Event Details page") << "details";
-    QTest::newRow("F1 on the Started page") << "started";
-    QTest::newRow("F1 in a message box") << "message box";
-    QTest::newRow("F1 in the Add Entrant dialog") << "add entrant";
+    QTest::addColumn<QString>("heading"); // at the top of the help, or nothing for the introduction
+    QTest::newRow("the help button") << "button" << QString();
+    QTest::newRow("F1 on the Event Details page") << "details"
+                                                  << "Setting up the event";
+    QTest::newRow("F1 on the Entered page") << "entered"
+                                            << "Entering participants";
+    QTest::newRow("F1 on the Pre-Entry List page") << "pre-entries"
+                                                   << "Pre-entries";
+    QTest::newRow("F1 on the Started page") << "started"
+                                            << "Starting and finishing";
+    QTest::newRow("F1 on the Finished page") << "finished"
+                                             << "Results";
+    QTest::newRow("F1 in a message box over the Started page") << "message box"
+                                                               << "Starting and finishing";
+    QTest::newRow("F1 in the Add Entrant dialog") << "add entrant"
+                                                  << "Entering participants";
+    QTest::newRow("F1 in the O-Time calculator") << "o-time"
+                                                 << "The O-Time calculator";
 }
 
-// The help opens at its introduction from every page and dialog; over a modal dialog it is modal
-// itself, so that it can be read before the dialog is answered.
-void TestMainWindow::f1OpensTheHelpAtItsIntroduction()
+// The help opens at the section of the page or dialog F1 was pressed on, the help button at the
+// introduction; over a modal dialog it is modal itself, so that it can be read before the dialog
+// is answered. Esc closes it.
+void TestMainWindow::f1OpensTheHelpWhereItWasPressed()
 {
     QFETCH(QString, where);
+    QFETCH(QString, heading);
     ProgramDir dir;
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
     window->show();
@@ -397,30 +414,51 @@ void TestMainWindow::f1OpensTheHelpAtItsIntroduction()
     QTest::mouseClick(button, Qt::LeftButton);
     auto *help = window->findChild<HelpWindow *>();
     QVERIFY(help);
-    QScrollBar *scroll = help->browser()->verticalScrollBar();
+    QTextBrowser *text = help->browser();
+    QScrollBar *scroll = text->verticalScrollBar();
     scroll->setValue(scroll->maximum());
     QVERIFY(scroll->value() > 0);
     help->hide();
 
+    // Where the heading stands in the document, and so whether it is in view.
+    const auto headingInView = [&] {
+        for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+            if (block.text() != heading)
+                continue;
+            const int top = int(text->document()->documentLayout()->blockBoundingRect(block).top());
+            return top >= scroll->value() && top < scroll->value() + text->viewport()->height();
+        }
+        return false;
+    };
+    const auto showsWhereAsked = [&] {
+        QVERIFY(help->isVisible());
+        if (heading.isEmpty())
+            QCOMPARE(scroll->value(), 0);
+        else
+            QVERIFY2(headingInView(), qPrintable(heading));
+    };
     bool modal = false;
     const auto pressF1 = [&](QWidget *target) {
         QTest::keyClick(target, Qt::Key_F1);
-        QVERIFY(help->isVisible());
-        QCOMPARE(scroll->value(), 0);
+        showsWhereAsked();
         modal = help->isModal();
-        help->close();
+        QTest::keyClick(text, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
     };
+    const std::map<QString, TDezi5Frm::Page> pages{{QStringLiteral("details"), TDezi5Frm::EventDetailsPage},
+                                                   {QStringLiteral("entered"), TDezi5Frm::EnteredPage},
+                                                   {QStringLiteral("pre-entries"), TDezi5Frm::PreEntryPage},
+                                                   {QStringLiteral("started"), TDezi5Frm::StartedPage},
+                                                   {QStringLiteral("finished"), TDezi5Frm::FinishedPage}};
     if (where == QLatin1String("button")) {
         QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY(help->isVisible());
-        QCOMPARE(scroll->value(), 0);
-    } else if (where == QLatin1String("details") || where == QLatin1String("started")) {
-        const int page = where == QLatin1String("details") ? TDezi5Frm::EventDetailsPage : TDezi5Frm::StartedPage;
-        window->pages()->setTabVisible(page, true);
-        window->pages()->setCurrentIndex(page);
+        showsWhereAsked();
+    } else if (pages.count(where)) {
+        openParticipantPage(*window, pages.at(where));
         pressF1(window->pages()->currentWidget());
         QVERIFY(!modal);
     } else if (where == QLatin1String("message box")) {
+        openParticipantPage(*window, TDezi5Frm::StartedPage);
         ModalAnswers::whenShown([&](QWidget *dialog) {
             pressF1(dialog);
             dialog->close();
@@ -428,13 +466,21 @@ void TestMainWindow::f1OpensTheHelpAtItsIntroduction()
         window->session().prompter().msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
                                                QStringLiteral("A question"), QStringLiteral("OK"));
         QVERIFY(modal);
-    } else {
+    } else if (where == QLatin1String("add entrant")) {
         window->session().screen().participantPagesShown = true;
         openParticipantPage(*window, TDezi5Frm::EnteredPage);
         ModalAnswers::clickAndWork<TEntryv5Frm>(control<QPushButton>(window.get(), "AddBtn"), [&](TEntryv5Frm *dialog) {
             pressF1(dialog);
             dialog->reject();
         });
+        QVERIFY(modal);
+    } else {
+        TTimeDlg *calculator = window->secondaryWindows().timeCalc();
+        ModalAnswers::whenShown([&](QWidget *dialog) {
+            pressF1(dialog);
+            dialog->close();
+        });
+        calculator->exec();
         QVERIFY(modal);
     }
 }

@@ -2,14 +2,18 @@
 #include "FakeTime.h"
 #include "FindControl.h"
 #include "ModalAnswers.h"
+#include "PrivateSoundServer.h"
 #include "ProgramDir.h"
+#include "ScriptedPrompter.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/Session.h"
 #include "engine/registration/EntryForm.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/StartSignal.h"
 #include "gui/app/CreateProgram.h"
+#include "gui/app/HelpWindow.h"
 #include "gui/app/TDezi5Frm.h"
+#include "gui/registration/TEntryv5Frm.h"
 #include "gui/ui/CellControlDelegate.h"
 #include "gui/ui/GridModel.h"
 #include "gui/ui/GridView.h"
@@ -17,11 +21,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 namespace {
 
@@ -73,6 +82,9 @@ private slots:
     void timingFromTheKeyboard();
     void theOperatorKeepsTheirPlace();
     void aStartWhileASignalSoundsIsNotTaken();
+    void aSoundOutputThatFailedIsShownUntilAToneIsHeard();
+    void f9TakesATimeFromEveryWindow_data();
+    void f9TakesATimeFromEveryWindow();
     void aPadTimeIsNamedByTyping_data();
     void aPadTimeIsNamedByTyping();
 };
@@ -156,7 +168,7 @@ void TestRaceWindow::startFinishPadAndConfirm()
 }
 
 // F9 records a finish time to the pad from any page; Enter presses START and FINISH on the
-// current cell. Neither acts while a cell is being typed into or a dialog is open.
+// current cell.
 void TestRaceWindow::timingFromTheKeyboard()
 {
     RaceProgram race;
@@ -177,33 +189,6 @@ void TestRaceWindow::timingFromTheKeyboard()
     QCOMPARE(race.padTimes().size(), 1);
     w->pages()->setCurrentIndex(TDezi5Frm::FinishedPage);
     QTest::keyClick(control<GridView>(w, "FinList"), Qt::Key_F9);
-    QCOMPARE(race.padTimes().size(), 2);
-
-    // A surname being typed: F9 and Enter belong to the editor.
-    w->pages()->setCurrentIndex(TDezi5Frm::EnteredPage);
-    const QModelIndex surname = entered->gridModel()->indexOfCell(core::EntrantColumn::Surname, 1);
-    entered->setCurrentIndex(surname);
-    entered->edit(surname);
-    QVERIFY(entered->isEditing());
-    QWidget *editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != entered);
-    QTest::keyClick(editor, Qt::Key_F9);
-    QCOMPARE(race.padTimes().size(), 2);
-    QTest::keyClick(editor, Qt::Key_Escape);
-    QVERIFY(!entered->isEditing());
-
-    // A dialog open in front of the window: F9 records nothing.
-    bool answered = false;
-    ModalAnswers::whenShown([&](QWidget *dialog) {
-        QTest::keyClick(w, Qt::Key_F9);
-        QTest::keyClick(dialog, Qt::Key_F9);
-        answered = true;
-        auto *ok = dialog->findChild<QPushButton *>();
-        QVERIFY(ok);
-        ok->click();
-    });
-    w->TimerStatus1Click();
-    QVERIFY(answered);
     QCOMPARE(race.padTimes().size(), 2);
 
     // Enter on Ash's FINISH.
@@ -274,8 +259,152 @@ void TestRaceWindow::theOperatorKeepsTheirPlace()
     QCOMPARE(event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Runner41"));
 }
 
+// A START whose signal nobody heard (the sound server is gone) is still made, and the window says
+// at once, in the status bar and on the Event Details page, that the signal was not heard and
+// what to check; the warning stays until a tone is heard again.
+void TestRaceWindow::aSoundOutputThatFailedIsShownUntilAToneIsHeard()
+{
+    const QByteArray ownServer = qgetenv("PULSE_SERVER");
+    const auto restore = qScopeGuard([&ownServer] {
+        if (ownServer.isNull())
+            qunsetenv("PULSE_SERVER");
+        else
+            qputenv("PULSE_SERVER", ownServer);
+    });
+    const QTemporaryDir nowhere;
+    qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(nowhere.filePath(QStringLiteral("native"))));
+    RaceProgram race;
+    TDezi5Frm *w = race.window.get();
+    const core::Event &event = w->session().event();
+    QCOMPARE(event.details.startSignal, 1); // Single Beep
+    auto *status = control<QLabel>(w, "SoundWarning");
+    auto *page = control<QLabel>(w, "BeepWarning");
+    QVERIFY(status->isHidden());
+    QVERIFY(page->isHidden());
+    QTest::mouseClick(control<QPushButton>(w, "TimerON"), Qt::LeftButton);
+
+    w->EntListButtonClick(core::EntrantColumn::StFin, 1);
+    QTRY_VERIFY(!status->isHidden());
+    QCOMPARE(status->text(), QStringLiteral("NO SOUND: the start signal was not heard. Check the speaker: see Event "
+                                            "Details."));
+    QVERIFY(!page->isHidden());
+    QVERIFY2(page->text().startsWith(QStringLiteral("NO SOUND: the start signal was not heard (no sound server: ")),
+             qPrintable(page->text()));
+    QVERIFY(page->text().contains(QStringLiteral("that the volume is up and not muted")));
+    QCOMPARE(status->toolTip(), page->text());
+    QTRY_COMPARE(event.StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+    // A signal after it that is not heard either leaves the warning as it is.
+    w->EntListButtonClick(core::EntrantColumn::StFin, 1);
+    QTRY_COMPARE(event.StartList.cell(core::EntrantColumn::Surname, 2), QStringLiteral("Birch"));
+    QVERIFY(!status->isHidden());
+
+    PrivateSoundServer server;
+    if (!server.isRunning())
+        QSKIP(qPrintable(QStringLiteral("no sound server of the test's own: ") + server.problem()));
+    const OutputListener listener; // keeps the server's output at a short latency, as a speaker is
+    QVERIFY(listener.isListening());
+    w->pages()->setCurrentIndex(TDezi5Frm::StartedPage);
+    w->FnshrBtnClick();
+    QTRY_VERIFY_WITH_TIMEOUT(status->isHidden(), 10000);
+    QVERIFY(page->isHidden());
+}
+
+void TestRaceWindow::f9TakesATimeFromEveryWindow_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("heldUntilClosed"); // a modal window keeps the time off the pad until it closes
+    QTest::newRow("the Add Entrant dialog") << "add entrant" << true;
+    QTest::newRow("the question of a FINISH pressed again") << "question" << true;
+    QTest::newRow("the Timer Status message") << "message" << true;
+    QTest::newRow("the help window") << "help" << false;
+    QTest::newRow("a cell being typed into") << "cell" << false;
+}
+
+// F9 takes a time for the scratch pad from every window of the program: the clock is read at the
+// key, the time is in the journal at once (a kill then recovers it) and a short beep says it was
+// taken. A modal window keeps it off the pad until it is closed; a cell being typed into stays
+// open with what was typed.
+void TestRaceWindow::f9TakesATimeFromEveryWindow()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, heldUntilClosed);
+    ProgramDir next;
+    QString taken;
+    {
+        RaceProgram race;
+        TDezi5Frm *w = race.window.get();
+        auto beep = std::make_unique<RecordingToneOutput>();
+        RecordingToneOutput *finishBeep = beep.get();
+        w->session().setToneOutputs(std::make_unique<timing::InstantToneOutput>(), std::move(beep));
+        QTest::mouseClick(control<QPushButton>(w, "TimerON"), Qt::LeftButton);
+        w->EntListButtonClick(core::EntrantColumn::StFin, 1);
+        QCOMPARE(w->session().event().StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+
+        bool pressed = false;
+        const auto pressF9 = [&](QWidget *target) {
+            QVERIFY(target);
+            QTest::keyClick(target, Qt::Key_F9);
+            QCOMPARE(finishBeep->played.size(), 1);
+            QVERIFY(finishBeep->played.front() == timing::timeTakenSteps());
+            QCOMPARE(race.padTimes().isEmpty(), heldUntilClosed);
+            leaveJournalOfCrashIn(*w, next.path());
+            pressed = true;
+        };
+        if (where == QLatin1String("add entrant")) {
+            openParticipantPage(*w, TDezi5Frm::EnteredPage);
+            ModalAnswers::clickAndWork<TEntryv5Frm>(control<QPushButton>(w, "AddBtn"), [&](TEntryv5Frm *dialog) {
+                pressF9(dialog->findChild<QLineEdit *>());
+                dialog->reject();
+            });
+        } else if (where == QLatin1String("question")) {
+            w->StartListButtonClick(core::EntrantColumn::StFin, 1);
+            finishBeep->end();
+            finishBeep->played.clear();
+            ModalAnswers::whenShown([&](QWidget *dialog) {
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("Replace Finish Time?"));
+                pressF9(dialog);
+                dialog->close();
+            });
+            w->StartListButtonClick(core::EntrantColumn::StFin, 1);
+        } else if (where == QLatin1String("message")) {
+            ModalAnswers::whenShown([&](QWidget *dialog) {
+                pressF9(dialog);
+                dialog->close();
+            });
+            w->TimerStatus1Click();
+        } else if (where == QLatin1String("help")) {
+            w->HelpBtnClick();
+            pressF9(w->findChild<HelpWindow *>()->browser());
+        } else {
+            openParticipantPage(*w, TDezi5Frm::EnteredPage);
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            auto *entered = control<GridView>(w, "EntList");
+            const QModelIndex surname = entered->gridModel()->indexOfCell(core::EntrantColumn::Surname, 1);
+            entered->setCurrentIndex(surname);
+            entered->edit(surname);
+            QWidget *editor = QApplication::focusWidget();
+            QVERIFY(editor && editor != entered);
+            QTest::keyClick(editor, Qt::Key_End);
+            QTest::keyClicks(editor, QStringLiteral("-Jones"));
+            pressF9(editor);
+            QVERIFY(entered->isEditing());
+            QCOMPARE(qobject_cast<QLineEdit *>(editor)->text(), QStringLiteral("Birch-Jones"));
+        }
+        QVERIFY(pressed);
+        QTRY_COMPARE(race.padTimes().size(), 1);
+        taken = race.padTimes().front();
+    }
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'R');
+    const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
+    QVERIFY(prompter.allAnswered());
+    QCOMPARE(window->session().event().FinTble.cell(0, 0), taken);
+}
+
 // One start signal sounds at a time: START pressed on another runner meanwhile starts nobody, and
-// the status bar says whose signal it waits for; the sounding START goes on.
+// the status bar says whose signal it waits for, until that signal has ended; the sounding START
+// goes on.
 void TestRaceWindow::aStartWhileASignalSoundsIsNotTaken()
 {
     RaceProgram race;
@@ -296,6 +425,8 @@ void TestRaceWindow::aStartWhileASignalSoundsIsNotTaken()
     QTRY_COMPARE(event.StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
     QCOMPARE(event.EntList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Birch"));
     QCOMPARE(event.EntList.cell(core::EntrantColumn::StFin, 1), QString());
+    // The signal has ended: the word that START waits for it goes with it.
+    QCOMPARE(w->statusBar()->currentMessage(), QString());
 }
 
 void TestRaceWindow::aPadTimeIsNamedByTyping_data()

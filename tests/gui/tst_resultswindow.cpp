@@ -309,11 +309,12 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         settle();
         QCOMPARE(prompter.notices().count(results::XmlFinishedNotice), 1);
 
-        // An edit of the results table reaches the outputs when another page is chosen.
+        // An edit of the results table reaches the outputs when another page is chosen, without
+        // a second word that the XML is finished.
         pages->setCurrentIndex(TResv5Frm::ResultsTablePage);
         QVERIFY(table->gridModel()->setData(table->gridModel()->index(2, 3), QStringLiteral("mp"), Qt::EditRole));
         pages->setCurrentIndex(TResv5Frm::SiPage);
-        QCOMPARE(prompter.notices().count(results::XmlFinishedNotice), 2);
+        QCOMPARE(prompter.notices().count(results::XmlFinishedNotice), 1);
         QCOMPARE(si->gridModel()->index(1, results::SiColumn::Classifier).data().toString(), QStringLiteral("3"));
         QCOMPARE(table->gridModel()->index(2, 0).data().toString(), QString());
         // The count moves on past the missing punch.
@@ -346,7 +347,7 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
     bool reopened = false;
     ModalAnswers::whenShown([&](QWidget *) {
         const auto closeAtEnd = qScopeGuard([&] { window.close(); });
-        QTRY_COMPARE(prompter.notices().count(results::XmlFinishedNotice), 3);
+        QTRY_COMPARE(prompter.notices().count(results::XmlFinishedNotice), 2); // once for each Produce Results
         QCOMPARE(pages->currentIndex(), int(TResv5Frm::SiPage));
         QCOMPARE(si->gridModel()->index(1, results::SiColumn::Classifier).data().toString(), QStringLiteral("0"));
         QCOMPARE(si->gridModel()->index(0, results::SiColumn::Chip).data().toString(), QString());
@@ -476,7 +477,8 @@ void TestResultsWindow::comingBackToTheWindow_data()
 {
     QTest::addColumn<bool>("fromOwnWindow");
     QTest::addColumn<bool>("rebuilt");
-    // Another window of the program in front, then the results window again: a new build.
+    // Another window of the program in front, then the results window again: a new build, made
+    // without a word (the XML was announced once, at the opening).
     QTest::newRow("from a window of the program") << true << true;
     // The operator pastes the report into an e-mail in another program and comes back: what
     // was typed into the report is still there.
@@ -490,10 +492,16 @@ void TestResultsWindow::comingBackToTheWindow()
     FinishedEvent e;
     ScriptedPrompter prompter;
     TResv5Frm window(nullptr, &prompter);
+    int builds = 0;
+    window.state().now = [&builds] {
+        ++builds;
+        return QDateTime(QDate(2014, 11, 28), QTime(21, 30), plusEleven);
+    };
     bool done = false;
     ModalAnswers::whenShown([&](QWidget *) {
         const auto closeAtEnd = qScopeGuard([&] { window.close(); });
         QTRY_COMPARE(prompter.notices().size(), 1);
+        QCOMPARE(builds, 1);
         QTRY_VERIFY(window.isActiveWindow());
         auto *report = control<QPlainTextEdit>(&window, "Printout");
         report->appendPlainText(QStringLiteral("Thanks to all helpers"));
@@ -512,9 +520,10 @@ void TestResultsWindow::comingBackToTheWindow()
         }
         QTRY_VERIFY(window.isActiveWindow());
         if (rebuilt)
-            QTRY_COMPARE(prompter.notices().size(), 2);
+            QTRY_COMPARE(builds, 2);
         settle();
-        QCOMPARE(prompter.notices().size(), rebuilt ? 2 : 1);
+        QCOMPARE(builds, rebuilt ? 2 : 1);
+        QCOMPARE(prompter.notices(), QStringList{results::XmlFinishedNotice});
         QCOMPARE(report->toPlainText().endsWith(QStringLiteral("Thanks to all helpers")), !rebuilt);
         done = true;
     });

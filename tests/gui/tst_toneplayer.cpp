@@ -98,6 +98,7 @@ public:
     }
     qint64 playedUSecs() const override { return m_output == Output::PlaysInTime ? m_clock.nsecsElapsed() / 1000 : 0; }
     bool failed() const override { return m_output == Output::FailsAtOnce; }
+    QString problem() const override { return failed() ? QStringLiteral("the device went away") : QString(); }
 
 private:
     Output m_output;
@@ -331,15 +332,21 @@ void TestTonePlayer::defaultDeviceStillFinishes()
 void TestTonePlayer::streamOutcomes_data()
 {
     QTest::addColumn<Output>("output");
-    QTest::addColumn<int>("streams");       // streams the player asks for over the signal
-    QTest::addColumn<int>("lateMsPerTone"); // how long after its length each tone ends at the least
+    QTest::addColumn<int>("streams");          // streams the player asks for over the signal
+    QTest::addColumn<int>("lateMsPerTone");    // how long after its length each tone ends at the least
+    QTest::addColumn<int>("heard");            // tones the window is told were heard
+    QTest::addColumn<QStringList>("failures"); // what the window is told of the output failing
 
     // Two tones; once an output fails, the rest of the signal is timed without asking it again.
-    QTest::newRow("plays in time") << Output::PlaysInTime << 2 << 0;
-    QTest::newRow("stalls, each tone given up after the margin") << Output::Stalls << 2 << TonePlayer::LateMarginMs;
-    QTest::newRow("fails while sounding") << Output::FailsAtOnce << 1 << 0;
-    QTest::newRow("will not start") << Output::WillNotStart << 1 << 0;
-    QTest::newRow("no output at all") << Output::None << 1 << 0;
+    // The window hears of every tone not heard, with the reason.
+    QTest::newRow("plays in time") << Output::PlaysInTime << 2 << 0 << 2 << QStringList();
+    const QString stalled = QStringLiteral("the sound output did not play the tone in time");
+    QTest::newRow("stalls, each tone given up after the margin")
+        << Output::Stalls << 2 << TonePlayer::LateMarginMs << 0 << QStringList{stalled, stalled};
+    QTest::newRow("fails while sounding") << Output::FailsAtOnce << 1 << 0 << 0 << QStringList{"the device went away"};
+    QTest::newRow("will not start") << Output::WillNotStart << 1 << 0 << 0
+                                    << QStringList{"the sound output did not start"};
+    QTest::newRow("no output at all") << Output::None << 1 << 0 << 0 << QStringList{"there is no sound output"};
 }
 
 void TestTonePlayer::streamOutcomes()
@@ -347,11 +354,17 @@ void TestTonePlayer::streamOutcomes()
     QFETCH(Output, output);
     QFETCH(int, streams);
     QFETCH(int, lateMsPerTone);
+    QFETCH(int, heard);
+    QFETCH(QStringList, failures);
     const QList<timing::ToneStep> steps{makeStep(0, 600, 60), makeStep(30, 890, 80)};
     const int lengthMs = timing::signalLengthMs(steps);
 
     Handed handed;
     TonePlayer player(scriptedOutput(output, handed));
+    int heardTones = 0;
+    QStringList told;
+    connect(&player, &TonePlayer::toneHeard, this, [&heardTones] { ++heardTones; });
+    connect(&player, &TonePlayer::outputFailed, this, [&told](const QString &problem) { told << problem; });
     Recorder recorder(player);
     recorder.play(steps);
     QTRY_COMPARE_WITH_TIMEOUT(recorder.calls(), 1, lengthMs + 2 * TonePlayer::LateMarginMs + 5000);
@@ -366,6 +379,8 @@ void TestTonePlayer::streamOutcomes()
                                          TonePlayer::renderTone(TonePlayer::SampleRate, 890, 80, 100).size()};
     const qsizetype handedTones = output == Output::None ? 0 : streams;
     QCOMPARE(handed.sampleBytes, expectedBytes.mid(0, handedTones));
+    QCOMPARE(heardTones, heard);
+    QCOMPARE(told, failures);
 }
 
 void TestTonePlayer::heardThroughASoundServer()

@@ -97,12 +97,15 @@ bool writeSet(core::Event &event, const core::RunPaths &paths, SetKind kind, cor
     event.clockAtBackup = clockAtBackup;
     event.backupTime = backupTime;
     event.fn = fn;
+    // The operator is told where the set went, to copy it to a memory stick or another laptop.
+    const QString where = QStringLiteral(";in the folder;") + QDir::toNativeSeparators(dir.absolutePath());
     if (kind == SetKind::Setup)
         prompter.msgDialog(QStringLiteral("Event Setup Details"), QStringLiteral("I"),
-                           QStringLiteral("Entry Table and Event Details have been saved"), QStringLiteral("OK"));
+                           QStringLiteral("Entry Table and Event Details have been saved") + where,
+                           QStringLiteral("OK"));
     else
         prompter.msgDialog(QStringLiteral("Data Backup"), QStringLiteral("I"),
-                           QStringLiteral("Tables and Event Details have been saved"), QStringLiteral("OK"));
+                           QStringLiteral("Tables and Event Details have been saved") + where, QStringLiteral("OK"));
     return true;
 }
 

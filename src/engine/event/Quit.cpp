@@ -41,7 +41,7 @@ bool quitProgram(core::RunData &run, core::Prompter &prompter, const QStringList
     }
     if (!warning.isEmpty() &&
         prompter.msgDialog(QStringLiteral("RESULTS WARNING!!"), QStringLiteral("!"),
-                           warning.join(u';') + QStringLiteral(";What action do you want to take?"), buttons) == u'C')
+                           warning.join(u';') + QStringLiteral(";What action do you want to take?"), buttons) != u'Q')
         return false;
     if (prompter.msgDialog(QStringLiteral("Shut Down Quillfen program"), QStringLiteral("?"),
                            QStringLiteral("Are you sure? Please Confirm"), buttons) != u'Q')

@@ -364,17 +364,17 @@ void Session::finish(int startedRow)
 
 void Session::finishToScratchPad()
 {
-    if (busy())
-        return;
-    applyWaitingInputs();
+    // The clock is read at the key, before anything that waits is applied: a question that input
+    // asks must not make the time late. Pressed inside a question, the time waits in the inbox
+    // like a phone's press.
     std::optional<QString> time;
     {
         const Holding holding(m_commandDepth);
         time = timing::clockTimeOrReport(m_run.event, m_prompter);
     }
     QString error;
-    if (time)
-        receive({journal::InputKind::padFinish, *time, {}}, 0, error);
+    if (time && receive({journal::InputKind::padFinish, *time, {}}, 0, error) && !m_finishBeep->isPlaying())
+        m_finishBeep->play(timing::timeTakenSteps(), {});
     applyWaitingInputs();
 }
 

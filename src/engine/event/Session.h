@@ -124,7 +124,8 @@ public:
     bool start(int enteredRow);
     // FINISH on a Started row, "Finish Time to ScratchPad" and a phone's finish button: the race
     // clock is read now and the input is in the journal before this returns. A phone is told
-    // of a press only when this gives no error.
+    // of a press only when this gives no error. A time for the scratch pad (F9 from any window) is
+    // taken even while a command or its question is open, and a short beep says so.
     void finish(int startedRow);
     void finishToScratchPad();
     bool phoneFinish(const QString &phone, QString &time, QString &error);

@@ -99,13 +99,15 @@ void makeOutputs(ResultsState &state, const RankedResults &ranked, SiRows siRows
 
 } // namespace
 
-void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::function<void()> &built, SiRows siRows)
+void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::function<void()> &built, SiRows siRows,
+                  Announcement announcement)
 {
     // The ranking goes before the announcement, which waits for the operator.
     makeOutputs(state, rankResults(state.handOver), siRows);
     if (built)
         built();
-    prompter.notice(XmlFinishedNotice);
+    if (announcement == Announcement::Made)
+        prompter.notice(XmlFinishedNotice);
 }
 
 bool buildSiRows(ResultsState &state)

@@ -88,12 +88,16 @@ EventorXmlContext xmlContext(const ResultsHandOver &handOver, const QDateTime &c
 // at 10,000 finishers the grid alone takes some 14 MB that a window need not hold unseen.
 enum class SiRows { Now, WhenShown };
 
+// Whether a build tells the operator that the XML is finished: the first build of a Produce
+// Results does; the builds that follow, each time the window comes to the front again, do not.
+enum class Announcement { Made, None };
+
 // Builds the text report body, the SI grid and the XML document from the results table as it
 // now stands (edits included), placing every row of a listed course, then announces the XML.
 // built runs between the two, so that a window shows the outputs before the announcement. With
 // SiRows::WhenShown the SI grid is left empty and marked due.
 void BuildOutputs(ResultsState &state, core::Prompter &prompter, const std::function<void()> &built = {},
-                  SiRows siRows = SiRows::Now);
+                  SiRows siRows = SiRows::Now, Announcement announcement = Announcement::Made);
 
 // Makes the SI grid a build left due, from the results table as it now stands: the same rows
 // the build would have made. False when none was due (the grid, the operator's edits in it

@@ -13,6 +13,7 @@ constexpr int GoHz = 890;
 constexpr int GoMs = 1000;
 constexpr int GapMs = 500;
 constexpr int PreStartBeeps = 5;
+constexpr int TimeTakenMs = 150;
 
 ToneStep step(int pauseMs, int frequencyHz, int durationMs)
 {
@@ -38,6 +39,11 @@ QList<ToneStep> startSignalSteps(int beepOption)
     default: // No Beep, or nothing chosen
         return {};
     }
+}
+
+QList<ToneStep> timeTakenSteps()
+{
+    return {step(0, GoHz, TimeTakenMs)};
 }
 
 int signalLengthMs(const QList<ToneStep> &steps)

@@ -25,6 +25,10 @@ struct ToneStep
 // 890 Hz for 1000 ms.
 QList<ToneStep> startSignalSteps(int beepOption);
 
+// The short high pip that tells the operator a time for the scratch pad was taken (890 Hz for
+// 150 ms), whichever start signal is chosen.
+QList<ToneStep> timeTakenSteps();
+
 // The total length of a sequence of steps in milliseconds.
 int signalLengthMs(const QList<ToneStep> &steps);
 

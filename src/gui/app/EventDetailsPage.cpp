@@ -158,7 +158,19 @@ QGroupBox *EventDetailsPage::startBeepBox()
         m_beepOptions->addButton(option, i);
         beepLayout->addWidget(option);
     }
+    m_soundWarning = new QLabel(beepBox);
+    m_soundWarning->setObjectName(QStringLiteral("BeepWarning"));
+    m_soundWarning->setWordWrap(true);
+    m_soundWarning->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
+    m_soundWarning->hide();
+    beepLayout->addWidget(m_soundWarning);
     return beepBox;
+}
+
+void EventDetailsPage::showSoundWarning(const QString &warning)
+{
+    m_soundWarning->setText(warning);
+    m_soundWarning->setVisible(!warning.isEmpty());
 }
 
 QFormLayout *EventDetailsPage::form(TDezi5Frm *window)

@@ -11,6 +11,7 @@ class QDateEdit;
 class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QPlainTextEdit;
 class QSpinBox;
 class QToolButton;
@@ -35,6 +36,9 @@ public:
     GridView *courseTable() const { return m_courseTable; }
     int chosenEventType() const;
     QString commentText() const;
+    // Under the start beep options: that the sound output failed, why, and what to check, until
+    // a tone is heard again (an empty warning).
+    void showSoundWarning(const QString &warning);
 
 private:
     QFormLayout *form(TDezi5Frm *window);
@@ -60,6 +64,7 @@ private:
     QCheckBox *m_score = nullptr;
     QPlainTextEdit *m_comment = nullptr;
     QButtonGroup *m_beepOptions = nullptr;
+    QLabel *m_soundWarning = nullptr;
     GridView *m_courseTable = nullptr;
     LivePanel *m_livePanel = nullptr;
     SplashPanel *m_splash = nullptr;

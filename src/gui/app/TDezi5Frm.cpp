@@ -1,11 +1,12 @@
 #include "TDezi5Frm.h"
 
+#include "AnywhereKey.h"
 #include "CommandBar.h"
 #include "EventDetailsPage.h"
-#include "HelpKey.h"
 #include "HelpWindow.h"
 #include "ParticipantPages.h"
 #include "SecondaryWindows.h"
+#include "SoundWatch.h"
 #include "SplashPanel.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/TextFile.h"
@@ -27,7 +28,6 @@
 #include <QCloseEvent>
 #include <QLockFile>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -59,18 +59,25 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     }
     m_prompter = prompter;
     m_session = std::make_unique<event::Session>(*m_prompter);
-    m_session->setToneOutputs(std::make_unique<TonePlayer>(), std::make_unique<TonePlayer>());
+    auto startSignal = std::make_unique<TonePlayer>();
+    auto finishBeep = std::make_unique<TonePlayer>();
+    auto *sound = new SoundWatch(this);
+    sound->watch(startSignal.get(), QStringLiteral("start signal"));
+    sound->watch(finishBeep.get(), QStringLiteral("finish beep"));
+    m_session->setToneOutputs(std::move(startSignal), std::move(finishBeep));
     m_session->holdInputsWhile([] { return QApplication::activeModalWidget() != nullptr; });
-    new HelpKey([this] { HelpBtnClick(); }, this);
-    // Finish Time to ScratchPad from the keyboard, on whichever page is in front.
-    auto *padKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
-    padKey->setObjectName(QStringLiteral("FnshrKey"));
-    connect(padKey, &QShortcut::activated, this, &TDezi5Frm::FnshrKeyPress);
+    new AnywhereKey(
+        Qt::Key_F1, [this](QWidget *where) { showHelpFor(where); }, this);
+    // Finish Time to ScratchPad from the keyboard, wherever the operator is: on any page, in a
+    // cell being typed into, in a dialog or the help.
+    new AnywhereKey(
+        Qt::Key_F9, [this](QWidget *) { FnshrBtnClick(); }, this);
     m_windows = std::make_unique<SecondaryWindows>(this, programDir, *m_prompter);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl"));
     m_details = new ::EventDetailsPage(*m_session, this);
+    connect(sound, &SoundWatch::warningChanged, m_details, &::EventDetailsPage::showSoundWarning);
     m_pages->addTab(m_details, QStringLiteral("Event Details"));
     // The participant pages are hidden until the event starts: they are built when first needed.
     const core::PageCaptions &captions = m_session->screen().captions;
@@ -82,6 +89,7 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     m_commandBar = new CommandBar(*m_session, this);
     resize(firstSize(this));
     connect(m_session.get(), &event::Session::changed, this, &TDezi5Frm::showEventState);
+    connect(m_session.get(), &event::Session::startSignalChanged, this, &TDezi5Frm::showStartSignalState);
 
     // Nothing of the folder is touched before it is this run's own.
     m_folderLock = event::lockProgramFolder(programDir, *m_prompter);
@@ -238,6 +246,22 @@ void TDezi5Frm::HelpBtnClick()
     if (!m_help)
         m_help = new HelpWindow(this);
     m_help->showIntroduction();
+}
+
+void TDezi5Frm::showHelpFor(QWidget *where)
+{
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    if (where && where->window() == m_help) {
+        m_help->raise();
+        return;
+    }
+    // A dialog or secondary window has its own section; the main window, and a message over
+    // it, the section of the page in front.
+    static const QString pageSections[] = {QStringLiteral("context-1"), QStringLiteral("entering"),
+                                           QStringLiteral("pre-entries"), QStringLiteral("timing"),
+                                           QStringLiteral("results")};
+    m_help->showSection(HelpWindow::sectionOfWindow(where).value_or(pageSections[m_pages->currentIndex()]));
 }
 
 void TDezi5Frm::DismissBtnClick()

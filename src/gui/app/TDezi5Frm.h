@@ -84,7 +84,6 @@ public slots:
     void StartListButtonClick(int column, int row);
     void StartListCheckBoxChange(int column, int row, bool checked);
     void FnshrBtnClick();
-    void FnshrKeyPress();
     void FinTbleComboChange(int column, int row);
     void UpFinBtnClick();
     void ResettoEntrylevel1Click();
@@ -113,6 +112,10 @@ private:
     void showEventState(const event::Changes &changes);
     // The quit procedure's questions; true when the operator confirmed.
     bool askToQuit();
+    // A start signal began or ended: the word of a START not taken goes once it has ended.
+    void showStartSignalState();
+    // F1: the help at the section of the page, dialog or window the key was pressed on.
+    void showHelpFor(QWidget *where);
 
     std::unique_ptr<core::Prompter> m_ownPrompter;
     core::Prompter *m_prompter = nullptr;

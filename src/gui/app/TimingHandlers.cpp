@@ -19,8 +19,9 @@ namespace {
 
 using Said = event::Session::Said;
 
-// How long the status bar says that a START was not taken.
-constexpr int StartNotTakenShownMs = 8000;
+// The status bar's word that a START was not taken, shown until the signal it waited for ends.
+const QString StartNotTaken = QStringLiteral("START not taken: the start signal for %1 is still sounding. "
+                                             "Press START again when it has ended.");
 
 QString tickText(bool checked)
 {
@@ -42,10 +43,16 @@ void TDezi5Frm::EntListButtonClick(int column, int row)
     const std::optional<int> sounding =
         timing::startSignalSounding(screen) ? entered.rowOfId(screen.startPendingRow) : std::nullopt;
     if (!m_session->start(row) && sounding && *sounding != row)
-        statusBar()->showMessage(QStringLiteral("START not taken: the start signal for %1 is still sounding. "
-                                                "Press START again when it has ended.")
-                                     .arg(core::rowName(entered, *sounding)),
-                                 StartNotTakenShownMs);
+        statusBar()->showMessage(StartNotTaken.arg(core::rowName(entered, *sounding)));
+}
+
+void TDezi5Frm::showStartSignalState()
+{
+    // The word of a START not taken goes when the signal it waited for has ended; any other
+    // message stays.
+    const QString notTaken = StartNotTaken.section(QStringLiteral("%1"), 0, 0);
+    if (!timing::startSignalSounding(m_session->screen()) && statusBar()->currentMessage().startsWith(notTaken))
+        statusBar()->clearMessage();
 }
 
 void TDezi5Frm::EntListCheckBoxChange(int column, int row, bool checked)
@@ -78,15 +85,6 @@ void TDezi5Frm::StartListCheckBoxChange(int column, int row, bool checked)
 void TDezi5Frm::FnshrBtnClick()
 {
     m_session->finishToScratchPad();
-}
-
-void TDezi5Frm::FnshrKeyPress()
-{
-    // A key meant for a cell being typed into records no time.
-    for (const GridView *view : findChildren<GridView *>())
-        if (view->isEditing())
-            return;
-    FnshrBtnClick();
 }
 
 void TDezi5Frm::FinTbleComboChange(int column, int row)

@@ -203,6 +203,7 @@ int TResv5Frm::showResults(const results::ResultsHandOver &handOver)
     m_state.take(handOver);
     m_handOverTaken = true;
     m_tableEdited = false;
+    m_announcementDue = true;
     showOutputs();
     const int result = exec();
     releaseOutputs();
@@ -276,9 +277,13 @@ void TResv5Frm::FormActivate()
     m_tableEdited = false;
     const results::SiRows siRows =
         m_pages->currentIndex() == SiPage ? results::SiRows::Now : results::SiRows::WhenShown;
-    withOwnDialogs([this, siRows] {
+    // Told once: a message at every return to the window would stand in the way of the click
+    // the operator came back to make.
+    const results::Announcement announcement =
+        std::exchange(m_announcementDue, false) ? results::Announcement::Made : results::Announcement::None;
+    withOwnDialogs([this, siRows, announcement] {
         results::BuildOutputs(
-            m_state, *m_prompter, [this] { showOutputs(); }, siRows);
+            m_state, *m_prompter, [this] { showOutputs(); }, siRows, announcement);
     });
 }
 

@@ -82,6 +82,7 @@ private:
     bool m_handOverTaken = false;
     bool m_buildQueued = false;
     bool m_tableEdited = false;
+    bool m_announcementDue = false; // the first build of a Produce Results says the XML is finished
     int m_ownDialogs = 0;
     bool m_backFromOwnDialog = false;
     bool m_openingActivationDue = false;

@@ -1,6 +1,7 @@
 #include "CellControlDelegate.h"
 
 #include "GridModel.h"
+#include "WideListComboBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -242,7 +243,7 @@ QWidget *CellControlDelegate::createEditor(QWidget *parent, const QStyleOptionVi
     if (editor != core::CellEditor::FixedList && editor != core::CellEditor::EditableList)
         return QStyledItemDelegate::createEditor(parent, option, index);
 
-    auto *combo = new QComboBox(parent);
+    auto *combo = new WideListComboBox(parent);
     const QStringList items = gridModelOf(index)->grid().columnItems(index.column());
     combo->addItems(items);
     combo->setEditable(true);

@@ -12,8 +12,16 @@
 struct PulseToneStream::Progress
 {
     std::atomic<qint64> playedUSecs{0};
+    QString problem; // written by the thread before it sets failed, read only after
     std::atomic<bool> failed{false};
     std::atomic<bool> stopped{false};
+
+    void fail(const char *what, int error)
+    {
+        problem = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(pa_strerror(error)));
+        qWarning("PulseToneStream: %s", qPrintable(problem));
+        failed = true;
+    }
 };
 
 namespace {
@@ -43,8 +51,7 @@ void sound(const QByteArray samples, const std::shared_ptr<PulseToneStream::Prog
     pa_simple *stream = pa_simple_new(nullptr, "Quillfen Event Control", PA_STREAM_PLAYBACK, nullptr, "Start signal",
                                       &format, nullptr, &buffer, &error);
     if (!stream) {
-        qWarning("PulseToneStream: no sound server (%s)", pa_strerror(error));
-        progress->failed = true;
+        progress->fail("no sound server", error);
         return;
     }
     const qsizetype slice = qsizetype(pa_usec_to_bytes(SliceMs * 1000, &format));
@@ -63,10 +70,8 @@ void sound(const QByteArray samples, const std::shared_ptr<PulseToneStream::Prog
         if (ok)
             progress->playedUSecs = bytesToUSecs(samples.size());
     }
-    if (!ok) {
-        qWarning("PulseToneStream: the sound server stopped playing (%s)", pa_strerror(error));
-        progress->failed = true;
-    }
+    if (!ok)
+        progress->fail("the sound server stopped playing", error);
     pa_simple_free(stream);
 }
 
@@ -97,6 +102,11 @@ qint64 PulseToneStream::playedUSecs() const
 bool PulseToneStream::failed() const
 {
     return m_progress->failed;
+}
+
+QString PulseToneStream::problem() const
+{
+    return m_progress->failed ? m_progress->problem : QString();
 }
 
 std::unique_ptr<ToneStream> makeSystemToneStream()

@@ -18,6 +18,7 @@ public:
     bool start(QByteArray samples) override;
     qint64 playedUSecs() const override;
     bool failed() const override;
+    QString problem() const override;
 
     // How much sound the server keeps ahead of what is heard: small, so a tone sounds at once.
     static constexpr int BufferMs = 40;

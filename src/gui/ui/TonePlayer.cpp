@@ -130,17 +130,34 @@ void TonePlayer::poll()
     const bool played = m_stream && m_stream->playedUSecs() >= m_phaseMs * 1000 && elapsedMs >= m_phaseMs;
     if (played || elapsedMs >= m_phaseMs + LateMarginMs) {
         m_pollTimer.stop();
+        // A stalled output is asked again for the next tone: it may have come back.
+        if (played)
+            emit toneHeard();
+        else
+            tellFailure(QStringLiteral("the sound output did not play the tone in time"));
         startStep();
         return;
     }
     if (!m_stream || m_stream->failed()) {
         // The output gave up while sounding: wait out the rest of the signal silently.
-        qWarning("TonePlayer: the sound output failed; timing the start signal instead");
-        m_silenced = true;
+        const QString problem = m_stream ? m_stream->problem() : QString();
         m_pollTimer.stop();
-        m_stream.reset();
+        silence(problem.isEmpty() ? QStringLiteral("the sound output failed") : problem);
         waitRest();
     }
+}
+
+void TonePlayer::silence(const QString &problem)
+{
+    m_silenced = true;
+    m_stream.reset();
+    tellFailure(problem);
+}
+
+void TonePlayer::tellFailure(const QString &problem)
+{
+    qWarning("TonePlayer: %s; timing the signal instead", qPrintable(problem));
+    emit outputFailed(problem);
 }
 
 bool TonePlayer::startStream(const timing::ToneStep &step)
@@ -148,10 +165,13 @@ bool TonePlayer::startStream(const timing::ToneStep &step)
     if (!m_makeStream || m_silenced || !isAudible(step.frequencyHz, SampleRate))
         return false;
     m_stream = m_makeStream();
-    if (!m_stream || !m_stream->start(renderTone(SampleRate, step.frequencyHz, step.durationMs, TailMs))) {
-        qWarning("TonePlayer: the sound output did not start; timing the start signal instead");
-        m_silenced = true;
-        m_stream.reset();
+    if (!m_stream) {
+        silence(QStringLiteral("there is no sound output"));
+        return false;
+    }
+    if (!m_stream->start(renderTone(SampleRate, step.frequencyHz, step.durationMs, TailMs))) {
+        const QString problem = m_stream->problem();
+        silence(problem.isEmpty() ? QStringLiteral("the sound output did not start") : problem);
         return false;
     }
     return true;

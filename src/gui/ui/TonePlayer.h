@@ -25,6 +25,9 @@
 // timer). isPlaying() is true from play() until just before finished runs, so finished may start
 // the next signal. A play() while a signal sounds is ignored: the second request neither sounds
 // nor ever calls its finished. A player destroyed while sounding stops without calling finished.
+//
+// The window hears of the output: outputFailed once a signal is not heard (no output, a stream
+// that will not start, fails or stalls), and toneHeard each time a tone has been heard whole.
 class TonePlayer : public QObject, public timing::ToneOutput
 {
     Q_OBJECT
@@ -62,6 +65,12 @@ public:
     // Whether a frequency can sound at all at the given sample rate.
     static bool isAudible(int frequencyHz, int sampleRate);
 
+signals:
+    // A tone of the signal was not heard, and the rest of it is timed in silence; problem says
+    // why in a few words.
+    void outputFailed(const QString &problem);
+    void toneHeard();
+
 private:
     enum class Phase { Idle, Pause, Tone };
 
@@ -72,6 +81,9 @@ private:
     void startStep();
     void startTone();
     bool startStream(const timing::ToneStep &step);
+    // The rest of the signal is timed in silence, and the window told why.
+    void silence(const QString &problem);
+    void tellFailure(const QString &problem);
     void finish();
 
     ToneStreamFactory m_makeStream;

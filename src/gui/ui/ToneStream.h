@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@ public:
     virtual qint64 playedUSecs() const = 0;
     // Whether the output gave up on the samples (no sound server, a device that went away).
     virtual bool failed() const = 0;
+    // Why it gave up, in a few words, once failed() is true; empty where the output does not say.
+    virtual QString problem() const { return {}; }
 };
 
 // Makes the stream of one tone; may give none where there is no way to sound at all.

@@ -1,0 +1,24 @@
+#include "AnywhereKey.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+AnywhereKey::AnywhereKey(Qt::Key key, std::function<void(QWidget *where)> act, QObject *parent)
+    : QObject(parent), m_key(key), m_act(std::move(act))
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool AnywhereKey::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == m_key && key->modifiers() == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                m_act(qobject_cast<QWidget *>(watched));
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
