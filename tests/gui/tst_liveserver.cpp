@@ -742,7 +742,7 @@ void TestLiveServer::theQuitQuestionsRefusePressesAndLoseNoInput()
         ModalAnswers::whenShown([&](QWidget *shutDown) {
             captions << shutDown->windowTitle();
             outcome = press();
-            live.window->FnshrKeyPress();
+            QTest::keyClick(shutDown, Qt::Key_F9);
             click(shutDown, lastAnswer);
         });
         click(warning, QStringLiteral("Quit Program"));
