@@ -20,6 +20,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 double residentMb()
@@ -31,6 +35,16 @@ double residentMb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     return 0;
+}
+
+// What the allocator has handed out and not had back, in MB: the part of the memory in use.
+double inUseMb()
+{
+#if defined(__GLIBC__)
+    return double(mallinfo2().uordblks) / (1024 * 1024);
+#else
+    return 0;
+#endif
 }
 
 // The phones: connections opened from 127.0.1.1 on, each sending the burst of requests for the
@@ -95,10 +109,12 @@ int main(int argc, char *argv[])
     const double before = residentMb();
 
     double most = before;
+    double mostInUse = inUseMb();
     int mostOpen = 0;
     QTimer sample;
     QObject::connect(&sample, &QTimer::timeout, [&] {
         most = std::max(most, residentMb());
+        mostInUse = std::max(mostInUse, inUseMb());
         mostOpen = std::max(mostOpen, server.openConnections());
     });
     sample.start(50);
@@ -121,9 +137,12 @@ int main(int argc, char *argv[])
 
     std::printf("%d phones, each a burst of %d kB of requests, not read for %d s, then closed\n\n", count, burstKb,
                 seconds);
-    std::printf("| MB before | most MB | MB 2 s after the last closed | most open | closed in ms | most unsent kB |\n");
-    std::printf("|----------:|--------:|-----------------------------:|----------:|-------------:|---------------:|\n");
-    std::printf("| %9.1f | %7.1f | %28.1f | %9d | %12lld | %14.0f |\n", before, most, residentMb(), mostOpen,
-                static_cast<long long>(closedMs), double(server.mostUnsentBytes()) / 1024);
+    std::printf("| MB before | most MB | most MB in use | MB 2 s after the last closed | in use then | most open | "
+                "closed in ms | most unsent kB |\n");
+    std::printf("|----------:|--------:|---------------:|-----------------------------:|------------:|----------:|"
+                "-------------:|---------------:|\n");
+    std::printf("| %9.1f | %7.1f | %14.1f | %28.1f | %11.1f | %9d | %12lld | %14.0f |\n", before, most, mostInUse,
+                residentMb(), inUseMb(), mostOpen, static_cast<long long>(closedMs),
+                double(server.mostUnsentBytes()) / 1024);
     return 0;
 }

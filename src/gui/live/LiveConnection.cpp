@@ -7,7 +7,7 @@ namespace {
 
 // The socket handed a piece of the answers at a time: a phone that does not read holds this much
 // of the program's memory, and the rest waits as bytes shared with the pages.
-constexpr qsizetype PieceBytes = 64 * 1024;
+constexpr qsizetype PieceBytes = 16 * 1024;
 
 QString phoneAddress(const QHostAddress &address)
 {
