@@ -15,6 +15,9 @@ namespace {
 
 const QString Tricky = QStringLiteral("Ünal \"Ace\" <B&B>");
 
+// The most a refused request's answer may be.
+constexpr qsizetype RefusalBytes = 512;
+
 // A small race on two courses, run through the timing operations: Łucja Ünal (a surname with
 // every character markup cares about) and Taro Yamada on Long, Ann Birch on Short. Ünal started
 // first and Yamada a minute later, both still out; Birch has finished and been confirmed.
@@ -75,6 +78,34 @@ struct Site
     }
 };
 
+// The value the page's style sheet gives a property in its last rule for exactly this selector:
+// among the rules for every screen when media is empty, else among those of that media block.
+// Empty when no rule gives one.
+QString styleValue(const QString &page, const QString &media, const QString &selector, const QString &property)
+{
+    const qsizetype start = page.indexOf(QLatin1String("<style>")) + 7;
+    QString sheet = page.mid(start, page.indexOf(QLatin1String("</style>")) - start);
+    // Each media block ends with the first line that is a closing brace alone.
+    static const QRegularExpression mediaBlock(QStringLiteral("@media ([^{]*)\\{(.*?)\\n\\}\\n"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    QString rules = sheet;
+    rules.remove(mediaBlock);
+    if (!media.isEmpty()) {
+        rules.clear();
+        for (const QRegularExpressionMatch &block : mediaBlock.globalMatch(sheet))
+            if (block.captured(1).trimmed() == media)
+                rules += block.captured(2);
+    }
+    const QRegularExpression rule(QStringLiteral("(?:^|\\n)\\s*") + QRegularExpression::escape(selector) +
+                                  QStringLiteral("\\s*\\{([^}]*)\\}"));
+    QString value;
+    for (const QRegularExpressionMatch &match : rule.globalMatch(rules))
+        for (const QString &declaration : match.captured(1).split(u';'))
+            if (declaration.section(u':', 0, 0).trimmed() == property)
+                value = declaration.section(u':', 1).trimmed();
+    return value;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(live::Reply)
@@ -93,6 +124,8 @@ private slots:
     void resultsPageLinksEachCourse();
     void padOutcomesLookApart_data();
     void padOutcomesLookApart();
+    void namesOnAPhoneWrapBetweenWords_data();
+    void namesOnAPhoneWrapBetweenWords();
     void resultListIsASnapshotThatValidates();
     void pagesFollowTheEvent();
     void pagesBuiltInTheBackgroundAreNeverStale_data();
@@ -101,6 +134,8 @@ private slots:
     void aPressIsSentOnToItsOutcome();
     void aPressWithoutTheClockIsRefused();
     void aPhoneIsHeldToItsRate();
+    void pressesPastTheRate_data();
+    void pressesPastTheRate();
     void requestsAreFramed_data();
     void requestsAreFramed();
     void answerHeads_data();
@@ -166,6 +201,9 @@ void TestLiveSite::routes()
     QCOMPARE(reply.status, status);
     QCOMPARE(reply.contentType, contentType);
     QVERIFY(!reply.body.isEmpty());
+    // A refusal, or a press sent on, is a few hundred bytes: not the pages' style sheet.
+    if (status != 200)
+        QVERIFY2(reply.body.size() <= RefusalBytes, QByteArray::number(reply.body.size()).constData());
     QCOMPARE(s.presses, presses);
     QCOMPARE(s.race.event.FinTble.cell(0, 0).isEmpty(), presses == 0);
 }
@@ -222,8 +260,10 @@ void TestLiveSite::pagesShowTheRaceEscaped()
     QVERIFY(yamada > tricky);
     QVERIFY(!out.contains("Birch"));
     QVERIFY(out.contains("2 out at 18:21:11"));
-    QVERIFY(out.contains("<td>Long</td><td class=\"time\">18:00:10</td><td class=\"time\">0:21:01</td>"));
-    QVERIFY(out.contains("<td>Long</td><td class=\"time\">18:01:11</td><td class=\"time\">0:20:00</td>"));
+    QVERIFY(
+        out.contains("<td class=\"course\">Long</td><td class=\"time\">18:00:10</td><td class=\"time\">0:21:01</td>"));
+    QVERIFY(
+        out.contains("<td class=\"course\">Long</td><td class=\"time\">18:01:11</td><td class=\"time\">0:20:00</td>"));
 }
 
 void TestLiveSite::resultsPageLinksEachCourse()
@@ -276,6 +316,49 @@ void TestLiveSite::padOutcomesLookApart()
     QVERIFY2(body.contains(QStringLiteral("<p class=\"%1\">%2").arg(look, said)), qPrintable(body));
     QCOMPARE(body.contains(QLatin1String("refused")), refused);
     QCOMPARE(body.contains(QLatin1String("by hand")), refused);
+}
+
+void TestLiveSite::namesOnAPhoneWrapBetweenWords_data()
+{
+    QTest::addColumn<QString>("media");
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value");
+
+    const QString phone = QStringLiteral("(max-width: 40rem)");
+    QTest::newRow("the name takes the room the other columns leave")
+        << QString() << QStringLiteral("table.out th.name") << QStringLiteral("width") << QStringLiteral("100%");
+    QTest::newRow("beside it the course keeps to one line")
+        << QString() << QStringLiteral("table.out .course") << QStringLiteral("white-space")
+        << QStringLiteral("nowrap");
+    QTest::newRow("on a phone the name has all the row but the times")
+        << phone << QStringLiteral("table.out tr") << QStringLiteral("grid-template-columns")
+        << QStringLiteral("minmax(0, 1fr) auto auto");
+    QTest::newRow("on a phone the course goes under the name")
+        << phone << QStringLiteral("table.out .course") << QStringLiteral("grid-row") << QStringLiteral("2");
+    QTest::newRow("on a phone the course wraps under the name")
+        << phone << QStringLiteral("table.out .course") << QStringLiteral("white-space") << QStringLiteral("normal");
+    QTest::newRow("on a phone the course's heading goes")
+        << phone << QStringLiteral("table.out th.course") << QStringLiteral("display") << QStringLiteral("none");
+    QTest::newRow("on a phone start and time out stand beside both")
+        << phone << QStringLiteral("table.out .time") << QStringLiteral("grid-row") << QStringLiteral("1 / span 2");
+}
+
+void TestLiveSite::namesOnAPhoneWrapBetweenWords()
+{
+    QFETCH(QString, media);
+    QFETCH(QString, selector);
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    // A name squeezed into a column as narrow as the course's, with start and time out at full
+    // width, broke every few letters on a phone: the rules that give it the room, on the page the
+    // phones get, and the cells they apply to.
+    Site s;
+    const QString out = QString::fromUtf8(s.ask("GET", "/out").body);
+    QCOMPARE(styleValue(out, media, selector, property), value);
+    QVERIFY(out.contains(QLatin1String("<th class=\"name\" scope=\"col\">Name</th><th class=\"course\"")));
+    QCOMPARE(out.count(QLatin1String("<td class=\"course\">")), 2);
+    QCOMPARE(out.count(QLatin1String("<td class=\"time\">")), 4);
 }
 
 void TestLiveSite::resultListIsASnapshotThatValidates()
@@ -438,14 +521,65 @@ void TestLiveSite::aPhoneIsHeldToItsRate()
     const QString phone = QStringLiteral("192.168.43.20");
     for (int i = 0; i < live::RequestBurst; ++i)
         QCOMPARE(s.ask("GET", "/out", {}, phone, 0).status, 200);
-    QCOMPARE(s.ask("GET", "/out", {}, phone, 0).status, 429);
-    QCOMPARE(s.ask("POST", "/pad", s.keyQuery(), phone, 0).status, 429);
+    const live::Reply tooMany = s.ask("GET", "/out", {}, phone, 0);
+    QCOMPARE(tooMany.status, 429);
+    QCOMPARE(tooMany.retryAfterSeconds, 1);
+    QVERIFY(tooMany.body.size() <= RefusalBytes);
+    // A press past the rate is sent on to its outcome as any press is (see pressesPastTheRate).
+    QCOMPARE(s.ask("POST", "/pad", s.keyQuery(), phone, 0).status, 303);
     QCOMPARE(s.presses, 0);
     // Another phone is not held back, and this one may go on as its allowance comes back.
     QCOMPARE(s.ask("GET", "/out", {}, QStringLiteral("192.168.43.21"), 0).status, 200);
     for (int i = 0; i < live::RequestsPerSecond; ++i)
         QCOMPARE(s.ask("GET", "/out", {}, phone, 1000).status, 200);
     QCOMPARE(s.ask("GET", "/out", {}, phone, 1000).status, 429);
+}
+
+void TestLiveSite::pressesPastTheRate_data()
+{
+    QTest::addColumn<int>("requestsBefore"); // of the still-out page, at the same moment
+    QTest::addColumn<bool>("recorded");
+
+    // The press that spends the last of the allowance is recorded; its outcome's page, which
+    // comes after it, is shown all the same.
+    QTest::newRow("the last press the rate allows") << live::RequestBurst - 1 << true;
+    QTest::newRow("a press past the rate") << live::RequestBurst << false;
+}
+
+void TestLiveSite::pressesPastTheRate()
+{
+    QFETCH(int, requestsBefore);
+    QFETCH(bool, recorded);
+
+    Site s;
+    const QString phone = QStringLiteral("192.168.43.20");
+    for (int i = 0; i < requestsBefore; ++i)
+        QCOMPARE(s.ask("GET", "/out", {}, phone, 1000).status, 200);
+    const live::Reply seeOther = s.ask("POST", "/pad", s.keyQuery(), phone, 1000);
+    QCOMPARE(seeOther.status, 303);
+    QCOMPARE(seeOther.location, "/pad?key=" + s.key + "&press=1");
+    QCOMPARE(seeOther.retryAfterSeconds, recorded ? 0 : 1);
+
+    // The outcome's page, and each reload of it, tells the press as the pad tells any: with the
+    // button to press again and, when it was not recorded, the line to note the finish by hand and
+    // when to press again. Nothing is pressed again.
+    for (qint64 ms : {1000, 1001, 1002}) {
+        const live::Reply outcome = s.ask("GET", "/pad", seeOther.location.mid(5), phone, ms);
+        QCOMPARE(outcome.status, recorded ? 200 : 429);
+        QCOMPARE(outcome.retryAfterSeconds, recorded ? 0 : 1);
+        QVERIFY(outcome.body.contains("<button type=\"submit\" class=\"finish\">FINISH</button>"));
+        QCOMPARE(outcome.body.contains("\u2713 Recorded 18:21:11"), recorded);
+        QCOMPARE(outcome.body.contains(QStringLiteral("\u2717 Not recorded: this phone sent too many requests"
+                                                      "<small>Note this finish by hand")
+                                           .toUtf8()),
+                 !recorded);
+    }
+    QCOMPARE(s.presses, recorded ? 1 : 0);
+    QCOMPARE(s.race.event.FinTble.cell(0, 0).isEmpty(), !recorded);
+    // The outcome pages spent nothing: half a second later, past a double tap, a press is recorded.
+    const live::Reply later = s.press(phone, 1500);
+    QCOMPARE(later.status, 200);
+    QVERIFY(later.body.contains("Recorded 18:21:11"));
 }
 
 void TestLiveSite::requestsAreFramed_data()
@@ -560,6 +694,12 @@ void TestLiveSite::answerHeads_data()
     QTest::newRow("a method not allowed")
         << live::Reply{405, live::HtmlType, "x", {}, "GET, HEAD"} << false
         << QByteArray("HTTP/1.1 405 Method Not Allowed") << QByteArrayList{"Allow: GET, HEAD"} << QByteArrayList{};
+    QTest::newRow("a phone held to its rate")
+        << live::Reply{429, live::HtmlType, "x", {}, {}, 2} << false << QByteArray("HTTP/1.1 429 Too Many Requests")
+        << QByteArrayList{"Retry-After: 2"} << QByteArrayList{};
+    QTest::newRow("a page, no Retry-After")
+        << live::Reply{200, live::HtmlType, "x", {}, {}} << false << QByteArray("HTTP/1.1 200 OK") << QByteArrayList{}
+        << QByteArrayList{"Retry-After:"};
 }
 
 void TestLiveSite::answerHeads()

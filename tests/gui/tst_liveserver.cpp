@@ -13,6 +13,7 @@
 #include "gui/live/LiveServer.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -141,6 +143,21 @@ void allowManyConnections()
     setrlimit(RLIMIT_NOFILE, &files);
 }
 
+// What the process holds in memory now, in MB.
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// The most a refused request's answer may be.
+constexpr qsizetype RefusalBytes = 512;
+
 // A server of its own over a small event, with limits a test sets.
 struct BareServer
 {
@@ -241,6 +258,7 @@ private slots:
     void connectionsEndAsHttpSays();
     void aPhoneWaitingToSendItsBodyIsToldToGoOn();
     void aPhoneThatNeverReadsIsHeldBackAndClosed();
+    void memoryGoesBackOnceConnectionsClose();
     void aPageChangedIsTheNextOneServed();
     void liveResultsComeBackAfterRecovery();
     void theQuitQuestionsRefusePressesAndLoseNoInput_data();
@@ -357,7 +375,10 @@ void TestLiveServer::refusedRequests()
     LiveProgram live;
     live.readAddresses();
     const int historyBefore = int(live.window->session().history()->records().size());
-    QCOMPARE(exchange(live.port, request).status, status);
+    const Answer refused = exchange(live.port, request);
+    QCOMPARE(refused.status, status);
+    // A few hundred bytes: a phone sending what is refused again and again costs little.
+    QVERIFY2(refused.body.size() <= RefusalBytes, QByteArray::number(refused.body.size()).constData());
     QVERIFY(live.pad().cell(0, 0).isEmpty());
     QCOMPARE(int(live.window->session().history()->records().size()), historyBefore);
     // The server still answers the next phone.
@@ -579,6 +600,10 @@ void TestLiveServer::requestsSentTogetherAreAllAnswered()
     for (int i = 0; i < 40; ++i) {
         QCOMPARE(answers[i].status, i < live::RequestBurst ? 200 : 429);
         QCOMPARE(answers[i].body.isEmpty(), headOnly[i]);
+        // Those held to the rate say when to ask again, in a few hundred bytes.
+        QCOMPARE(fieldOf(answers[i], "Retry-After"), i < live::RequestBurst ? QByteArray() : QByteArray("1"));
+        if (i >= live::RequestBurst)
+            QVERIFY(answers[i].body.size() <= RefusalBytes);
     }
     QCOMPARE(phone->state(), QAbstractSocket::ConnectedState);
 }
@@ -661,6 +686,45 @@ void TestLiveServer::aPhoneThatNeverReadsIsHeldBackAndClosed()
     QTRY_COMPARE(bare.server.openConnections(), 0);
     QVERIFY(bare.server.mostUnsentBytes() <= bare.server.limits().connection.unsentBytes + largestAnswer);
     QCOMPARE(exchange(bare.server.port(), get("/out"), QStringLiteral("127.0.0.3")).status, 200);
+}
+
+// Phones that send a burst of requests each and read none of the answers make the program hold
+// their answers; once their connections have closed, it gives back most of what it held.
+void TestLiveServer::memoryGoesBackOnceConnectionsClose()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's allocator keeps what is freed in quarantine");
+#endif
+    allowManyConnections();
+    BareServer bare;
+    QByteArray burst;
+    while (burst.size() < 64 * 1024)
+        burst += get("/nothing") + get("/out");
+    // What the tests before left freed is given back first, so that what the phones make the
+    // program hold shows.
+    malloc_trim(0);
+    const double before = residentMb();
+    std::vector<std::unique_ptr<QTcpSocket>> phones;
+    for (int i = 0; i < 400; ++i) {
+        auto phone = std::make_unique<QTcpSocket>();
+        phone->bind(QHostAddress(QStringLiteral("127.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250)));
+        phone->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        phone->setReadBufferSize(1);
+        QTcpSocket *raw = phone.get();
+        connect(raw, &QTcpSocket::connected, raw, [raw, &burst] { raw->write(burst); });
+        phone->connectToHost(QHostAddress::LocalHost, bare.server.port());
+        phones.push_back(std::move(phone));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(residentMb() > before + 15, 20000);
+    const double held = residentMb() - before;
+
+    for (const std::unique_ptr<QTcpSocket> &phone : phones)
+        phone->abort();
+    phones.clear();
+    QTRY_COMPARE(bare.server.openConnections(), 0);
+    QTRY_VERIFY2(bare.server.findChildren<LiveConnection *>().isEmpty(), "a closed connection is still there");
+    QTRY_VERIFY2(residentMb() - before < held / 2,
+                 qPrintable(QStringLiteral("%1 MB held, %2 MB still").arg(held).arg(residentMb() - before)));
 }
 
 void TestLiveServer::aPageChangedIsTheNextOneServed()

@@ -224,6 +224,8 @@ QByteArray answerHead(const Reply &reply, bool closing)
         head.append("Location: ").append(reply.location).append("\r\n");
     if (!reply.allow.isEmpty())
         head.append("Allow: ").append(reply.allow).append("\r\n");
+    if (reply.retryAfterSeconds > 0)
+        head.append("Retry-After: ").append(QByteArray::number(reply.retryAfterSeconds)).append("\r\n");
     if (closing)
         head.append("Connection: close\r\n");
     return head.append("\r\n");

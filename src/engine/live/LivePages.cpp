@@ -99,14 +99,15 @@ QString stillOutPage(const core::Event &event)
         results::htmlElement("h1", results::xmlEscaped(title)),
         results::htmlElement("p", results::xmlEscaped(count), "notice"),
         QStringLiteral("<table class=\"out\">"),
-        QStringLiteral("<thead><tr><th class=\"name\" scope=\"col\">Name</th><th scope=\"col\">Course</th>"
-                       "<th class=\"time\" scope=\"col\">Start</th><th class=\"time\" scope=\"col\">Out</th>"
-                       "</tr></thead>"),
+        QStringLiteral(
+            "<thead><tr><th class=\"name\" scope=\"col\">Name</th><th class=\"course\" scope=\"col\">Course</th>"
+            "<th class=\"time\" scope=\"col\">Start</th><th class=\"time\" scope=\"col\">Out</th>"
+            "</tr></thead>"),
         QStringLiteral("<tbody>")};
     for (const tools::RunnerOut &runner : out) {
         const QString name = (runner.firstName.trimmed() + u' ' + runner.surname.trimmed()).trimmed();
         lines << QStringLiteral("<tr>") + results::htmlElement("td", results::xmlEscaped(name), "name") +
-                     results::htmlElement("td", results::xmlEscaped(runner.course.trimmed())) +
+                     results::htmlElement("td", results::xmlEscaped(runner.course.trimmed()), "course") +
                      results::htmlElement("td", results::xmlEscaped(runner.start), "time") +
                      results::htmlElement("td", timeOut(runner.tenthsOut), "time") + QStringLiteral("</tr>");
     }
@@ -143,8 +144,9 @@ QString finishPadPage(const QString &key, const std::optional<PadOutcome> &outco
 
 QString refusalPage(const QString &title, const QString &text)
 {
-    return results::htmlPage(title, {results::htmlElement("h1", results::xmlEscaped(title)),
-                                     results::htmlElement("p", results::xmlEscaped(text))});
+    // A few hundred bytes: a phone past its rate is answered with one for each request it sends.
+    return results::shortHtmlPage(title, {results::htmlElement("h1", results::xmlEscaped(title)),
+                                          results::htmlElement("p", results::xmlEscaped(text))});
 }
 
 LivePages::LivePages(const core::Event &event, Building building, QTimeZone zone)

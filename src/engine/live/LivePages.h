@@ -48,7 +48,8 @@ struct PadOutcome
 // phone, latest first.
 QString finishPadPage(const QString &key, const std::optional<PadOutcome> &outcome, const QStringList &recorded);
 
-// A short page of a title and a line: a refused request, or a press sent on to its outcome.
+// A short page of a title and a line, without the pages' style sheet: a refused request, or a
+// press sent on to its outcome.
 QString refusalPage(const QString &title, const QString &text);
 
 // The still-out page's times move on with the clock: it is built again each second while phones

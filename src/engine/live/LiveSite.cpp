@@ -4,6 +4,8 @@
 
 #include <QRandomGenerator>
 
+#include <cmath>
+
 namespace live {
 
 namespace {
@@ -33,6 +35,12 @@ QByteArray queryItem(const QByteArray &query, const QByteArray &name)
 bool isReading(const QByteArray &method)
 {
     return method == "GET" || method == "HEAD";
+}
+
+// The whole seconds until a phone's allowance has a request in it again.
+int secondsToAllowance(double allowance)
+{
+    return qMax(1, int(std::ceil((1 - allowance) / RequestsPerSecond)));
 }
 
 } // namespace
@@ -98,9 +106,21 @@ bool LiveSite::withinRate(Phone &phone, qint64 steadyMs) const
 Reply LiveSite::handle(const Request &request)
 {
     Phone &phone = phoneAt(request.phone, request.steadyMs);
-    if (!withinRate(phone, request.steadyMs))
-        return refusal(429, QStringLiteral("Too many requests"),
-                       QStringLiteral("Wait a moment, then load the page again."));
+    // The page of a press's outcome was paid for by the press: it is never refused, so that an
+    // official always learns what a press came to.
+    if (showsLastPress(request, phone))
+        return padPage(phone, true);
+    if (!withinRate(phone, request.steadyMs)) {
+        const int retryAfter = secondsToAllowance(phone.allowance);
+        // A press past the rate is a press not recorded, told as the pad tells any other.
+        if (request.path == "/pad" && request.method == "POST" && isPadKey(queryItem(request.query, "key"), m_padKey))
+            return sendOn(phone, {PadOutcome::Kind::NotRecorded, QStringLiteral("this phone sent too many requests")},
+                          retryAfter);
+        Reply tooMany = refusal(429, QStringLiteral("Too many requests"),
+                                QStringLiteral("Wait a moment, then load the page again."));
+        tooMany.retryAfterSeconds = retryAfter;
+        return tooMany;
+    }
     if (request.body.size() > MaxBodyBytes)
         return refusal(413, QStringLiteral("Request too large"), QStringLiteral("Nothing was recorded."));
 
@@ -126,20 +146,42 @@ Reply LiveSite::pad(const Request &request, Phone &phone)
     if (!isPadKey(queryItem(request.query, "key"), m_padKey))
         return refusal(403, QStringLiteral("Forbidden"),
                        QStringLiteral("This address needs the key the timing laptop shows."));
-    if (isReading(request.method)) {
-        // The page a press sends the phone to tells what that press came to, as often as it is
-        // loaded again; any other shows the button alone.
-        const bool afterPress =
-            phone.presses > 0 && queryItem(request.query, "press") == QByteArray::number(phone.presses);
-        return page(200, finishPadPage(QString::fromLatin1(m_padKey), afterPress ? phone.lastOutcome : std::nullopt,
-                                       phone.recorded));
+    if (isReading(request.method))
+        return padPage(phone, false);
+    return sendOn(phone, press(request, phone), 0);
+}
+
+// The page a press sends the phone to tells what that press came to, as often as it is loaded
+// again; any other shows the button alone.
+bool LiveSite::showsLastPress(const Request &request, const Phone &phone) const
+{
+    return request.path == "/pad" && isReading(request.method) && phone.presses > 0 &&
+           isPadKey(queryItem(request.query, "key"), m_padKey) &&
+           queryItem(request.query, "press") == QByteArray::number(phone.presses);
+}
+
+Reply LiveSite::padPage(const Phone &phone, bool afterPress) const
+{
+    Reply reply = page(200, finishPadPage(QString::fromLatin1(m_padKey), afterPress ? phone.lastOutcome : std::nullopt,
+                                          phone.recorded));
+    if (afterPress && phone.lastRetryAfterSeconds > 0) {
+        // A press past the rate: the pad says it was not recorded, and the phone's browser when to ask again.
+        reply.status = 429;
+        reply.retryAfterSeconds = phone.lastRetryAfterSeconds;
     }
-    // A press is answered with a redirect to the page of its outcome, so that loading that page
-    // again never presses again.
-    phone.lastOutcome = press(request, phone);
+    return reply;
+}
+
+// A press is answered with a redirect to the page of its outcome, so that loading that page again
+// never presses again.
+Reply LiveSite::sendOn(Phone &phone, const PadOutcome &outcome, int retryAfterSeconds)
+{
+    phone.lastOutcome = outcome;
+    phone.lastRetryAfterSeconds = retryAfterSeconds;
     ++phone.presses;
     Reply seeOther = refusal(303, QStringLiteral("Press received"), QStringLiteral("Its outcome is on the next page."));
     seeOther.location = "/pad?key=" + m_padKey + "&press=" + QByteArray::number(phone.presses);
+    seeOther.retryAfterSeconds = retryAfterSeconds;
     return seeOther;
 }
 

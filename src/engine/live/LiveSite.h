@@ -32,8 +32,9 @@ struct Reply
     int status = 200;
     QByteArray contentType;
     QByteArray body;
-    QByteArray location; // where a 303 sends the phone
-    QByteArray allow;    // the methods a 405's address answers
+    QByteArray location;       // where a 303 sends the phone
+    QByteArray allow;          // the methods a 405's address answers
+    int retryAfterSeconds = 0; // when a phone held to its rate may ask again; 0 says nothing
 };
 
 inline constexpr char HtmlType[] = "text/html; charset=utf-8";
@@ -81,11 +82,15 @@ private:
         QStringList recorded; // latest first
         int presses = 0;      // numbers the presses, so that the page after one shows its outcome
         std::optional<PadOutcome> lastOutcome;
+        int lastRetryAfterSeconds = 0; // the last press came past the rate: when to press again
     };
 
     bool withinRate(Phone &phone, qint64 steadyMs) const;
     Phone &phoneAt(const QString &address, qint64 steadyMs);
     Reply pad(const Request &request, Phone &phone);
+    bool showsLastPress(const Request &request, const Phone &phone) const;
+    Reply padPage(const Phone &phone, bool afterPress) const;
+    Reply sendOn(Phone &phone, const PadOutcome &outcome, int retryAfterSeconds);
     PadOutcome press(const Request &request, Phone &phone);
     Reply refusal(int status, const QString &title, const QString &text);
     Reply notAllowed(const QString &text, const QByteArray &allowed);

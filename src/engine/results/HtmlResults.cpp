@@ -12,7 +12,9 @@ namespace {
 // A name wraps within its column, between first name and surname first, inside a part only when
 // that part alone is wider than the column, so a long name makes its row taller and never pushes
 // the position, time or speed off the screen; positions, times and, on a wide screen, speeds never
-// wrap. A narrow screen keeps the event's description to a few lines so that results show on the
+// wrap. On the still-out page the name takes all the room the course, start and time out leave at
+// their narrowest; a narrow screen puts the course under the name, so that names wrap between
+// words. A narrow screen keeps the event's description to a few lines so that results show on the
 // first screen, and each row to three columns that no name can widen: the position, the name with
 // the club under it, and the time with the speed (one figure, its unit under it only if it must)
 // under it. Paper gets black on white, with the course's heading and the column headings repeated
@@ -44,6 +46,8 @@ tr.course th { background: none; font-weight: 700; font-size: 1.1rem; padding: 0
 .speed { width: 10.5rem; }
 td.name { overflow-wrap: break-word; overflow-wrap: anywhere; }
 td.name span { display: inline-block; }
+table.out th.name { width: 100%; }
+table.out .course { white-space: nowrap; }
 td.speed { white-space: nowrap; }
 tr.unplaced td { color: #666; }
 td.none { color: #666; font-style: italic; }
@@ -84,12 +88,11 @@ ol.times { font-size: 1.2rem; font-variant-numeric: tabular-nums; }
   td.speed { grid-column: 3; grid-row: 2; text-align: right; font-size: 0.85em; color: #333; white-space: normal; }
   .speed span:first-child { display: none; }
   td.none { grid-column: 1 / -1; }
-  table.out { display: table; }
-  table.out thead { display: table-header-group; }
-  table.out tbody { display: table-row-group; }
-  table.out tr { display: table-row; padding: 0; }
-  table.out th, table.out td { display: table-cell; padding: 0.3rem 0.25rem; border-bottom: 1px solid #d8d8d8; }
-  table.out th { background: #d6e3f2; }
+  table.out tr { grid-template-columns: minmax(0, 1fr) auto auto; column-gap: 0.6rem; }
+  table.out .name { grid-column: 1; grid-row: 1; }
+  table.out .course { grid-column: 1; grid-row: 2; font-size: 0.9em; color: #555; white-space: normal; }
+  table.out th.course { display: none; }
+  table.out .time { grid-column: auto; grid-row: 1 / span 2; }
 }
 @media print {
   @page { margin: 12mm; }
@@ -103,6 +106,9 @@ ol.times { font-size: 1.2rem; font-variant-numeric: tabular-nums; }
   tr { break-inside: avoid; }
 }
 )css";
+
+// The look of a short page: the font of the others and nothing more.
+const char shortPageStyle[] = "body { margin: 0.75rem; font-family: system-ui, sans-serif; }";
 
 // The event's name, from the first line of the header's title; empty when there is none.
 QString titleOf(const QList<HeaderField> &fields)
@@ -209,6 +215,21 @@ QString courseTable(const RankedCourse &ranked)
     return lines.join(u'\n');
 }
 
+// A page of the title, the body's lines and the style sheet, read again by the browser after
+// refreshSeconds when that is more than 0.
+QString htmlDocument(const QString &title, const QStringList &body, int refreshSeconds, QLatin1String style)
+{
+    QStringList lines{QStringLiteral("<!DOCTYPE html>"), QStringLiteral("<html lang=\"en\">"), QStringLiteral("<head>"),
+                      QStringLiteral("<meta charset=\"utf-8\">"),
+                      QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">")};
+    if (refreshSeconds > 0)
+        lines << QStringLiteral("<meta http-equiv=\"refresh\" content=\"%1\">").arg(refreshSeconds);
+    lines << htmlElement("title", xmlEscaped(title)) << QStringLiteral("<style>") + style + QStringLiteral("</style>")
+          << QStringLiteral("</head>") << QStringLiteral("<body>") << body << QStringLiteral("</body>")
+          << QStringLiteral("</html>") << QString();
+    return lines.join(u'\n');
+}
+
 } // namespace
 
 QString htmlElement(const char *tag, const QString &escapedText, const char *classes)
@@ -230,16 +251,12 @@ std::optional<core::Speed> finisherSpeed(const CourseEntry &course, const QStrin
 
 QString htmlPage(const QString &title, const QStringList &body, int refreshSeconds)
 {
-    QStringList lines{QStringLiteral("<!DOCTYPE html>"), QStringLiteral("<html lang=\"en\">"), QStringLiteral("<head>"),
-                      QStringLiteral("<meta charset=\"utf-8\">"),
-                      QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">")};
-    if (refreshSeconds > 0)
-        lines << QStringLiteral("<meta http-equiv=\"refresh\" content=\"%1\">").arg(refreshSeconds);
-    lines << htmlElement("title", xmlEscaped(title))
-          << QStringLiteral("<style>") + QLatin1String(pageStyle) + QStringLiteral("</style>")
-          << QStringLiteral("</head>") << QStringLiteral("<body>") << body << QStringLiteral("</body>")
-          << QStringLiteral("</html>") << QString();
-    return lines.join(u'\n');
+    return htmlDocument(title, body, refreshSeconds, QLatin1String(pageStyle));
+}
+
+QString shortHtmlPage(const QString &title, const QStringList &body)
+{
+    return htmlDocument(title, body, 0, QLatin1String(shortPageStyle));
 }
 
 QString resultsPageTitle(const RankedResults &results)

@@ -30,6 +30,10 @@ QString htmlElement(const char *tag, const QString &escapedText, const char *cla
 // load it again by itself (never when 0).
 QString htmlPage(const QString &title, const QStringList &body, int refreshSeconds = 0);
 
+// A short page, such as a refused request's: a few hundred bytes of its own beside the body, with
+// none of the results' style sheet.
+QString shortHtmlPage(const QString &title, const QStringList &body);
+
 // "Results: " and the event's name, or "Results" for an event without one.
 QString resultsPageTitle(const RankedResults &results);
 

@@ -7,7 +7,7 @@ namespace {
 
 // The socket handed a piece of the answers at a time: a phone that does not read holds this much
 // of the program's memory, and the rest waits as bytes shared with the pages.
-constexpr qsizetype PieceBytes = 64 * 1024;
+constexpr qsizetype PieceBytes = 16 * 1024;
 
 QString phoneAddress(const QHostAddress &address)
 {
@@ -80,11 +80,19 @@ qint64 LiveConnection::unsentBytes() const
     return m_unsentQueued + m_network->bytesToWrite();
 }
 
+// Past the limits of unsent answers nothing more is read: the phone's requests wait in the
+// network until it reads its answers. Small answers, such as refusals, are held to their number;
+// the pages, whose bodies are shared, to their bytes.
+bool LiveConnection::mayReadMore() const
+{
+    // An answer waits as its head and, but for HEAD, its body.
+    return !m_closing && unsentBytes() <= m_limits.unsentBytes &&
+           qsizetype(m_unsent.size()) < 2 * qsizetype(m_limits.unsentAnswers);
+}
+
 void LiveConnection::readRequests()
 {
-    // Past the limit of unsent answers nothing more is read: the phone's requests wait in the
-    // network until it reads its answers.
-    while (!m_closing && unsentBytes() <= m_limits.unsentBytes) {
+    while (mayReadMore()) {
         const live::RequestFrame frame = live::frameRequest(m_received, m_limits.requestBytes);
         switch (frame.status) {
         case live::RequestFrame::Status::Incomplete: {

@@ -18,6 +18,7 @@ struct ConnectionLimits
 {
     qint64 requestBytes = 16 * 1024; // a request's head and body together
     qint64 unsentBytes = 256 * 1024; // answers waiting to go out before no more requests are read
+    int unsentAnswers = 16;          // and as many answers: each has a head of its own in memory
     qint64 idleMs = 15'000;          // neither a whole request in nor any answer out for this long closes it
 };
 
@@ -55,6 +56,7 @@ signals:
     void closing(LiveConnection *connection);
 
 private:
+    bool mayReadMore() const;
     void readRequests();
     void handle(const live::RequestFrame &frame);
     void send(const QByteArray &bytes);

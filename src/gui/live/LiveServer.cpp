@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <functional>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Hands each new connection to the live server, which gives back the socket Qt's HTTP server is
@@ -46,6 +50,17 @@ QByteArray methodName(QHttpServerRequest::Method method)
     default:
         return "OTHER";
     }
+}
+
+// What phones that never read their answers made the program hold, in sockets' buffers, is freed
+// when their connections go, but the allocator keeps it for itself, in the midst of what is still
+// used. It is handed back to the system here: a few milliseconds after a crowd of such phones, a
+// fraction of one when there is nothing to give.
+void giveBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -103,6 +118,7 @@ QTcpSocket *LiveServer::admit(QTcpSocket *network)
         m_mostUnsentClosed = qMax(m_mostUnsentClosed, closing->mostUnsentBytes());
         m_connections.removeOne(closing);
     });
+    connect(connection, &QObject::destroyed, this, [this] { m_connectionGone = true; });
     return connection->parserSide();
 }
 
@@ -143,6 +159,10 @@ void LiveServer::sweep()
         if (connection->idleMs() >= m_limits.connection.idleMs)
             connection->abort();
     m_pages.keepFresh(m_steady.elapsed());
+    if (m_connectionGone) {
+        m_connectionGone = false;
+        giveBackFreedMemory();
+    }
 }
 
 bool LiveServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -66,6 +66,7 @@ private:
     Limits m_limits;
     QList<LiveConnection *> m_connections; // open, oldest first
     qint64 m_mostUnsentClosed = 0;
+    bool m_connectionGone = false; // since the last sweep
     QElapsedTimer m_steady;
     QTimer m_sweep;
     quint16 m_port = 0;
