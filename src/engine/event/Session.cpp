@@ -456,8 +456,8 @@ void Session::apply(const Arrived &arrived)
                                          .arg(input.time, input.source, m_run.screen.captions.started),
                                      QStringLiteral("OK"));
             } else {
-                timing::finishAt(event, *row, input.time);
-                if (arrived.rowId != 0) // a finish recovered from the journal beeped when it was pressed
+                if (timing::finishOrKeepOnPad(event, *row, input.time, m_prompter) &&
+                    arrived.rowId != 0) // a finish recovered from the journal beeped when it was pressed
                     timing::soundFinishBeep(event, *m_finishBeep);
                 said = {input.source, command::withCourse(event.StartList, *row, finishText(event.StartList, *row))};
             }
