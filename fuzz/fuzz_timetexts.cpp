@@ -1,5 +1,6 @@
 // What the operator types where a time or a number belongs.
 #include "FuzzSupport.h"
+#include "engine/core/CourseDetails.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/core/TimeTexts.h"
 #include "engine/tools/OTimeCalc.h"
@@ -11,6 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString second = text.section(u'\n', 1);
     core::TimeTaken(first, second);
     core::readClockSeconds(text);
+    if (const std::optional<int> cellTime = core::readCellTime(text))
+        if (*cellTime < 0 || *cellTime >= 24 * 3600)
+            __builtin_trap(); // a cell's time is a time of the day
+    core::courseLengthKm(text);
     core::NumberValue(text);
     core::NumberValue(text, u',');
     core::IntegerValue(text);

@@ -27,15 +27,19 @@ struct Finisher
 
 void addFinisher(core::Grid &finished, const Finisher &f, int index)
 {
+    // A time may carry its start after "@" ("0:00@23:61:7x"); otherwise each finisher started a
+    // minute after the one before.
+    const QString time = f.time.section(u'@', 0, 0);
+    const QString start = f.time.contains(u'@') ? f.time.section(u'@', 1)
+                                                : QStringLiteral("18:%1:00").arg(index, 2, 10, QLatin1Char('0'));
     const int row = finished.addRow();
     finished.setCell(core::EntrantColumn::Surname, row, f.surname);
     finished.setCell(core::EntrantColumn::FirstName, row, f.firstName);
     finished.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
-    finished.setCell(core::EntrantColumn::Start, row, QStringLiteral("18:%1:00").arg(index, 2, 10, QLatin1Char('0')));
+    finished.setCell(core::EntrantColumn::Start, row, start);
     finished.setCell(core::EntrantColumn::Finish, row, QStringLiteral("18:59:%1").arg(index, 2, 10, QLatin1Char('0')));
-    finished.setCell(core::EntrantColumn::Time, row, f.time);
-    finished.setCell(core::EntrantColumn::Dnf, row,
-                     f.time == QLatin1String("9999") ? QStringLiteral("dnf") : QString());
+    finished.setCell(core::EntrantColumn::Time, row, time);
+    finished.setCell(core::EntrantColumn::Dnf, row, time == QLatin1String("9999") ? QStringLiteral("dnf") : QString());
     finished.setCell(core::EntrantColumn::Course, row, f.course);
     finished.setCell(core::EntrantColumn::Gender, row, QStringLiteral("F"));
     finished.setCell(core::EntrantColumn::DobYr, row, QStringLiteral("1980"));
@@ -269,6 +273,13 @@ void TestCompilation::courseOrderAndPositions_data()
     QTest::newRow("score event, two who did not finish")
         << "34:42,9999,31:05,9999" << true << QStringList{"dnf", "dnf", "34.42", "31.05"}
         << QStringList{"", "", "  1", "  2"} << QStringList{"dnf", "dnf", "34.42", "31.05"};
+    // A row kept from before typed times were checked (a backup restored): the time taken its
+    // mistyped or emptied start gave ranks nobody.
+    QTest::newRow("a start that is no time")
+        << "34:42,0:00@23:61:7x,31:05" << false << QStringList{"31.05", "34.42", "dnf"} << QStringList{"  1", "  2", ""}
+        << QStringList{"31.05", "34.42", "dnf"};
+    QTest::newRow("an emptied start") << "0:00@,31:05" << false << QStringList{"31.05", "dnf"} << QStringList{"  1", ""}
+                                      << QStringList{"31.05", "dnf"};
     QTest::newRow("tie in second place") << "32:00,31:05,30:10,31:05" << false
                                          << QStringList{"30.10", "31.05", "31.05", "32.00"}
                                          << QStringList{"  1", "  2", "  2", "  3"}

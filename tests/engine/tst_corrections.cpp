@@ -725,40 +725,74 @@ void TestCorrections::dnfUnticked()
 void TestCorrections::recalculate_data()
 {
     QTest::addColumn<bool>("finishedTable");
+    QTest::addColumn<QString>("start"); // typed over the row's 10:00:00; null leaves it
     QTest::addColumn<QString>("finish");
-    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("time");    // afterwards; the time before where the recalculation is refused
+    QTest::addColumn<QString>("refusal"); // the start of the message that says why; empty when none
 
-    QTest::newRow("finished row, finish edited") << true << "10:41:32"
-                                                 << "41:32";
-    QTest::newRow("finished row, finish unreadable") << true << "10.41"
-                                                     << "0:00";
-    QTest::newRow("not finished row: 9999 replaced") << false << "10:45:00"
-                                                     << "45:00";
-    QTest::newRow("started row, no finish") << false << QString() << "0:00";
+    QTest::newRow("finished row, finish edited") << true << QString() << "10:41:32"
+                                                 << "41:32"
+                                                 << "";
+    QTest::newRow("finished row, start edited") << true << "10:01:02"
+                                                << "10:41:32"
+                                                << "40:30"
+                                                << "";
+    QTest::newRow("finished row, finish unreadable")
+        << true << QString() << "10.41"
+        << "50:00"
+        << "Tom Green: the Finish cell \"10.41\" is not a time of day, so no time taken can be computed";
+    QTest::newRow("finished row, start mistyped")
+        << true << "23:61:7x"
+        << "10:41:32"
+        << "50:00"
+        << "Tom Green: the Start cell \"23:61:7x\" is not a time of day, so no time taken can be computed";
+    QTest::newRow("not finished row: 9999 replaced") << false << QString() << "10:45:00"
+                                                     << "45:00"
+                                                     << "";
+    QTest::newRow("started row, no finish") << false << QString() << QString() << "9999"
+                                            << "Anne Brown: the Finish cell is empty, so no time taken can be computed";
+    QTest::newRow("started row, start emptied")
+        << false << ""
+        << "10:45:00"
+        << "9999"
+        << "Anne Brown: the Start cell is empty, so no time taken can be computed";
 }
 
 void TestCorrections::recalculate()
 {
     QFETCH(bool, finishedTable);
+    QFETCH(QString, start);
     QFETCH(QString, finish);
     QFETCH(QString, time);
+    QFETCH(QString, refusal);
 
     Fixture f;
     f.markNotFinished(f.run(QStringLiteral("Brown"), QStringLiteral("Anne")), QStringLiteral("10:50:00"));
     f.confirmed(QStringLiteral("Green"), QStringLiteral("Tom"), {}, QStringLiteral("10:00:00"),
                 QStringLiteral("10:50:00"), QStringLiteral("50:00"));
     core::Grid &table = finishedTable ? f.event.FinList : f.event.StartList;
+    if (!start.isNull())
+        table.setCell(core::EntrantColumn::Start, 1, start);
     table.setCell(core::EntrantColumn::Finish, 1, finish);
     QStringList expected = dump(table);
     expected[1].replace(finishedTable ? QStringLiteral("|50:00[") : QStringLiteral("|9999["),
                         QLatin1Char('|') + time + QLatin1Char('['));
 
-    f.prompter.answerMsgDialog(u'R');
+    // A recalculation that cannot be made says why before it asks anything.
+    if (refusal.isEmpty())
+        f.prompter.answerMsgDialog(u'R');
     timing::recalculateTimeTaken(table, 1, f.prompter);
 
     QCOMPARE(table.cell(core::EntrantColumn::Time, 1), time);
     // Nothing else: the speed text waits for the next Confirm Finishers.
     QCOMPARE(dump(table), expected);
+    QCOMPARE(f.prompter.messages().size(), 1);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(f.prompter.messages().front().caption, QStringLiteral("No Time Taken"));
+        QVERIFY2(f.prompter.messages().front().message.startsWith(refusal),
+                 qPrintable(f.prompter.messages().front().message));
+    }
+    QVERIFY(f.prompter.allAnswered());
 }
 
 void TestCorrections::resetSst_data()
@@ -854,12 +888,13 @@ void TestCorrections::deletion()
     }
 }
 
-// The first value of what was copied goes into the cell of the table whose menu was used.
+// The first value of what was copied goes into the cell of the table whose menu was used, when
+// it is a time of day for a Finish cell.
 void TestCorrections::paste_data()
 {
     QTest::addColumn<bool>("finishedTable");
     QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("pasted"); // null: refused, the cell keeps what it held
 
     QTest::newRow("one value, started table") << false << "12:34"
                                               << "12:34";
@@ -869,12 +904,15 @@ void TestCorrections::paste_data()
                                    << "12:34";
     QTest::newRow("line break, blanks trimmed") << true << " 0:41:32 \r\nnext"
                                                 << "0:41:32";
-    QTest::newRow("carriage return alone") << false << "41:32\rnext"
-                                           << "41:32";
+    QTest::newRow("carriage return alone") << false << "11:32\rnext"
+                                           << "11:32";
     QTest::newRow("first value empty") << false << "\t12:34"
                                        << "";
     QTest::newRow("empty clipboard") << true << ""
                                      << "";
+    QTest::newRow("not a time") << false << "23:61:7x" << QString();
+    QTest::newRow("a time taken, no time of day") << true << "41:32\t" << QString();
+    QTest::newRow("a name") << true << "Smith" << QString();
 }
 
 void TestCorrections::paste()
@@ -896,10 +934,14 @@ void TestCorrections::paste()
     timing::pasteTimeFromClipboard(table, core::EntrantColumn::Finish, 1, f.prompter);
 
     QStringList expected = cellsBefore;
-    expected[core::EntrantColumn::Finish] = pasted;
+    if (!pasted.isNull())
+        expected[core::EntrantColumn::Finish] = pasted;
     QCOMPARE(table.rowCells(1), expected);
     QCOMPARE(dump(other), otherBefore);
     QCOMPARE(dump(f.event.EntList), enteredBefore);
+    QCOMPARE(f.prompter.messages().size(), pasted.isNull() ? 2 : 1);
+    if (pasted.isNull())
+        QCOMPARE(f.prompter.messages().back().caption, QStringLiteral("Not a Time"));
 }
 
 void TestCorrections::pasteIntoAColumnOutsideTheTable()

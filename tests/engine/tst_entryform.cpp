@@ -90,8 +90,8 @@ private slots:
     void cancelInTheMiddleOfAGroup();
     void groupOfOneIsASingleEntrant();
     void tickingAgainRestartsTheGroup();
-    void separatorInANameIsRefused_data();
-    void separatorInANameIsRefused();
+    void invalidNewIdentityIsRefused_data();
+    void invalidNewIdentityIsRefused();
 };
 
 void TestEntryForm::memberTakenOver()
@@ -289,24 +289,35 @@ void TestEntryForm::tickingAgainRestartsTheGroup()
     QCOMPARE(r.form.groupGrid.cell(registration::GroupColumn::Surname, 1), QString());
 }
 
-void TestEntryForm::separatorInANameIsRefused_data()
+void TestEntryForm::invalidNewIdentityIsRefused_data()
 {
     QTest::addColumn<QString>("surname");
     QTest::addColumn<QString>("club");
-    QTest::newRow("in the surname") << "Sm|ith"
-                                    << "NON";
-    QTest::newRow("in the club") << "Smith"
-                                 << "A|B";
+    QTest::addColumn<QString>("yob");
+    QTest::newRow("| in the surname") << "Sm|ith"
+                                      << "NON"
+                                      << "";
+    QTest::newRow("| in the club") << "Smith"
+                                   << "A|B"
+                                   << "1985";
+    QTest::newRow("a letter in the year of birth") << "Smith"
+                                                   << "NON"
+                                                   << "19x5";
+    QTest::newRow("a year of birth of three digits") << "Smith"
+                                                     << "NON"
+                                                     << "985";
 }
 
-void TestEntryForm::separatorInANameIsRefused()
+void TestEntryForm::invalidNewIdentityIsRefused()
 {
     QFETCH(QString, surname);
     QFETCH(QString, club);
+    QFETCH(QString, yob);
     Registration r;
     registration::startNewIdentity(r.form);
     r.form.surname = surname;
     r.form.club = club;
+    r.form.yob = yob;
     QVERIFY(!registration::acceptEntry(r.form, r.members, r.prompter));
     QCOMPARE(r.form.result, registration::EntryForm::Result::Open);
     QCOMPARE(r.prompter.messages().back().caption, QStringLiteral("Invalid Entry"));
@@ -317,8 +328,10 @@ void TestEntryForm::separatorInANameIsRefused()
     registration::startNewIdentity(r.form);
     r.form.surname = surname;
     r.form.club = club;
+    r.form.yob = yob;
     QVERIFY(!registration::storeGroupMember(r.form, r.members, r.prompter));
     QCOMPARE(r.form.memberRow, 1);
+    QCOMPARE(r.form.groupGrid.cell(registration::GroupColumn::Surname, 1), QString());
 }
 
 QTEST_APPLESS_MAIN(TestEntryForm)

@@ -193,6 +193,8 @@ void TestEventorXml::classLength_data()
                            << "12000";
     QTest::newRow("metres rounded") << "4.0004"
                                     << "4000";
+    QTest::newRow("decimal comma") << "3,3"
+                                   << "3300";
     QTest::newRow("not a number") << "long"
                                   << "0";
     QTest::newRow("empty") << ""

@@ -531,6 +531,9 @@ void TestHtmlResults::finisherSpeed_data()
     QTest::newRow("missing punch") << "5.5"
                                    << "mp"
                                    << "";
+    QTest::newRow("decimal comma") << "5,5"
+                                   << "31.05"
+                                   << "10.6 5.7";
     QTest::newRow("no length") << ""
                                << "31.05"
                                << "";

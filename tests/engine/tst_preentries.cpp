@@ -50,13 +50,16 @@ Rows tableRows(const core::Grid &table)
 }
 
 // An Entered row as a pre-entry leaves it: name, course and club, every other cell empty.
-QStringList enteredRow(const QString &surname, const QString &firstName, const QString &course, const QString &club)
+QStringList enteredRow(const QString &surname, const QString &firstName, const QString &course, const QString &club,
+                       const QString &gender = {}, const QString &birthYear = {})
 {
     QStringList cells(14);
     cells[core::EntrantColumn::Surname] = surname;
     cells[core::EntrantColumn::FirstName] = firstName;
     cells[core::EntrantColumn::Course] = course;
     cells[core::EntrantColumn::Club] = club;
+    cells[core::EntrantColumn::Gender] = gender;
+    cells[core::EntrantColumn::DobYr] = birthYear;
     return cells;
 }
 
@@ -140,6 +143,8 @@ private slots:
     void readAsksThroughSharedDialog();
     void cancelChangesNothing();
     void zeroByteFileKeepsTable();
+    void secondFileReplacesOnlyWhenTold_data();
+    void secondFileReplacesOnlyWhenTold();
     void fileRefused_data();
     void fileRefused();
 
@@ -358,6 +363,44 @@ void TestPreEntries::zeroByteFileKeepsTable()
     QCOMPARE(tableRows(e.event.PrentTbl), before);
     QVERIFY(e.event.preEntriesLoaded);
     QCOMPARE(e.shownMessages(), (QStringList{fileLoaded, fileLoaded}));
+}
+
+void TestPreEntries::secondFileReplacesOnlyWhenTold_data()
+{
+    QTest::addColumn<QChar>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("Yes replaces") << QChar(u'Y') << true;
+    QTest::newRow("No keeps") << QChar(u'N') << false;
+    QTest::newRow("closed keeps") << QChar(u' ') << false;
+}
+
+// A second file over pre-entries already read asks first; only Yes puts the new ones in their place.
+void TestPreEntries::secondFileReplacesOnlyWhenTold()
+{
+    QFETCH(QChar, answer);
+    QFETCH(bool, replaced);
+
+    PreEntryEvent e;
+    QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course", "smith,ann,,Long", "lee,kim,,Short"})));
+    const Rows first = tableRows(e.event.PrentTbl);
+    const QByteArray second = csvLines({"Surname,First Name,Club,Course", "brown,tom,,Long"});
+
+    e.prompter.answerOpenFile(e.write(second));
+    e.prompter.answerMsgDialog(answer);
+    QCOMPARE(registration::readPreEntries(e.event, e.screen.openDialog, e.prompter), replaced);
+    QCOMPARE(e.prompter.messages().size(), replaced ? 3 : 2);
+    const ScriptedPrompter::Message &question = e.prompter.messages().at(1);
+    QCOMPARE(question.caption, QStringLiteral("Replace Pre-Entries?"));
+    QCOMPARE(question.kind, QStringLiteral("?"));
+    QCOMPARE(question.message, QStringLiteral("The pre-entry list holds 2 entries already;Replace them by the 1 "
+                                              "entries of %1?;Yes replaces them, No keeps them")
+                                   .arg(QDir::toNativeSeparators(e.dir.filePath(QStringLiteral("entries.csv")))));
+    // The safe answer is the one a key pressed once too often gives.
+    QCOMPARE(question.buttons, QStringLiteral("Yes !No"));
+    QCOMPARE(core::defaultButton(question.buttons), 1);
+    QCOMPARE(tableRows(e.event.PrentTbl),
+             replaced ? (Rows{{"Surname", "First Name", "Club", "Course"}, {"brown", "tom", "", "Long"}}) : first);
+    QVERIFY(e.prompter.allAnswered());
 }
 
 void TestPreEntries::fileRefused_data()
@@ -613,6 +656,9 @@ void TestPreEntries::courseTableRebuilt_data()
     QTest::newRow("blanks around a name count") << QStringList{"Long", "Long "} << QStringList{"Long", "Long "};
     QTest::newRow("no names") << QStringList{"", ""} << QStringList{""};
     QTest::newRow("a single name") << QStringList{"Yellow"} << QStringList{"Yellow"};
+    QTest::newRow("a typed course first") << QStringList{"Short", "Yellow"} << QStringList{"Short", "Yellow"};
+    QTest::newRow("typed courses in another order")
+        << QStringList{"Yellow", "Short", "Sprint"} << QStringList{"Yellow", "Short", "Sprint"};
 }
 
 void TestPreEntries::courseTableRebuilt()
@@ -622,10 +668,12 @@ void TestPreEntries::courseTableRebuilt()
 
     PreEntryEvent e;
     // Three courses typed in before, with their details.
+    const QStringList typed{"Sprint", "Long", "Short"};
     event::setCourseCount(e.event, 3);
     for (int row = 1; row <= 3; ++row) {
-        for (int column = core::CourseColumn::Name; column <= core::CourseColumn::Climb; ++column)
-            e.event.courseTable.setCell(column, row, QStringLiteral("old %1/%2").arg(column).arg(row));
+        e.event.courseTable.setCell(core::CourseColumn::Name, row, typed[row - 1]);
+        for (int column = core::CourseColumn::Length; column <= core::CourseColumn::Climb; ++column)
+            e.event.courseTable.setCell(column, row, QStringLiteral("%1 %2").arg(typed[row - 1]).arg(column));
     }
     QStringList lines{"Surname,First Name,Club,Course"};
     for (const QString &course : courses)
@@ -640,8 +688,9 @@ void TestPreEntries::courseTableRebuilt()
         QCOMPARE(table.cell(core::CourseColumn::Number, row), QStringLiteral("  %1").arg(row));
         QCOMPARE(table.cell(core::CourseColumn::Name, row), names[row - 1]);
         for (int column = core::CourseColumn::Length; column <= core::CourseColumn::Climb; ++column) {
-            // The first row keeps the details typed into it; the others start new.
-            const QString kept = row == 1 ? QStringLiteral("old %1/1").arg(column) : QString();
+            // A course typed in before keeps its details, wherever it now stands; the others start new.
+            const QString name = names[row - 1];
+            const QString kept = typed.contains(name) ? QStringLiteral("%1 %2").arg(name).arg(column) : QString();
             QCOMPARE(table.cell(column, row), kept);
         }
     }
@@ -734,8 +783,9 @@ void TestPreEntries::eventorEntriesToTheStartList()
     registration::loadNamesToStartList(e.event, e.screen, e.prompter);
     const core::Grid &entered = e.event.EntList;
     QCOMPARE(entered.rowCount(), 4);
-    QCOMPARE(entered.rowCells(1), enteredRow("Łukasiewicz", "Zofia", "Long", "BBQ"));
-    QCOMPARE(entered.rowCells(2), enteredRow("中村", "健", "Short", "NON"));
+    QCOMPARE(entered.rowCells(1), enteredRow("Łukasiewicz", "Zofia", "Long", "BBQ", "F", "1987"));
+    QCOMPARE(entered.rowCells(2), enteredRow("中村", "健", "Short", "NON", "M", "2001"));
+    QCOMPARE(entered.rowCells(3).mid(core::EntrantColumn::Gender, 2), (QStringList{"", ""}));
     QCOMPARE(entered.cell(core::EntrantColumn::Surname, 3), QStringLiteral("O'brien & Sons"));
     QCOMPARE(e.event.courseTable.cell(core::CourseColumn::Name, 1), QStringLiteral("Long"));
     QCOMPARE(e.event.courseTable.cell(core::CourseColumn::Name, 2), QStringLiteral("Short"));

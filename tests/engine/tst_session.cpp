@@ -147,6 +147,7 @@ private slots:
     void inputsHeldBeforeAPressGoFirst();
     void aStartWhoseEntrantIsDeletedStartsNobody_data();
     void aStartWhoseEntrantIsDeletedStartsNobody();
+    void aFinishWhoseStartIsNoTimeGoesToThePad();
     void recoveredInputsAreAppliedAtTheirOwnTimes_data();
     void recoveredInputsAreAppliedAtTheirOwnTimes();
     void aChangeNamesTheTablesItTouched_data();
@@ -418,6 +419,27 @@ void TestSession::aStartWhoseEntrantIsDeletedStartsNobody()
     // The next START is not kept waiting.
     r.start(QStringLiteral("Clark"));
     QCOMPARE(whereEachStands(r.event()), (QStringList{"Brown|S", "Clark|S"}));
+}
+
+// FINISH on a runner whose Start was mistyped gives no time taken: she runs on, her finish time
+// waits on the scratch pad, and the history says where it went.
+void TestSession::aFinishWhoseStartIsNoTimeGoesToThePad()
+{
+    SessionRace r({QStringLiteral("Adams")});
+    r.start(QStringLiteral("Adams"));
+    r.event().StartList.setCell(core::EntrantColumn::Start, r.started(QStringLiteral("Adams")),
+                                QStringLiteral("23:61:7x"));
+    const int linesBefore = r.historySize();
+    r.wait(60000);
+    const QString finish = r.now();
+    r.session.finish(r.started(QStringLiteral("Adams")));
+
+    QCOMPARE(whereEachStands(r.event()), QStringList{"Adams|S"});
+    QCOMPARE(r.finishOf(QStringLiteral("Adams")), QString());
+    QCOMPARE(r.pad(), QStringList{finish});
+    QCOMPARE(r.historyFrom(linesBefore),
+             QStringList{"Finish Time to ScratchPad|Adams, Tom|" + finish + ", the Start being no time of day"});
+    QCOMPARE(r.prompter.messages().back().caption, QStringLiteral("No Time Taken"));
 }
 
 void TestSession::recoveredInputsAreAppliedAtTheirOwnTimes_data()

@@ -226,6 +226,11 @@ void TestTextReport::courseHeadingLine_data()
                                    << ""
                                    << ""
                                    << "Sprint,0.0km,0 controls";
+    QTest::newRow("decimal comma") << "Short"
+                                   << "2,5"
+                                   << "10"
+                                   << ""
+                                   << "Short,2.5km,10 controls";
     QTest::newRow("long course") << "Classic"
                                  << "12.76"
                                  << "24"

@@ -13,6 +13,8 @@ private slots:
     void formatOTime();
     void readClockSeconds_data();
     void readClockSeconds();
+    void readCellTime_data();
+    void readCellTime();
     void timeTaken_data();
     void timeTaken();
     void timeTakenKeepsEverySecond();
@@ -70,6 +72,43 @@ void TestTimeTexts::readClockSeconds()
     QFETCH(int, seconds);
     const std::optional<int> read = core::readClockSeconds(text);
     QCOMPARE(read.value_or(-1), seconds);
+}
+
+// What a Start or Finish cell takes: every time the program writes there, and nothing that only
+// looks like one.
+void TestTimeTexts::readCellTime_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("seconds"); // -1: refused
+
+    QTest::newRow("time of day") << "18:05:30" << 65130;
+    QTest::newRow("midnight") << "00:00:00" << 0;
+    QTest::newRow("last second of the day") << "23:59:59" << 86399;
+    QTest::newRow("O-Time text with blanks") << " 0:45: 7" << 2707;
+    QTest::newRow("hours and minutes") << "18:05" << 65100;
+    QTest::newRow("one digit each") << "9:5:3" << 32703;
+    QTest::newRow("blanks around") << " 18:05:30 " << 65130;
+    QTest::newRow("a letter for a digit") << "23:61:7x" << -1;
+    QTest::newRow("minutes past 59") << "18:61:07" << -1;
+    QTest::newRow("seconds past 59") << "18:05:60" << -1;
+    QTest::newRow("hours past 23") << "24:00:00" << -1;
+    QTest::newRow("a time taken") << "41:32" << -1;
+    QTest::newRow("a fraction of a second") << "18:05:30.9" << -1;
+    QTest::newRow("a blank inside a field") << "1 8:05:30" << -1;
+    QTest::newRow("dots") << "18.05.30" << -1;
+    QTest::newRow("digits alone") << "180530" << -1;
+    QTest::newRow("four fields") << "18:05:30:00" << -1;
+    QTest::newRow("empty field") << "18::30" << -1;
+    QTest::newRow("three digits") << "018:05:30" << -1;
+    QTest::newRow("sign") << "-1:00:00" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestTimeTexts::readCellTime()
+{
+    QFETCH(QString, text);
+    QFETCH(int, seconds);
+    QCOMPARE(core::readCellTime(text).value_or(-1), seconds);
 }
 
 void TestTimeTexts::timeTaken_data()

@@ -1,6 +1,7 @@
 #include "RaceOnTheClock.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
+#include "engine/core/TimeTexts.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/Starting.h"
 
@@ -27,6 +28,8 @@ private slots:
     void scratchPadRows();
     void fullPadGrowsRatherThanLoseATime();
     void nameOnAPadRowWithoutTime();
+    void aFinishNeedsAStartThatIsATime_data();
+    void aFinishNeedsAStartThatIsATime();
     void confirmFinishers();
     void speedText_data();
     void speedText();
@@ -364,6 +367,58 @@ void TestTiming::nameOnAPadRowWithoutTime()
     QVERIFY(r.event.FinList.isEmpty());
 }
 
+void TestTiming::aFinishNeedsAStartThatIsATime_data()
+{
+    QTest::addColumn<QString>("start"); // typed over Ash's Start
+    QTest::addColumn<bool>("fromThePad");
+    QTest::addColumn<bool>("finishes");
+
+    QTest::newRow("FINISH, a start typed as a time") << "18:00:05" << false << true;
+    QTest::newRow("pad, a start typed as a time") << "18:00:05" << true << true;
+    QTest::newRow("FINISH, a mistyped start") << "23:61:7x" << false << false;
+    QTest::newRow("pad, a mistyped start") << "23:61:7x" << true << false;
+    QTest::newRow("pad, minutes past 59") << "18:61:07" << true << false;
+    QTest::newRow("FINISH, an emptied start") << "" << false << false;
+}
+
+// A finish whose start is no time of day gives no time taken: the runner runs on, the operator is
+// told why, and the finish time waits on the pad with her name on its list.
+void TestTiming::aFinishNeedsAStartThatIsATime()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, fromThePad);
+    QFETCH(bool, finishes);
+
+    Race r;
+    r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
+    r.start(QStringLiteral("Ash"));
+    core::Grid &started = r.event.StartList;
+    started.setCell(core::EntrantColumn::Start, 1, start);
+    r.time.advance(60000);
+    const QString finish = r.event.clock.ReadClockTime().value();
+    if (fromThePad) {
+        timing::finishTimeToScratchPad(r.event, r.prompter);
+        r.event.FinTble.setCell(1, 0, QStringLiteral("Ash|Tom"));
+        timing::assignPadTime(r.event, 0, QStringLiteral("Ash|Tom"), r.prompter);
+    } else {
+        r.finish(QStringLiteral("Ash"));
+    }
+
+    QCOMPARE(started.cell(core::EntrantColumn::StFin, 1), finishes ? QStringLiteral("X") : QStringLiteral("S"));
+    QCOMPARE(started.cell(core::EntrantColumn::Finish, 1), finishes ? finish : QString());
+    QCOMPARE(started.cell(core::EntrantColumn::Time, 1), finishes ? core::TimeTaken(start, finish) : QString());
+    QCOMPARE(started.cell(core::EntrantColumn::Start, 1), start);
+    QCOMPARE(r.event.FinTble.cell(0, 0), finishes ? QString() : finish);
+    QCOMPARE(r.event.FinTble.cell(1, 0), QString());
+    QCOMPARE(r.event.FinTble.columnItems(1), finishes ? QStringList() : QStringList{QStringLiteral("Ash|Tom")});
+    QCOMPARE(r.beep.played.size(), finishes && !fromThePad ? 1 : 0);
+    QCOMPARE(r.prompter.messages().size(), finishes ? 0 : 1);
+    if (!finishes) {
+        QCOMPARE(r.prompter.messages().front().caption, QStringLiteral("No Time Taken"));
+        QVERIFY(r.prompter.messages().front().message.startsWith(QStringLiteral("Tom Ash: the Start cell ")));
+    }
+}
+
 void TestTiming::confirmFinishers()
 {
     Race r;
@@ -412,6 +467,9 @@ void TestTiming::speedText_data()
     QTest::newRow("5.2 km in 41:32") << "Long"
                                      << "41:32"
                                      << " 7.5|| 8.0";
+    QTest::newRow("2,5 km in 15:00") << "Sprint"
+                                     << "15:00"
+                                     << "10.0|| 6.0";
     QTest::newRow("not finished") << "Long"
                                   << "9999"
                                   << "";
@@ -432,6 +490,9 @@ void TestTiming::speedText()
     QFETCH(QString, time);
     QFETCH(QString, speed);
     Race r;
+    r.event.courseTable.setRowCount(3);
+    r.event.courseTable.setCell(core::CourseColumn::Name, 2, QStringLiteral("Sprint"));
+    r.event.courseTable.setCell(core::CourseColumn::Length, 2, QStringLiteral("2,5"));
     const int row = r.event.FinList.addRow();
     r.event.FinList.setCell(core::EntrantColumn::Course, row, course);
     r.event.FinList.setCell(core::EntrantColumn::Time, row, time);

@@ -123,7 +123,55 @@ private slots:
     void memberNonMemberAndGroup();
     void groupPanelFollowsTheEnteredTable();
     void openingTheGroupListTicksNobody();
+    void aNewNamesYearOfBirthIsFourDigits_data();
+    void aNewNamesYearOfBirthIsFourDigits();
 };
+
+void TestAddEntrant::aNewNamesYearOfBirthIsFourDigits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // in the YOB box: it takes digits only
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("a letter among the digits") << "19x5"
+                                               << "195" << true;
+    QTest::newRow("two digits") << "85"
+                                << "85" << true;
+    QTest::newRow("four digits") << "1985"
+                                 << "1985" << false;
+    QTest::newRow("left empty") << ""
+                                << "" << false;
+}
+
+// A new name's year of birth is four digits or nothing: anything else is refused with a message
+// while the dialog stays open to put it right, and nothing reaches the member list or the table.
+void TestAddEntrant::aNewNamesYearOfBirthIsFourDigits()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, refused);
+    RunningEvent e;
+    e.addEntrant([&](TEntryv5Frm *dialog) {
+        QTest::keyClicks(control<QComboBox>(dialog, "MemName")->lineEdit(), QStringLiteral("perry"));
+        QTest::mouseClick(control<QPushButton>(dialog, "NoBtn"), Qt::LeftButton);
+        QTest::keyClicks(control<QLineEdit>(dialog, "FName"), QStringLiteral("lou"));
+        auto *yob = control<QLineEdit>(dialog, "NMYOB");
+        QTest::keyClicks(yob, typed);
+        QCOMPARE(yob->text(), shown);
+        if (refused) {
+            QStringList captions;
+            ModalAnswers::pressButtons({QStringLiteral("OK")}, &captions);
+            QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+            QCOMPARE(captions, QStringList{QStringLiteral("Invalid Entry")});
+            QVERIFY(dialog->isVisible());
+            QVERIFY(e.window->secondaryWindows().entry()->members().items().filter(QStringLiteral("Perry|")).isEmpty());
+            yob->clear();
+            QTest::keyClicks(yob, QStringLiteral("1985"));
+        }
+        QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+    });
+    QCOMPARE(e.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Perry"));
+    QCOMPARE(e.cell(core::EntrantColumn::DobYr, 1), refused ? QStringLiteral("1985") : shown);
+}
 
 void TestAddEntrant::memberNonMemberAndGroup()
 {

@@ -103,7 +103,8 @@ Command takingInASetWrittenEarlier(const char *writeButton, const char *detailsF
     };
 }
 
-// Reads a pre-entry file of the given number of columns through the Event Details page's button.
+// Reads a pre-entry file of the given number of columns through the Event Details page's button,
+// over the pre-entries read before.
 void readPreEntriesOfWidth(TDezi5Frm &window, ScriptedPrompter &prompter, const QString &folder, int columns)
 {
     QStringList header{QStringLiteral("Surname"), QStringLiteral("First Name"), QStringLiteral("Club"),
@@ -116,6 +117,9 @@ void readPreEntriesOfWidth(TDezi5Frm &window, ScriptedPrompter &prompter, const 
         (header.join(u',') + QStringLiteral("\r\nDunn,Amy,BRK,Long,M21").section(u',', 0, columns - 1)).toUtf8());
     file.close();
     prompter.answerOpenFile(path);
+    const core::Event &event = window.session().event();
+    if (event.preEntriesLoaded && event.PrentTbl.rowCount() > 1)
+        prompter.answerMsgDialog(u'Y'); // "Replace Pre-Entries?"
     control<QPushButton>(&window, "PreBtn")->click();
     QCOMPARE(window.session().event().PrentTbl.columnCount(), columns);
 }

@@ -4,6 +4,7 @@
 #include "PointerClicks.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "TypeIntoCell.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/Session.h"
 #include "engine/timing/StartSignal.h"
@@ -77,6 +78,8 @@ private slots:
     void eventTypeChoosesCourseNames();
     void courseNameListOpensOverAnyName_data();
     void courseNameListOpensOverAnyName();
+    void courseCellsTakeNumbers_data();
+    void courseCellsTakeNumbers();
     void f1OpensTheHelpWhereItWasPressed_data();
     void f1OpensTheHelpWhereItWasPressed();
     void theWindowFitsTheScreen();
@@ -371,6 +374,49 @@ void TestMainWindow::courseNameListOpensOverAnyName()
     pointerClick(list->viewport(), list->visualRect(item).center());
     QTRY_VERIFY(!courses->isEditing());
     QCOMPARE(window->session().event().courseTable.cell(core::CourseColumn::Name, 1), picked);
+}
+
+void TestMainWindow::courseCellsTakeNumbers_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a length") << int(core::CourseColumn::Length) << "5.2" << true;
+    QTest::newRow("a length with a decimal comma") << int(core::CourseColumn::Length) << "2,5" << true;
+    QTest::newRow("a length emptied") << int(core::CourseColumn::Length) << "" << true;
+    QTest::newRow("a length with its unit") << int(core::CourseColumn::Length) << "2,5 km" << false;
+    QTest::newRow("a length in words") << int(core::CourseColumn::Length) << "short" << false;
+    QTest::newRow("a control count") << int(core::CourseColumn::Controls) << "14" << true;
+    QTest::newRow("a control count with a comma") << int(core::CourseColumn::Controls) << "1,4" << false;
+    QTest::newRow("a climb") << int(core::CourseColumn::Climb) << "120" << true;
+    QTest::newRow("a climb in words") << int(core::CourseColumn::Climb) << "steep" << false;
+}
+
+// The course table's length, controls and climb take numbers: anything else is refused with a
+// message, and the cell keeps what it held.
+void TestMainWindow::courseCellsTakeNumbers()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    ProgramDir dir;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTest::mouseClick(control<QPushButton>(window.get(), "DismissBtn"), Qt::LeftButton);
+    auto *courses = control<GridView>(window.get(), "CourseTable");
+    const core::Grid &table = window->session().event().courseTable;
+    QVERIFY(courses->gridModel()->setData(courses->gridModel()->indexOfCell(core::CourseColumn::Name, 1),
+                                          QStringLiteral("Short"), Qt::EditRole));
+    QVERIFY(
+        courses->gridModel()->setData(courses->gridModel()->indexOfCell(column, 1), QStringLiteral("3"), Qt::EditRole));
+
+    QStringList captions;
+    if (!taken)
+        ModalAnswers::pressButtons({QStringLiteral("OK")}, &captions);
+    typeIntoCell(courses, column, 1, typed);
+    QCOMPARE(table.cell(column, 1), taken ? typed : QStringLiteral("3"));
+    QCOMPARE(captions, taken ? QStringList() : QStringList{QStringLiteral("Not a Number")});
 }
 
 void TestMainWindow::f1OpensTheHelpWhereItWasPressed_data()

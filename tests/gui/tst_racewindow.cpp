@@ -5,6 +5,7 @@
 #include "PrivateSoundServer.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "TypeIntoCell.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/Session.h"
 #include "engine/registration/EntryForm.h"
@@ -87,6 +88,8 @@ private slots:
     void f9TakesATimeFromEveryWindow();
     void aPadTimeIsNamedByTyping_data();
     void aPadTimeIsNamedByTyping();
+    void aStartCellTakesOnlyATime_data();
+    void aStartCellTakesOnlyATime();
 };
 
 void TestRaceWindow::startFinishPadAndConfirm()
@@ -485,6 +488,49 @@ void TestRaceWindow::aPadTimeIsNamedByTyping()
     QCOMPARE(event.FinTble.cell(0, 0), named < 0 ? padTime : QString());
     if (named >= 0)
         QCOMPARE(event.StartList.cell(core::EntrantColumn::Finish, named + 1), padTime);
+}
+
+void TestRaceWindow::aStartCellTakesOnlyATime_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a time of day") << "18:05:30" << true;
+    QTest::newRow("hours and minutes") << "18:05" << true;
+    QTest::newRow("emptied") << "" << true;
+    QTest::newRow("a letter for a digit") << "23:61:7x" << false;
+    QTest::newRow("minutes past 59") << "18:61:07" << false;
+    QTest::newRow("dots") << "18.05.30" << false;
+}
+
+// A Start cell typed on the Started page takes a time of day: anything else is refused with a
+// message naming the runner and the cell, the cell keeps what it held and nothing is recorded.
+void TestRaceWindow::aStartCellTakesOnlyATime()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    RaceProgram race;
+    TDezi5Frm *w = race.window.get();
+    const core::Event &event = w->session().event();
+    w->session().setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
+                                std::make_unique<timing::InstantToneOutput>());
+    QTest::mouseClick(control<QPushButton>(w, "TimerON"), Qt::LeftButton);
+    w->EntListButtonClick(core::EntrantColumn::StFin, 1);
+    QTRY_COMPARE(event.StartList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+    const QString before = event.StartList.cell(core::EntrantColumn::Start, 1);
+    QVERIFY(!before.isEmpty());
+    w->pages()->setCurrentIndex(TDezi5Frm::StartedPage);
+    const size_t records = w->session().history()->records().size();
+
+    QStringList captions;
+    if (!taken)
+        ModalAnswers::pressButtons({QStringLiteral("OK")}, &captions);
+    typeIntoCell(control<GridView>(w, "StartList"), core::EntrantColumn::Start, 1, typed);
+
+    QCOMPARE(event.StartList.cell(core::EntrantColumn::Start, 1), taken ? typed : before);
+    QCOMPARE(captions, taken ? QStringList() : QStringList{QStringLiteral("Not a Time")});
+    QCOMPARE(w->session().history()->records().size(), records + (taken ? 1 : 0));
+    if (taken)
+        QCOMPARE(w->session().history()->records().back().name, QStringLiteral("Edit"));
 }
 
 QTEST_MAIN(TestRaceWindow)

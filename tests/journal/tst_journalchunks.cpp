@@ -175,7 +175,9 @@ void TestJournalChunks::theJournalKeepsOnlyTheChunksItsTablesUse()
 
 void TestJournalChunks::damagedChunksAreRefused_data()
 {
-    QTest::addColumn<QString>("record");   // "chunk": the longest chunk; "list": the Entered table's keys
+    // "chunk": the longest chunk; "list": the longest list of a table's chunk keys (where chunks end
+    // depends on the rows' stamps, so which table has the most is left open)
+    QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("damage");   // "removed", "cut", "emptied", "zeroed"
     QTest::addColumn<bool>("checksummed"); // the damaged bytes given a checksum of their own
     QTest::addColumn<QString>("problem");
@@ -221,15 +223,16 @@ void TestJournalChunks::damagedChunksAreRefused()
         QByteArray settings;
         QByteArray bytes;
         qint64 checksum = 0;
-        QVERIFY(db.query(onChunk ? "SELECT key, x'', stamps, checksum FROM chunks ORDER BY length(stamps) DESC LIMIT 1"
-                                 : "SELECT slot, settings, chunks, checksum FROM tables WHERE slot = 1",
-                         {}, [&](const QVariantList &row) {
-                             key = row.value(0).toLongLong();
-                             settings = row.value(1).toByteArray();
-                             bytes = row.value(2).toByteArray();
-                             checksum = row.value(3).toLongLong();
-                             return false;
-                         }));
+        QVERIFY(db.query(
+            onChunk ? "SELECT key, x'', stamps, checksum FROM chunks ORDER BY length(stamps) DESC LIMIT 1"
+                    : "SELECT slot, settings, chunks, checksum FROM tables ORDER BY length(chunks) DESC LIMIT 1",
+            {}, [&](const QVariantList &row) {
+                key = row.value(0).toLongLong();
+                settings = row.value(1).toByteArray();
+                bytes = row.value(2).toByteArray();
+                checksum = row.value(3).toLongLong();
+                return false;
+            }));
         QVERIFY(bytes.size() > 2 * qsizetype(sizeof(quint64)));
         if (damage == QLatin1String("cut"))
             bytes.chop(3);

@@ -218,6 +218,11 @@ QString LeadingZeros(int value, int width)
     return QString::asprintf("%.*d", width, value);
 }
 
+bool isFourDigitYear(const QString &text)
+{
+    return text.size() == 4 && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 QString withoutTrailingBlanks(const QString &text)
 {
     qsizetype end = text.size();

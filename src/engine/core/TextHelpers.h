@@ -41,6 +41,9 @@ int IntOfText(const QString &text, QChar decimalSeparator = regionalDecimalSepar
 // The value in decimal, padded on the left with zeros to width ("%.*d"); never cut.
 QString LeadingZeros(int value, int width);
 
+// Whether the text is a year as four digits ("1985"), nothing before or after.
+bool isFourDigitYear(const QString &text);
+
 // The text without the blanks (any white space) at its end.
 QString withoutTrailingBlanks(const QString &text);
 

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace core {
@@ -45,6 +46,40 @@ std::optional<int> readClockSeconds(const QString &text)
         values[i] = digits.toInt();
     }
     return values[0] * 3600 + values[1] * 60 + values[2];
+}
+
+std::optional<int> readCellTime(const QString &text)
+{
+    const QStringList fields = text.split(u':');
+    if (fields.size() < 2 || fields.size() > 3)
+        return std::nullopt;
+    constexpr int largest[3] = {23, 59, 59};
+    int seconds = 0;
+    for (int i = 0; i < 3; ++i) {
+        seconds *= 60;
+        if (i >= fields.size())
+            continue;
+        const QString digits = fields[i].trimmed();
+        if (digits.isEmpty() || digits.size() > 2 ||
+            !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return std::nullopt;
+        const int value = digits.toInt();
+        if (value > largest[i])
+            return std::nullopt;
+        seconds += value;
+    }
+    return seconds;
+}
+
+QString cellTimeForms()
+{
+    return QStringLiteral("hours:minutes:seconds or hours:minutes, such as 18:05:30 or 18:05 "
+                          "(hours 0 to 23, minutes and seconds 0 to 59)");
+}
+
+bool timesReadable(const Grid &table, int row)
+{
+    return readCellTime(table.cell(EntrantColumn::Start, row)) && readCellTime(table.cell(EntrantColumn::Finish, row));
 }
 
 QString formatTimeOfDay(qint64 seconds)

@@ -19,6 +19,18 @@ QString FormatOTime(qint64 tenths);
 // carried. Nothing when the text is not such a time.
 std::optional<int> readClockSeconds(const QString &text);
 
+// A time of day as a Start or Finish cell holds it, in seconds of the day: "HH:MM:SS" or "HH:MM",
+// each field one or two digits, blanks beside the digits ignored (the O-Time text " 0:45: 7"
+// reads too), hours 0 to 23, minutes and seconds 0 to 59. Nothing for any other text.
+std::optional<int> readCellTime(const QString &text);
+
+// The forms readCellTime reads, as the operator is told them.
+QString cellTimeForms();
+
+// Whether a participant row's Start and Finish both read as times of day, so that its time taken
+// was computed from them.
+bool timesReadable(const Grid &table, int row);
+
 // Seconds as "HH:MM:SS" on a 24-hour clock (past midnight the hours start again at 00).
 QString formatTimeOfDay(qint64 seconds);
 

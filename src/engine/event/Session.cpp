@@ -478,11 +478,14 @@ void Session::apply(const Arrived &arrived)
                                                     "name is in the %3 table;Put the time on the scratch pad by hand")
                                          .arg(input.time, input.source, m_run.screen.captions.started),
                                      QStringLiteral("OK"));
-            } else {
-                timing::finishAt(event, *row, input.time);
+            } else if (timing::finishOrKeepOnPad(event, *row, input.time, m_prompter)) {
                 if (arrived.rowId != 0) // a finish recovered from the journal beeped when it was pressed
                     timing::soundFinishBeep(event, *m_finishBeep);
                 said = {input.source, command::withCourse(event.StartList, *row, finishText(event.StartList, *row))};
+            } else {
+                // The row could not take it: the time went onto the pad, and the history says so.
+                name = QStringLiteral("Finish Time to ScratchPad");
+                said = {input.source, input.time + QStringLiteral(", the Start being no time of day")};
             }
         } else {
             name = QStringLiteral("Finish Time to ScratchPad");

@@ -33,6 +33,26 @@ bool refuseSeparator(const EntryForm &form, core::Prompter &prompter)
     return true;
 }
 
+// A year of birth goes into the results and the member list as it stands: it is four digits, or
+// left empty.
+bool refuseYearOfBirth(const EntryForm &form, core::Prompter &prompter)
+{
+    if (form.yob.isEmpty() || core::isFourDigitYear(form.yob))
+        return false;
+    prompter.msgDialog(QStringLiteral("Invalid Entry"), QStringLiteral("!"),
+                       QStringLiteral("The year of birth \"%1\" is not a year;"
+                                      "Type it as four digits, such as 1985, or leave it empty")
+                           .arg(form.yob),
+                       QStringLiteral("OK"));
+    return true;
+}
+
+// What a new identity may not hold: the reason is told, and nothing is saved.
+bool refuseNewIdentity(const EntryForm &form, core::Prompter &prompter)
+{
+    return refuseSeparator(form, prompter) || refuseYearOfBirth(form, prompter);
+}
+
 NewIdentity identityOf(const EntryForm &form)
 {
     return {form.surname, form.firstName, form.club, form.gender, form.yob, form.postCode};
@@ -147,7 +167,7 @@ bool acceptEntry(EntryForm &form, MemberList &members, core::Prompter &prompter)
     if (form.nonMember) {
         if (form.surname.contains(separator))
             takeSearchChoice(form, prompter);
-        if (refuseSeparator(form, prompter))
+        if (refuseNewIdentity(form, prompter))
             return false;
         form.surname = core::ProperCase(form.surname);
         form.firstName = core::ProperCase(form.firstName);
@@ -198,7 +218,7 @@ bool storeGroupMember(EntryForm &form, MemberList &members, core::Prompter &prom
 {
     if (form.surname.contains(separator))
         takeSearchChoice(form, prompter);
-    if (form.nonMember && refuseSeparator(form, prompter))
+    if (form.nonMember && refuseNewIdentity(form, prompter))
         return false;
 
     const int row = form.memberRow;

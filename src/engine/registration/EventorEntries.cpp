@@ -125,8 +125,7 @@ bool readEventorEntries(const QByteArray &bytes, EventorEntries &entries, QStrin
 
     EventorEntries read;
     read.rows.append({QStringLiteral("Surname"), QStringLiteral("First Name"), QStringLiteral("Club"),
-                      QStringLiteral("Course"), QStringLiteral("Birth Year"), QStringLiteral("Sex"),
-                      QStringLiteral("Club Short Name")});
+                      QStringLiteral("Course"), birthYearHeader, sexHeader, QStringLiteral("Club Short Name")});
     while (reader.readNextStartElement()) {
         if (reader.name() == QLatin1String("PersonEntry")) {
             read.rows.append(readPersonEntry(reader));

@@ -12,6 +12,10 @@ namespace registration {
 // class's name), birth year, sex and the club's short name; the first row is that header.
 // Team entries name no single runner and are skipped, counted.
 
+// The headers of the columns that carry each runner's birth year ("1987") and sex ("F", "M").
+inline const QString birthYearHeader = QStringLiteral("Birth Year");
+inline const QString sexHeader = QStringLiteral("Sex");
+
 struct EventorEntries
 {
     QList<QStringList> rows;

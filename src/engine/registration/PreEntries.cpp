@@ -16,9 +16,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace registration {
 
@@ -50,7 +52,8 @@ core::Grid preEntryTable(const QList<QStringList> &lines)
 }
 
 // The course table takes the distinct course names of the pre-entries, in order of first
-// appearance. Row 1 keeps the details typed into it; every further row starts new.
+// appearance. A course already in the table keeps the length, controls and climb typed for it;
+// every other one starts new.
 void rebuildCourseTable(core::Event &event)
 {
     const core::Grid &preEntries = event.PrentTbl;
@@ -65,11 +68,59 @@ void rebuildCourseTable(core::Event &event)
     }
 
     core::Grid &courses = event.courseTable;
+    QHash<QString, QStringList> typedDetails;
+    for (int row = 1; row < courses.rowCount(); ++row) {
+        const QString name = courses.cell(core::CourseColumn::Name, row);
+        if (!name.isEmpty() && !typedDetails.contains(name))
+            typedDetails.insert(name, courses.rowCells(row).mid(core::CourseColumn::Length));
+    }
     courses.setRowCount(2);
+    courses.clearRow(1);
     event::setCourseCount(event, std::max(1, int(names.size())));
-    courses.setCell(core::CourseColumn::Name, 1, names.value(0));
-    for (int i = 1; i < int(names.size()); ++i)
+    for (int i = 0; i < int(names.size()); ++i) {
         courses.setCell(core::CourseColumn::Name, i + 1, names[i]);
+        const QStringList details = typedDetails.value(names[i]);
+        for (int j = 0; j < int(details.size()); ++j)
+            courses.setCell(core::CourseColumn::Length + j, i + 1, details[j]);
+    }
+}
+
+// The column of the pre-entries headed so (letter case aside), or none.
+std::optional<int> columnHeaded(const core::Grid &preEntries, const QString &header)
+{
+    for (int column = 0; column < preEntries.columnCount(); ++column)
+        if (preEntries.cell(column, 0).trimmed().compare(header, Qt::CaseInsensitive) == 0)
+            return column;
+    return std::nullopt;
+}
+
+// A birth year the pre-entries give, when it is four digits.
+QString birthYear(const QString &text)
+{
+    const QString year = text.trimmed();
+    return core::isFourDigitYear(year) ? year : QString();
+}
+
+// A sex the pre-entries give, as the Gender column's letters have it.
+QString genderLetter(const QString &text)
+{
+    const QString letter = text.trimmed().toUpper();
+    return letter == QLatin1String("F") || letter == QLatin1String("M") ? letter : QString();
+}
+
+// Pre-entries already read are replaced by another file only when the operator says so.
+bool replacingAllowed(const core::Event &event, const QString &path, int newEntries, core::Prompter &prompter)
+{
+    const int loaded = event.PrentTbl.rowCount() - 1;
+    if (!event.preEntriesLoaded || loaded < 1)
+        return true;
+    return prompter.msgDialog(QStringLiteral("Replace Pre-Entries?"), QStringLiteral("?"),
+                              QStringLiteral("The pre-entry list holds %1 entries already;"
+                                             "Replace them by the %2 entries of %3?;Yes replaces them, No keeps them")
+                                  .arg(loaded)
+                                  .arg(newEntries)
+                                  .arg(QDir::toNativeSeparators(path)),
+                              QStringLiteral("Yes !No")) == u'Y';
 }
 
 } // namespace
@@ -112,8 +163,11 @@ bool readPreEntries(core::Event &event, core::OpenDialogState &dialog, core::Pro
                            QStringLiteral("OK"));
         return false;
     }
-    if (!lines.isEmpty())
+    if (!lines.isEmpty()) {
+        if (!replacingAllowed(event, path, int(lines.size()) - 1, prompter))
+            return false;
         event.PrentTbl = preEntryTable(lines);
+    }
 
     event.preEntriesLoaded = true;
     QString message = QStringLiteral("You will need to process the list");
@@ -144,6 +198,8 @@ void loadNamesToStartList(core::Event &event, core::ScreenState &screen, core::P
 
     // Every row is written whole: nothing of an entrant typed in earlier may stay beside a
     // pre-entered name. The blank row an empty file leaves is cleared too.
+    const std::optional<int> birthYearColumn = columnHeaded(preEntries, birthYearHeader);
+    const std::optional<int> sexColumn = columnHeaded(preEntries, sexHeader);
     entered.setRowCount(preEntryRows);
     for (int row = 1; row < entered.rowCount(); ++row)
         entered.clearRow(row);
@@ -154,6 +210,10 @@ void loadNamesToStartList(core::Event &event, core::ScreenState &screen, core::P
                         core::ProperCase(preEntries.cell(PreEntryColumn::FirstName, row)));
         entered.setCell(core::EntrantColumn::Club, row, preEntries.cell(PreEntryColumn::Club, row));
         entered.setCell(core::EntrantColumn::Course, row, preEntries.cell(PreEntryColumn::Course, row));
+        if (birthYearColumn)
+            entered.setCell(core::EntrantColumn::DobYr, row, birthYear(preEntries.cell(*birthYearColumn, row)));
+        if (sexColumn)
+            entered.setCell(core::EntrantColumn::Gender, row, genderLetter(preEntries.cell(*sexColumn, row)));
         core::setEnteredControls(entered, row);
     }
     event.counters.registered = event.counters.enteredRows = std::max(0, preEntryRows - 1);

@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/TextHelpers.h"
+#include "engine/core/TimeTexts.h"
 
 #include <QHash>
 
@@ -63,6 +64,19 @@ ResultStatus statusOf(const QString &time)
                                                                          : ResultStatus::OK;
 }
 
+// A finisher's time as the results take it. A time taken stands only where it was computed from
+// a Start and a Finish that are times of day; any other (a backup's row whose Start was mistyped
+// gave "0:00") would rank a runner who has no time, so it counts as not finished. A "dnf" or
+// "mp" the operator typed stays as it is.
+QString rankableTime(const core::Grid &finished, int row)
+{
+    const QString time = finished.cell(core::EntrantColumn::Time, row);
+    if (time == notFinished || statusOf(time) != ResultStatus::OK || finished.isBlankRow(row) ||
+        core::timesReadable(finished, row))
+        return time;
+    return notFinished;
+}
+
 } // namespace
 
 QList<HeaderField> eventHeaderFields(const core::EventDetails &details)
@@ -107,7 +121,7 @@ core::Grid compileResults(const core::Grid &finished)
     for (int row = 1; row < finished.rowCount(); ++row) {
         for (const CopiedColumn &column : copiedColumns)
             compiled.setCell(column.compiled, row, finished.cell(column.finished, row));
-        compiled.setCell(CompiledColumn::Time, row, compiledTime(finished.cell(core::EntrantColumn::Time, row)));
+        compiled.setCell(CompiledColumn::Time, row, compiledTime(rankableTime(finished, row)));
         if (finished.cell(core::EntrantColumn::Club, row).toUpper() == QLatin1String("NON"))
             compiled.setCell(CompiledColumn::Club, row, QStringLiteral("- -"));
     }

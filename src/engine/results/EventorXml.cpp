@@ -1,6 +1,7 @@
 #include "EventorXml.h"
 
 #include "ResultTexts.h"
+#include "engine/core/CourseDetails.h"
 #include "engine/core/TextHelpers.h"
 #include "engine/core/TimeTexts.h"
 
@@ -260,7 +261,7 @@ QStringList BuildEventorXml(const RankedResults &results, const EventorXmlContex
         ++classId;
         const QString id = element(QLatin1String("Id"), QString::number(classId));
         const QString name = element(QLatin1String("Name"), xmlEscaped(course.name));
-        const qint64 length = qRound64(core::NumberValue(course.length) * 1000.0);
+        const qint64 length = qRound64(core::courseLengthKm(course.length) * 1000.0);
         lines << QStringLiteral("<ClassResult>") << QStringLiteral("<Class>") << id << name
               << QStringLiteral("</Class>") << QStringLiteral("<Course>") << id << name
               << element(QLatin1String("Length"), QString::number(length)) << QStringLiteral("</Course>");

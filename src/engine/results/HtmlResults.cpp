@@ -1,6 +1,7 @@
 #include "HtmlResults.h"
 
 #include "ResultTexts.h"
+#include "engine/core/CourseDetails.h"
 #include "engine/core/TextHelpers.h"
 
 #include <QIODevice>
@@ -246,7 +247,7 @@ std::optional<core::Speed> finisherSpeed(const CourseEntry &course, const QStrin
         return std::nullopt;
     const double hours = core::IntOfText(core::TextBefore(QStringLiteral("."), shown)) / 60.0 +
                          core::IntOfText(core::TextAfter(QStringLiteral("."), shown)) / 3600.0;
-    return core::speedOver(core::NumberValue(course.length), hours);
+    return core::speedOver(core::courseLengthKm(course.length), hours);
 }
 
 QString htmlPage(const QString &title, const QStringList &body, int refreshSeconds)

@@ -1,5 +1,6 @@
 #include "ResultTexts.h"
 
+#include "engine/core/CourseDetails.h"
 #include "engine/core/TextHelpers.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ QString LongDate(const QDate &date)
 QString courseHeadingLine(const CourseEntry &course, HeadingStyle style)
 {
     const bool page = style == HeadingStyle::Page;
-    const double length = core::NumberValue(course.length);
+    const double length = core::courseLengthKm(course.length);
     QStringList parts{course.name.trimmed()};
     if (length > 0 || !page)
         parts << QString::asprintf(page ? "%.1f km" : "%3.1fkm", length);

@@ -1,6 +1,7 @@
 #include "Corrections.h"
 
 #include "ScratchPad.h"
+#include "TimeCells.h"
 #include "engine/core/Event.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
@@ -148,6 +149,8 @@ void resetToStarted(core::Event &event, int row, core::Prompter &prompter)
 void recalculateTimeTaken(core::Grid &table, int row, core::Prompter &prompter)
 {
     if (table.isBlankRow(row) ||
+        !timeTakenComputable(table, row, table.cell(core::EntrantColumn::Finish, row),
+                             QStringLiteral("The time taken stays as it was"), prompter) ||
         !confirmedFor(prompter, QStringLiteral("Recalculate Time"), QStringLiteral("Confirm time recalculation"), table,
                       row, QStringLiteral("Recalculate Cancel"), u'R'))
         return;
@@ -240,7 +243,9 @@ void pasteTimeFromClipboard(core::Grid &table, int column, int row, core::Prompt
     qsizetype end = 0;
     while (end < text.size() && text[end] != u'\t' && text[end] != u'\r' && text[end] != u'\n')
         ++end;
-    table.setCell(column, row, text.left(end).trimmed());
+    const QString value = text.left(end).trimmed();
+    if (acceptCellText(table, column, row, value, prompter))
+        table.setCell(column, row, value);
 }
 
 } // namespace timing

@@ -17,7 +17,8 @@ void resetToEntered(core::Event &event, int row, core::Prompter &prompter);
 void resetToRunning(core::Event &event, int row, core::Prompter &prompter);
 // "Reset to Started Level": a Finished row (and its group) back to the Started table.
 void resetToStarted(core::Event &event, int row, core::Prompter &prompter);
-// "Recalculate Time" / "Recalculate Time taken" on the Started or the Finished table.
+// "Recalculate Time" / "Recalculate Time taken" on the Started or the Finished table; a row whose
+// Start or Finish is no time of day keeps its time, and the operator is told why.
 void recalculateTimeTaken(core::Grid &table, int row, core::Prompter &prompter);
 // The DNF box of a Started row ticked or unticked.
 void setDidNotFinish(core::Event &event, int row, bool checked, core::Prompter &prompter);
@@ -28,7 +29,7 @@ void deleteEntrant(core::Event &event, int row, core::Prompter &prompter);
 // "Delete Finisher Entry".
 void deleteFinisher(core::Event &event, int row, core::Prompter &prompter);
 // "Paste Calculated O-Time" / "Paste Time from Clipboard": the clipboard's first value into a
-// cell.
+// cell; a Start or Finish cell takes it only when it is a time of day (see TimeCells).
 void pasteTimeFromClipboard(core::Grid &table, int column, int row, core::Prompter &prompter);
 
 } // namespace timing

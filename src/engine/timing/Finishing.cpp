@@ -3,6 +3,8 @@
 #include "ScratchPad.h"
 #include "StartSignal.h"
 #include "Starting.h"
+#include "TimeCells.h"
+#include "engine/core/CourseDetails.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
 #include "engine/core/ScreenState.h"
@@ -47,13 +49,16 @@ void FinishGroupMembers(core::Event &event, int row)
 
 } // namespace
 
-void finishAt(core::Event &event, int row, const QString &finish)
+bool finishAt(core::Event &event, int row, const QString &finish, const QString &otherwise, core::Prompter &prompter)
 {
     core::Grid &started = event.StartList;
+    if (!timeTakenComputable(started, row, finish, otherwise, prompter))
+        return false;
     started.setCell(core::EntrantColumn::Finish, row, finish);
     markFinished(event, row, finish, core::TimeTaken(started, row));
     if (!started.cell(core::EntrantColumn::GrpNo, row).isEmpty())
         FinishGroupMembers(event, row);
+    return true;
 }
 
 namespace {
@@ -78,7 +83,7 @@ QHash<QString, double> courseLengths(const core::Event &event)
     const core::Grid &courses = event.courseTable;
     for (int row = 1; row < courses.rowCount(); ++row) // the last row of a name counts
         lengths.insert(courses.cell(core::CourseColumn::Name, row),
-                       core::NumberValue(courses.cell(core::CourseColumn::Length, row)));
+                       core::courseLengthKm(courses.cell(core::CourseColumn::Length, row)));
     return lengths;
 }
 
@@ -122,8 +127,8 @@ void soundFinishBeep(const core::Event &event, ToneOutput &beep)
 void recordFinish(core::Event &event, int row, core::Prompter &prompter, ToneOutput &beep)
 {
     if (const std::optional<QString> finish = askFinish(event, row, prompter)) {
-        finishAt(event, row, *finish);
-        soundFinishBeep(event, beep);
+        if (finishOrKeepOnPad(event, row, *finish, prompter))
+            soundFinishBeep(event, beep);
     }
 }
 
@@ -161,7 +166,6 @@ void assignPadTime(core::Event &event, int padRow, const QString &item, core::Pr
                            QStringLiteral("OK"));
         return;
     }
-    pad.removeColumnItem(PadNameColumn, item);
     pad.setCell(PadNameColumn, padRow, QString());
     const QString surname = core::TextBefore(QStringLiteral("|"), item);
     const QString firstName = core::TextAfter(QStringLiteral("|"), item);
@@ -169,11 +173,28 @@ void assignPadTime(core::Event &event, int padRow, const QString &item, core::Pr
     for (int row = 1; row < started.rowCount(); ++row) {
         if (started.cell(core::EntrantColumn::Surname, row) == surname &&
             started.cell(core::EntrantColumn::FirstName, row) == firstName) {
-            finishAt(event, row, pad.cell(PadTimeColumn, padRow));
+            // A finisher who cannot take the time keeps her name on the list, and the pad its time.
+            if (!finishAt(event, row, pad.cell(PadTimeColumn, padRow),
+                          QStringLiteral("The time stays on the scratch pad, and the name on its list"), prompter))
+                return;
+            pad.removeColumnItem(PadNameColumn, item);
             pad.setCell(PadTimeColumn, padRow, QString());
             return;
         }
     }
+    pad.removeColumnItem(PadNameColumn, item);
+}
+
+bool finishOrKeepOnPad(core::Event &event, int row, const QString &finish, core::Prompter &prompter)
+{
+    if (finishAt(event, row, finish,
+                 QStringLiteral("The finish %1 is put on the scratch pad instead: pick the name beside it once "
+                                "the cell is right")
+                     .arg(finish),
+                 prompter))
+        return true;
+    putTimeOnScratchPad(event, finish);
+    return false;
 }
 
 void MoveFinishers(core::Event &event, core::PageCaptions &captions)

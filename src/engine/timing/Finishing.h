@@ -22,10 +22,15 @@ class ToneOutput;
 void recordFinish(core::Event &event, int row, core::Prompter &prompter, ToneOutput &beep);
 // The same FINISH in steps, for a caller that keeps the time before it changes the event:
 // askFinish makes the checks and asks its question, and gives the finish read from the race
-// clock when the row may take it; finishAt finishes the row (and its group) at that time, and the
-// beep sounds after it.
+// clock when the row may take it; finishOrKeepOnPad finishes the row (and its group) at that
+// time, and the beep sounds after it. A row whose Start is no time of day cannot take a time
+// taken: it runs on, the operator is told why, and the finish goes onto the scratch pad, so that
+// no finish time is lost; false then.
 std::optional<QString> askFinish(const core::Event &event, int row, core::Prompter &prompter);
-void finishAt(core::Event &event, int row, const QString &finish);
+bool finishOrKeepOnPad(core::Event &event, int row, const QString &finish, core::Prompter &prompter);
+// Finishes the row (and its group) at that time when its time taken can be computed; otherwise
+// changes nothing and tells the operator why, and what becomes of the finish (otherwise).
+bool finishAt(core::Event &event, int row, const QString &finish, const QString &otherwise, core::Prompter &prompter);
 void soundFinishBeep(const core::Event &event, ToneOutput &beep);
 // The race clock's time of day now; nothing, with the operator told why, while the clock is not
 // running or past its day.
@@ -40,8 +45,8 @@ void finishTimeToScratchPad(core::Event &event, core::Prompter &prompter);
 void putTimeOnScratchPad(core::Event &event, const QString &time);
 
 // A name picked beside a time on the pad: the time becomes that participant's finish. A pad row
-// without a time is refused with a message; the name goes back to the list and the participant
-// runs on.
+// without a time, or a participant whose Start is no time of day, is refused with a message; the
+// name goes back to the list, the time stays on the pad and the participant runs on.
 void assignPadTime(core::Event &event, int padRow, const QString &item, core::Prompter &prompter);
 
 // "Confirm Finishers": every row awaiting confirmation moves to the Finished table; every

@@ -1,5 +1,6 @@
 #include "Speeds.h"
 
+#include "engine/core/CourseDetails.h"
 #include "engine/core/Event.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/TextHelpers.h"
@@ -24,7 +25,7 @@ double courseLength(const core::Grid &courses, const QString &course)
     double length = 0;
     for (int row = 1; row < courses.rowCount(); ++row)
         if (courses.cell(core::CourseColumn::Name, row) == course)
-            length = core::NumberValue(courses.cell(core::CourseColumn::Length, row));
+            length = core::courseLengthKm(courses.cell(core::CourseColumn::Length, row));
     return length;
 }
 

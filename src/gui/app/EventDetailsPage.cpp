@@ -90,6 +90,7 @@ EventDetailsPage::EventDetailsPage(event::Session &session, TDezi5Frm *window) :
     QFormLayout *fields = form(window);
     m_courseTable = new GridView(session.event().courseTable, details);
     m_courseTable->setObjectName(QStringLiteral("CourseTable"));
+    checkTypedCells(session, m_courseTable);
     connect(m_courseTable, &GridView::cellEdited, this,
             [this](int column, int row) { recordCellEdit(m_session, m_courseTable, column, row); });
     m_courseTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

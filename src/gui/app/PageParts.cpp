@@ -1,9 +1,11 @@
 #include "PageParts.h"
 
 #include "engine/command/HistoryTable.h"
+#include "engine/core/CourseDetails.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/Session.h"
 #include "engine/timing/Finishing.h"
+#include "engine/timing/TimeCells.h"
 #include "gui/ui/GridModel.h"
 #include "gui/ui/GridView.h"
 #include "gui/ui/TableMenu.h"
@@ -73,6 +75,16 @@ void recordCellEdit(event::Session &session, const GridView *view, int column, i
     const bool participants = &table != &event.courseTable && &table != &event.FinTble;
     session.cellEdited(participants ? command::participantOf(table, row) : table.cell(core::CourseColumn::Name, row),
                        table.cell(column, 0) + QStringLiteral(": ") + table.cell(column, row));
+}
+
+void checkTypedCells(event::Session &session, GridView *view)
+{
+    const core::Grid &table = view->gridModel()->grid();
+    const bool courses = &table == &session.event().courseTable;
+    view->gridModel()->setCellCheck([&session, &table, courses](int column, int row, const QString &text) {
+        return courses ? core::acceptCourseCellText(table, column, row, text, session.prompter())
+                       : timing::acceptCellText(table, column, row, text, session.prompter());
+    });
 }
 
 void followChanges(event::Session &session, QWidget *page, const QList<GridView *> &views)

@@ -68,6 +68,7 @@ void addMenuEntry(TableMenu *menu, TDezi5Frm *window, const char *name, const ch
 EnteredPage::EnteredPage(event::Session &session, TDezi5Frm *window) : m_session(session)
 {
     m_table = participantView(session.event().EntList, QStringLiteral("EntList"), Qt::AlignHCenter);
+    checkTypedCells(session, m_table);
     auto *menu = new TableMenu(m_table, QStringLiteral("Entered Table Menu"));
     addMenuEntry(menu, window, "ResetSSIstatus1", "Reset SST status", &TDezi5Frm::ResetSSIstatus1Click);
     menu->addDivider();
@@ -202,6 +203,7 @@ PreEntryPage::PreEntryPage(event::Session &session, TDezi5Frm *window)
 StartedPage::StartedPage(event::Session &session, TDezi5Frm *window)
 {
     m_table = participantView(session.event().StartList, QStringLiteral("StartList"), Qt::AlignLeft);
+    checkTypedCells(session, m_table);
     auto *menu = new TableMenu(m_table, QStringLiteral("Started Table Menu"));
     addMenuEntry(menu, window, "ResettoEntrylevel1", "Reset to Entry level", &TDezi5Frm::ResettoEntrylevel1Click);
     addMenuEntry(menu, window, "ResettoStartedlevel1", "Reset to Started Status",
@@ -258,6 +260,7 @@ StartedPage::StartedPage(event::Session &session, TDezi5Frm *window)
 FinishedPage::FinishedPage(event::Session &session, TDezi5Frm *window)
 {
     m_table = participantView(session.event().FinList, QStringLiteral("FinList"), Qt::AlignLeft);
+    checkTypedCells(session, m_table);
     auto *menu = new TableMenu(m_table, QString());
     addMenuEntry(menu, window, "ResetFin", "Reset to Started Level", &TDezi5Frm::ResetFinClick);
     addMenuEntry(menu, window, "RecalculateTimetaken2", "Recalculate Time taken", &TDezi5Frm::RecalculateFinishedTime);

@@ -135,7 +135,7 @@ void TEntryv5Frm::createNonMemberPanel()
     m_nonMemberPanel->setObjectName(QStringLiteral("NMPnl"));
     m_yob = textBox(QStringLiteral("NMYOB"), m_nonMemberPanel);
     m_yob->setMaxLength(4);
-    m_yob->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,4}")), m_yob));
+    m_yob->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), m_yob));
     m_postCode = textBox(QStringLiteral("NMPcode"), m_nonMemberPanel);
     auto *panelLayout = new QFormLayout(m_nonMemberPanel);
     panelLayout->addRow(QStringLiteral("YOB: "), m_yob);

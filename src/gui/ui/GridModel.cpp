@@ -301,6 +301,8 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     const QString text = core::withoutControlCharacters(value.toString());
     if (text == m_grid.cell(column, row))
         return true;
+    if (m_cellCheck && !m_cellCheck(column, row, text))
+        return false;
     m_grid.setCell(column, row, text);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     emit cellEdited(column, row);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPair>
 
+#include <functional>
 #include <vector>
 
 // A Grid on screen. The model shows the grid's data rows (its header row as the header) and
@@ -32,6 +33,11 @@ public:
     void refresh();
 
     void setColumnAlignment(int column, Qt::Alignment alignment);
+
+    // What a text typed into a cell must be: asked before the cell changes; a text it refuses
+    // (having told the operator why) leaves the cell as it was.
+    using CellCheck = std::function<bool(int column, int gridRow, const QString &text)>;
+    void setCellCheck(CellCheck check) { m_cellCheck = std::move(check); }
 
     // One row's button shown with another caption than the grid gives it (a START whose signal
     // sounds shows FINISH), the row known by its identity; a row id of 0 shows none.
@@ -68,6 +74,7 @@ private:
     bool m_shifting = false;                      // while one run of rows is being replaced
     int m_shownColumns = 0;
     QHash<int, Qt::Alignment> m_alignment; // by column; left where none is set
+    CellCheck m_cellCheck;
     struct ShownCaption
     {
         quint64 rowId = 0;
