@@ -12,6 +12,7 @@
 #include "BenchEvent.h"
 #include "BenchSupport.h"
 #include "LiveHostilePhones.h"
+#include "ProcessMemory.h"
 #include "engine/core/ScreenState.h"
 #include "engine/timing/Finishing.h"
 #include "gui/live/LiveServer.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTimer>
@@ -208,18 +208,7 @@ struct Memory
 
 Memory memoryNow()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    Memory memory;
-    if (!status.open(QIODevice::ReadOnly))
-        return memory;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        const auto kilobytes = [&line] { return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024; };
-        if (line.startsWith("VmRSS:"))
-            memory.now = kilobytes();
-        else if (line.startsWith("VmHWM:"))
-            memory.most = kilobytes();
-    }
-    return memory;
+    return {residentMb(), processStatusKb("VmHWM") / 1024};
 }
 
 // Runs phones of a kind in a process of their own while the window goes on as in the load, and

@@ -6,12 +6,12 @@
 //   bench_live_memory [phones] [burst kB] [held s]   the benchmark (default 500, 64, 5)
 //   bench_live_memory --phones PORT N KB SECONDS     the phones, a process of their own
 #include "BenchEvent.h"
+#include "ProcessMemory.h"
 #include "engine/timing/Finishing.h"
 #include "gui/live/LiveServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTimer>
@@ -25,17 +25,6 @@
 #endif
 
 namespace {
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
 
 // What the allocator has handed out and not had back, in MB: the part of the memory in use.
 double inUseMb()

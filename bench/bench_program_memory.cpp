@@ -8,6 +8,7 @@
 
 #include "BenchFinishers.h"
 #include "BenchSupport.h"
+#include "ProcessMemory.h"
 #include "engine/backup/BackupSets.h"
 #include "engine/backup/SetFiles.h"
 #include "engine/core/RunPaths.h"
@@ -34,17 +35,10 @@ namespace {
 
 constexpr int Finishers = 10000;
 
-// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), as MB.
+// A field of /proc/self/status ("VmRSS", "VmHWM"), as MB of 1000 kB, as the heap is counted.
 double statusMb(const QByteArray &field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = field + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').front().toDouble() / 1000.0;
-    return 0;
+    return processStatusKb(field) / 1000.0;
 }
 
 // The heap memory the program holds now, in MB: what it has freed is not counted, also where the

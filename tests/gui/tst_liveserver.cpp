@@ -1,6 +1,7 @@
 #include "EventThroughWindow.h"
 #include "FindControl.h"
 #include "ModalAnswers.h"
+#include "ProcessMemory.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
 #include "engine/command/History.h"
@@ -13,7 +14,6 @@
 #include "gui/live/LiveServer.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -141,18 +141,6 @@ void allowManyConnections()
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
     setrlimit(RLIMIT_NOFILE, &files);
-}
-
-// What the process holds in memory now, in MB.
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
 }
 
 // The most a refused request's answer may be.
