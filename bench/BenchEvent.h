@@ -4,6 +4,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/live/LiveSite.h"
+#include "engine/timing/Finishing.h"
 
 inline void addTenCourses(core::Event &event)
 {
@@ -38,4 +40,12 @@ inline void fillEvent(core::Event &event, int participants)
     }
     core::sortParticipants(event.EntList, 0);
     core::sortParticipants(event.StartList, 0);
+}
+
+// A phone's press as the program takes it: the race clock's time onto the scratch pad.
+inline live::PadPress pressOntoPad(core::Event &event)
+{
+    const QString time = event.clock.ReadClockTime().value_or(QString());
+    timing::putTimeOnScratchPad(event, time);
+    return live::PadPress{time, {}};
 }

@@ -260,11 +260,7 @@ int main(int argc, char *argv[])
     view.resize(1200, 700);
     view.show();
 
-    LiveServer server(event, [&event](const QString &) {
-        const QString time = event.clock.ReadClockTime().value_or(QString());
-        timing::putTimeOnScratchPad(event, time);
-        return live::PadPress{time, {}};
-    });
+    LiveServer server(event, [&event](const QString &) { return pressOntoPad(event); });
     if (!server.start()) {
         std::fprintf(stderr, "no free port for the server\n");
         return 1;

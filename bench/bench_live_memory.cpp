@@ -6,8 +6,8 @@
 //   bench_live_memory [phones] [burst kB] [held s]   the benchmark (default 500, 64, 5)
 //   bench_live_memory --phones PORT N KB SECONDS     the phones, a process of their own
 #include "BenchEvent.h"
+#include "LiveHostilePhones.h"
 #include "ProcessMemory.h"
-#include "engine/timing/Finishing.h"
 #include "gui/live/LiveServer.h"
 
 #include <QCoreApplication>
@@ -44,17 +44,13 @@ int phones(quint16 port, int count, int burstKb, int seconds)
     QByteArray burst;
     const QByteArrayList targets{"/out", "/", "/nothing"};
     for (int i = 0; burst.size() < burstKb * 1024; ++i)
-        burst += "GET " + targets[i % 3] + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        burst += hostile::request(targets[i % 3]);
     std::vector<std::unique_ptr<QTcpSocket>> sockets;
     for (int i = 0; i < count; ++i) {
-        auto socket = std::make_unique<QTcpSocket>();
-        socket->bind(QHostAddress(QStringLiteral("127.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250)));
-        socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
-        socket->setReadBufferSize(1);
-        QTcpSocket *raw = socket.get();
+        sockets.push_back(
+            hostile::connectFrom(port, QStringLiteral("127.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250), 4096));
+        QTcpSocket *raw = sockets.back().get();
         QObject::connect(raw, &QTcpSocket::connected, raw, [raw, burst] { raw->write(burst); });
-        socket->connectToHost(QHostAddress::LocalHost, port);
-        sockets.push_back(std::move(socket));
     }
     QTimer::singleShot(seconds * 1000, [&sockets] {
         for (auto &socket : sockets)
@@ -85,11 +81,7 @@ int main(int argc, char *argv[])
 
     core::Event event;
     fillEvent(event, 400);
-    LiveServer server(event, [&event](const QString &) {
-        const QString time = event.clock.ReadClockTime().value_or(QString());
-        timing::putTimeOnScratchPad(event, time);
-        return live::PadPress{time, {}};
-    });
+    LiveServer server(event, [&event](const QString &) { return pressOntoPad(event); });
     if (!server.start()) {
         std::fprintf(stderr, "no free port for the server\n");
         return 1;
