@@ -48,6 +48,10 @@ int main(int argc, char *argv[])
         report(QStringLiteral("Produce Results, %1 finishers").arg(size),
                medianMs([] {}, [&] { handOver = results::takeHandOver(event); }), 100);
 
+        // Taken at Produce Results and again at Quit, to tell which saved files no longer match.
+        report(QStringLiteral("mark of the results, %1 finishers").arg(size),
+               medianMs([] {}, [&] { results::resultsMark(handOver); }), 100);
+
         results::ResultsState state;
         state.zone = QTimeZone(11 * 3600);
         report(QStringLiteral("build the three outputs, %1 finishers").arg(size),
