@@ -485,7 +485,7 @@ void TestMainWindow::f1OpensTheHelpWhereItWasPressed()
     };
     bool modal = false;
     const auto pressF1 = [&](QWidget *target) {
-        QTest::keyClick(target, Qt::Key_F1);
+        keyboardKey(target, Qt::Key_F1);
         showsWhereAsked();
         modal = help->isModal();
         QTest::keyClick(text, Qt::Key_Escape);

@@ -2,6 +2,7 @@
 #include "FakeTime.h"
 #include "FindControl.h"
 #include "ModalAnswers.h"
+#include "PointerClicks.h"
 #include "PrivateSoundServer.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
@@ -346,7 +347,7 @@ void TestRaceWindow::f9TakesATimeFromEveryWindow()
         bool pressed = false;
         const auto pressF9 = [&](QWidget *target) {
             QVERIFY(target);
-            QTest::keyClick(target, Qt::Key_F9);
+            keyboardKey(target, Qt::Key_F9);
             QCOMPARE(finishBeep->played.size(), 1);
             QVERIFY(finishBeep->played.front() == timing::timeTakenSteps());
             QCOMPARE(race.padTimes().isEmpty(), heldUntilClosed);

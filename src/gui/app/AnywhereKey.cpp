@@ -12,11 +12,13 @@ AnywhereKey::AnywhereKey(Qt::Key key, std::function<void(QWidget *where)> act, Q
 
 bool AnywhereKey::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    // The window system brings a key to the window first, which hands it on to the widget with
+    // the focus: the key is taken there, where it is known what it was pressed on.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == m_key && key->modifiers() == Qt::NoModifier) {
             if (!key->isAutoRepeat())
-                m_act(qobject_cast<QWidget *>(watched));
+                m_act(static_cast<QWidget *>(watched));
             return true;
         }
     }
