@@ -67,6 +67,16 @@ void keepLayoutsWhole(journal::SqliteDatabase &db)
     QVERIFY(db.exec("ALTER TABLE tables DROP COLUMN chunks; DROP TABLE chunks;"));
 }
 
+// The next program's event in its folder, and in its "Backup Files" the journal as a kill would
+// leave it now, where that program's start-up finds it; gives the journal's path there.
+QString crashedInto(const JournaledEvent &journaled, const ProgramDir &next, core::RunData &run)
+{
+    next.placeEvent(run);
+    const QString image = QDir(run.paths.backupFolder).filePath(QFileInfo(journaled.journal.path()).fileName());
+    copyCrashImage(journaled.journal.path(), image);
+    return image;
+}
+
 } // namespace
 
 class TestJournal : public QObject
@@ -374,9 +384,7 @@ void TestJournal::recoverEventTellsWhatTheJournalHolds()
     journaled.record();
     ProgramDir next;
     core::RunData run;
-    next.placeEvent(run);
-    const QString image = QDir(run.paths.backupFolder).filePath(QFileInfo(journaled.journal.path()).fileName());
-    copyCrashImage(journaled.journal.path(), image);
+    const QString image = crashedInto(journaled, next, run);
 
     ScriptedPrompter prompter;
     prompter.answerMsgDialog(u'R');
@@ -423,9 +431,7 @@ void TestJournal::startAfreshKeepsTheJournalAside()
     journaled.runTo(200);
     ProgramDir next;
     core::RunData run;
-    next.placeEvent(run);
-    const QString image = QDir(run.paths.backupFolder).filePath(QFileInfo(journaled.journal.path()).fileName());
-    copyCrashImage(journaled.journal.path(), image);
+    const QString image = crashedInto(journaled, next, run);
     const QByteArray journalBytes = readBytes(image);
     const QByteArray logBytes = readBytes(image + QStringLiteral("-wal"));
     const QByteArray fresh = eventStateBytes(run);
@@ -463,9 +469,7 @@ void TestJournal::aJournalPutAsideAsRecoveredIsOfferedUntilARunTakesItUp()
     journaled.runTo(200);
     ProgramDir next;
     core::RunData run;
-    next.placeEvent(run);
-    const QString image = QDir(run.paths.backupFolder).filePath(QFileInfo(journaled.journal.path()).fileName());
-    copyCrashImage(journaled.journal.path(), image);
+    const QString image = crashedInto(journaled, next, run);
     QString error;
     const QString aside = journal::JournalFiles::setAside(image, QStringLiteral("recovered"),
                                                           journaled.script.time().wall.addSecs(30), error);
@@ -722,9 +726,7 @@ void TestJournal::aRecoveredClockIgnoresAChangedTimeOfDay()
     journaled.runTo(300);
     ProgramDir next;
     core::RunData run;
-    next.placeEvent(run);
-    copyCrashImage(journaled.journal.path(),
-                   QDir(run.paths.backupFolder).filePath(QFileInfo(journaled.journal.path()).fileName()));
+    crashedInto(journaled, next, run);
 
     FakeTime time = journaled.script.time();
     time.advance(90000);
@@ -810,9 +812,7 @@ void TestJournal::aJournalThatCannotBePutAsideIsToldOfOnce()
     journaled.runTo(100);
     ProgramDir next;
     core::RunData run;
-    next.placeEvent(run);
-    const QString image = QDir(run.paths.backupFolder).filePath(QFileInfo(journaled.journal.path()).fileName());
-    copyCrashImage(journaled.journal.path(), image);
+    const QString image = crashedInto(journaled, next, run);
     if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), image}) != 0)
         QSKIP("a file cannot be made immutable here");
     const auto mutableAgain = qScopeGuard([&] {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <vector>
@@ -80,23 +81,44 @@ void tellOfDoubtfulClock(const core::RaceClock::Resumption &resumption, core::Pr
                        QStringLiteral("OK"));
 }
 
+// When a journal's files were last written: its run's last action was in them by then.
+QDateTime lastWritten(const QString &journal)
+{
+    const QDateTime file = QFileInfo(journal).lastModified();
+    const QDateTime log = QFileInfo(journal + QStringLiteral("-wal")).lastModified();
+    return log.isValid() && log > file ? log : file;
+}
+
 // The journals that may hold a run that did not end: those in place, then those put aside as
 // recovered from whose event no run took up (a run that began by a recovery after their last
-// action): a kill while an earlier version's recovery still spoke left such a one behind.
+// action): a kill while an earlier version's recovery still spoke left such a one behind. The
+// folder keeps the journals of every run and event before, so they are looked over in the order
+// they were written: a run that took one up was written after it, most often the very next.
 QStringList journalsToOffer(const QString &folder)
 {
     QStringList offered = JournalFiles::journalsIn(folder);
     const QStringList aside = JournalFiles::recoveredAside(folder);
     if (aside.isEmpty())
         return offered;
-    std::vector<QDateTime> recoveryRuns; // the last action of each run that began by a recovery
+    std::vector<std::pair<QDateTime, QString>> written; // every journal, by when it was last written
     for (const QString &path : JournalFiles::everyJournalIn(folder))
-        if (const JournalSummary summary = readSummary(path); summary.recovered)
-            recoveryRuns.push_back(summary.lastActionAt);
+        written.emplace_back(lastWritten(path), path);
+    std::sort(written.begin(), written.end());
+    QHash<QString, JournalSummary> summaries;
+    const auto summaryOf = [&summaries](const QString &path) {
+        if (!summaries.contains(path))
+            summaries.insert(path, readSummary(path));
+        return summaries.value(path);
+    };
     for (const QString &path : aside) {
-        const QDateTime lastAction = readSummary(path).lastActionAt;
-        if (std::none_of(recoveryRuns.begin(), recoveryRuns.end(),
-                         [&lastAction](const QDateTime &run) { return run > lastAction; }))
+        const QDateTime lastAction = summaryOf(path).lastActionAt;
+        const QDateTime asideWritten = lastWritten(path);
+        const auto later = std::partition_point(written.begin(), written.end(),
+                                                [&asideWritten](const auto &run) { return run.first < asideWritten; });
+        if (std::none_of(later, written.end(), [&](const std::pair<QDateTime, QString> &run) {
+                const JournalSummary summary = summaryOf(run.second);
+                return summary.recovered && summary.lastActionAt > lastAction;
+            }))
             offered.append(path);
     }
     return offered;

@@ -47,8 +47,8 @@ void FinishGroupMembers(core::Event &event, int row)
             markFinished(event, r, finish, taken);
 }
 
-} // namespace
-
+// Finishes the row (and its group) at that time when its time taken can be computed; otherwise
+// changes nothing and tells the operator why, and what becomes of the finish (otherwise).
 bool finishAt(core::Event &event, int row, const QString &finish, const QString &otherwise, core::Prompter &prompter)
 {
     core::Grid &started = event.StartList;
@@ -60,8 +60,6 @@ bool finishAt(core::Event &event, int row, const QString &finish, const QString 
         FinishGroupMembers(event, row);
     return true;
 }
-
-namespace {
 
 // A second FINISH on a row that has finished replaces a recorded time, for the whole group: the
 // operator says so first, or the recorded finish stays.

@@ -28,9 +28,6 @@ void recordFinish(core::Event &event, int row, core::Prompter &prompter, ToneOut
 // no finish time is lost; false then.
 std::optional<QString> askFinish(const core::Event &event, int row, core::Prompter &prompter);
 bool finishOrKeepOnPad(core::Event &event, int row, const QString &finish, core::Prompter &prompter);
-// Finishes the row (and its group) at that time when its time taken can be computed; otherwise
-// changes nothing and tells the operator why, and what becomes of the finish (otherwise).
-bool finishAt(core::Event &event, int row, const QString &finish, const QString &otherwise, core::Prompter &prompter);
 void soundFinishBeep(const core::Event &event, ToneOutput &beep);
 // The race clock's time of day now; nothing, with the operator told why, while the clock is not
 // running or past its day.

@@ -140,18 +140,18 @@ void TonePlayer::poll()
     }
     if (!m_stream || m_stream->failed()) {
         // The output gave up while sounding: wait out the rest of the signal silently.
-        const QString problem = m_stream ? m_stream->problem() : QString();
         m_pollTimer.stop();
-        silence(problem.isEmpty() ? QStringLiteral("the sound output failed") : problem);
+        silence(QStringLiteral("the sound output failed"));
         waitRest();
     }
 }
 
-void TonePlayer::silence(const QString &problem)
+void TonePlayer::silence(const QString &otherwise)
 {
+    const QString problem = m_stream ? m_stream->problem() : QString();
     m_silenced = true;
     m_stream.reset();
-    tellFailure(problem);
+    tellFailure(problem.isEmpty() ? otherwise : problem);
 }
 
 void TonePlayer::tellFailure(const QString &problem)
@@ -170,8 +170,7 @@ bool TonePlayer::startStream(const timing::ToneStep &step)
         return false;
     }
     if (!m_stream->start(renderTone(SampleRate, step.frequencyHz, step.durationMs, TailMs))) {
-        const QString problem = m_stream->problem();
-        silence(problem.isEmpty() ? QStringLiteral("the sound output did not start") : problem);
+        silence(QStringLiteral("the sound output did not start"));
         return false;
     }
     return true;

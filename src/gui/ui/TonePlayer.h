@@ -81,8 +81,9 @@ private:
     void startStep();
     void startTone();
     bool startStream(const timing::ToneStep &step);
-    // The rest of the signal is timed in silence, and the window told why.
-    void silence(const QString &problem);
+    // The rest of the signal is timed in silence, and the window told why: what the output said,
+    // or otherwise.
+    void silence(const QString &otherwise);
     void tellFailure(const QString &problem);
     void finish();
 
