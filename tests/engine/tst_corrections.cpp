@@ -1,3 +1,4 @@
+#include "Commands.h"
 #include "FakeTime.h"
 #include "ScriptedPrompter.h"
 #include "engine/core/Event.h"
@@ -231,10 +232,10 @@ struct Fixture
             timing::pasteTimeFromClipboard(event.FinList, core::EntrantColumn::Finish, row, prompter);
             break;
         case Command::DnfTicked:
-            timing::setDidNotFinish(event, row, true, prompter);
+            timing::applyDnfTick(event, dnfTick(event, row, true));
             break;
         case Command::DnfUnticked:
-            timing::setDidNotFinish(event, row, false, prompter);
+            timing::applyDnfTick(event, dnfTick(event, row, false));
             break;
         }
     }
@@ -668,22 +669,15 @@ void TestCorrections::dnfTicked()
     f.time.advance(clockRunMs);
     const QStringList before = snapshot(f.event);
 
-    // The box shows the tick before the handler hears of it.
-    f.event.StartList.setChecked(core::EntrantColumn::Dnf, row, true);
-    timing::setDidNotFinish(f.event, row, true, f.prompter);
+    const core::Applied applied = timing::applyDnfTick(f.event, dnfTick(f.event, row, true));
 
     const core::Grid &started = f.event.StartList;
     if (!marked) {
-        QCOMPARE(f.prompter.messages().size(), 1);
-        const ScriptedPrompter::Message &shown = f.prompter.messages().front();
-        QCOMPARE(shown.caption, QStringLiteral("Error!"));
-        QCOMPARE(shown.kind, QStringLiteral("!"));
-        QCOMPARE(shown.message, core::RaceClock::dayOverrunMessage());
-        QCOMPARE(shown.buttons, QStringLiteral("OK"));
+        QCOMPARE(applied.refusal, core::RaceClock::dayOverrunMessage());
         QCOMPARE(snapshot(f.event), before);
         return;
     }
-    QVERIFY(f.prompter.messages().isEmpty());
+    QVERIFY(applied.applied());
     QCOMPARE(started.cell(core::EntrantColumn::Finish, row), finishAfter);
     QCOMPARE(started.cell(core::EntrantColumn::Time, row), QStringLiteral("9999"));
     QCOMPARE(started.cell(core::EntrantColumn::Dnf, row), QStringLiteral("dnf"));
@@ -701,16 +695,7 @@ void TestCorrections::dnfUnticked()
     Fixture f;
     const int row = f.run(QStringLiteral("Brown"), QStringLiteral("Anne"));
     f.markNotFinished(row, QStringLiteral("10:45:00"));
-    f.event.StartList.setChecked(core::EntrantColumn::Dnf, row, false);
-    timing::setDidNotFinish(f.event, row, false, f.prompter);
-
-    QCOMPARE(f.prompter.messages().size(), 1);
-    const ScriptedPrompter::Message &shown = f.prompter.messages().front();
-    QCOMPARE(shown.caption, QStringLiteral("DNF status changed"));
-    QCOMPARE(shown.kind, QStringLiteral("I"));
-    QCOMPARE(shown.message, QStringLiteral("If the DNF status is cancelled you will need to;1: Enter a correct finish "
-                                           "time;2 Recalculate the time"));
-    QCOMPARE(shown.buttons, QStringLiteral("OK"));
+    QVERIFY(timing::applyDnfTick(f.event, dnfTick(f.event, row, false)).applied());
 
     const core::Grid &started = f.event.StartList;
     QCOMPARE(colourText(started.rowColour(row)), QStringLiteral("none"));

@@ -1,3 +1,4 @@
+#include "Commands.h"
 #include "EventState.h"
 #include "FileBytes.h"
 #include "ProgramDir.h"
@@ -263,8 +264,8 @@ void TestHistory::undoAndRedoOfEachCommand_data()
         [](core::RunData &r, GoAhead &) { timing::MoveFinishers(r.event, r.screen.captions); });
     QTest::newRow("DNF ticked") << Command([started](core::RunData &r, GoAhead &p) {
         const int row = started(r);
-        r.event.StartList.setChecked(core::EntrantColumn::Dnf, row, true);
-        timing::setDidNotFinish(r.event, row, true, p);
+        Q_UNUSED(p);
+        timing::applyDnfTick(r.event, dnfTick(r.event, row, true));
     });
     QTest::newRow("reset to Entry level")
         << Command([started](core::RunData &r, GoAhead &p) { timing::resetToEntered(r.event, started(r), p); });

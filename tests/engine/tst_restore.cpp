@@ -1,3 +1,4 @@
+#include "Commands.h"
 #include "FailingDevices.h"
 #include "FakeTime.h"
 #include "FileBytes.h"
@@ -218,7 +219,7 @@ struct Program
         timing::MoveFinishers(event, screen.captions);
         finish(QStringLiteral("Ōtsuka"));
         time.advance(1000);
-        timing::setDidNotFinish(event, rowOf(event.StartList, QStringLiteral("Lee")), true, prompter);
+        timing::applyDnfTick(event, dnfTick(event, rowOf(event.StartList, QStringLiteral("Lee")), true));
         time.advance(1000);
     }
 

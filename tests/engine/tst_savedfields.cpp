@@ -42,8 +42,8 @@ struct FillByName
             value = text();
         else if constexpr (std::is_same_v<T, int>)
             value = number();
-        else if constexpr (std::is_same_v<T, quint64>)
-            value = quint64(number());
+        else if constexpr (std::is_same_v<T, quint64> || std::is_same_v<T, quint32>)
+            value = T(number());
         else if constexpr (std::is_same_v<T, bool>)
             value = true;
         else if constexpr (std::is_same_v<T, QStringList>)
@@ -360,6 +360,9 @@ void TestSavedFields::theEarlierJournalLayoutIsRead()
     QVERIFY(journal::takeEventFields(event, screenState,
                                      readBytes(QStringLiteral(QUILLFEN_TEST_DATA "/journal-fields-earlier.bin")), {}));
     const char *name = QTest::currentDataTag();
+    // A field added since that journal was written is as a new event has it.
+    if (qstrcmp(name, "lastIdentity") == 0)
+        expectedEvent = core::Event();
     if (screen)
         QCOMPARE(savedField(screenState, screenList, name), savedField(expectedScreen, screenList, name));
     else

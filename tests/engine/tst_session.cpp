@@ -400,7 +400,7 @@ void TestSession::aStartWhoseEntrantIsDeletedStartsNobody()
     r.prompter.answerMsgDialog(u'D');
     QVERIFY(r.session.perform(QStringLiteral("Delete Entrant"), [&r] {
         const int adams = r.entered("Adams");
-        const QString participant = command::participantOf(r.event().EntList, adams);
+        const QString participant = core::participantOf(r.event().EntList, adams);
         timing::deleteEntrant(r.event(), adams, r.prompter);
         return Said{participant, {}};
     }));

@@ -123,7 +123,8 @@ void TestGridView::spaceKeyPressesTheButton()
     f.view.setCurrentCell(core::EntrantColumn::Extra, 3);
     QTest::keyClick(&f.view, Qt::Key_Space);
     QCOMPARE(toggled.size(), 1);
-    QCOMPARE(f.grid.checkBox(core::EntrantColumn::Extra, 3), std::optional<bool>(true));
+    // The table changes when the command the tick makes is applied, not at the key.
+    QCOMPARE(f.grid.checkBox(core::EntrantColumn::Extra, 3), std::optional<bool>(false));
 }
 
 void TestGridView::checkBoxClickToggles()
@@ -135,12 +136,15 @@ void TestGridView::checkBoxClickToggles()
     QVERIFY(!box.isEmpty());
 
     QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, box.center());
-    QCOMPARE(f.grid.checkBox(core::EntrantColumn::Extra, 2), std::optional<bool>(true));
+    QCOMPARE(f.grid.checkBox(core::EntrantColumn::Extra, 2), std::optional<bool>(false));
     QCOMPARE(toggled.size(), 1);
     QCOMPARE(toggled.front(), (QList<QVariant>{int(core::EntrantColumn::Extra), 2, true}));
 
+    // Until a command ticks it, the box stays clear and a click asks again to tick it.
     QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, box.center());
-    QCOMPARE(f.grid.checkBox(core::EntrantColumn::Extra, 2), std::optional<bool>(false));
+    QCOMPARE(toggled.back(), (QList<QVariant>{int(core::EntrantColumn::Extra), 2, true}));
+    f.grid.setChecked(core::EntrantColumn::Extra, 2, true);
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, box.center());
     QCOMPARE(toggled.back(), (QList<QVariant>{int(core::EntrantColumn::Extra), 2, false}));
     QCOMPARE(f.grid.checkBox(core::EntrantColumn::Extra, 1), std::optional<bool>(false));
 }

@@ -254,6 +254,14 @@ void TestJournalChunks::damagedChunksAreRefused()
     QCOMPARE(read.problem, problem);
 }
 
+// A table as a journal written before identities were kept holds it.
+core::Grid withoutIdentities(core::Grid table)
+{
+    for (int row = 0; row < table.rowCount(); ++row)
+        table.setIdentity(row, 0);
+    return table;
+}
+
 // A journal that kept each table's list of row stamps whole, as the version before chunks wrote
 // it when the scripted event had done 320 actions (starts, finishes, a DNF, a reset), is read to
 // the same tables.
@@ -272,7 +280,8 @@ void TestJournalChunks::aJournalOfWholeLayoutsIsRead()
     QCOMPARE(image.summary.finished, journaled.event.counters.finished);
     const auto tables = journal::journalTables(journaled.event);
     for (int slot = 0; slot < journal::JournalTableCount; ++slot)
-        QCOMPARE(tableStateBytes(image.tables[size_t(slot)]), tableStateBytes(*tables[size_t(slot)]));
+        QCOMPARE(tableStateBytes(image.tables[size_t(slot)]),
+                 tableStateBytes(withoutIdentities(*tables[size_t(slot)])));
 }
 
 QTEST_GUILESS_MAIN(TestJournalChunks)

@@ -1,4 +1,5 @@
 #include "ScriptedEvent.h"
+#include "Commands.h"
 
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
@@ -255,8 +256,7 @@ void ScriptedEvent::perform(Step step)
         break;
     case Step::Dnf:
         if (const int row = firstRowWith(e.StartList, core::RowStatus::Started); row > 0) {
-            e.StartList.setChecked(core::EntrantColumn::Dnf, row, true);
-            timing::setDidNotFinish(e, row, true, answers);
+            timing::applyDnfTick(e, dnfTick(e, row, true));
         }
         break;
     case Step::ResetToStarted:

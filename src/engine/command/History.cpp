@@ -51,16 +51,17 @@ const Record &History::add(Record record)
 }
 
 const Record *History::record(const QString &name, const QString &participants, const QString &description,
-                              const QDateTime &now, Undoable undoable)
+                              const QDateTime &now, Undoable undoable, std::optional<core::Command> command)
 {
     Change change = m_baseline.changeTo(m_run);
     if (change.isEmpty())
         return nullptr;
-    return &keep(Record::Kind::Command, name, participants, description, now, undoable, std::move(change));
+    return &keep(Record::Kind::Command, name, participants, description, now, undoable, std::move(change),
+                 std::move(command));
 }
 
 const Record *History::recordTyping(const QString &name, const QString &field, const QString &description,
-                                    const QDateTime &now)
+                                    const QDateTime &now, std::optional<core::Command> command)
 {
     Change change = m_baseline.changeTo(m_run);
     if (change.isEmpty())
@@ -70,7 +71,8 @@ const Record *History::recordTyping(const QString &name, const QString &field, c
                        m_done.back() == int(m_records.size()) - 1 && last->name == name &&
                        last->participants == field && !last->change.changesTables() && !change.changesTables();
     if (!joins)
-        return &keep(Record::Kind::Command, name, field, description, now, Undoable::Yes, std::move(change));
+        return &keep(Record::Kind::Command, name, field, description, now, Undoable::Yes, std::move(change),
+                     std::move(command));
     for (FieldEdit &edit : change.fields) {
         const auto same = std::find_if(last->change.fields.begin(), last->change.fields.end(),
                                        [&edit](const FieldEdit &kept) { return kept.name == edit.name; });
@@ -79,7 +81,9 @@ const Record *History::recordTyping(const QString &name, const QString &field, c
         else
             same->after = std::move(edit.after);
     }
+    // The typing's last command gives the field as the whole typing left it.
     last->description = description;
+    last->command = std::move(command);
     last->timeOfDay = now;
     m_firstUnwritten = std::min(m_firstUnwritten, m_records.size() - 1);
     return last;
@@ -95,7 +99,8 @@ bool History::keepUnnamedChanges(const QDateTime &now)
 }
 
 const Record &History::keep(Record::Kind kind, const QString &name, const QString &participants,
-                            const QString &description, const QDateTime &now, Undoable undoable, Change change)
+                            const QString &description, const QDateTime &now, Undoable undoable, Change change,
+                            std::optional<core::Command> command)
 {
     if (undoable == Undoable::Yes) {
         m_done.push_back(int(m_records.size()));
@@ -113,6 +118,7 @@ const Record &History::keep(Record::Kind kind, const QString &name, const QStrin
     record.raceMs = raceMs();
     record.undoable = undoable == Undoable::Yes;
     record.change = std::move(change);
+    record.command = std::move(command);
     return add(std::move(record));
 }
 

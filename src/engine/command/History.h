@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Change.h"
+#include "engine/core/Command.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,11 +21,12 @@ struct Record
     QString participants; // the participants it concerned, "Smith, John"
     QString description;  // the rest of its line in the operator's words
     QDateTime timeOfDay;
-    std::optional<qint64> raceMs; // the race clock's reading, when it ran
-    int target = -1;              // Undo and Redo: the command they took back or made again
-    bool undone = false;          // a command taken back and not made again
-    bool undoable = true;         // a command Undo may take back
-    Change change;                // a command's own change; none for Undo and Redo
+    std::optional<qint64> raceMs;         // the race clock's reading, when it ran
+    int target = -1;                      // Undo and Redo: the command they took back or made again
+    bool undone = false;                  // a command taken back and not made again
+    bool undoable = true;                 // a command Undo may take back
+    Change change;                        // a command's own change; none for Undo and Redo
+    std::optional<core::Command> command; // the command itself, which made the change
 
     // The record in one line of text: "FINISH Smith, John (Long) 10:34:12 → 34:12".
     QString line() const;
@@ -47,13 +49,14 @@ public:
     // changed a table, Undo no longer reaches the commands before it.
     enum class Undoable { Yes, No };
     const Record *record(const QString &name, const QString &participants, const QString &description,
-                         const QDateTime &now, Undoable undoable = Undoable::Yes);
+                         const QDateTime &now, Undoable undoable = Undoable::Yes,
+                         std::optional<core::Command> command = std::nullopt);
 
     // A field typed letter by letter: each change joins the last command when that was typing
     // into the same field (the same name and participants) and nothing came between, so that Undo
     // takes the whole typing back at once.
     const Record *recordTyping(const QString &name, const QString &field, const QString &description,
-                               const QDateTime &now);
+                               const QDateTime &now, std::optional<core::Command> command = std::nullopt);
 
     // Changes made outside any command (results marked saved) are kept as an unnamed record that
     // cannot be taken back. One that changed a table ends the chain of commands Undo can reach,
@@ -89,7 +92,8 @@ private:
     std::optional<qint64> raceMs() const;
     const Record &add(Record record);
     const Record &keep(Record::Kind kind, const QString &name, const QString &participants, const QString &description,
-                       const QDateTime &now, Undoable undoable, Change change);
+                       const QDateTime &now, Undoable undoable, Change change,
+                       std::optional<core::Command> command = std::nullopt);
     const Record *step(Record::Kind kind, const QDateTime &now);
 
     core::RunData &m_run;

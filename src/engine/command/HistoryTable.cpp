@@ -11,25 +11,6 @@
 
 namespace command {
 
-QString participantOf(const core::Grid &table, int row)
-{
-    if (row < table.firstDataRow() || row >= table.rowCount() || table.isBlankRow(row))
-        return {};
-    const QString surname = table.cell(core::EntrantColumn::Surname, row);
-    const QString first = table.cell(core::EntrantColumn::FirstName, row);
-    return first.isEmpty() ? surname : surname + QStringLiteral(", ") + first;
-}
-
-QString withCourse(const core::Grid &table, int row, const QString &description)
-{
-    const QString course =
-        participantOf(table, row).isEmpty() ? QString() : table.cell(core::EntrantColumn::Course, row);
-    if (course.isEmpty())
-        return description;
-    const QString inBrackets = u'(' + course + u')';
-    return description.isEmpty() ? inBrackets : inBrackets + u' ' + description;
-}
-
 const QStringList &historyHeaders()
 {
     static const QStringList headers = {QStringLiteral("Time"),        QStringLiteral("Race Clock"),

@@ -18,11 +18,6 @@ struct Record;
 // The event history as the operator reads it: one line for every command, Undo and Redo, oldest
 // first, in the window and in the file "Save" writes.
 
-// A participant as the history names one: "Smith, John"; nothing for a row that is not a
-// participant's. withCourse puts the participant's course before a description: "(Long) 10:34:12".
-QString participantOf(const core::Grid &table, int row);
-QString withCourse(const core::Grid &table, int row, const QString &description = {});
-
 // "Time", "Race Clock", "Command", "Participants", "Description", "Undone".
 const QStringList &historyHeaders();
 

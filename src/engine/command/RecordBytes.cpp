@@ -9,12 +9,14 @@ namespace command {
 
 namespace {
 
+// Records from "QHR4" on end with the command itself, when the record is a command's.
 // Records from "QHR2" on give each table's width before and after. A "QHR1" record gave the
 // width after alone; a change of width there changed the column settings too, whose count is
 // the width before. Records before "QHR3" held a table's column settings whole, before and
 // after; from "QHR3" on they hold the columns that changed, each by the items between those that
 // stayed alike.
-constexpr quint32 recordMark = 0x51485233;        // "QHR3"
+constexpr quint32 recordMark = 0x51485234;        // "QHR4"
+constexpr quint32 commandlessMark = 0x51485233;   // "QHR3"
 constexpr quint32 wholeSettingsMark = 0x51485232; // "QHR2"
 constexpr quint32 singleWidthMark = 0x51485231;   // "QHR1"
 
@@ -95,7 +97,8 @@ bool readEdit(QDataStream &in, quint32 mark, TableEdit &edit)
     edit = {slot, first, int(columnsBefore), int(columnsAfter), {}, {}, {}};
     int settingsWidthBefore = edit.columnsAfter;
     if (hasSettings) {
-        edit.settings = mark == recordMark ? readColumnEdits(in) : readWholeSettings(in, settingsWidthBefore);
+        edit.settings = mark == recordMark || mark == commandlessMark ? readColumnEdits(in)
+                                                                      : readWholeSettings(in, settingsWidthBefore);
         if (!edit.settings)
             return false;
     }
@@ -127,6 +130,9 @@ QByteArray recordBytes(const Record &record)
     out << quint32(record.change.fields.size());
     for (const FieldEdit &field : record.change.fields)
         out << field.name << field.before << field.after;
+    out << bool(record.command);
+    if (record.command)
+        out << core::commandBytes(*record.command);
     return bytes;
 }
 
@@ -144,7 +150,7 @@ std::optional<Record> recordFromBytes(const QByteArray &bytes)
     in >> mark >> kind >> record.name >> record.participants >> record.description >> record.timeOfDay >> ran >>
         raceMs >> target >> record.undoable >> tables;
     if (in.status() != QDataStream::Ok ||
-        (mark != recordMark && mark != wholeSettingsMark && mark != singleWidthMark) ||
+        (mark != recordMark && mark != commandlessMark && mark != wholeSettingsMark && mark != singleWidthMark) ||
         kind < int(Record::Kind::Command) || kind > int(Record::Kind::Unnamed))
         return std::nullopt;
     record.kind = Record::Kind(kind);
@@ -163,6 +169,16 @@ std::optional<Record> recordFromBytes(const QByteArray &bytes)
         FieldEdit field;
         in >> field.name >> field.before >> field.after;
         record.change.fields.push_back(std::move(field));
+    }
+    bool hasCommand = false;
+    if (mark == recordMark)
+        in >> hasCommand;
+    if (hasCommand) {
+        QByteArray commandBytes;
+        in >> commandBytes;
+        record.command = core::commandFromBytes(commandBytes);
+        if (!record.command)
+            return std::nullopt;
     }
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;

@@ -70,6 +70,7 @@ struct Event
     Grid PrentTbl; // the pre-entry file as read
 
     Counters counters;
+    Identity lastIdentity = 0; // the last participant identity given
 
     bool textResultsSaved = false;      // txtsaved: the text results are saved as they stand
     bool csvResultsSaved = false;       // sisaved: the CSV results are saved as they stand
@@ -157,6 +158,7 @@ template<typename Visit> void forEachSavedField(Visit &&visit)
     visit("restoretime",     [](auto &e) -> auto & { return e.restoreTime; },             R::Taken);
     visit("SWatBackup",      [](auto &e) -> auto & { return e.clockAtBackup; },              R::Taken);
     visit("clock",           [](auto &e) -> auto & { return e.clock; },                   R::StartTextTaken);
+    visit("lastIdentity",    [](auto &e) -> auto & { return e.lastIdentity; },            R::Kept);
     // clang-format on
 }
 

@@ -74,6 +74,29 @@ std::optional<int> Grid::rowOfId(quint64 id) const
     return std::nullopt;
 }
 
+Identity Grid::identity(int row) const
+{
+    return row >= 0 && row < rowCount() ? m_rows[size_t(row)].identity : 0;
+}
+
+void Grid::setIdentity(int row, Identity identity)
+{
+    if (row < 0 || row >= rowCount() || m_rows[size_t(row)].identity == identity)
+        return;
+    m_rows[size_t(row)].identity = identity;
+    touchRow(row);
+}
+
+std::optional<int> Grid::rowOfIdentity(Identity identity) const
+{
+    if (identity == 0)
+        return std::nullopt;
+    for (int row = firstDataRow(); row < rowCount(); ++row)
+        if (m_rows[size_t(row)].identity == identity)
+            return row;
+    return std::nullopt;
+}
+
 Grid::Grid(const QStringList &headers, BlankRow blankRow) : Grid(int(headers.size()), 1, true)
 {
     m_keepsBlankRow = blankRow == BlankRow::Kept;

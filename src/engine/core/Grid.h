@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Colour.h"
+#include "Identity.h"
 
 #include <QByteArray>
 #include <QList>
@@ -68,6 +69,12 @@ public:
     quint64 rowId(int row) const;
     // Where the row of that identity stands now; nothing once it has left the table.
     std::optional<int> rowOfId(quint64 id) const;
+    // The lasting identity of the participant a row stands for (0 for none). Unlike rowId it is
+    // the event's, not the run's: the journal keeps it with the row, and a participant moved to
+    // another table takes it along.
+    Identity identity(int row) const;
+    void setIdentity(int row, Identity identity);
+    std::optional<int> rowOfIdentity(Identity identity) const;
 
     // A row (texts, row colour, cell controls and colours) and the rest of the table (its shape
     // and column settings) as bytes, and a table built back from them; nothing when the bytes
@@ -141,6 +148,7 @@ public:
         std::vector<Decoration> decorations; // a few cells per row at most
         quint64 stamp = 0;
         quint64 id = 0;
+        Identity identity = 0;
     };
     struct Column
     {

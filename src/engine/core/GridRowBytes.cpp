@@ -148,7 +148,7 @@ QByteArray Grid::rowBytes(int row) const
 
 QByteArray Grid::bytesOfRow(const Row &r)
 {
-    qsizetype bound = 1 + 2 * CompactWriter::numberBound + 1 + CompactWriter::colourBound;
+    qsizetype bound = 1 + 3 * CompactWriter::numberBound + 1 + CompactWriter::colourBound;
     for (const QString &cell : r.cells)
         bound += CompactWriter::textBound(cell);
     for (const Decoration &d : r.decorations)
@@ -176,6 +176,10 @@ QByteArray Grid::bytesOfRow(const Row &r)
         if (d.colour)
             out.colour(*d.colour);
     }
+    // The participant's identity ends the row; a row that stands for no one ends without it, as
+    // rows did before identities were kept.
+    if (r.identity != 0)
+        out.number(r.identity);
     bytes.truncate(out.end() - bytes.constData());
     return bytes;
 }
@@ -218,6 +222,11 @@ std::optional<Grid::Row> Grid::rowFromBytes(const QByteArray &bytes, int columns
         if (flags & HasColour)
             d.colour = in.colour();
         row.decorations.push_back(std::move(d));
+    }
+    if (in.ok() && !in.atEnd()) {
+        row.identity = in.number();
+        if (row.identity == 0)
+            return std::nullopt;
     }
     if (!in.ok() || !in.atEnd())
         return std::nullopt;

@@ -96,7 +96,42 @@ int addCopiedRow(Grid &to, const Grid &from, int fromRow, std::initializer_list<
     const int row = to.addRow();
     for (int column : columns)
         to.setCell(column, row, from.cell(column, fromRow));
+    to.setIdentity(row, from.identity(fromRow));
     return row;
+}
+
+void giveIdentities(Event &event)
+{
+    for (Grid *table : {&event.EntList, &event.StartList, &event.FinList})
+        for (int row = table->firstDataRow(); row < table->rowCount(); ++row)
+            if (table->identity(row) == 0 && !table->isBlankRow(row))
+                table->setIdentity(row, ++event.lastIdentity);
+}
+
+std::optional<ParticipantRow> findParticipant(const Event &event, Identity identity)
+{
+    for (const Grid *table : {&event.EntList, &event.StartList, &event.FinList})
+        if (const std::optional<int> row = table->rowOfIdentity(identity))
+            return ParticipantRow{table, *row};
+    return std::nullopt;
+}
+
+QString participantOf(const Grid &table, int row)
+{
+    if (row < table.firstDataRow() || row >= table.rowCount() || table.isBlankRow(row))
+        return {};
+    const QString surname = table.cell(EntrantColumn::Surname, row);
+    const QString first = table.cell(EntrantColumn::FirstName, row);
+    return first.isEmpty() ? surname : surname + QStringLiteral(", ") + first;
+}
+
+QString withCourse(const Grid &table, int row, const QString &description)
+{
+    const QString course = participantOf(table, row).isEmpty() ? QString() : table.cell(EntrantColumn::Course, row);
+    if (course.isEmpty())
+        return description;
+    const QString inBrackets = u'(' + course + u')';
+    return description.isEmpty() ? inBrackets : inBrackets + u' ' + description;
 }
 
 QString groupNumber(const Grid &table, int row)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Colour.h"
+#include "Event.h"
 #include "Grid.h"
 
 #include <initializer_list>
@@ -72,12 +73,31 @@ void setEnteredControls(Grid &entered, int row);
 // St/Fin, and an unticked DNF check box.
 void setRunningControls(Grid &started, int row);
 
+// A participant as the history names one: "Smith, John"; nothing for a row that is not a
+// participant's. withCourse puts the participant's course before a description: "(Long) 10:34:12".
+QString participantOf(const Grid &table, int row);
+QString withCourse(const Grid &table, int row, const QString &description = {});
+
 // A row's name in confirmations: First Name, a blank, Surname.
 QString rowName(const Grid &table, int row);
 
 // Adds a row to a table (the one-blank-row rule) and copies into it the given columns of a row
-// of another table. Returns the new row.
+// of another table, and the participant's identity with them. Returns the new row.
 int addCopiedRow(Grid &to, const Grid &from, int fromRow, std::initializer_list<int> columns);
+
+// Gives every participant row of the Entered, Started and Finished tables that has no identity
+// yet (one just added, read from a file or from a journal written before identities were kept) a
+// new one from the event's count, top down table by table: the same event gets the same
+// identities on any machine.
+void giveIdentities(Event &event);
+
+// Where a participant stands now: its table and row; nothing once it has left the event.
+struct ParticipantRow
+{
+    const Grid *table = nullptr;
+    int row = 0;
+};
+std::optional<ParticipantRow> findParticipant(const Event &event, Identity identity);
 
 // Columns 0 to 12: everything a row carries from table to table.
 inline constexpr std::initializer_list<int> allEntrantColumns = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "CommandApply.h"
 #include "engine/command/HistoryTable.h"
 #include "engine/command/RecordBytes.h"
 #include "engine/core/ParticipantTables.h"
@@ -49,7 +50,7 @@ std::optional<int> namedRow(const core::Grid &table, quint64 rowId, const QStrin
         return table.rowOfId(rowId);
     std::optional<int> found;
     for (int row = table.firstDataRow(); row < table.rowCount(); ++row) {
-        if (table.isBlankRow(row) || command::participantOf(table, row) != participant)
+        if (table.isBlankRow(row) || core::participantOf(table, row) != participant)
             continue;
         if (found)
             return std::nullopt; // two of that name: neither is taken for the other
@@ -120,6 +121,9 @@ void Session::begin(bool recovered, const journal::KeptBeside &kept, Journal jou
     // What the recovery has to tell is told while the journal it came from is still where it
     // was: a kill meanwhile finds that journal at the next start, which offers the event again
     // and tells the same.
+    // Participants of an event recorded before identities were kept get theirs before the history
+    // begins.
+    core::giveIdentities(m_run.event);
     startHistory(kept);
     tellOfDamagedInputs(kept.damagedInputs);
     for (const journal::Input &input : kept.inputs)
@@ -228,17 +232,42 @@ bool Session::perform(const QString &name, const Work &work, Undoable undoable, 
     {
         const Holding holding(m_commandDepth);
         said = work();
+        core::giveIdentities(m_run.event);
     }
     recordCommand(name, said, undoable);
     applyWaitingInputs();
     return true;
 }
 
-void Session::recordCommand(const QString &name, const Said &said, Undoable undoable)
+core::Applied Session::perform(const core::Command &command, Undoable undoable)
 {
-    const command::Record *record =
-        m_history ? m_history->record(name, said.participants, said.description, QDateTime::currentDateTime(), undoable)
-                  : nullptr;
+    if (busy())
+        return core::Applied::refused(QStringLiteral("another command is under way"));
+    keepUnnamedChanges();
+    core::Applied applied;
+    {
+        const Holding holding(m_commandDepth);
+        applied = applyCommand(m_run.event, m_run.screen, command);
+    }
+    const QString name = applied.name.isEmpty() ? core::commandName(command.kind) : applied.name;
+    if (applied.applied()) {
+        recordCommand(name, {applied.participants, applied.description}, undoable, command);
+    } else {
+        const Holding holding(m_commandDepth);
+        m_prompter.msgDialog(name, QStringLiteral("!"), applied.refusal + QStringLiteral(";Nothing was changed"),
+                             QStringLiteral("OK"));
+    }
+    applyWaitingInputs();
+    return applied;
+}
+
+void Session::recordCommand(const QString &name, const Said &said, Undoable undoable,
+                            std::optional<core::Command> command)
+{
+    const command::Record *record = m_history
+                                        ? m_history->record(name, said.participants, said.description,
+                                                            QDateTime::currentDateTime(), undoable, std::move(command))
+                                        : nullptr;
     recordInJournal();
     tell(record);
 }
@@ -321,7 +350,7 @@ bool Session::start(int enteredRow)
     if (!row)
         return false;
     keepUnnamedChanges();
-    const QString participant = command::participantOf(entered, *row);
+    const QString participant = core::participantOf(entered, *row);
     bool begun = false;
     {
         const Holding holding(m_commandDepth);
@@ -357,7 +386,7 @@ void Session::finish(int startedRow)
     }
     QString error;
     if (time &&
-        receive({journal::InputKind::finish, *time, command::participantOf(started, *row)}, started.rowId(*row), error))
+        receive({journal::InputKind::finish, *time, core::participantOf(started, *row)}, started.rowId(*row), error))
         std::rotate(m_waiting.begin() + cameBefore, std::prev(m_waiting.end()), m_waiting.end());
     applyWaitingInputs();
 }
@@ -464,7 +493,7 @@ void Session::apply(const Arrived &arrived)
                                          .arg(input.source),
                                      QStringLiteral("OK"));
             } else {
-                said = {input.source, command::withCourse(event.EntList, *row, input.time)};
+                said = {input.source, core::withCourse(event.EntList, *row, input.time)};
                 m_run.screen.startPendingRow = event.EntList.rowId(*row);
                 timing::completeStart(event, m_run.screen, m_prompter,
                                       input.time.isEmpty() ? std::nullopt : std::optional<QString>(input.time));
@@ -481,7 +510,7 @@ void Session::apply(const Arrived &arrived)
             } else if (timing::finishOrKeepOnPad(event, *row, input.time, m_prompter)) {
                 if (arrived.rowId != 0) // a finish recovered from the journal beeped when it was pressed
                     timing::soundFinishBeep(event, *m_finishBeep);
-                said = {input.source, command::withCourse(event.StartList, *row, finishText(event.StartList, *row))};
+                said = {input.source, core::withCourse(event.StartList, *row, finishText(event.StartList, *row))};
             } else {
                 // The row could not take it: the time went onto the pad, and the history says so.
                 name = QStringLiteral("Finish Time to ScratchPad");

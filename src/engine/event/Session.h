@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/command/History.h"
+#include "engine/core/Command.h"
 #include "engine/core/RunData.h"
 #include "engine/core/SleepWatch.h"
 #include "engine/journal/Inbox.h"
@@ -107,6 +108,11 @@ public:
     enum class Edit { NotYetMade, AlreadyMade };
     bool perform(const QString &name, const Work &work, Undoable undoable = Undoable::Yes,
                  Edit edit = Edit::NotYetMade);
+    // The one way the operator changes the event: a command, its questions asked already, applied
+    // whole and recorded with its value. While another command runs or a question is open it is
+    // not applied. One that no longer fits the event (its participant went, or finished
+    // meanwhile) changes nothing, and the operator is told why.
+    core::Applied perform(const core::Command &command, Undoable undoable = Undoable::Yes);
     // A cell typed into a table, recorded as an "Edit" of its own.
     void cellEdited(const QString &participants, const QString &description);
     // A field of the event details typed into: the typing into one field is one command.
@@ -161,7 +167,8 @@ private:
     // Undo or Redo once the operator said so: its record, or none.
     const command::Record *askAndStep(command::Record::Kind kind);
     void keepUnnamedChanges();
-    void recordCommand(const QString &name, const Said &said, Undoable undoable);
+    void recordCommand(const QString &name, const Said &said, Undoable undoable,
+                       std::optional<core::Command> command = std::nullopt);
     void tell(const command::Record *record, bool whole = false);
     void recordInJournal();
 

@@ -5,15 +5,19 @@
 #include <QDataStream>
 #include <QIODevice>
 
+#include <algorithm>
+#include <iterator>
 #include <type_traits>
 
 namespace journal {
 
 namespace {
 
-// "QFD3": the fields, then those kept apart; "QFD2": the fields alone, as journals written before
-// any field was kept apart hold them; "QFD1": the earlier layout, by name.
-constexpr quint32 fieldsMark = 0x51464433;
+// "QFD4": the fields, then those kept apart; "QFD3" the same without the fields added since
+// (laterFields); "QFD2": the fields alone, as journals written before any field was kept apart
+// hold them; "QFD1": the earlier layout, by name.
+constexpr quint32 fieldsMark = 0x51464434;
+constexpr quint32 beforeLaterFieldsMark = 0x51464433;
 constexpr quint32 nothingApartFieldsMark = 0x51464432;
 constexpr quint32 earlierFieldsMark = 0x51464431;
 
@@ -201,11 +205,24 @@ const char *const earlierLayout[] = {"eventName",
                                      "SWatBackup",
                                      "clock"};
 
+// The fields added to the list since "QFD3"; a journal written before them leaves them as a new
+// event has them.
+const char *const laterFields[] = {"lastIdentity"};
+
+bool addedLater(const char *name)
+{
+    return std::any_of(std::begin(laterFields), std::end(laterFields),
+                       [name](const char *later) { return qstrcmp(later, name) == 0; });
+}
+
 void readFields(Reader &reader, quint32 mark, core::Event &event, core::ScreenState &screen)
 {
-    if (mark == fieldsMark || mark == nothingApartFieldsMark) {
-        forEachKeptField(event, screen, [&](const char *, auto &value) { reader(value); });
-        if (mark == fieldsMark)
+    if (mark == fieldsMark || mark == beforeLaterFieldsMark || mark == nothingApartFieldsMark) {
+        forEachKeptField(event, screen, [&](const char *name, auto &value) {
+            if (mark == fieldsMark || !addedLater(name))
+                reader(value);
+        });
+        if (mark != nothingApartFieldsMark)
             forEachFieldKeptApart(screen, [&](auto &value) { reader(value); });
         return;
     }
@@ -273,7 +290,8 @@ bool takeEventFields(core::Event &event, core::ScreenState &screen, const QByteA
     in.setVersion(QDataStream::Qt_6_4);
     quint32 mark = 0;
     in >> mark;
-    if (mark != fieldsMark && mark != nothingApartFieldsMark && mark != earlierFieldsMark)
+    if (mark != fieldsMark && mark != beforeLaterFieldsMark && mark != nothingApartFieldsMark &&
+        mark != earlierFieldsMark)
         return false;
     core::Event read;
     core::ScreenState readScreen;

@@ -1,6 +1,7 @@
 #include "Corrections.h"
 
 #include "ScratchPad.h"
+#include "Starting.h"
 #include "TimeCells.h"
 #include "engine/core/Event.h"
 #include "engine/core/ParticipantTables.h"
@@ -63,6 +64,11 @@ bool padHasItem(const core::Event &event, const core::Grid &table, int row)
 {
     return event.FinTble.columnItems(1).contains(
         padItem(table.cell(core::EntrantColumn::Surname, row), table.cell(core::EntrantColumn::FirstName, row)));
+}
+
+QString tickText(bool checked)
+{
+    return checked ? QStringLiteral("ticked") : QStringLiteral("cleared");
 }
 
 void lower(int &counter, int by)
@@ -157,31 +163,24 @@ void recalculateTimeTaken(core::Grid &table, int row, core::Prompter &prompter)
     table.setCell(core::EntrantColumn::Time, row, core::TimeTaken(table, row));
 }
 
-void setDidNotFinish(core::Event &event, int row, bool checked, core::Prompter &prompter)
+core::Applied applyDnfTick(core::Event &event, const core::Command &tick)
 {
     core::Grid &started = event.StartList;
-    if (started.isBlankRow(row))
-        return;
-
-    if (!checked) {
+    const std::optional<int> found = started.rowOfIdentity(tick.participant());
+    if (!found)
+        return core::Applied::refused(QStringLiteral("The participant is no longer in the Started table"));
+    const int row = *found;
+    const core::Applied said{
+        {}, {}, core::participantOf(started, row), core::withCourse(started, row, tickText(tick.state))};
+    if (!tick.state) {
         started.setChecked(core::EntrantColumn::Dnf, row, false);
         started.clearRowColour(row);
-        prompter.msgDialog(QStringLiteral("DNF status changed"), QStringLiteral("I"),
-                           QStringLiteral("If the DNF status is cancelled you will need to;1: Enter a correct finish "
-                                          "time;2 Recalculate the time"),
-                           QStringLiteral("OK"));
-        return;
+        return said;
     }
-
     if (started.cell(core::EntrantColumn::Finish, row).isEmpty()) {
-        const std::optional<QString> now = event.clock.ReadClockTime();
-        if (!now) {
-            started.setChecked(core::EntrantColumn::Dnf, row, false);
-            prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), core::RaceClock::dayOverrunMessage(),
-                               QStringLiteral("OK"));
-            return;
-        }
-        started.setCell(core::EntrantColumn::Finish, row, *now);
+        if (!tick.moment || tick.moment->race.isEmpty())
+            return core::Applied::refused(core::RaceClock::dayOverrunMessage());
+        started.setCell(core::EntrantColumn::Finish, row, tick.moment->race);
     }
     // A runner marked out is no longer one to pick on the pad; one already finished has no item.
     if (started.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Started)
@@ -191,6 +190,20 @@ void setDidNotFinish(core::Event &event, int row, bool checked, core::Prompter &
     started.setRowColour(row, core::StateColour::NotFinished);
     started.setCell(core::EntrantColumn::Dnf, row, QStringLiteral("dnf"));
     started.setCell(core::EntrantColumn::StFin, row, core::RowStatus::Finished);
+    return said;
+}
+
+core::Applied applySstTick(core::Event &event, const core::Command &tick)
+{
+    core::Grid &entered = event.EntList;
+    const std::optional<int> row = entered.rowOfIdentity(tick.participant());
+    if (!row)
+        return core::Applied::refused(QStringLiteral("The participant is no longer in the Entered table"));
+    const core::Applied said{
+        {}, {}, core::participantOf(entered, *row), core::withCourse(entered, *row, tickText(tick.state))};
+    // A box ticked gives way to the text: there is nothing to clear.
+    markSst(event, *row, tick.state);
+    return said;
 }
 
 void resetSstStatus(core::Event &event, int row, core::Prompter &prompter)

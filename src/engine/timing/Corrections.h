@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Command.h"
+
 namespace core {
 struct Event;
 class Grid;
@@ -20,8 +22,11 @@ void resetToStarted(core::Event &event, int row, core::Prompter &prompter);
 // "Recalculate Time" / "Recalculate Time taken" on the Started or the Finished table; a row whose
 // Start or Finish is no time of day keeps its time, and the operator is told why.
 void recalculateTimeTaken(core::Grid &table, int row, core::Prompter &prompter);
-// The DNF box of a Started row ticked or unticked.
-void setDidNotFinish(core::Event &event, int row, bool checked, core::Prompter &prompter);
+// The DNF box of a Started participant ticked or cleared (DnfTick). A runner still out is
+// finished at the command's moment, which must be a time of day.
+core::Applied applyDnfTick(core::Event &event, const core::Command &tick);
+// SST ticked on an Entered participant (SstTick); the box then gives way to the text "SST".
+core::Applied applySstTick(core::Event &event, const core::Command &tick);
 // "Reset SST status" on an Entered row.
 void resetSstStatus(core::Event &event, int row, core::Prompter &prompter);
 // "Delete Entrant" and "Delete Entered Entry".

@@ -73,7 +73,7 @@ void recordCellEdit(event::Session &session, const GridView *view, int column, i
     const core::Grid &table = view->gridModel()->grid();
     const core::Event &event = session.event();
     const bool participants = &table != &event.courseTable && &table != &event.FinTble;
-    session.cellEdited(participants ? command::participantOf(table, row) : table.cell(core::CourseColumn::Name, row),
+    session.cellEdited(participants ? core::participantOf(table, row) : table.cell(core::CourseColumn::Name, row),
                        table.cell(column, 0) + QStringLiteral(": ") + table.cell(column, row));
 }
 
@@ -102,7 +102,7 @@ void correctRow(event::Session &session, const QString &name, const GridView *vi
     session.perform(name, [&]() -> event::Session::Said {
         const int row = view->currentGridRow();
         const core::Grid &table = view->gridModel()->grid();
-        const event::Session::Said said{command::participantOf(table, row), command::withCourse(table, row)};
+        const event::Session::Said said{core::participantOf(table, row), core::withCourse(table, row)};
         correct(row);
         return said;
     });

@@ -6,6 +6,7 @@
 #include "TDezi5Frm.h"
 #include "engine/command/HistoryTable.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
 #include "engine/event/Session.h"
 #include "engine/timing/Corrections.h"
 #include "engine/timing/Finishing.h"
@@ -22,11 +23,6 @@ using Said = event::Session::Said;
 // The status bar's word that a START was not taken, shown until the signal it waited for ends.
 const QString StartNotTaken = QStringLiteral("START not taken: the start signal for %1 is still sounding. "
                                              "Press START again when it has ended.");
-
-QString tickText(bool checked)
-{
-    return checked ? QStringLiteral("ticked") : QStringLiteral("cleared");
-}
 
 } // namespace
 
@@ -57,12 +53,12 @@ void TDezi5Frm::showStartSignalState()
 
 void TDezi5Frm::EntListCheckBoxChange(int column, int row, bool checked)
 {
-    m_session->perform(QStringLiteral("SST"), [&]() -> Said {
-        core::Event &event = m_session->event();
-        if (column == core::EntrantColumn::Extra)
-            timing::markSst(event, row, checked);
-        return {command::participantOf(event.EntList, row), command::withCourse(event.EntList, row, tickText(checked))};
-    });
+    if (column != core::EntrantColumn::Extra)
+        return;
+    core::Command tick{core::CommandKind::SstTick};
+    tick.participants = {m_session->event().EntList.identity(row)};
+    tick.state = checked;
+    m_session->perform(tick);
 }
 
 void TDezi5Frm::StartListButtonClick(int column, int row)
@@ -73,13 +69,20 @@ void TDezi5Frm::StartListButtonClick(int column, int row)
 
 void TDezi5Frm::StartListCheckBoxChange(int column, int row, bool checked)
 {
-    m_session->perform(QStringLiteral("DNF"), [&]() -> Said {
-        core::Event &event = m_session->event();
-        if (column == core::EntrantColumn::Dnf)
-            timing::setDidNotFinish(event, row, checked, *m_prompter);
-        return {command::participantOf(event.StartList, row),
-                command::withCourse(event.StartList, row, tickText(checked))};
-    });
+    if (column != core::EntrantColumn::Dnf)
+        return;
+    const core::Event &event = m_session->event();
+    core::Command tick{core::CommandKind::DnfTick};
+    tick.participants = {event.StartList.identity(row)};
+    tick.state = checked;
+    // A runner still out finishes at the moment the box is ticked.
+    if (checked && event.StartList.cell(core::EntrantColumn::Finish, row).isEmpty())
+        tick.moment = core::momentNow(event.clock);
+    if (m_session->perform(tick).applied() && !checked)
+        m_prompter->msgDialog(QStringLiteral("DNF status changed"), QStringLiteral("I"),
+                              QStringLiteral("If the DNF status is cancelled you will need to;1: Enter a correct "
+                                             "finish time;2 Recalculate the time"),
+                              QStringLiteral("OK"));
 }
 
 void TDezi5Frm::FnshrBtnClick()

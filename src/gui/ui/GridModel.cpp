@@ -289,13 +289,10 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     const int row = gridRow(index);
     if (row < m_grid.firstDataRow() || row >= m_grid.rowCount())
         return false;
-    if (role == Qt::CheckStateRole) {
-        if (!m_grid.checkBox(column, row))
-            return false;
-        m_grid.setChecked(column, row, value.value<Qt::CheckState>() == Qt::Checked);
-        emit dataChanged(index, index, {Qt::CheckStateRole});
-        return true;
-    }
+    // A box ticked is a command of its own: the table changes when the session applies it, and
+    // never before, so that a tick refused or taken back leaves nothing behind.
+    if (role == Qt::CheckStateRole)
+        return false;
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const QString text = core::withoutControlCharacters(value.toString());

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Identity.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace core {
+
+// Every operator action, and every input that carries a moment, as the engine knows it. The
+// journal stores the code: a code never changes and is never given to another kind; a kind no
+// longer made keeps its code unused.
+enum class CommandKind : quint16 {
+    // Inputs: each carries its moment.
+    Start = 1,       // a START's signal ended: participants[0], moment
+    Finish = 2,      // FINISH pressed: participants[0], moment
+    PadTime = 3,     // "Finish Time to ScratchPad": moment
+    PhoneFinish = 4, // a phone's finish button: moment, texts[0] the phone
+    // The race timing.
+    NamePadTime = 10,      // a pad time given to a finisher: row (the pad's), participants[0]
+    DnfTick = 11,          // DNF ticked or cleared: participants[0], state
+    SstTick = 12,          // SST ticked or cleared: participants[0], state
+    ConfirmFinishers = 13, // the finishers moved to the Finished table
+    ResetToEntered = 14,   // a started participant (and its group) back to Entered: participants[0]
+    ResetToRunning = 15,   // a finish taken off a Started row: participants[0]
+    ResetFinisher = 16,    // a finisher (and its group) back to Started: participants[0]
+    RecalculateTime = 17,  // Time worked out again from Start and Finish: table, participants[0]
+    ResetSst = 18,         // SST status cleared: participants[0]
+    DeleteEntrant = 19,    // participants[0] (and its group) taken out of Entered
+    DeleteFinisher = 20,   // participants[0] taken out of Finished
+    PasteTime = 21,        // a time pasted: table, column, participants[0], texts[0] the time
+    // Registration.
+    AddEntrant = 30,         // the entry form's fields: texts
+    SetAsGroup = 31,         // the participants ticked on the group panel
+    AddSelectedToGroup = 32, // participants[0] joins the group above it
+    ReadPreEntries = 33,     // the file as read: payload
+    ClubInitials = 34,       // the clubs' initials read before: payload
+    LoadNamesToStartList = 35,
+    PickGroupCourse = 36, // a course picked on a grouped row: participants[0], texts[0] the course
+    // The event's details.
+    EventDetails = 40,    // a field typed into: texts[0] the field, texts[1] its new value
+    AddName = 41,         // a name added to a pick list: texts[0] the list, texts[1] the name
+    NumberOfCourses = 42, // row: the new number
+    EventType = 43,       // row: the type's index
+    StartEvent = 44,      // the event opened: moment
+    TimerOn = 45,         // the race clock switched on: moment
+    Restore = 46,         // a backup set taken whole: payload
+    LoadSetup = 47,       // a setup set taken whole: payload
+    ResultsSaved = 48,    // the results marked saved as they stand: texts[0] which
+    BackupWritten = 49,   // a backup written: texts the backup's time and the clock's reading
+    // Any table.
+    TypedCell = 50, // table, column, participants[0] (or row where no participant), texts[0] the text
+    // The history.
+    Undo = 60,
+    Redo = 61,
+};
+
+// An input's moment: the race clock's time of day ("10:34:12"; empty past the clock's day) and the
+// wall clock's.
+struct Moment
+{
+    QString race;
+    QDateTime wall;
+    friend bool operator==(const Moment &a, const Moment &b) { return a.race == b.race && a.wall == b.wall; }
+};
+
+class RaceClock;
+// The moment now: the race clock's time of day (empty when the clock is not running or past its
+// day) and the wall clock's. The only reading of the clocks a command takes: where it is asked
+// for, never where it is applied.
+Moment momentNow(const RaceClock &clock);
+
+// One command: what the operator (or an input) asked for, with everything its applying needs.
+// Applying it asks nothing and reads no clock and no file: the same command on the same event
+// gives the same event on any machine.
+struct Command
+{
+    CommandKind kind = CommandKind::Undo;
+    std::vector<Identity> participants; // the participants it names
+    QStringList texts;                  // its parameters, as each kind says
+    int table = -1;                     // a table by its place in the journal's list
+    int column = -1;
+    int row = -1;       // a row of a table without participants (courses, the pad), or a number
+    bool state = false; // a tick's new state
+    QString answers;    // the operator's answers to its questions, one letter each, in order
+    std::optional<Moment> moment;
+    QByteArray payload; // what a file read for it held
+
+    // The participant it names first (or at that place); 0 for none.
+    Identity participant(size_t at = 0) const { return at < participants.size() ? participants[at] : 0; }
+
+    friend bool operator==(const Command &a, const Command &b);
+};
+
+// A command as bytes, for the journal and the history, and read back: nothing when the bytes
+// are no command (damaged, or of a kind this version does not know).
+QByteArray commandBytes(const Command &command);
+std::optional<Command> commandFromBytes(const QByteArray &bytes);
+
+// The name the history gives a kind: "START", "Confirm Finishers", ...
+QString commandName(CommandKind kind);
+
+// What applying a command did: its line of the history, or why it changed nothing.
+struct Applied
+{
+    QString refusal; // empty when the command was applied
+    QString name;    // the history's name when it is not the kind's ("Add Organiser")
+    QString participants;
+    QString description;
+
+    bool applied() const { return refusal.isEmpty(); }
+    static Applied refused(const QString &why) { return {why, {}, {}, {}}; }
+};
+
+} // namespace core

@@ -1,0 +1,31 @@
+#include "CommandApply.h"
+
+#include "engine/core/Event.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/core/ScreenState.h"
+#include "engine/timing/Corrections.h"
+
+namespace event {
+
+core::Applied applyCommand(core::Event &event, core::ScreenState &screen, const core::Command &command)
+{
+    Q_UNUSED(screen);
+    using K = core::CommandKind;
+    core::Applied applied;
+    switch (command.kind) {
+    case K::DnfTick:
+        applied = timing::applyDnfTick(event, command);
+        break;
+    case K::SstTick:
+        applied = timing::applySstTick(event, command);
+        break;
+    default:
+        return core::Applied::refused(
+            QStringLiteral("%1 is not a command this program applies").arg(core::commandName(command.kind)));
+    }
+    if (applied.applied())
+        core::giveIdentities(event);
+    return applied;
+}
+
+} // namespace event
