@@ -1,3 +1,4 @@
+#include "Commands.h"
 #include "ScriptedPrompter.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/ScreenState.h"
@@ -277,7 +278,7 @@ void TestGroups::courseGoesToTheWholeGroup_data()
     QTest::newRow("gender on the same row")
         << int(core::EntrantColumn::Gender) << 2 << QStringList{"Long", "Long", "Long", "Long", "Long"};
     QTest::newRow("course on a single entrant")
-        << int(core::EntrantColumn::Course) << 5 << QStringList{"Long", "Long", "Long", "Long", "Long"};
+        << int(core::EntrantColumn::Course) << 5 << QStringList{"Long", "Long", "Long", "Long", "Short"};
 }
 
 void TestGroups::courseGoesToTheWholeGroup()
@@ -286,7 +287,13 @@ void TestGroups::courseGoesToTheWholeGroup()
     QFETCH(int, row);
     QFETCH(QStringList, courses);
     Entered t({{"A", "a", "3(1)"}, {"B", "b", "3(2)"}, {"C", "c", "31(1)"}, {"D", "d", "3(3)"}, {"E", "e"}}, 31);
-    registration::pickGroupCourse(t.event, column, row, QStringLiteral("Short"));
+    // A course typed into a grouped row is the group's pick; any other cell is a typed cell.
+    const bool groupPick = registration::picksGroupCourse(t.event, column, row);
+    QCOMPARE(groupPick, column == core::EntrantColumn::Course && row != 5);
+    core::Command pick = commandOn(t.event, core::CommandKind::PickGroupCourse, t.event.EntList, row);
+    pick.texts = {QStringLiteral("Short")};
+    if (column == core::EntrantColumn::Course)
+        QVERIFY(registration::applyPickGroupCourse(t.event, pick).applied());
     QCOMPARE(t.column(core::EntrantColumn::Course), courses);
 }
 

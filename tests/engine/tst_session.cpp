@@ -2,6 +2,7 @@
 // applied in the order they came once nothing holds them, and a journal's waiting inputs
 // applied after a recovery at their own times.
 
+#include "engine/core/TypedCells.h"
 #include "AtQuestion.h"
 #include "CrashImage.h"
 #include "ProgramDir.h"
@@ -169,8 +170,11 @@ void TestSession::nothingRunsInsideARunningCommand_data()
         r.session.typeInto(QStringLiteral("Setter"), QStringLiteral("Inner"),
                            [](core::EventDetails &details) { details.setter = QStringLiteral("Inner"); });
     });
-    QTest::newRow("a cell edited") << Action(
-        [](SessionRace &r) { r.session.cellEdited(QStringLiteral("Clark, Tom"), QStringLiteral("Inner")); });
+    QTest::newRow("a cell typed into") << Action([](SessionRace &r) {
+        const core::Applied typed = r.session.perform(core::typedCell(
+            r.event(), core::TableSlot::Entered, core::EntrantColumn::Club, r.entered("Clark"), QStringLiteral("Inner")));
+        QVERIFY(!typed.applied());
+    });
     QTest::newRow("Undo") << Action([](SessionRace &r) { r.session.stepThroughHistory(command::Record::Kind::Undo); });
 }
 

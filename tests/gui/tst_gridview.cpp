@@ -318,8 +318,11 @@ void TestGridView::dropDownEditors()
     else
         combo->setEditText(typed);
     f.view.cellDelegate()->setModelData(combo, f.view.gridModel(), cell);
-    QCOMPARE(f.grid.cell(column, 2), stored.isEmpty() ? before : stored);
+    // The text is handed on; the table itself changes only when its owner takes it.
+    QCOMPARE(f.grid.cell(column, 2), before);
     QCOMPARE(edited.size(), stored.isEmpty() || stored == before ? 0 : 1);
+    if (!edited.isEmpty())
+        QCOMPARE(edited.front(), (QList<QVariant>{column, 2, stored}));
 }
 
 void TestGridView::scratchPadShowsEveryRow()
@@ -399,8 +402,8 @@ void TestGridView::typedTextHoldsNoControlCharacters()
     EnteredFixture f;
     QSignalSpy edited(f.view.gridModel(), &GridModel::cellEdited);
     QVERIFY(f.view.gridModel()->setData(f.index(core::EntrantColumn::Surname, 2), typed, Qt::EditRole));
-    QCOMPARE(f.grid.cell(core::EntrantColumn::Surname, 2), kept);
     QCOMPARE(edited.size(), 1);
+    QCOMPARE(edited.front().at(2).toString(), kept);
 }
 
 QTEST_MAIN(TestGridView)

@@ -278,7 +278,7 @@ void TestJournalChunks::aJournalOfWholeLayoutsIsRead()
     QCOMPARE(image.summary.actions, journaled.journal.actions());
     QCOMPARE(image.summary.started, journaled.event.counters.started);
     QCOMPARE(image.summary.finished, journaled.event.counters.finished);
-    const auto tables = journal::journalTables(journaled.event);
+    const auto tables = core::eventTables(journaled.event);
     for (int slot = 0; slot < journal::JournalTableCount; ++slot)
         QCOMPARE(tableStateBytes(image.tables[size_t(slot)]),
                  tableStateBytes(withoutIdentities(*tables[size_t(slot)])));

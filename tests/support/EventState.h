@@ -21,7 +21,7 @@ inline QByteArray tableStateBytes(const core::Grid &table)
 inline QByteArray eventStateBytes(const core::RunData &run)
 {
     QByteArray bytes = journal::eventFieldsBytes(run.event, run.screen);
-    for (const core::Grid *table : journal::journalTables(run.event))
+    for (const core::Grid *table : core::eventTables(run.event))
         bytes += tableStateBytes(*table);
     return bytes;
 }

@@ -154,7 +154,7 @@ std::vector<const TableEdit *> editsOfSlot(const Change &change, int slot)
 
 Baseline::Baseline(const core::RunData &run) : m_fields(journal::fieldsByName(run.event, run.screen))
 {
-    for (const core::Grid *table : journal::journalTables(run.event)) {
+    for (const core::Grid *table : core::eventTables(run.event)) {
         m_tables.push_back(*table);
         m_seenStamps.push_back(table->stamp());
     }
@@ -163,7 +163,7 @@ Baseline::Baseline(const core::RunData &run) : m_fields(journal::fieldsByName(ru
 Change Baseline::changeTo(const core::RunData &run)
 {
     Change change;
-    const auto tables = journal::journalTables(run.event);
+    const auto tables = core::eventTables(run.event);
     for (int slot = 0; slot < int(tables.size()); ++slot) {
         const core::Grid &table = *tables[size_t(slot)];
         if (table.stamp() == m_seenStamps[size_t(slot)])
@@ -188,7 +188,7 @@ Change Baseline::changeTo(const core::RunData &run)
 
 bool Baseline::apply(const Change &change, Direction direction, core::RunData &run, TimerSwitch timerSwitch)
 {
-    const auto tables = journal::journalTables(run.event);
+    const auto tables = core::eventTables(run.event);
     for (const TableEdit &edit : change.tables)
         if (edit.slot < 0 || edit.slot >= int(tables.size()))
             return false;

@@ -19,4 +19,14 @@ Event::Event()
     courseTable.setCell(CourseColumn::Number, 1, QStringLiteral("1"));
 }
 
+std::array<const Grid *, TableSlot::Count> eventTables(const Event &event)
+{
+    return {&event.courseTable, &event.EntList, &event.StartList, &event.FinList, &event.FinTble, &event.PrentTbl};
+}
+
+std::array<Grid *, TableSlot::Count> eventTables(Event &event)
+{
+    return {&event.courseTable, &event.EntList, &event.StartList, &event.FinList, &event.FinTble, &event.PrentTbl};
+}
+
 } // namespace core

@@ -91,6 +91,13 @@ struct Event
     RaceClock clock;
 };
 
+// The event's tables in one fixed order, by which the journal and the commands name them.
+namespace TableSlot {
+enum : int { Courses, Entered, Started, Finished, ScratchPad, PreEntries, Count };
+}
+std::array<const Grid *, TableSlot::Count> eventTables(const Event &event);
+std::array<Grid *, TableSlot::Count> eventTables(Event &event);
+
 // What restoring a backup set does with a saved field (a setup set brings the course and Entered
 // tables only). The set's layout is fixed, since other programs and older versions read it, so
 // some fields have no place in it; the restore's code takes each field its own way (comments are

@@ -3,6 +3,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/ScreenState.h"
+#include "engine/core/TypedCells.h"
+#include "engine/registration/Groups.h"
 #include "engine/timing/Corrections.h"
 
 namespace event {
@@ -18,6 +20,12 @@ core::Applied applyCommand(core::Event &event, core::ScreenState &screen, const 
         break;
     case K::SstTick:
         applied = timing::applySstTick(event, command);
+        break;
+    case K::PickGroupCourse:
+        applied = registration::applyPickGroupCourse(event, command);
+        break;
+    case K::TypedCell:
+        applied = core::applyTypedCell(event, command);
         break;
     default:
         return core::Applied::refused(

@@ -272,12 +272,6 @@ void Session::recordCommand(const QString &name, const Said &said, Undoable undo
     tell(record);
 }
 
-void Session::cellEdited(const QString &participants, const QString &description)
-{
-    if (!busy())
-        recordCommand(QStringLiteral("Edit"), {participants, description}, Undoable::Yes);
-}
-
 void Session::typeInto(const QString &field, const QString &shown,
                        const std::function<void(core::EventDetails &)> &change)
 {
@@ -554,7 +548,7 @@ void Session::tell(const command::Record *record, bool whole)
     changes.whole = whole;
     changes.history = record != nullptr;
     if (record && !whole) {
-        const auto tables = journal::journalTables(m_run.event);
+        const auto tables = core::eventTables(m_run.event);
         for (const command::TableEdit &edit : record->change.tables)
             changes.rows.push_back(
                 {tables[size_t(edit.slot)], edit.first, int(edit.before.size()), int(edit.after.size())});

@@ -113,8 +113,6 @@ public:
     // not applied. One that no longer fits the event (its participant went, or finished
     // meanwhile) changes nothing, and the operator is told why.
     core::Applied perform(const core::Command &command, Undoable undoable = Undoable::Yes);
-    // A cell typed into a table, recorded as an "Edit" of its own.
-    void cellEdited(const QString &participants, const QString &description);
     // A field of the event details typed into: the typing into one field is one command.
     void typeInto(const QString &field, const QString &shown, const std::function<void(core::EventDetails &)> &change);
     // Undo or Redo of the last command, once the operator said so.

@@ -272,7 +272,7 @@ bool EventJournal::Changes::rewritesAny() const
 EventJournal::Changes EventJournal::changesIn(const core::Event &event) const
 {
     Changes changes;
-    const auto tables = journalTables(event);
+    const auto tables = core::eventTables(event);
     for (int slot = 0; slot < JournalTableCount; ++slot) {
         const core::Grid &table = *tables[size_t(slot)];
         const TableState &kept = m_tables[size_t(slot)];

@@ -148,15 +148,6 @@ QString problem(const QString &folder, const SqliteDatabase &db)
 
 } // namespace JournalFiles
 
-std::array<const core::Grid *, JournalTableCount> journalTables(const core::Event &event)
-{
-    return {&event.courseTable, &event.EntList, &event.StartList, &event.FinList, &event.FinTble, &event.PrentTbl};
-}
-
-std::array<core::Grid *, JournalTableCount> journalTables(core::Event &event)
-{
-    return {&event.courseTable, &event.EntList, &event.StartList, &event.FinList, &event.FinTble, &event.PrentTbl};
-}
 
 qint64 recordChecksum(const QByteArray &bytes)
 {

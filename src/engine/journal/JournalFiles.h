@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -60,11 +62,8 @@ QString problem(const QString &folder, const SqliteDatabase &db);
 
 } // namespace JournalFiles
 
-// The event's tables in the journal's order: course, Entered, Started, Finished, scratch pad,
-// pre-entry.
-inline constexpr int JournalTableCount = 6;
-std::array<const core::Grid *, JournalTableCount> journalTables(const core::Event &event);
-std::array<core::Grid *, JournalTableCount> journalTables(core::Event &event);
+// The journal keeps the event's tables in their fixed order (core::eventTables).
+inline constexpr int JournalTableCount = core::TableSlot::Count;
 
 // A checksum of a record's bytes, kept beside it: SQLite checks its own structure, not the
 // contents of a page that was damaged on the disk.

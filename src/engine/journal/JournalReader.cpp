@@ -366,7 +366,7 @@ core::RaceClock::Resumption takeJournalImage(core::RunData &run, JournalImage &&
     core::Event &event = run.event;
     core::RaceClock::Resumption resumption;
     takeEventFields(event, run.screen, image.fields, image.clock, &resumption);
-    const auto tables = journalTables(event);
+    const auto tables = core::eventTables(event);
     for (int slot = 0; slot < JournalTableCount; ++slot)
         *tables[size_t(slot)] = std::move(image.tables[size_t(slot)]);
     // The journal records the group panel's list by name alone: each line is tied again to its

@@ -137,17 +137,28 @@ void addToGroup(core::Event &event, int row, core::Prompter &prompter)
     entered.setCell(core::EntrantColumn::GrpNo, row, QStringLiteral("%1(%2)").arg(number).arg(highest + 1));
 }
 
-bool pickGroupCourse(core::Event &event, int column, int row, const QString &choice)
+bool picksGroupCourse(const core::Event &event, int column, int row)
+{
+    return column == core::EntrantColumn::Course &&
+           event.EntList.cell(core::EntrantColumn::GrpNo, row).contains(QLatin1Char('('));
+}
+
+core::Applied applyPickGroupCourse(core::Event &event, const core::Command &pick)
 {
     core::Grid &entered = event.EntList;
-    const QString grpNo = entered.cell(core::EntrantColumn::GrpNo, row);
-    if (column != core::EntrantColumn::Course || !grpNo.contains(QLatin1Char('(')))
-        return false;
-    const QString group = core::TextBefore(QStringLiteral("("), grpNo);
-    for (int r = 1; r < entered.rowCount(); ++r)
-        if (core::groupNumber(entered, r) == group)
-            entered.setCell(core::EntrantColumn::Course, r, choice);
-    return true;
+    const std::optional<int> row = entered.rowOfIdentity(pick.participant());
+    if (!row || pick.texts.size() != 1)
+        return core::Applied::refused(QStringLiteral("The participant is no longer in the Entered table"));
+    const QString &course = pick.texts.front();
+    if (picksGroupCourse(event, core::EntrantColumn::Course, *row)) {
+        const QString group = core::groupNumber(entered, *row);
+        for (int r = entered.firstDataRow(); r < entered.rowCount(); ++r)
+            if (core::groupNumber(entered, r) == group)
+                entered.setCell(core::EntrantColumn::Course, r, course);
+    } else {
+        entered.setCell(core::EntrantColumn::Course, *row, course);
+    }
+    return {{}, {}, core::participantOf(entered, *row), entered.cell(core::EntrantColumn::Course, 0) + QStringLiteral(": ") + course};
 }
 
 } // namespace registration

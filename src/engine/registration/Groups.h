@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Command.h"
+
 #include <QString>
 
 namespace core {
@@ -36,8 +38,10 @@ void groupTickedRows(core::Event &event, core::ScreenState &screen);
 // "Add Selected to Group": puts the Entered row into a group the operator names.
 void addToGroup(core::Event &event, int row, core::Prompter &prompter);
 
-// A course picked on a group member's row goes to every Entered row of the group. Returns
-// whether the pick was a group's course.
-bool pickGroupCourse(core::Event &event, int column, int row, const QString &choice);
+// Whether a text typed or picked into that cell of the Entered table is a group's course.
+bool picksGroupCourse(const core::Event &event, int column, int row);
+// A course picked on a group member's row goes to every Entered row of the group
+// (PickGroupCourse); on a row in no group, to that row alone.
+core::Applied applyPickGroupCourse(core::Event &event, const core::Command &pick);
 
 } // namespace registration

@@ -2,6 +2,9 @@
 
 #include "EventHistoryWindow.h"
 #include "engine/event/Session.h"
+#include "gui/ui/GridView.h"
+
+#include <QApplication>
 
 #include <QAction>
 #include <QLabel>
@@ -31,8 +34,8 @@ CommandBar::CommandBar(event::Session &session, QMainWindow *window)
                           {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     QAction *history = windowAction(window, QStringLiteral("HistoryAction"), QStringLiteral("History"),
                                     {QKeySequence(Qt::CTRL | Qt::Key_H)});
-    connect(m_undo, &QAction::triggered, this, [this] { m_session.stepThroughHistory(command::Record::Kind::Undo); });
-    connect(m_redo, &QAction::triggered, this, [this] { m_session.stepThroughHistory(command::Record::Kind::Redo); });
+    connect(m_undo, &QAction::triggered, this, [this] { step(command::Record::Kind::Undo); });
+    connect(m_redo, &QAction::triggered, this, [this] { step(command::Record::Kind::Redo); });
     connect(history, &QAction::triggered, this, &CommandBar::showHistory);
 
     m_lastCommand = new QLabel(window);
@@ -46,6 +49,18 @@ CommandBar::CommandBar(event::Session &session, QMainWindow *window)
     }
     connect(&session, &event::Session::changed, this, &CommandBar::showLastCommand);
     showLastCommand();
+}
+
+void CommandBar::step(command::Record::Kind kind)
+{
+    // A cell half typed into is its own command first: Undo then names it, and the question that
+    // takes the focus cannot leave the typed text hanging with no command.
+    for (QWidget *at = QApplication::focusWidget(); at; at = at->parentWidget())
+        if (auto *view = qobject_cast<GridView *>(at)) {
+            view->commitOpenEditor();
+            break;
+        }
+    m_session.stepThroughHistory(kind);
 }
 
 void CommandBar::showLastCommand()

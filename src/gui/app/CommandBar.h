@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/command/History.h"
+
 #include <QObject>
 
 class EventHistoryWindow;
@@ -20,6 +22,8 @@ public:
     CommandBar(event::Session &session, QMainWindow *window);
 
 private:
+    // Undo or Redo, once what is being typed into a table is a command of its own.
+    void step(command::Record::Kind kind);
     void showLastCommand();
     void showHistory();
 

@@ -90,9 +90,7 @@ EventDetailsPage::EventDetailsPage(event::Session &session, TDezi5Frm *window) :
     QFormLayout *fields = form(window);
     m_courseTable = new GridView(session.event().courseTable, details);
     m_courseTable->setObjectName(QStringLiteral("CourseTable"));
-    checkTypedCells(session, m_courseTable);
-    connect(m_courseTable, &GridView::cellEdited, this,
-            [this](int column, int row) { recordCellEdit(m_session, m_courseTable, column, row); });
+    takeTypedCells(session, m_courseTable, core::TableSlot::Courses);
     m_courseTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_courseTable->gridModel()->setColumnAlignment(core::CourseColumn::Number, Qt::AlignRight);
     m_livePanel = new LivePanel(

@@ -3,6 +3,7 @@
 #include "engine/command/HistoryTable.h"
 #include "engine/core/CourseDetails.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/core/TypedCells.h"
 #include "engine/event/Session.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/TimeCells.h"
@@ -68,22 +69,23 @@ QAction *menuEntry(TableMenu *menu, const QString &objectName, const QString &ca
     return action;
 }
 
-void recordCellEdit(event::Session &session, const GridView *view, int column, int row)
+void typeIntoCell(event::Session &session, int slot, int column, int row, const QString &text)
 {
-    const core::Grid &table = view->gridModel()->grid();
     const core::Event &event = session.event();
-    const bool participants = &table != &event.courseTable && &table != &event.FinTble;
-    session.cellEdited(participants ? core::participantOf(table, row) : table.cell(core::CourseColumn::Name, row),
-                       table.cell(column, 0) + QStringLiteral(": ") + table.cell(column, row));
+    const core::Grid &table = *core::eventTables(event)[size_t(slot)];
+    const bool participants = slot == core::TableSlot::Entered || slot == core::TableSlot::Started ||
+                              slot == core::TableSlot::Finished;
+    if (slot == core::TableSlot::Courses && !core::acceptCourseCellText(table, column, row, text, session.prompter()))
+        return;
+    if (participants && !timing::acceptCellText(table, column, row, text, session.prompter()))
+        return;
+    session.perform(core::typedCell(event, slot, column, row, text));
 }
 
-void checkTypedCells(event::Session &session, GridView *view)
+void takeTypedCells(event::Session &session, GridView *view, int slot)
 {
-    const core::Grid &table = view->gridModel()->grid();
-    const bool courses = &table == &session.event().courseTable;
-    view->gridModel()->setCellCheck([&session, &table, courses](int column, int row, const QString &text) {
-        return courses ? core::acceptCourseCellText(table, column, row, text, session.prompter())
-                       : timing::acceptCellText(table, column, row, text, session.prompter());
+    QObject::connect(view, &GridView::cellEdited, view, [&session, slot](int column, int row, const QString &text) {
+        typeIntoCell(session, slot, column, row, text);
     });
 }
 

@@ -21,12 +21,13 @@ QAction *menuEntry(TableMenu *menu, const QString &objectName, const QString &ca
 namespace event {
 class Session;
 }
-// A cell typed into and left: an "Edit" of the participant on its row (or, for a table of
-// courses or the scratch pad, of the name in its row) in the event history.
-void recordCellEdit(event::Session &session, const GridView *view, int column, int row);
-// Texts typed into the view's cells are checked before they are taken: a participant's Start and
-// Finish take times of day, a course's length, controls and climb numbers; a refusal is told.
-void checkTypedCells(event::Session &session, GridView *view);
+// A text typed into a cell of one of the event's tables (by its slot) and left: checked first (a
+// participant's Start and Finish take times of day, a course's length, controls and climb
+// numbers; a refusal is told), then a command of its own, an "Edit" of the participant on its row
+// (or, for a table of courses or the scratch pad, of the name in its row).
+void typeIntoCell(event::Session &session, int slot, int column, int row, const QString &text);
+// The view's typed cells go to typeIntoCell.
+void takeTypedCells(event::Session &session, GridView *view, int slot);
 // A correction of the row the operator is on in the view, named as it stood before (the
 // participant may leave the table). Nothing moves the row while the command runs: inputs wait.
 void correctRow(event::Session &session, const QString &name, const GridView *view,

@@ -68,7 +68,6 @@ void addMenuEntry(TableMenu *menu, TDezi5Frm *window, const char *name, const ch
 EnteredPage::EnteredPage(event::Session &session, TDezi5Frm *window) : m_session(session)
 {
     m_table = participantView(session.event().EntList, QStringLiteral("EntList"), Qt::AlignHCenter);
-    checkTypedCells(session, m_table);
     auto *menu = new TableMenu(m_table, QStringLiteral("Entered Table Menu"));
     addMenuEntry(menu, window, "ResetSSIstatus1", "Reset SST status", &TDezi5Frm::ResetSSIstatus1Click);
     menu->addDivider();
@@ -191,6 +190,7 @@ PreEntryPage::PreEntryPage(event::Session &session, TDezi5Frm *window)
 {
     m_table = new GridView(session.event().PrentTbl);
     m_table->setObjectName(QStringLiteral("PrentTbl"));
+    takeTypedCells(session, m_table, core::TableSlot::PreEntries);
     auto *panel = new QHBoxLayout;
     panel->addStretch(1);
     addButton(panel, window, "InitBtn", "Show Club Initials", &TDezi5Frm::InitBtnClick);
@@ -203,7 +203,6 @@ PreEntryPage::PreEntryPage(event::Session &session, TDezi5Frm *window)
 StartedPage::StartedPage(event::Session &session, TDezi5Frm *window)
 {
     m_table = participantView(session.event().StartList, QStringLiteral("StartList"), Qt::AlignLeft);
-    checkTypedCells(session, m_table);
     auto *menu = new TableMenu(m_table, QStringLiteral("Started Table Menu"));
     addMenuEntry(menu, window, "ResettoEntrylevel1", "Reset to Entry level", &TDezi5Frm::ResettoEntrylevel1Click);
     addMenuEntry(menu, window, "ResettoStartedlevel1", "Reset to Started Status",
@@ -217,8 +216,7 @@ StartedPage::StartedPage(event::Session &session, TDezi5Frm *window)
     addMenuEntry(menu, window, "PasteTimefromClipboard1", "Paste Calculated O-Time", &TDezi5Frm::PasteStartedTime);
     connect(m_table, &GridView::buttonClicked, window, &TDezi5Frm::StartListButtonClick);
     connect(m_table, &GridView::checkBoxToggled, window, &TDezi5Frm::StartListCheckBoxChange);
-    connect(m_table, &GridView::cellEdited, this,
-            [this, &session](int column, int row) { recordCellEdit(session, m_table, column, row); });
+    takeTypedCells(session, m_table, core::TableSlot::Started);
 
     m_scratchPad = new GridView(session.event().FinTble);
     m_scratchPad->setToolTip(QStringLiteral("Select the Finisher - Click the 2nd cell"));
@@ -260,7 +258,6 @@ StartedPage::StartedPage(event::Session &session, TDezi5Frm *window)
 FinishedPage::FinishedPage(event::Session &session, TDezi5Frm *window)
 {
     m_table = participantView(session.event().FinList, QStringLiteral("FinList"), Qt::AlignLeft);
-    checkTypedCells(session, m_table);
     auto *menu = new TableMenu(m_table, QString());
     addMenuEntry(menu, window, "ResetFin", "Reset to Started Level", &TDezi5Frm::ResetFinClick);
     addMenuEntry(menu, window, "RecalculateTimetaken2", "Recalculate Time taken", &TDezi5Frm::RecalculateFinishedTime);
@@ -271,8 +268,7 @@ FinishedPage::FinishedPage(event::Session &session, TDezi5Frm *window)
     addMenuEntry(menu, window, "CalculateOTimefromTime2", "Calculate O-Time from Time",
                  &TDezi5Frm::CalculateOTimefromTime1Click);
     addMenuEntry(menu, window, "PasteTimefromClipboard2", "Paste Time from Clipboard", &TDezi5Frm::PasteFinishedTime);
-    connect(m_table, &GridView::cellEdited, this,
-            [this, &session](int column, int row) { recordCellEdit(session, m_table, column, row); });
+    takeTypedCells(session, m_table, core::TableSlot::Finished);
     auto *panel = new QHBoxLayout;
     panel->addStretch(1);
     addButton(panel, window, "ResBtn", "Produce Results", &TDezi5Frm::ResBtnClick);

@@ -62,11 +62,17 @@ void TDezi5Frm::AddSelectedtoGroup1Click()
                [this](int row) { registration::addToGroup(m_session->event(), row, *m_prompter); });
 }
 
-void TDezi5Frm::EntListComboObjectChange(int column, int row)
+void TDezi5Frm::EntListComboObjectChange(int column, int row, const QString &text)
 {
     core::Event &event = m_session->event();
-    registration::pickGroupCourse(event, column, row, event.EntList.cell(column, row));
-    recordCellEdit(*m_session, m_entered->table(), column, row);
+    if (!registration::picksGroupCourse(event, column, row)) {
+        typeIntoCell(*m_session, core::TableSlot::Entered, column, row, text);
+        return;
+    }
+    core::Command pick{core::CommandKind::PickGroupCourse};
+    pick.participants = {event.EntList.identity(row)};
+    pick.texts = {text};
+    m_session->perform(pick);
 }
 
 void TDezi5Frm::PreBtnClick()

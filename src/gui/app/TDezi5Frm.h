@@ -73,7 +73,7 @@ public slots:
     void GOKBtnClick();
     void EntListButtonClick(int column, int row);
     void EntListCheckBoxChange(int column, int row, bool checked);
-    void EntListComboObjectChange(int column, int row);
+    void EntListComboObjectChange(int column, int row, const QString &text);
     void ResetSSIstatus1Click();
     void DeleteEntrant1Click();
     void BackUpBtnClick();
@@ -84,7 +84,7 @@ public slots:
     void StartListButtonClick(int column, int row);
     void StartListCheckBoxChange(int column, int row, bool checked);
     void FnshrBtnClick();
-    void FinTbleComboChange(int column, int row);
+    void FinTbleComboChange(int column, int row, const QString &text);
     void UpFinBtnClick();
     void ResettoEntrylevel1Click();
     void ResettoStartedlevel1Click();

@@ -90,13 +90,14 @@ void TDezi5Frm::FnshrBtnClick()
     m_session->finishToScratchPad();
 }
 
-void TDezi5Frm::FinTbleComboChange(int column, int row)
+void TDezi5Frm::FinTbleComboChange(int column, int row, const QString &text)
 {
     core::Event &event = m_session->event();
-    if (column != 1 || event.FinTble.cell(column, row).isEmpty()) {
-        recordCellEdit(*m_session, m_started->scratchPad(), column, row);
+    if (column != 1 || text.isEmpty()) {
+        typeIntoCell(*m_session, core::TableSlot::ScratchPad, column, row, text);
         return;
     }
+    event.FinTble.setCell(column, row, text);
     m_session->perform(
         QStringLiteral("ScratchPad"),
         [&]() -> Said {

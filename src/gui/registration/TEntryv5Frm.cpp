@@ -146,6 +146,7 @@ void TEntryv5Frm::createGroupDetails()
 {
     m_groupDetails = new QWidget(this);
     m_groupGrid = new GridView(m_form.groupGrid, m_groupDetails);
+    m_groupGrid->writeTypedCellsInto(m_form.groupGrid);
     m_groupGrid->setObjectName(QStringLiteral("Gdets"));
     m_groupGrid->setMinimumHeight(140);
     auto *groupLayout = new QVBoxLayout(m_groupDetails);

@@ -112,7 +112,7 @@ QWidget *TResv5Frm::buildResultsTablePage()
         model->setColumnAlignment(column, Qt::AlignRight);
     for (int column : {results::ResultColumn::Gender, results::ResultColumn::Club, results::ResultColumn::GrpNo})
         model->setColumnAlignment(column, Qt::AlignHCenter);
-    connect(m_results, &GridView::cellEdited, this, [this] { m_tableEdited = true; });
+    m_results->writeTypedCellsInto(m_state.handOver.StList, [this] { m_tableEdited = true; });
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("ResultsTableSheet"));
@@ -166,6 +166,7 @@ QWidget *TResv5Frm::buildSiPage()
 {
     m_si = new GridView(m_state.SIOut);
     m_si->setObjectName(QStringLiteral("SIOut"));
+    m_si->writeTypedCellsInto(m_state.SIOut);
 
     auto *save = button(QStringLiteral("SveSIBtn"), QStringLiteral("SAVE SI"));
     connect(save, &QPushButton::clicked, this, &TResv5Frm::SveSIBtnClick);

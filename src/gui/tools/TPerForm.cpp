@@ -16,6 +16,7 @@ TPerForm::TPerForm(QWidget *parent) : QDialog(parent), m_table(tools::makeSpeedT
     setModal(true);
 
     m_view = new GridView(m_table, this);
+    m_view->writeTypedCellsInto(m_table);
     m_view->setObjectName(QStringLiteral("SpeedTbl"));
     // The figures are padded to one width; right-aligned, their decimal points line up.
     m_view->gridModel()->setColumnAlignment(tools::SpeedColumn::Kmh, Qt::AlignRight | Qt::AlignVCenter);

@@ -24,6 +24,7 @@ TStillOutFrm::TStillOutFrm(QWidget *parent)
         auto *page = new QWidget(m_pages);
         page->setObjectName(QStringLiteral("Pg") + number);
         m_views[size_t(k)] = new GridView(m_tables[size_t(k)], page);
+        m_views[size_t(k)]->writeTypedCellsInto(m_tables[size_t(k)]);
         m_views[size_t(k)]->setObjectName(QStringLiteral("C%1Tbl").arg(number));
         m_views[size_t(k)]->horizontalHeader()->setStretchLastSection(true);
         m_views[size_t(k)]->setColumnWidth(tools::StillOutColumn::Surname, 140);

@@ -19,7 +19,7 @@ QColor toQColor(const core::Colour &colour)
 
 } // namespace
 
-GridModel::GridModel(core::Grid &grid, QObject *parent)
+GridModel::GridModel(const core::Grid &grid, QObject *parent)
     : QAbstractTableModel(parent), m_grid(grid), m_shown(keysOfGridRows()), m_shownStamp(grid.stamp()),
       m_shownColumns(grid.columnCount())
 {}
@@ -296,13 +296,8 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const QString text = core::withoutControlCharacters(value.toString());
-    if (text == m_grid.cell(column, row))
-        return true;
-    if (m_cellCheck && !m_cellCheck(column, row, text))
-        return false;
-    m_grid.setCell(column, row, text);
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-    emit cellEdited(column, row);
+    if (text != m_grid.cell(column, row))
+        emit cellEdited(column, row, text);
     return true;
 }
 

@@ -9,9 +9,9 @@
 #include <functional>
 #include <vector>
 
-// A Grid on screen. The model shows the grid's data rows (its header row as the header) and
-// writes the operator's edits into it; operations that change the grid themselves call
-// refresh() afterwards.
+// A Grid on screen. The model shows the grid's data rows (its header row as the header) and hands
+// the operator's edits on (cellEdited) without writing them: whoever owns the grid changes it, the
+// event's tables only by a command, and calls refresh() afterwards.
 class GridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -20,9 +20,9 @@ public:
     // What the delegate asks of a cell beyond its text.
     enum Role { ButtonCaptionRole = Qt::UserRole + 1, ButtonSizeRole, ButtonColourRole };
 
-    explicit GridModel(core::Grid &grid, QObject *parent = nullptr);
+    explicit GridModel(const core::Grid &grid, QObject *parent = nullptr);
 
-    core::Grid &grid() const { return m_grid; }
+    const core::Grid &grid() const { return m_grid; }
     int gridRow(const QModelIndex &index) const;
     QModelIndex indexOfCell(int column, int gridRow) const;
 
@@ -33,11 +33,6 @@ public:
     void refresh();
 
     void setColumnAlignment(int column, Qt::Alignment alignment);
-
-    // What a text typed into a cell must be: asked before the cell changes; a text it refuses
-    // (having told the operator why) leaves the cell as it was.
-    using CellCheck = std::function<bool(int column, int gridRow, const QString &text)>;
-    void setCellCheck(CellCheck check) { m_cellCheck = std::move(check); }
 
     // One row's button shown with another caption than the grid gives it (a START whose signal
     // sounds shows FINISH), the row known by its identity; a row id of 0 shows none.
@@ -51,8 +46,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 signals:
-    // The operator typed or picked a new text for a cell.
-    void cellEdited(int column, int row);
+    // The operator typed or picked a new text for a cell; the cell holds its old text until its
+    // owner changes it.
+    void cellEdited(int column, int row, const QString &text);
 
 private:
     // A row as the view knows it: its identity, and which of the rows of that identity it is (a
@@ -67,14 +63,13 @@ private:
     void moveKeptRows(const QHash<RowKey, int> &next);
     void insertNewRows(const std::vector<RowKey> &next);
 
-    core::Grid &m_grid;
+    const core::Grid &m_grid;
     std::vector<RowKey> m_shown; // the rows the views know, in their order
     quint64 m_shownStamp = 0;
     const QHash<RowKey, int> *m_moving = nullptr; // while refresh() is under way: each key's new place
     bool m_shifting = false;                      // while one run of rows is being replaced
     int m_shownColumns = 0;
     QHash<int, Qt::Alignment> m_alignment; // by column; left where none is set
-    CellCheck m_cellCheck;
     struct ShownCaption
     {
         quint64 rowId = 0;

@@ -2,11 +2,12 @@
 
 #include "CellControlDelegate.h"
 #include "GridModel.h"
+#include "engine/core/Grid.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 
-GridView::GridView(core::Grid &grid, QWidget *parent)
+GridView::GridView(const core::Grid &grid, QWidget *parent)
     : QTableView(parent), m_model(new GridModel(grid, this)), m_delegate(new CellControlDelegate(this))
 {
     setModel(m_model);
@@ -39,6 +40,26 @@ void GridView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void GridView::commitOpenEditor()
+{
+    if (!isEditing())
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void GridView::writeTypedCellsInto(core::Grid &grid, const std::function<void()> &edited)
+{
+    connect(this, &GridView::cellEdited, this, [this, &grid, edited](int column, int row, const QString &text) {
+        grid.setCell(column, row, text);
+        refresh();
+        if (edited)
+            edited();
+    });
 }
 
 void GridView::refresh()
