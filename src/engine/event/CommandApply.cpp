@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/ScreenState.h"
+#include "engine/registration/Groups.h"
 #include "engine/timing/Corrections.h"
 
 namespace event {
@@ -18,6 +19,33 @@ core::Applied applyCommand(core::Event &event, core::ScreenState &screen, const 
         break;
     case K::SstTick:
         applied = timing::applySstTick(event, command);
+        break;
+    case K::ResetToEntered:
+        applied = timing::applyResetToEntered(event, command);
+        break;
+    case K::ResetToRunning:
+        applied = timing::applyResetToRunning(event, command);
+        break;
+    case K::ResetFinisher:
+        applied = timing::applyResetFinisher(event, command);
+        break;
+    case K::RecalculateTime:
+        applied = timing::applyRecalculateTime(event, command);
+        break;
+    case K::ResetSst:
+        applied = timing::applyResetSst(event, command);
+        break;
+    case K::DeleteEntrant:
+        applied = timing::applyDeleteEntrant(event, command);
+        break;
+    case K::DeleteFinisher:
+        applied = timing::applyDeleteFinisher(event, command);
+        break;
+    case K::PasteTime:
+        applied = timing::applyPasteTime(event, command);
+        break;
+    case K::AddSelectedToGroup:
+        applied = registration::applyAddToGroup(event, command);
         break;
     default:
         return core::Applied::refused(

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <functional>
 
 #include <QString>
 
@@ -27,9 +26,5 @@ void recordCellEdit(event::Session &session, const GridView *view, int column, i
 // Texts typed into the view's cells are checked before they are taken: a participant's Start and
 // Finish take times of day, a course's length, controls and climb numbers; a refusal is told.
 void checkTypedCells(event::Session &session, GridView *view);
-// A correction of the row the operator is on in the view, named as it stood before (the
-// participant may leave the table). Nothing moves the row while the command runs: inputs wait.
-void correctRow(event::Session &session, const QString &name, const GridView *view,
-                const std::function<void(int row)> &correct);
 // The views follow the session: each is shown anew when a change touched its table.
 void followChanges(event::Session &session, QWidget *page, const QList<GridView *> &views);
