@@ -404,6 +404,10 @@ void TestCorrections::questions()
     QCOMPARE(asked->proceed, proceed);
     QVERIFY(!asked->refusal());
     QCOMPARE(eventStateBytes(f.runData), before);
+    // Cancel, the box closed and another command's letter make no command.
+    const QChar other = proceed == u'D' ? u'R' : u'D';
+    for (const QChar answer : {QChar(u'C'), QChar(u' '), other, proceed})
+        QCOMPARE(asked->goesAheadOn(answer), answer == proceed);
 }
 
 // Each correction's command on the standard event: the event after it, and its line of the

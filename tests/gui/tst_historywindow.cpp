@@ -681,6 +681,7 @@ void TestHistoryWindow::aCorrectionAsksFirstThenMakesItsCommand_data()
     QTest::addColumn<QChar>("proceed");   // its answer that goes ahead; none for the group's number
     QTest::addColumn<QString>("name");    // the history's name of the command
     QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("onAParticipant"); // the view's current row holds one
     QTest::addColumn<bool>("goesAhead");
 
     using K = core::CommandKind;
@@ -718,10 +719,14 @@ void TestHistoryWindow::aCorrectionAsksFirstThenMakesItsCommand_data()
         {"AddSelectedtoGroup1", "EntList", "Cedar", "Nominate the Group|Enter a group number;from 1 to 1", QChar(),
          "Add Selected to Group", K::AddSelectedToGroup},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         for (const bool goesAhead : {true, false})
             QTest::addRow("%s, %s", c.action, goesAhead ? "gone ahead" : "cancelled")
-                << c.action << c.view << c.surname << c.asked << c.proceed << c.name << int(c.kind) << goesAhead;
+                << c.action << c.view << c.surname << c.asked << c.proceed << c.name << int(c.kind) << true
+                << goesAhead;
+        QTest::addRow("%s, no current row", c.action)
+            << c.action << c.view << c.surname << c.asked << c.proceed << c.name << int(c.kind) << false << true;
+    }
 }
 
 // Each correction of the participant tables asks its question of the participant on the current
@@ -736,6 +741,7 @@ void TestHistoryWindow::aCorrectionAsksFirstThenMakesItsCommand()
     QFETCH(QChar, proceed);
     QFETCH(QString, name);
     QFETCH(int, kind);
+    QFETCH(bool, onAParticipant);
     QFETCH(bool, goesAhead);
     ProgramDir dir;
     ScriptedPrompter prompter;
@@ -767,6 +773,17 @@ void TestHistoryWindow::aCorrectionAsksFirstThenMakesItsCommand()
     const QByteArray before = stateOf(*window);
     const size_t records = window->session().history()->records().size();
     const qsizetype asking = prompter.messages().size();
+    const qsizetype told = prompter.notices().size();
+    if (!onAParticipant) {
+        // Nobody to correct: nothing is asked, and nothing made.
+        window->findChild<GridView *>(view)->setCurrentIndex({});
+        window->findChild<QAction *>(action)->trigger();
+        QCOMPARE(prompter.messages().size(), asking);
+        QCOMPARE(prompter.notices().size(), told);
+        QCOMPARE(window->session().history()->records().size(), records);
+        QCOMPARE(stateOf(*window), before);
+        return;
+    }
 
     if (proceed.isNull())
         prompter.answerInput(goesAhead, QStringLiteral("1"));

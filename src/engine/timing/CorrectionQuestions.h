@@ -28,6 +28,9 @@ struct Question
     QChar proceed;
 
     bool refusal() const { return proceed.isNull(); }
+    // Whether the operator's answer goes ahead: only a confirmation's proceed letter does, not
+    // Cancel, a box closed, or another command's letter.
+    bool goesAheadOn(QChar answer) const { return !refusal() && answer == proceed; }
 };
 
 // What is asked before a correction of that kind on a participant's row of the table it corrects

@@ -59,8 +59,8 @@ bool goesAhead(core::Prompter &prompter, const timing::Question &question)
         prompter.notice(question.message);
         return false;
     }
-    const QChar answer = prompter.msgDialog(question.caption, question.kind, question.message, question.buttons);
-    return !question.refusal() && answer == question.proceed;
+    return question.goesAheadOn(
+        prompter.msgDialog(question.caption, question.kind, question.message, question.buttons));
 }
 
 int journalSlot(const core::Event &event, const core::Grid &table)
