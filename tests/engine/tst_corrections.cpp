@@ -1,17 +1,25 @@
 #include "Commands.h"
+#include "EventState.h"
 #include "FakeTime.h"
-#include "ScriptedPrompter.h"
 #include "engine/core/Event.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RaceClock.h"
+#include "engine/core/RunData.h"
+#include "engine/event/CommandApply.h"
+#include "engine/timing/CorrectionQuestions.h"
 #include "engine/timing/Corrections.h"
 #include "engine/timing/ScratchPad.h"
 
 #include <QTest>
 
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
 namespace {
 
-enum class Command {
+enum class Correction {
     ResetToEntry,
     ResetToStartedStatus,
     ResetToStartedLevel,
@@ -97,8 +105,8 @@ QStringList sortedPad(const core::Event &event)
 struct Fixture
 {
     FakeTime time{QTime(18, 0, 0, 700)};
-    core::Event event;
-    ScriptedPrompter prompter;
+    core::RunData runData;
+    core::Event &event = runData.event;
 
     Fixture()
     {
@@ -185,8 +193,7 @@ struct Fixture
         return row;
     }
 
-    // The standard case of the confirmations: one participant in each table, each one a
-    // command would change.
+    // The standard case: one participant in each table, each one a command would change.
     void fillEachTable()
     {
         const int entrant = enter(QStringLiteral("Smith"), QStringLiteral("John"));
@@ -195,65 +202,120 @@ struct Fixture
         markNotFinished(run(QStringLiteral("Brown"), QStringLiteral("Anne")), QStringLiteral("10:45:00"));
         confirmed(QStringLiteral("Green"), QStringLiteral("Tom"), {}, QStringLiteral("10:00:00"),
                   QStringLiteral("10:41:32"), QStringLiteral("40:00"));
-        prompter.setClipboardText(QStringLiteral("12:34"));
     }
 
-    void perform(Command command, int row)
+    // The table a correction acts on.
+    core::Grid &tableOf(Correction correction)
     {
-        switch (command) {
-        case Command::ResetToEntry:
-            timing::resetToEntered(event, row, prompter);
-            break;
-        case Command::ResetToStartedStatus:
-            timing::resetToRunning(event, row, prompter);
-            break;
-        case Command::ResetToStartedLevel:
-            timing::resetToStarted(event, row, prompter);
-            break;
-        case Command::RecalculateStarted:
-            timing::recalculateTimeTaken(event.StartList, row, prompter);
-            break;
-        case Command::RecalculateFinished:
-            timing::recalculateTimeTaken(event.FinList, row, prompter);
-            break;
-        case Command::ResetSst:
-            timing::resetSstStatus(event, row, prompter);
-            break;
-        case Command::DeleteEntrant:
-            timing::deleteEntrant(event, row, prompter);
-            break;
-        case Command::DeleteFinisher:
-            timing::deleteFinisher(event, row, prompter);
-            break;
-        case Command::PasteStarted:
-            timing::pasteTimeFromClipboard(event.StartList, core::EntrantColumn::Finish, row, prompter);
-            break;
-        case Command::PasteFinished:
-            timing::pasteTimeFromClipboard(event.FinList, core::EntrantColumn::Finish, row, prompter);
-            break;
-        case Command::DnfTicked:
-            timing::applyDnfTick(event, dnfTick(event, row, true));
-            break;
-        case Command::DnfUnticked:
-            timing::applyDnfTick(event, dnfTick(event, row, false));
-            break;
+        switch (correction) {
+        case Correction::ResetSst:
+        case Correction::DeleteEntrant:
+            return event.EntList;
+        case Correction::ResetToStartedLevel:
+        case Correction::RecalculateFinished:
+        case Correction::DeleteFinisher:
+        case Correction::PasteFinished:
+            return event.FinList;
+        default:
+            return event.StartList;
         }
     }
+
+    // The correction's command on the participant of that row, as the window makes it once the
+    // operator said to go ahead; a paste pastes "12:34" into the Finish cell.
+    core::Command command(Correction correction, int row)
+    {
+        using K = core::CommandKind;
+        core::Grid &table = tableOf(correction);
+        switch (correction) {
+        case Correction::ResetToEntry:
+            return commandOn(event, K::ResetToEntered, table, row);
+        case Correction::ResetToStartedStatus:
+            return commandOn(event, K::ResetToRunning, table, row);
+        case Correction::ResetToStartedLevel:
+            return commandOn(event, K::ResetFinisher, table, row);
+        case Correction::RecalculateStarted:
+        case Correction::RecalculateFinished:
+            return recalculation(event, table, row);
+        case Correction::ResetSst:
+            return commandOn(event, K::ResetSst, table, row);
+        case Correction::DeleteEntrant:
+            return commandOn(event, K::DeleteEntrant, table, row);
+        case Correction::DeleteFinisher:
+            return commandOn(event, K::DeleteFinisher, table, row);
+        case Correction::PasteStarted:
+        case Correction::PasteFinished:
+            return pasteTime(event, table, core::EntrantColumn::Finish, row, QStringLiteral("12:34"));
+        case Correction::DnfTicked:
+            return dnfTick(event, row, true);
+        case Correction::DnfUnticked:
+            return dnfTick(event, row, false);
+        }
+        return {};
+    }
+
+    core::Applied apply(const core::Command &command) { return event::applyCommand(event, runData.screen, command); }
+    core::Applied apply(Correction correction, int row) { return apply(command(correction, row)); }
 };
+
+// The row of a participant wherever it stands now, found by identity.
+int rowOfParticipant(const core::Event &event, const core::Grid &table, core::Identity identity)
+{
+    const std::optional<core::ParticipantRow> found = core::findParticipant(event, identity);
+    return found && found->table == &table ? found->row : -1;
+}
 
 } // namespace
 
-Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(Correction)
+
+namespace {
+
+// Where each participant stands, in surname order, with what the corrections change:
+// "Brown|S|X|10:45:00|9999" (Started, St/Fin X, Finish, Time) and, in the Entered table, the SST
+// mark; then the counters np, nns, ns and nf, and the runners on the pad's list.
+QStringList standings(const core::Event &event)
+{
+    QStringList lines;
+    const std::pair<const core::Grid *, QString> tables[] = {{&event.EntList, QStringLiteral("E")},
+                                                             {&event.StartList, QStringLiteral("S")},
+                                                             {&event.FinList, QStringLiteral("F")}};
+    for (const auto &[table, letter] : tables)
+        for (int row = 1; row < table->rowCount(); ++row)
+            if (!table->isBlankRow(row))
+                lines << QStringList{table->cell(core::EntrantColumn::Surname, row),
+                                     letter,
+                                     table->cell(core::EntrantColumn::StFin, row),
+                                     table->cell(core::EntrantColumn::Finish, row),
+                                     table->cell(core::EntrantColumn::Time, row),
+                                     table == &event.EntList ? table->cell(core::EntrantColumn::Extra, row) : QString()}
+                             .join(u'|');
+    lines.sort();
+    const core::Counters &c = event.counters;
+    lines << QStringLiteral("%1 %2 %3 %4").arg(c.registered).arg(c.enteredRows).arg(c.started).arg(c.finished);
+    lines << sortedPad(event).join(u',');
+    return lines;
+}
+
+// Something that happens to the event, or to the command, between the question and the command.
+using Meanwhile = std::function<void(Fixture &, core::Command &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Meanwhile)
 
 class TestCorrections : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void confirmation_data();
-    void confirmation();
-    void rowWithoutParticipant_data();
-    void rowWithoutParticipant();
+    void questions_data();
+    void questions();
+    void appliedOnEachTable_data();
+    void appliedOnEachTable();
+    void refusals_data();
+    void refusals();
+    void replayedTwiceGivesTheSameBytes();
     void groupMembership_data();
     void groupMembership();
     void resetToEntryTakesTheGroupBack();
@@ -272,196 +334,341 @@ private slots:
     void deletion();
     void paste_data();
     void paste();
-    void pasteIntoAColumnOutsideTheTable();
 };
 
-void TestCorrections::confirmation_data()
+// What the window asks before each correction, read from the event without changing it.
+void TestCorrections::questions_data()
 {
-    QTest::addColumn<Command>("command");
+    QTest::addColumn<Correction>("correction");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("buttons");
-    QTest::addColumn<QChar>("answer");
-    QTest::addColumn<bool>("proceeds");
+    QTest::addColumn<QChar>("proceed");
 
-    struct Case
-    {
-        const char *name;
-        Command command;
-        QString caption;
-        QString kind;
-        QString message;
-        QString buttons;
-        QChar proceed;
-    };
     const QString bang = QStringLiteral("!");
-    const Case cases[] = {
-        {"reset to entry", Command::ResetToEntry, QStringLiteral("Reset to Entry"), bang,
-         QStringLiteral("Confirm reset entry status;for Anne Brown"), QStringLiteral("Reset !Cancel"), u'R'},
-        {"reset to started status", Command::ResetToStartedStatus, QStringLiteral("Reset to Started"), bang,
-         QStringLiteral("Confirm reset Started status;for Anne Brown"), QStringLiteral("Reset !Cancel"), u'R'},
-        {"reset to started level", Command::ResetToStartedLevel, QStringLiteral("Reset to Started"), bang,
-         QStringLiteral("Confirm reset Started status;for Tom Green"), QStringLiteral("Reset !Cancel"), u'R'},
-        {"recalculate started", Command::RecalculateStarted, QStringLiteral("Recalculate Time"), bang,
-         QStringLiteral("Confirm time recalculation;for Anne Brown"), QStringLiteral("Recalculate Cancel"), u'R'},
-        {"recalculate finished", Command::RecalculateFinished, QStringLiteral("Recalculate Time"), bang,
-         QStringLiteral("Confirm time recalculation;for Tom Green"), QStringLiteral("Recalculate Cancel"), u'R'},
-        {"reset SST", Command::ResetSst, QStringLiteral("Reset to SSST status"), bang,
-         QStringLiteral("Confirm reset SST status;for John Smith"), QStringLiteral("Reset Cancel"), u'R'},
-        {"delete entrant", Command::DeleteEntrant, QStringLiteral("Delete Entry"), bang,
-         QStringLiteral("Confirm deletion of entry;for John Smith"), QStringLiteral("Delete !Cancel"), u'D'},
-        {"delete finisher", Command::DeleteFinisher, QStringLiteral("Delete Entry"), bang,
-         QStringLiteral("Confirm deletion of entry;for Tom Green"), QStringLiteral("Delete !Cancel"), u'D'},
-        {"paste started", Command::PasteStarted, QStringLiteral("Paste Calculated Time"), QStringLiteral("?"),
-         QStringLiteral("Confirm replacing contents of current cell"), QStringLiteral("OK Cancel"), u'O'},
-        {"paste finished", Command::PasteFinished, QStringLiteral("Paste Calculated Time"), QStringLiteral("?"),
-         QStringLiteral("Confirm replacing contents of current cell"), QStringLiteral("OK Cancel"), u'O'},
-    };
-    for (const Case &c : cases) {
-        // Cancel, the box closed, and the proceeding letter of another command.
-        const QChar other = c.proceed == u'D' ? u'R' : u'D';
-        for (QChar answer : {QChar(u'C'), QChar(u' '), other, c.proceed}) {
-            const QByteArray name = QByteArray(c.name) + " answered '" + QString(answer).toLatin1() + '\'';
-            QTest::newRow(name.constData())
-                << c.command << c.caption << c.kind << c.message << c.buttons << answer << (answer == c.proceed);
-        }
-    }
+    QTest::newRow("reset to entry") << Correction::ResetToEntry << "Reset to Entry" << bang
+                                    << "Confirm reset entry status;for Anne Brown"
+                                    << "Reset !Cancel" << QChar(u'R');
+    QTest::newRow("reset to started status") << Correction::ResetToStartedStatus << "Reset to Started" << bang
+                                             << "Confirm reset Started status;for Anne Brown"
+                                             << "Reset !Cancel" << QChar(u'R');
+    QTest::newRow("reset to started level")
+        << Correction::ResetToStartedLevel << "Reset to Started" << bang << "Confirm reset Started status;for Tom Green"
+        << "Reset !Cancel" << QChar(u'R');
+    QTest::newRow("recalculate started") << Correction::RecalculateStarted << "Recalculate Time" << bang
+                                         << "Confirm time recalculation;for Anne Brown"
+                                         << "Recalculate Cancel" << QChar(u'R');
+    QTest::newRow("recalculate finished")
+        << Correction::RecalculateFinished << "Recalculate Time" << bang << "Confirm time recalculation;for Tom Green"
+        << "Recalculate Cancel" << QChar(u'R');
+    QTest::newRow("reset SST") << Correction::ResetSst << "Reset to SSST status" << bang
+                               << "Confirm reset SST status;for John Smith"
+                               << "Reset Cancel" << QChar(u'R');
+    QTest::newRow("delete entrant") << Correction::DeleteEntrant << "Delete Entry" << bang
+                                    << "Confirm deletion of entry;for John Smith"
+                                    << "Delete !Cancel" << QChar(u'D');
+    QTest::newRow("delete finisher") << Correction::DeleteFinisher << "Delete Entry" << bang
+                                     << "Confirm deletion of entry;for Tom Green"
+                                     << "Delete !Cancel" << QChar(u'D');
+    QTest::newRow("paste started") << Correction::PasteStarted << "Paste Calculated Time"
+                                   << "?"
+                                   << "Confirm replacing contents of current cell"
+                                   << "OK Cancel" << QChar(u'O');
+    QTest::newRow("paste finished") << Correction::PasteFinished << "Paste Calculated Time"
+                                    << "?"
+                                    << "Confirm replacing contents of current cell"
+                                    << "OK Cancel" << QChar(u'O');
 }
 
-void TestCorrections::confirmation()
+void TestCorrections::questions()
 {
-    QFETCH(Command, command);
+    QFETCH(Correction, correction);
     QFETCH(QString, caption);
     QFETCH(QString, kind);
     QFETCH(QString, message);
     QFETCH(QString, buttons);
-    QFETCH(QChar, answer);
-    QFETCH(bool, proceeds);
+    QFETCH(QChar, proceed);
 
     Fixture f;
     f.fillEachTable();
-    const QStringList before = snapshot(f.event);
-    f.prompter.answerMsgDialog(answer);
-    f.perform(command, 1);
+    const core::Command command = f.command(correction, 1);
+    const QByteArray before = eventStateBytes(f.runData);
+    const std::optional<timing::Question> asked = timing::correctionQuestion(command.kind, f.tableOf(correction), 1);
 
-    QVERIFY(f.prompter.allAnswered());
-    QCOMPARE(f.prompter.messages().size(), 1);
-    const ScriptedPrompter::Message &shown = f.prompter.messages().front();
-    QCOMPARE(shown.caption, caption);
-    QCOMPARE(shown.kind, kind);
-    QCOMPARE(shown.message, message);
-    QCOMPARE(shown.buttons, buttons);
-    if (proceeds)
-        QVERIFY(snapshot(f.event) != before);
-    else
-        QCOMPARE(snapshot(f.event), before);
+    QVERIFY(asked);
+    QCOMPARE(asked->caption, caption);
+    QCOMPARE(asked->kind, kind);
+    QCOMPARE(asked->message, message);
+    QCOMPARE(asked->buttons, buttons);
+    QCOMPARE(asked->proceed, proceed);
+    QVERIFY(!asked->refusal());
+    QCOMPARE(eventStateBytes(f.runData), before);
+    // Cancel, the box closed and another command's letter make no command.
+    const QChar other = proceed == u'D' ? u'R' : u'D';
+    for (const QChar answer : {QChar(u'C'), QChar(u' '), other, proceed})
+        QCOMPARE(asked->goesAheadOn(answer), answer == proceed);
 }
 
-// The blank row of an empty table, the header and rows beyond the table hold nobody: the
-// commands neither ask nor change anything there.
-void TestCorrections::rowWithoutParticipant_data()
+// Each correction's command on the standard event: the event after it, and its line of the
+// history. Before: Smith entered and marked SST, Brown not finished, Green confirmed.
+void TestCorrections::appliedOnEachTable_data()
 {
-    QTest::addColumn<Command>("command");
-    QTest::addColumn<int>("row");
+    QTest::addColumn<Correction>("correction");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("participants");
 
-    const std::pair<const char *, Command> commands[] = {
-        {"reset to entry", Command::ResetToEntry},
-        {"reset to started status", Command::ResetToStartedStatus},
-        {"reset to started level", Command::ResetToStartedLevel},
-        {"recalculate started", Command::RecalculateStarted},
-        {"recalculate finished", Command::RecalculateFinished},
-        {"reset SST", Command::ResetSst},
-        {"delete entrant", Command::DeleteEntrant},
-        {"delete finisher", Command::DeleteFinisher},
-        {"paste started", Command::PasteStarted},
-        {"paste finished", Command::PasteFinished},
-        {"DNF ticked", Command::DnfTicked},
-        {"DNF unticked", Command::DnfUnticked},
-    };
-    for (const auto &[name, command] : commands) {
-        QTest::addRow("%s, blank row", name) << command << 1;
-        QTest::addRow("%s, header", name) << command << 0;
-        QTest::addRow("%s, past the end", name) << command << 2;
-    }
+    const QString smith = QStringLiteral("Smith|E||||SST");
+    const QString brown = QStringLiteral("Brown|S|X|10:45:00|9999|");
+    const QString green = QStringLiteral("Green|F|FINAL|10:41:32|40:00|");
+    const QString noPad;
+    QTest::newRow("reset to entry") << Correction::ResetToEntry
+                                    << QStringList{"Brown|E||||", green, smith, "3 2 1 1", noPad} << "Brown, Anne";
+    QTest::newRow("reset to started status")
+        << Correction::ResetToStartedStatus << QStringList{"Brown|S|S|||", green, smith, "3 1 2 1", "Brown|Anne"}
+        << "Brown, Anne";
+    QTest::newRow("reset to started level")
+        << Correction::ResetToStartedLevel << QStringList{brown, "Green|S|S|||", smith, "3 1 2 0", "Green|Tom"}
+        << "Green, Tom";
+    QTest::newRow("recalculate started") << Correction::RecalculateStarted
+                                         << QStringList{"Brown|S|X|10:45:00|45:00|", green, smith, "3 1 2 1", noPad}
+                                         << "Brown, Anne";
+    QTest::newRow("recalculate finished")
+        << Correction::RecalculateFinished
+        << QStringList{brown, "Green|F|FINAL|10:41:32|41:32|", smith, "3 1 2 1", noPad} << "Green, Tom";
+    QTest::newRow("reset SST") << Correction::ResetSst << QStringList{brown, green, "Smith|E||||", "3 1 2 1", noPad}
+                               << "Smith, John";
+    QTest::newRow("delete entrant") << Correction::DeleteEntrant << QStringList{brown, green, "2 0 2 1", noPad}
+                                    << "Smith, John";
+    // The finisher stays counted: the Finished caption keeps counting a deleted finisher.
+    QTest::newRow("delete finisher") << Correction::DeleteFinisher << QStringList{brown, smith, "3 1 2 1", noPad}
+                                     << "Green, Tom";
+    QTest::newRow("paste started") << Correction::PasteStarted
+                                   << QStringList{"Brown|S|X|12:34|9999|", green, smith, "3 1 2 1", noPad}
+                                   << "Brown, Anne";
+    QTest::newRow("paste finished") << Correction::PasteFinished
+                                    << QStringList{brown, "Green|F|FINAL|12:34|40:00|", smith, "3 1 2 1", noPad}
+                                    << "Green, Tom";
 }
 
-void TestCorrections::rowWithoutParticipant()
+void TestCorrections::appliedOnEachTable()
 {
-    QFETCH(Command, command);
-    QFETCH(int, row);
+    QFETCH(Correction, correction);
+    QFETCH(QStringList, after);
+    QFETCH(QString, participants);
 
     Fixture f;
-    f.event.counters = core::Counters{};
-    f.event.counters.registered = 3;
-    f.event.counters.enteredRows = 1;
-    f.event.counters.started = 2;
-    f.event.counters.finished = 1;
-    f.prompter.setClipboardText(QStringLiteral("12:34"));
-    const QStringList before = snapshot(f.event);
-    f.perform(command, row);
+    f.fillEachTable();
+    QCOMPARE(standings(f.event),
+             (QStringList{QStringLiteral("Brown|S|X|10:45:00|9999|"), QStringLiteral("Green|F|FINAL|10:41:32|40:00|"),
+                          QStringLiteral("Smith|E||||SST"), QStringLiteral("3 1 2 1"), QString()}));
+    const core::Applied applied = f.apply(correction, 1);
 
-    QVERIFY(f.prompter.messages().isEmpty());
-    QVERIFY(f.prompter.notices().isEmpty());
-    QCOMPARE(snapshot(f.event), before);
+    QVERIFY2(applied.applied(), qPrintable(applied.refusal));
+    QCOMPARE(standings(f.event), after);
+    // The history's line: the kind's own name, the participant and the course.
+    QCOMPARE(applied.name, QString());
+    QCOMPARE(applied.participants, participants);
+    QCOMPARE(applied.description, QStringLiteral("(Long)"));
+}
+
+// A command whose participant is no longer where it fits (deleted, moved to another table) or
+// that names no participant, no table or no cell of the corrections changes nothing, and says why.
+void TestCorrections::refusals_data()
+{
+    QTest::addColumn<Correction>("correction");
+    QTest::addColumn<Meanwhile>("meanwhile");
+    QTest::addColumn<QString>("refusal");
+
+    struct Case
+    {
+        const char *name;
+        Correction correction;
+        const char *table; // the table it corrects
+    };
+    const Case cases[] = {
+        {"reset to entry", Correction::ResetToEntry, "Started"},
+        {"reset to started status", Correction::ResetToStartedStatus, "Started"},
+        {"reset to started level", Correction::ResetToStartedLevel, "Finished"},
+        {"recalculate started", Correction::RecalculateStarted, "Started"},
+        {"recalculate finished", Correction::RecalculateFinished, "Finished"},
+        {"reset SST", Correction::ResetSst, "Entered"},
+        {"delete entrant", Correction::DeleteEntrant, "Entered"},
+        {"delete finisher", Correction::DeleteFinisher, "Finished"},
+        {"paste started", Correction::PasteStarted, "Started"},
+        {"paste finished", Correction::PasteFinished, "Finished"},
+        {"DNF ticked", Correction::DnfTicked, "Started"},
+        {"DNF unticked", Correction::DnfUnticked, "Started"},
+    };
+    const Meanwhile deleted = [](Fixture &f, core::Command &command) {
+        for (core::Grid *table : {&f.event.EntList, &f.event.StartList, &f.event.FinList})
+            if (const std::optional<int> row = table->rowOfIdentity(command.participant()))
+                table->removeRow(*row);
+    };
+    const Meanwhile inAnotherTable = [](Fixture &f, core::Command &command) {
+        // The participant of the first row of another table: Brown is in the Started table.
+        const bool started = f.event.StartList.rowOfIdentity(command.participant()).has_value();
+        command.participants = {(started ? f.event.FinList : f.event.StartList).identity(1)};
+    };
+    const Meanwhile noOne = [](Fixture &, core::Command &command) { command.participants.clear(); };
+    for (const Case &c : cases) {
+        const QString notThere = QStringLiteral("The participant is no longer in the %1 table").arg(c.table);
+        QTest::addRow("%s, participant deleted", c.name) << c.correction << deleted << notThere;
+        QTest::addRow("%s, participant in another table", c.name) << c.correction << inAnotherTable << notThere;
+        QTest::addRow("%s, no participant", c.name) << c.correction << noOne << notThere;
+    }
+    const QString notTimed = QStringLiteral("It corrects only the Started or the Finished table");
+    const Meanwhile enteredTable = [](Fixture &f, core::Command &command) {
+        command.table = tableSlot(f.event, f.event.EntList);
+    };
+    const Meanwhile noTable = [](Fixture &, core::Command &command) { command.table = -1; };
+    const Meanwhile pastTheTables = [](Fixture &, core::Command &command) { command.table = 6; };
+    QTest::newRow("recalculate, the Entered table") << Correction::RecalculateStarted << enteredTable << notTimed;
+    QTest::newRow("recalculate, no table") << Correction::RecalculateFinished << noTable << notTimed;
+    QTest::newRow("paste, the Entered table") << Correction::PasteStarted << enteredTable << notTimed;
+    QTest::newRow("paste, past the tables") << Correction::PasteFinished << pastTheTables << notTimed;
+    QTest::newRow("paste, a column past the table")
+        << Correction::PasteStarted
+        << Meanwhile([](Fixture &f, core::Command &command) { command.column = f.event.StartList.columnCount(); })
+        << "The table has no column 13";
+    QTest::newRow("paste, no column") << Correction::PasteFinished
+                                      << Meanwhile([](Fixture &, core::Command &command) { command.column = -1; })
+                                      << "The table has no column -1";
+}
+
+void TestCorrections::refusals()
+{
+    QFETCH(Correction, correction);
+    QFETCH(Meanwhile, meanwhile);
+    QFETCH(QString, refusal);
+
+    Fixture f;
+    f.fillEachTable();
+    core::Command command = f.command(correction, 1);
+    meanwhile(f, command);
+    const QByteArray before = eventStateBytes(f.runData);
+    const QStringList shownBefore = snapshot(f.event);
+
+    QCOMPARE(f.apply(command).refusal, refusal);
+    QCOMPARE(eventStateBytes(f.runData), before);
+    QCOMPARE(snapshot(f.event), shownBefore);
+}
+
+// The journal's commands replayed on the event they began from give the same event, to every
+// byte the journal keeps, however often; one that no longer fits is refused the same way each time.
+void TestCorrections::replayedTwiceGivesTheSameBytes()
+{
+    Fixture f;
+    f.enter(QStringLiteral("Smith"), QStringLiteral("John"));
+    f.event.EntList.setCell(core::EntrantColumn::Extra, 1, QStringLiteral("SST"));
+    f.event.EntList.removeControl(core::EntrantColumn::Extra, 1);
+    f.enter(QStringLiteral("Lamb"), QStringLiteral("Guy"));
+    f.markNotFinished(f.run(QStringLiteral("Fox"), QStringLiteral("Amy"), QStringLiteral("3(1)")),
+                      QStringLiteral("10:50:00"));
+    f.run(QStringLiteral("Reed"), QStringLiteral("Cat"), QStringLiteral("3(2)"), QStringLiteral("10:03:00"));
+    f.run(QStringLiteral("Kerr"), QStringLiteral("Eve"));
+    f.confirmed(QStringLiteral("Green"), QStringLiteral("Tom"));
+    f.confirmed(QStringLiteral("Moss"), QStringLiteral("Dan"), QStringLiteral("4(1)"));
+    f.confirmed(QStringLiteral("Pike"), QStringLiteral("Ed"), QStringLiteral("4(2)"));
+    f.event.counters.groups = 4;
+    core::giveIdentities(f.event);
+    const core::RunData start = f.runData;
+
+    const core::Grid &entered = f.event.EntList;
+    const core::Grid &started = f.event.StartList;
+    const core::Grid &finished = f.event.FinList;
+    const auto on = [&f](core::CommandKind kind, const core::Grid &table, const QString &surname) {
+        return commandOn(f.event, kind, table, rowOf(table, surname));
+    };
+    using K = core::CommandKind;
+    core::Command join = on(K::AddSelectedToGroup, entered, QStringLiteral("Smith"));
+    join.row = 3;
+    const std::vector<core::Command> commands = {
+        pasteTime(f.event, started, core::EntrantColumn::Finish, rowOf(started, QStringLiteral("Reed")),
+                  QStringLiteral("10:48:10")),
+        recalculation(f.event, started, rowOf(started, QStringLiteral("Reed"))),
+        on(K::ResetFinisher, finished, QStringLiteral("Pike")),
+        on(K::ResetToRunning, finished, QStringLiteral("Moss")), // in the Started table by now
+        join,
+        on(K::ResetToEntered, started, QStringLiteral("Fox")),
+        on(K::ResetSst, entered, QStringLiteral("Smith")),
+        on(K::DeleteEntrant, entered, QStringLiteral("Lamb")),
+        on(K::DeleteFinisher, finished, QStringLiteral("Green")),
+        on(K::DeleteFinisher, finished, QStringLiteral("Green")), // gone by now: refused
+    };
+    const auto replay = [&commands](core::RunData run) {
+        QStringList outcomes;
+        for (const core::Command &command : commands) {
+            const core::Applied applied = event::applyCommand(run.event, run.screen, command);
+            outcomes << (applied.applied() ? applied.participants : applied.refusal);
+        }
+        return std::make_pair(eventStateBytes(run), outcomes);
+    };
+
+    const auto first = replay(start);
+    const auto second = replay(start);
+    QCOMPARE(first.second,
+             (QStringList{"Reed, Cat", "Reed, Cat", "Pike, Ed", "Moss, Dan", "Smith, John", "Fox, Amy", "Smith, John",
+                          "Lamb, Guy", "Green, Tom", "The participant is no longer in the Finished table"}));
+    QVERIFY(first.first != eventStateBytes(start));
+    QCOMPARE(second.first, first.first);
 }
 
 // Only equal, non-empty group numbers taken from a GrpNo with "(" tie two rows together.
 void TestCorrections::groupMembership_data()
 {
-    QTest::addColumn<Command>("command");
+    QTest::addColumn<Correction>("correction");
     QTest::addColumn<QString>("grpNo");
     QTest::addColumn<QString>("otherGrpNo");
     QTest::addColumn<bool>("together");
 
-    const std::pair<const char *, Command> commands[] = {
-        {"reset to entry", Command::ResetToEntry},
-        {"reset to started status", Command::ResetToStartedStatus},
-        {"reset to started level", Command::ResetToStartedLevel},
+    const std::pair<const char *, Correction> corrections[] = {
+        {"reset to entry", Correction::ResetToEntry},
+        {"reset to started status", Correction::ResetToStartedStatus},
+        {"reset to started level", Correction::ResetToStartedLevel},
     };
-    for (const auto &[name, command] : commands) {
-        QTest::addRow("%s, same group", name) << command << "3(1)"
+    for (const auto &[name, correction] : corrections) {
+        QTest::addRow("%s, same group", name) << correction << "3(1)"
                                               << "3(2)" << true;
-        QTest::addRow("%s, other group", name) << command << "3(1)"
+        QTest::addRow("%s, other group", name) << correction << "3(1)"
                                                << "13(1)" << false;
-        QTest::addRow("%s, group number extended", name) << command << "3(1)"
+        QTest::addRow("%s, group number extended", name) << correction << "3(1)"
                                                          << "31(1)" << false;
-        QTest::addRow("%s, other without (", name) << command << "3(1)"
+        QTest::addRow("%s, other without (", name) << correction << "3(1)"
                                                    << "3" << false;
-        QTest::addRow("%s, both without (", name) << command << "3"
+        QTest::addRow("%s, both without (", name) << correction << "3"
                                                   << "3" << false;
-        QTest::addRow("%s, no group number", name) << command << "(1)"
+        QTest::addRow("%s, no group number", name) << correction << "(1)"
                                                    << "(2)" << false;
-        QTest::addRow("%s, no group", name) << command << ""
+        QTest::addRow("%s, no group", name) << correction << ""
                                             << "" << false;
     }
 }
 
 void TestCorrections::groupMembership()
 {
-    QFETCH(Command, command);
+    QFETCH(Correction, correction);
     QFETCH(QString, grpNo);
     QFETCH(QString, otherGrpNo);
     QFETCH(bool, together);
 
     Fixture f;
     const QString other = QStringLiteral("Other");
-    if (command == Command::ResetToStartedLevel) {
+    if (correction == Correction::ResetToStartedLevel) {
         f.confirmed(QStringLiteral("Acted"), QStringLiteral("Ann"), grpNo);
         f.confirmed(other, QStringLiteral("Bob"), otherGrpNo);
     } else {
         f.markNotFinished(f.run(QStringLiteral("Acted"), QStringLiteral("Ann"), grpNo), QStringLiteral("10:40:00"));
         f.markNotFinished(f.run(other, QStringLiteral("Bob"), otherGrpNo), QStringLiteral("10:40:00"));
     }
-    f.prompter.answerMsgDialog(u'R');
-    f.perform(command, 1);
+    QVERIFY(f.apply(correction, 1).applied());
 
-    switch (command) {
-    case Command::ResetToEntry:
+    switch (correction) {
+    case Correction::ResetToEntry:
         QCOMPARE(rowOf(f.event.EntList, other) > 0, together);
         QCOMPARE(rowOf(f.event.StartList, other) > 0, !together);
         break;
-    case Command::ResetToStartedLevel:
+    case Correction::ResetToStartedLevel:
         QCOMPARE(rowOf(f.event.StartList, other) > 0, together);
         QCOMPARE(rowOf(f.event.FinList, other) > 0, !together);
         break;
@@ -489,8 +696,12 @@ void TestCorrections::resetToEntryTakesTheGroupBack()
     QCOMPARE(f.event.counters.started, 5);
     QCOMPARE(f.event.counters.enteredRows, 1);
 
-    f.prompter.answerMsgDialog(u'R');
-    timing::resetToEntered(f.event, rowOf(f.event.StartList, QStringLiteral("Reed")), f.prompter);
+    const core::Grid &started = f.event.StartList;
+    const core::Command reset = f.command(Correction::ResetToEntry, rowOf(started, QStringLiteral("Reed")));
+    std::map<QString, core::Identity> identities;
+    for (const QString &surname : {QStringLiteral("Fox"), QStringLiteral("Hall"), QStringLiteral("Reed")})
+        identities[surname] = started.identity(rowOf(started, surname));
+    QVERIFY(f.apply(reset).applied());
 
     QCOMPARE(f.event.counters.started, 2);
     QCOMPARE(f.event.counters.enteredRows, 4);
@@ -523,6 +734,8 @@ void TestCorrections::resetToEntryTakesTheGroupBack()
         QCOMPARE(entered.cell(core::EntrantColumn::DobYr, row), QStringLiteral("1984"));
         QCOMPARE(entered.cell(core::EntrantColumn::Club, row), QStringLiteral("QOC"));
         QVERIFY(entered.cell(core::EntrantColumn::GrpNo, row).startsWith(QStringLiteral("3(")));
+        // Each member is the same participant as before.
+        QCOMPARE(rowOfParticipant(f.event, entered, identities.at(surname)), row);
     }
 }
 
@@ -530,8 +743,7 @@ void TestCorrections::resetOfTheOnlyStartedRowLeavesABlankRow()
 {
     Fixture f;
     f.run(QStringLiteral("Fox"), QStringLiteral("Amy"), QStringLiteral("2(1)"));
-    f.prompter.answerMsgDialog(u'R');
-    timing::resetToEntered(f.event, 1, f.prompter);
+    QVERIFY(f.apply(Correction::ResetToEntry, 1).applied());
 
     const core::Grid &started = f.event.StartList;
     QCOMPARE(started.rowCount(), 2);
@@ -562,8 +774,12 @@ void TestCorrections::resetToStartedLevelTakesTheGroupBack()
     f.event.FinList.setCell(core::EntrantColumn::Dnf, moss, QStringLiteral("dnf"));
     QCOMPARE(f.event.counters.finished, 3);
 
-    f.prompter.answerMsgDialog(u'R');
-    timing::resetToStarted(f.event, rowOf(f.event.FinList, QStringLiteral("Pike")), f.prompter);
+    const core::Grid &finished = f.event.FinList;
+    const core::Command reset = f.command(Correction::ResetToStartedLevel, rowOf(finished, QStringLiteral("Pike")));
+    std::map<QString, core::Identity> identities;
+    for (const QString &surname : {QStringLiteral("Moss"), QStringLiteral("Pike")})
+        identities[surname] = finished.identity(rowOf(finished, surname));
+    QVERIFY(f.apply(reset).applied());
 
     QCOMPARE(f.event.counters.finished, 1);
     QCOMPARE(f.event.counters.started, 5);
@@ -589,6 +805,7 @@ void TestCorrections::resetToStartedLevelTakesTheGroupBack()
         QCOMPARE(started.cell(core::EntrantColumn::Dnf, row), QString());
         QCOMPARE(started.cell(core::EntrantColumn::Course, row), QStringLiteral("Long"));
         QVERIFY(started.cell(core::EntrantColumn::GrpNo, row).startsWith(QStringLiteral("4(")));
+        QCOMPARE(rowOfParticipant(f.event, started, identities.at(surname)), row);
     }
 }
 
@@ -617,8 +834,7 @@ void TestCorrections::resetToStartedStatus()
     else if (state == QStringLiteral("awaiting"))
         f.awaitConfirmation(row, QStringLiteral("10:41:32"));
 
-    f.prompter.answerMsgDialog(u'R');
-    timing::resetToRunning(f.event, row, f.prompter);
+    QVERIFY(f.apply(Correction::ResetToStartedStatus, row).applied());
 
     const core::Grid &started = f.event.StartList;
     QCOMPARE(surnames(started), (QStringList{QStringLiteral("Brown"), QStringLiteral("Zorn")}));
@@ -713,7 +929,7 @@ void TestCorrections::recalculate_data()
     QTest::addColumn<QString>("start"); // typed over the row's 10:00:00; null leaves it
     QTest::addColumn<QString>("finish");
     QTest::addColumn<QString>("time");    // afterwards; the time before where the recalculation is refused
-    QTest::addColumn<QString>("refusal"); // the start of the message that says why; empty when none
+    QTest::addColumn<QString>("refusal"); // why the time stays as it was; empty when it does not
 
     QTest::newRow("finished row, finish edited") << true << QString() << "10:41:32"
                                                  << "41:32"
@@ -763,21 +979,26 @@ void TestCorrections::recalculate()
     expected[1].replace(finishedTable ? QStringLiteral("|50:00[") : QStringLiteral("|9999["),
                         QLatin1Char('|') + time + QLatin1Char('['));
 
-    // A recalculation that cannot be made says why before it asks anything.
-    if (refusal.isEmpty())
-        f.prompter.answerMsgDialog(u'R');
-    timing::recalculateTimeTaken(table, 1, f.prompter);
+    // A recalculation that cannot be made says why instead of asking, and its command (one replayed
+    // on an event where it no longer fits) changes nothing and says the same.
+    const timing::Question asked = *timing::correctionQuestion(core::CommandKind::RecalculateTime, table, 1);
+    const core::Applied applied =
+        f.apply(finishedTable ? Correction::RecalculateFinished : Correction::RecalculateStarted, 1);
 
     QCOMPARE(table.cell(core::EntrantColumn::Time, 1), time);
     // Nothing else: the speed text waits for the next Confirm Finishers.
     QCOMPARE(dump(table), expected);
-    QCOMPARE(f.prompter.messages().size(), 1);
+    QCOMPARE(asked.refusal(), !refusal.isEmpty());
+    QCOMPARE(applied.refusal, refusal);
     if (!refusal.isEmpty()) {
-        QCOMPARE(f.prompter.messages().front().caption, QStringLiteral("No Time Taken"));
-        QVERIFY2(f.prompter.messages().front().message.startsWith(refusal),
-                 qPrintable(f.prompter.messages().front().message));
+        QCOMPARE(asked.caption, QStringLiteral("No Time Taken"));
+        QCOMPARE(asked.buttons, QStringLiteral("OK"));
+        QVERIFY2(asked.message.startsWith(refusal + QStringLiteral(";The time taken stays as it was;A ")),
+                 qPrintable(asked.message));
+    } else {
+        QCOMPARE(asked.caption, QStringLiteral("Recalculate Time"));
+        QCOMPARE(applied.description, QStringLiteral("(Long)"));
     }
-    QVERIFY(f.prompter.allAnswered());
 }
 
 void TestCorrections::resetSst_data()
@@ -797,19 +1018,22 @@ void TestCorrections::resetSst()
     if (marked) {
         f.event.EntList.setCell(core::EntrantColumn::Extra, row, QStringLiteral("SST"));
         f.event.EntList.removeControl(core::EntrantColumn::Extra, row);
-        f.prompter.answerMsgDialog(u'R');
     }
     const QStringList before = snapshot(f.event);
-    timing::resetSstStatus(f.event, row, f.prompter);
+    const timing::Question asked = *timing::correctionQuestion(core::CommandKind::ResetSst, f.event.EntList, row);
+    const core::Applied applied = f.apply(Correction::ResetSst, row);
 
-    QVERIFY(f.prompter.allAnswered());
     if (!marked) {
-        QCOMPARE(f.prompter.notices(), QStringList{QStringLiteral("Reset not needed")});
-        QVERIFY(f.prompter.messages().isEmpty());
+        // The plain notice, and no command; one made all the same changes nothing.
+        QCOMPARE(asked.caption, QString());
+        QCOMPARE(asked.message, QStringLiteral("Reset not needed"));
+        QVERIFY(asked.refusal());
+        QCOMPARE(applied.refusal, QStringLiteral("Reset not needed: the participant is not marked SST"));
         QCOMPARE(snapshot(f.event), before);
         return;
     }
-    QVERIFY(f.prompter.notices().isEmpty());
+    QCOMPARE(asked.caption, QStringLiteral("Reset to SSST status"));
+    QVERIFY(applied.applied());
     QCOMPARE(f.event.EntList.cell(core::EntrantColumn::Extra, row), QString());
     QCOMPARE(checkBoxText(f.event.EntList, core::EntrantColumn::Extra, row), QStringLiteral("unticked"));
 }
@@ -845,11 +1069,7 @@ void TestCorrections::deletion()
     }
     core::Counters &c = f.event.counters;
     c.registered = c.enteredRows = c.finished = counterBefore;
-    f.prompter.answerMsgDialog(u'D');
-    if (finisher)
-        timing::deleteFinisher(f.event, 1, f.prompter);
-    else
-        timing::deleteEntrant(f.event, 1, f.prompter);
+    QVERIFY(f.apply(finisher ? Correction::DeleteFinisher : Correction::DeleteEntrant, 1).applied());
 
     const core::Grid &table = finisher ? f.event.FinList : f.event.EntList;
     QCOMPARE(table.rowCount(), 2);
@@ -908,36 +1128,32 @@ void TestCorrections::paste()
 
     Fixture f;
     f.fillEachTable();
-    f.prompter.setClipboardText(clipboard);
     core::Grid &table = finishedTable ? f.event.FinList : f.event.StartList;
     const core::Grid &other = finishedTable ? f.event.StartList : f.event.FinList;
     const QStringList otherBefore = dump(other);
     const QStringList enteredBefore = dump(f.event.EntList);
+    const QStringList before = snapshot(f.event);
     const QStringList cellsBefore = table.rowCells(1);
 
-    f.prompter.answerMsgDialog(u'O');
-    timing::pasteTimeFromClipboard(table, core::EntrantColumn::Finish, 1, f.prompter);
+    const QString value = timing::pastedValue(clipboard);
+    const std::optional<timing::Question> refused = timing::pasteRefusal(table, core::EntrantColumn::Finish, 1, value);
+    const core::Applied applied = f.apply(pasteTime(f.event, table, core::EntrantColumn::Finish, 1, value));
 
+    QCOMPARE(refused.has_value(), pasted.isNull());
+    QCOMPARE(applied.applied(), !pasted.isNull());
+    if (pasted.isNull()) {
+        QCOMPARE(refused->caption, QStringLiteral("Not a Time"));
+        QVERIFY(refused->refusal());
+        QVERIFY2(refused->message.startsWith(applied.refusal + u';'), qPrintable(refused->message));
+        QCOMPARE(snapshot(f.event), before);
+        return;
+    }
+    QCOMPARE(value, pasted);
     QStringList expected = cellsBefore;
-    if (!pasted.isNull())
-        expected[core::EntrantColumn::Finish] = pasted;
+    expected[core::EntrantColumn::Finish] = pasted;
     QCOMPARE(table.rowCells(1), expected);
     QCOMPARE(dump(other), otherBefore);
     QCOMPARE(dump(f.event.EntList), enteredBefore);
-    QCOMPARE(f.prompter.messages().size(), pasted.isNull() ? 2 : 1);
-    if (pasted.isNull())
-        QCOMPARE(f.prompter.messages().back().caption, QStringLiteral("Not a Time"));
-}
-
-void TestCorrections::pasteIntoAColumnOutsideTheTable()
-{
-    Fixture f;
-    f.fillEachTable();
-    const QStringList before = snapshot(f.event);
-    timing::pasteTimeFromClipboard(f.event.StartList, f.event.StartList.columnCount(), 1, f.prompter);
-    timing::pasteTimeFromClipboard(f.event.StartList, -1, 1, f.prompter);
-    QVERIFY(f.prompter.messages().isEmpty());
-    QCOMPARE(snapshot(f.event), before);
 }
 
 QTEST_APPLESS_MAIN(TestCorrections)

@@ -207,39 +207,39 @@ void TestGroups::ticksStayWithTheirRows()
     QCOMPARE(t.column(core::EntrantColumn::GrpNo), grpNos);
 }
 
+// The number typed names a group ("2", " 2", "02") or none; the participant joins the group named
+// as its next member.
 void TestGroups::addSelectedToGroup_data()
 {
     QTest::addColumn<QStringList>("grpNos"); // the rows before; the last row is the one added
     QTest::addColumn<int>("gps");
-    QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("added"); // empty: the number names no group, and no command is made
 
-    QTest::newRow("third member of group 2") << QStringList{"2(1)", "2(2)", ""} << 2 << true << "2"
+    QTest::newRow("third member of group 2") << QStringList{"2(1)", "2(2)", ""} << 2 << "2"
                                              << "2(3)";
-    QTest::newRow("group whose members have all started") << QStringList{"1(1)", ""} << 2 << true << "2"
+    QTest::newRow("group whose members have all started") << QStringList{"1(1)", ""} << 2 << "2"
                                                           << "2(0)";
-    QTest::newRow("group 1 is not group 11") << QStringList{"11(1)", "11(2)", "1(1)", ""} << 11 << true << "1"
+    QTest::newRow("group 1 is not group 11") << QStringList{"11(1)", "11(2)", "1(1)", ""} << 11 << "1"
                                              << "1(2)";
-    QTest::newRow("leaves its old group") << QStringList{"2(1)", "1(1)"} << 2 << true << "2"
+    QTest::newRow("leaves its old group") << QStringList{"2(1)", "1(1)"} << 2 << "2"
                                           << "2(2)";
-    QTest::newRow("typed with blanks joins the same group") << QStringList{"2(1)", ""} << 2 << true << " 2"
+    QTest::newRow("typed with blanks joins the same group") << QStringList{"2(1)", ""} << 2 << " 2"
                                                             << "2(2)";
-    QTest::newRow("beyond the last group") << QStringList{"2(1)", ""} << 2 << true << "3"
+    QTest::newRow("typed with a nought joins the same group") << QStringList{"2(1)", ""} << 2 << "02"
+                                                              << "2(2)";
+    QTest::newRow("beyond the last group") << QStringList{"2(1)", ""} << 2 << "3"
                                            << "";
-    QTest::newRow("not a number") << QStringList{"2(1)", ""} << 2 << true << "two"
+    QTest::newRow("not a number") << QStringList{"2(1)", ""} << 2 << "two"
                                   << "";
-    QTest::newRow("zero") << QStringList{"2(1)", ""} << 2 << true << "0"
+    QTest::newRow("zero") << QStringList{"2(1)", ""} << 2 << "0"
                           << "";
-    QTest::newRow("cancelled") << QStringList{"2(1)", ""} << 2 << false << "2"
-                               << "";
 }
 
 void TestGroups::addSelectedToGroup()
 {
     QFETCH(QStringList, grpNos);
     QFETCH(int, gps);
-    QFETCH(bool, ok);
     QFETCH(QString, typed);
     QFETCH(QString, added);
     QList<QStringList> rows;
@@ -247,23 +247,34 @@ void TestGroups::addSelectedToGroup()
         rows << QStringList{QStringLiteral("Name%1").arg(rows.size()), QStringLiteral("X"), grpNo};
     Entered t(rows, gps);
     const int last = int(grpNos.size());
-    t.prompter.answerInput(ok, typed);
 
-    registration::addToGroup(t.event, last, t.prompter);
-    const ScriptedPrompter::Message &asked = t.prompter.messages().back();
-    QCOMPARE(asked.caption, QStringLiteral("Nominate the Group"));
-    QCOMPARE(asked.message, QStringLiteral("Enter a group number;from 1 to %1").arg(gps));
+    QVERIFY(!registration::noGroupToJoin(t.event));
+    QCOMPARE(registration::groupNumberPrompt(t.event), QStringLiteral("Enter a group number;from 1 to %1").arg(gps));
+    const std::optional<int> group = registration::groupTyped(t.event, typed);
+    QCOMPARE(group.has_value(), !added.isEmpty());
+    if (group) {
+        core::Command join = commandOn(t.event, core::CommandKind::AddSelectedToGroup, t.event.EntList, last);
+        join.row = *group;
+        const core::Applied applied = registration::applyAddToGroup(t.event, join);
+        QVERIFY(applied.applied());
+        QCOMPARE(applied.participants, QStringLiteral("Name%1, X").arg(last - 1));
+        QCOMPARE(applied.description, QStringLiteral("(Long)"));
+    }
     const QString expected = added.isEmpty() ? grpNos.last() : added;
     QCOMPARE(t.event.EntList.cell(core::EntrantColumn::GrpNo, last), expected);
     for (int row = 1; row < last; ++row)
         QCOMPARE(t.event.EntList.cell(core::EntrantColumn::GrpNo, row), grpNos[row - 1]);
 }
 
+// Without groups nothing is asked, the operator is told why, and a command that names a group
+// that is not there (one replayed on another event) changes nothing.
 void TestGroups::addSelectedWithoutGroups()
 {
     Entered t(QList<QStringList>{{"Brown", "Ann"}});
-    registration::addToGroup(t.event, 1, t.prompter);
-    QCOMPARE(t.prompter.notices(), QStringList{QStringLiteral("There are no groups to join")});
+    QCOMPARE(registration::noGroupToJoin(t.event), QStringLiteral("There are no groups to join"));
+    core::Command join = commandOn(t.event, core::CommandKind::AddSelectedToGroup, t.event.EntList, 1);
+    join.row = 1;
+    QCOMPARE(registration::applyAddToGroup(t.event, join).refusal, QStringLiteral("There is no group 1 to join"));
     QCOMPARE(t.event.EntList.cell(core::EntrantColumn::GrpNo, 1), QString());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/command/RecordBytes.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
+#include "engine/event/CommandApply.h"
 #include "engine/event/EventSetup.h"
 #include "engine/journal/Recovery.h"
 #include "engine/registration/EntryForm.h"
@@ -267,22 +268,33 @@ void TestHistory::undoAndRedoOfEachCommand_data()
         Q_UNUSED(p);
         timing::applyDnfTick(r.event, dnfTick(r.event, row, true));
     });
-    QTest::newRow("reset to Entry level")
-        << Command([started](core::RunData &r, GoAhead &p) { timing::resetToEntered(r.event, started(r), p); });
-    QTest::newRow("reset to Started") << Command(
-        [finished](core::RunData &r, GoAhead &p) { timing::resetToRunning(r.event, finished(r), p); });
-    QTest::newRow("reset a finisher") << Command(
-        [](core::RunData &r, GoAhead &p) { timing::resetToStarted(r.event, 1, p); });
-    QTest::newRow("recalculate a time") << Command([](core::RunData &r, GoAhead &p) {
-        r.event.FinList.setCell(core::EntrantColumn::Finish, 1, QStringLiteral("19:59:59"));
-        timing::recalculateTimeTaken(r.event.FinList, 1, p);
+    QTest::newRow("reset to Entry level") << Command([started](core::RunData &r, GoAhead &) {
+        event::applyCommand(r.event, r.screen,
+                            commandOn(r.event, core::CommandKind::ResetToEntered, r.event.StartList, started(r)));
     });
-    QTest::newRow("delete an entrant") << Command(
-        [](core::RunData &r, GoAhead &p) { timing::deleteEntrant(r.event, 1, p); });
-    QTest::newRow("delete a finisher") << Command(
-        [](core::RunData &r, GoAhead &p) { timing::deleteFinisher(r.event, 1, p); });
+    QTest::newRow("reset to Started") << Command([finished](core::RunData &r, GoAhead &) {
+        event::applyCommand(r.event, r.screen,
+                            commandOn(r.event, core::CommandKind::ResetToRunning, r.event.StartList, finished(r)));
+    });
+    QTest::newRow("reset a finisher") << Command([](core::RunData &r, GoAhead &) {
+        event::applyCommand(r.event, r.screen,
+                            commandOn(r.event, core::CommandKind::ResetFinisher, r.event.FinList, 1));
+    });
+    QTest::newRow("recalculate a time") << Command([](core::RunData &r, GoAhead &) {
+        r.event.FinList.setCell(core::EntrantColumn::Finish, 1, QStringLiteral("19:59:59"));
+        event::applyCommand(r.event, r.screen, recalculation(r.event, r.event.FinList, 1));
+    });
+    QTest::newRow("delete an entrant") << Command([](core::RunData &r, GoAhead &) {
+        event::applyCommand(r.event, r.screen,
+                            commandOn(r.event, core::CommandKind::DeleteEntrant, r.event.EntList, 1));
+    });
+    QTest::newRow("delete a finisher") << Command([](core::RunData &r, GoAhead &) {
+        event::applyCommand(r.event, r.screen,
+                            commandOn(r.event, core::CommandKind::DeleteFinisher, r.event.FinList, 1));
+    });
     QTest::newRow("paste a time") << Command([](core::RunData &r, GoAhead &p) {
-        timing::pasteTimeFromClipboard(r.event.FinList, core::EntrantColumn::Time, 1, p);
+        event::applyCommand(r.event, r.screen,
+                            pasteTime(r.event, r.event.FinList, core::EntrantColumn::Time, 1, p.clipboard));
     });
     QTest::newRow("typed cell") << Command([](core::RunData &r, GoAhead &) {
         r.event.EntList.setCell(core::EntrantColumn::Surname, 1, QStringLiteral("Oakes"));

@@ -4,6 +4,7 @@
 
 #include "engine/core/TypedCells.h"
 #include "AtQuestion.h"
+#include "Commands.h"
 #include "CrashImage.h"
 #include "ProgramDir.h"
 #include "RaceOnTheClock.h"
@@ -15,7 +16,7 @@
 #include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
 #include "engine/journal/Recovery.h"
-#include "engine/timing/Corrections.h"
+#include "engine/timing/CorrectionQuestions.h"
 #include "engine/timing/StartSignal.h"
 
 #include <QDir>
@@ -401,20 +402,25 @@ void TestSession::aStartWhoseEntrantIsDeletedStartsNobody()
         r.prompter.caption = QStringLiteral("Delete Entry");
         r.prompter.meanwhile = [&r] { r.signal->end(); };
     }
+    // The window asks first, and its question holds the inputs while it is open.
+    bool asking = false;
+    r.session.holdInputsWhile([&asking] { return asking; });
     r.prompter.answerMsgDialog(u'D');
-    QVERIFY(r.session.perform(QStringLiteral("Delete Entrant"), [&r] {
-        const int adams = r.entered("Adams");
-        const QString participant = core::participantOf(r.event().EntList, adams);
-        timing::deleteEntrant(r.event(), adams, r.prompter);
-        return Said{participant, {}};
-    }));
+    const int adams = r.entered("Adams");
+    const core::Command deletion = commandOn(r.event(), core::CommandKind::DeleteEntrant, r.event().EntList, adams);
+    const timing::Question question = *timing::correctionQuestion(deletion.kind, r.event().EntList, adams);
+    asking = true;
+    QCOMPARE(r.prompter.msgDialog(question.caption, question.kind, question.message, question.buttons),
+             question.proceed);
+    asking = false;
+    QVERIFY(r.session.perform(deletion).applied());
     if (!endsInTheQuestion)
         r.signal->end();
 
     QVERIFY(!r.prompter.meanwhile);
     QVERIFY(r.prompter.allAnswered());
     QCOMPARE(whereEachStands(r.event()), (QStringList{"Brown|S", "Clark|Entered"}));
-    QCOMPARE(r.historyFrom(linesBefore), QStringList{"Delete Entrant|Adams, Tom|"});
+    QCOMPARE(r.historyFrom(linesBefore), QStringList{"Delete Entrant|Adams, Tom|(Long)"});
     QCOMPARE(r.prompter.messageTexts().filter(QStringLiteral("START|")),
              QStringList{"START|!|Adams, Tom is not started: no one entry of that name is left to start (it was "
                          "deleted or changed while the start signal sounded, or two share the name);Nothing was "

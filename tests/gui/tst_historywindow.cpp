@@ -208,6 +208,8 @@ private slots:
     void aStartWhoseSignalEndsInAQuestionWaitsForIt_data();
     void aStartWhoseSignalEndsInAQuestionWaitsForIt();
     void aStartKeptWaitingByAQuestionIsRecovered();
+    void aCorrectionAsksFirstThenMakesItsCommand_data();
+    void aCorrectionAsksFirstThenMakesItsCommand();
 };
 
 void TestHistoryWindow::undoRedoAndTheHistoryOutliveACrash()
@@ -668,6 +670,145 @@ void TestHistoryWindow::aStartKeptWaitingByAQuestionIsRecovered()
     const QStringList lines = historyLines(*window);
     QCOMPARE(withoutTimes(lines), linesBeforeTheStart + QStringList{"START|Birch, Tom|"});
     QCOMPARE(lines.back().section(u'|', 4, 4), QStringLiteral("(Long) ") + startedAt);
+}
+
+void TestHistoryWindow::aCorrectionAsksFirstThenMakesItsCommand_data()
+{
+    QTest::addColumn<QString>("action");  // the menu entry
+    QTest::addColumn<QString>("view");    // the table it is on
+    QTest::addColumn<QString>("surname"); // the participant of the current row
+    QTest::addColumn<QString>("asked");   // the question: caption|message
+    QTest::addColumn<QChar>("proceed");   // its answer that goes ahead; none for the group's number
+    QTest::addColumn<QString>("name");    // the history's name of the command
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("onAParticipant"); // the view's current row holds one
+    QTest::addColumn<bool>("goesAhead");
+
+    using K = core::CommandKind;
+    struct Case
+    {
+        const char *action;
+        const char *view;
+        const char *surname;
+        const char *asked;
+        QChar proceed;
+        const char *name;
+        K kind;
+    };
+    const Case cases[] = {
+        {"ResettoEntrylevel1", "StartList", "Birch", "Reset to Entry|Confirm reset entry status;for Tom Birch", u'R',
+         "Reset to Entry level", K::ResetToEntered},
+        {"ResettoStartedlevel1", "StartList", "Birch", "Reset to Started|Confirm reset Started status;for Tom Birch",
+         u'R', "Reset to Started level", K::ResetToRunning},
+        {"RecalculateTimetaken1", "StartList", "Birch", "Recalculate Time|Confirm time recalculation;for Tom Birch",
+         u'R', "Recalculate Time", K::RecalculateTime},
+        {"PasteTimefromClipboard1", "StartList", "Birch",
+         "Paste Calculated Time|Confirm replacing contents of current cell", u'O', "Paste Time", K::PasteTime},
+        {"ResetFin", "FinList", "Ash", "Reset to Started|Confirm reset Started status;for Tom Ash", u'R',
+         "Reset Finisher", K::ResetFinisher},
+        {"RecalculateTimetaken2", "FinList", "Ash", "Recalculate Time|Confirm time recalculation;for Tom Ash", u'R',
+         "Recalculate Time", K::RecalculateTime},
+        {"DeleteFinisherEntry1", "FinList", "Ash", "Delete Entry|Confirm deletion of entry;for Tom Ash", u'D',
+         "Delete Finisher", K::DeleteFinisher},
+        {"PasteTimefromClipboard2", "FinList", "Ash",
+         "Paste Calculated Time|Confirm replacing contents of current cell", u'O', "Paste Time", K::PasteTime},
+        {"ResetSSIstatus1", "EntList", "Cedar", "Reset to SSST status|Confirm reset SST status;for Tom Cedar", u'R',
+         "Reset SST status", K::ResetSst},
+        {"DeleteEntrant1", "EntList", "Cedar", "Delete Entry|Confirm deletion of entry;for Tom Cedar", u'D',
+         "Delete Entrant", K::DeleteEntrant},
+        {"AddSelectedtoGroup1", "EntList", "Cedar", "Nominate the Group|Enter a group number;from 1 to 1", QChar(),
+         "Add Selected to Group", K::AddSelectedToGroup},
+    };
+    for (const Case &c : cases) {
+        for (const bool goesAhead : {true, false})
+            QTest::addRow("%s, %s", c.action, goesAhead ? "gone ahead" : "cancelled")
+                << c.action << c.view << c.surname << c.asked << c.proceed << c.name << int(c.kind) << true
+                << goesAhead;
+        QTest::addRow("%s, no current row", c.action)
+            << c.action << c.view << c.surname << c.asked << c.proceed << c.name << int(c.kind) << false << true;
+    }
+}
+
+// Each correction of the participant tables asks its question of the participant on the current
+// row first; gone ahead, it is one command that names that participant, recorded in the history
+// under its name. Cancelled, nothing is made.
+void TestHistoryWindow::aCorrectionAsksFirstThenMakesItsCommand()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, view);
+    QFETCH(QString, surname);
+    QFETCH(QString, asked);
+    QFETCH(QChar, proceed);
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(bool, onAParticipant);
+    QFETCH(bool, goesAhead);
+    ProgramDir dir;
+    ScriptedPrompter prompter;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
+    setUpRace(*window);
+    // Ash finished and confirmed, Birch finished, Cedar entered and marked SST; one group.
+    window->EntListButtonClick(core::EntrantColumn::StFin, 1);
+    window->EntListButtonClick(core::EntrantColumn::StFin, 1);
+    waitForTheOperator();
+    pressFinish(*window, startedRowOf(*window, QStringLiteral("Ash")));
+    window->UpFinBtnClick();
+    pressFinish(*window, startedRowOf(*window, QStringLiteral("Birch")));
+    window->EntListCheckBoxChange(core::EntrantColumn::Extra, 1, true);
+    core::Event &event = window->session().event();
+    QCOMPARE(whereEachStands(*window), (QStringList{"Birch|X", "Cedar|Entered"}));
+    QCOMPARE(event.FinList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
+    event.counters.groups = 1;
+    const core::Grid &table = view == QLatin1String("EntList")     ? event.EntList
+                              : view == QLatin1String("StartList") ? event.StartList
+                                                                   : event.FinList;
+    // A time taken to work out again, and a time on the clipboard.
+    event.StartList.setCell(core::EntrantColumn::Time, 1, QString());
+    event.FinList.setCell(core::EntrantColumn::Time, 1, QString());
+    prompter.setClipboardText(QStringLiteral("12:34"));
+    window->findChild<GridView *>(view)->setCurrentCell(core::EntrantColumn::Finish, 1);
+    QCOMPARE(table.cell(core::EntrantColumn::Surname, 1), surname);
+    const core::Identity participant = table.identity(1);
+    QVERIFY(participant != 0);
+    const QByteArray before = stateOf(*window);
+    const size_t records = window->session().history()->records().size();
+    const qsizetype asking = prompter.messages().size();
+    const qsizetype told = prompter.notices().size();
+    if (!onAParticipant) {
+        // Nobody to correct: nothing is asked, and nothing made.
+        window->findChild<GridView *>(view)->setCurrentIndex({});
+        window->findChild<QAction *>(action)->trigger();
+        QCOMPARE(prompter.messages().size(), asking);
+        QCOMPARE(prompter.notices().size(), told);
+        QCOMPARE(window->session().history()->records().size(), records);
+        QCOMPARE(stateOf(*window), before);
+        return;
+    }
+
+    if (proceed.isNull())
+        prompter.answerInput(goesAhead, QStringLiteral("1"));
+    else
+        prompter.answerMsgDialog(goesAhead ? proceed : QChar(u'C'));
+    window->findChild<QAction *>(action)->trigger();
+
+    QVERIFY(prompter.allAnswered());
+    QCOMPARE(prompter.messages().size(), asking + 1);
+    QCOMPARE(prompter.messages().back().caption + u'|' + prompter.messages().back().message, asked);
+    const std::vector<command::Record> &history = window->session().history()->records();
+    if (!goesAhead) {
+        QCOMPARE(history.size(), records);
+        QCOMPARE(stateOf(*window), before);
+        return;
+    }
+    QVERIFY(stateOf(*window) != before);
+    QVERIFY(history.size() > records);
+    const command::Record &made = history.back();
+    QCOMPARE(made.name, name);
+    QCOMPARE(made.participants, surname + QStringLiteral(", Tom"));
+    QCOMPARE(made.description, QStringLiteral("(Long)"));
+    QVERIFY(made.command);
+    QCOMPARE(int(made.command->kind), kind);
+    QCOMPARE(made.command->participants, std::vector<core::Identity>{participant});
 }
 
 QTEST_MAIN(TestHistoryWindow)

@@ -4,6 +4,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/ParticipantTables.h"
 
+#include <algorithm>
+
 // Commands as the window builds them, on a participant's row as it stands: the event's
 // participants get their identities first, and a command that carries a moment reads the event's
 // race clock, as the window does when the operator acts.
@@ -28,4 +30,27 @@ inline core::Command sstTick(core::Event &event, int row)
     core::Command tick = commandOn(event, core::CommandKind::SstTick, event.EntList, row);
     tick.state = true;
     return tick;
+}
+
+// A table as a command names it: by its place in the journal's list.
+inline int tableSlot(const core::Event &event, const core::Grid &table)
+{
+    const auto tables = core::eventTables(event);
+    return int(std::find(tables.begin(), tables.end(), &table) - tables.begin());
+}
+
+inline core::Command recalculation(core::Event &event, const core::Grid &table, int row)
+{
+    core::Command command = commandOn(event, core::CommandKind::RecalculateTime, table, row);
+    command.table = tableSlot(event, table);
+    return command;
+}
+
+inline core::Command pasteTime(core::Event &event, const core::Grid &table, int column, int row, const QString &value)
+{
+    core::Command command = commandOn(event, core::CommandKind::PasteTime, table, row);
+    command.table = tableSlot(event, table);
+    command.column = column;
+    command.texts = {value};
+    return command;
 }

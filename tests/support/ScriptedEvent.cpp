@@ -3,6 +3,7 @@
 
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
+#include "engine/event/CommandApply.h"
 #include "engine/event/EventSetup.h"
 #include "engine/registration/EntryForm.h"
 #include "engine/registration/PreEntries.h"
@@ -261,18 +262,18 @@ void ScriptedEvent::perform(Step step)
         break;
     case Step::ResetToStarted:
         if (const int row = firstRowWith(e.StartList, core::RowStatus::Finished); row > 0)
-            timing::resetToRunning(e, row, answers);
+            event::applyCommand(e, screen, commandOn(e, core::CommandKind::ResetToRunning, e.StartList, row));
         break;
     case Step::Confirm:
         timing::MoveFinishers(e, screen.captions);
         break;
     case Step::ResetFinished:
         if (!e.FinList.isEmpty())
-            timing::resetToStarted(e, 1, answers);
+            event::applyCommand(e, screen, commandOn(e, core::CommandKind::ResetFinisher, e.FinList, 1));
         break;
     case Step::Recalculate:
         if (!e.FinList.isEmpty())
-            timing::recalculateTimeTaken(e.FinList, 1, answers);
+            event::applyCommand(e, screen, recalculation(e, e.FinList, 1));
         break;
     }
 }

@@ -29,15 +29,15 @@ enum class CommandKind : quint16 {
     ResetToEntered = 14,   // a started participant (and its group) back to Entered: participants[0]
     ResetToRunning = 15,   // a finish taken off a Started row: participants[0]
     ResetFinisher = 16,    // a finisher (and its group) back to Started: participants[0]
-    RecalculateTime = 17,  // Time worked out again from Start and Finish: table, participants[0]
+    RecalculateTime = 17,  // Time worked out again from Start and Finish: table (2 or 3), participants[0]
     ResetSst = 18,         // SST status cleared: participants[0]
-    DeleteEntrant = 19,    // participants[0] (and its group) taken out of Entered
+    DeleteEntrant = 19,    // participants[0] taken out of Entered
     DeleteFinisher = 20,   // participants[0] taken out of Finished
-    PasteTime = 21,        // a time pasted: table, column, participants[0], texts[0] the time
+    PasteTime = 21,        // a time pasted: table (2 or 3), column, participants[0], texts[0] the time
     // Registration.
     AddEntrant = 30,         // the entry form's fields: texts
     SetAsGroup = 31,         // the participants ticked on the group panel
-    AddSelectedToGroup = 32, // participants[0] joins the group above it
+    AddSelectedToGroup = 32, // participants[0] joins the group numbered row
     ReadPreEntries = 33,     // the file as read: payload
     ClubInitials = 34,       // the clubs' initials read before: payload
     LoadNamesToStartList = 35,

@@ -27,6 +27,33 @@ core::Applied applyCommand(core::Event &event, core::ScreenState &screen, const 
     case K::TypedCell:
         applied = core::applyTypedCell(event, command);
         break;
+    case K::ResetToEntered:
+        applied = timing::applyResetToEntered(event, command);
+        break;
+    case K::ResetToRunning:
+        applied = timing::applyResetToRunning(event, command);
+        break;
+    case K::ResetFinisher:
+        applied = timing::applyResetFinisher(event, command);
+        break;
+    case K::RecalculateTime:
+        applied = timing::applyRecalculateTime(event, command);
+        break;
+    case K::ResetSst:
+        applied = timing::applyResetSst(event, command);
+        break;
+    case K::DeleteEntrant:
+        applied = timing::applyDeleteEntrant(event, command);
+        break;
+    case K::DeleteFinisher:
+        applied = timing::applyDeleteFinisher(event, command);
+        break;
+    case K::PasteTime:
+        applied = timing::applyPasteTime(event, command);
+        break;
+    case K::AddSelectedToGroup:
+        applied = registration::applyAddToGroup(event, command);
+        break;
     default:
         return core::Applied::refused(
             QStringLiteral("%1 is not a command this program applies").arg(core::commandName(command.kind)));

@@ -107,23 +107,37 @@ void groupTickedRows(core::Event &event, core::ScreenState &screen)
     screen.groupPanelShown = false;
 }
 
-void addToGroup(core::Event &event, int row, core::Prompter &prompter)
+std::optional<QString> noGroupToJoin(const core::Event &event)
+{
+    if (event.counters.groups == 0)
+        return QStringLiteral("There are no groups to join");
+    return std::nullopt;
+}
+
+QString groupNumberPrompt(const core::Event &event)
+{
+    return QStringLiteral("Enter a group number;from 1 to %1").arg(event.counters.groups);
+}
+
+std::optional<int> groupTyped(const core::Event &event, const QString &typed)
+{
+    const int group = core::IntOfText(typed);
+    if (group < 1 || group > event.counters.groups)
+        return std::nullopt;
+    return group;
+}
+
+core::Applied applyAddToGroup(core::Event &event, const core::Command &command)
 {
     core::Grid &entered = event.EntList;
-    const int gps = event.counters.groups;
-    if (gps == 0) {
-        prompter.notice(QStringLiteral("There are no groups to join"));
-        return;
-    }
-    QString value = QStringLiteral("1");
-    if (!prompter.inputDialog(QStringLiteral("Nominate the Group"), QStringLiteral("?"),
-                              QStringLiteral("Enter a group number;from 1 to %1").arg(gps), value))
-        return;
-    const int group = core::IntOfText(value);
-    if (group < 1 || group > gps || row < 1 || row >= entered.rowCount())
-        return;
+    const std::optional<int> row = entered.rowOfIdentity(command.participant());
+    if (!row)
+        return core::Applied::refused(QStringLiteral("The participant is no longer in the Entered table"));
+    const int group = command.row;
+    if (group < 1 || group > event.counters.groups)
+        return core::Applied::refused(QStringLiteral("There is no group %1 to join").arg(group));
+    const core::Applied said{{}, {}, core::participantOf(entered, *row), core::withCourse(entered, *row)};
 
-    // The number as a number: " 2" or "02" join group 2 rather than starting a group of their own.
     const QString number = QString::number(group);
     const QString prefix = number + QLatin1Char('(');
     int highest = -1;
@@ -134,7 +148,8 @@ void addToGroup(core::Event &event, int row, core::Prompter &prompter)
             highest =
                 qMax(highest, core::IntOfText(core::TextBetween(QStringLiteral("("), QStringLiteral(")"), grpNo)));
     }
-    entered.setCell(core::EntrantColumn::GrpNo, row, QStringLiteral("%1(%2)").arg(number).arg(highest + 1));
+    entered.setCell(core::EntrantColumn::GrpNo, *row, QStringLiteral("%1(%2)").arg(number).arg(highest + 1));
+    return said;
 }
 
 bool picksGroupCourse(const core::Event &event, int column, int row)

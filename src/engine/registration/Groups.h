@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace core {
 struct Event;
 struct ScreenState;
@@ -35,8 +37,15 @@ bool openGroupPanel(const core::Event &event, core::ScreenState &screen, core::P
 // order.
 void groupTickedRows(core::Event &event, core::ScreenState &screen);
 
-// "Add Selected to Group": puts the Entered row into a group the operator names.
-void addToGroup(core::Event &event, int row, core::Prompter &prompter);
+// "Add Selected to Group" asks for a group by its number, "from 1 to" the number of groups; with
+// no group yet it asks nothing, and the operator is told why.
+std::optional<QString> noGroupToJoin(const core::Event &event);
+QString groupNumberPrompt(const core::Event &event);
+// The group a typed number names ("2", " 2" or "02"); nothing when it names none of the groups.
+std::optional<int> groupTyped(const core::Event &event, const QString &typed);
+// AddSelectedToGroup: the Entered participant joins the group numbered in the command's row, as
+// its next member.
+core::Applied applyAddToGroup(core::Event &event, const core::Command &command);
 
 // Whether a text typed or picked into that cell of the Entered table is a group's course.
 bool picksGroupCourse(const core::Event &event, int column, int row);

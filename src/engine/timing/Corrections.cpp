@@ -5,7 +5,6 @@
 #include "TimeCells.h"
 #include "engine/core/Event.h"
 #include "engine/core/ParticipantTables.h"
-#include "engine/core/Prompter.h"
 #include "engine/core/TimeTexts.h"
 
 #include <vector>
@@ -18,17 +17,44 @@ namespace {
 // Finish, Time, DNF or the last column.
 constexpr std::initializer_list<int> carriedColumns = {0, 1, 2, 3, 7, 8, 9, 10, 11, 12};
 
-bool confirmed(core::Prompter &prompter, const QString &caption, const QString &kind, const QString &message,
-               const QString &buttons, QChar proceed)
+// The row of the command's participant in the table it corrects; nothing once it has left it.
+std::optional<int> rowIn(const core::Grid &table, const core::Command &command)
 {
-    return prompter.msgDialog(caption, kind, message, buttons) == proceed;
+    return table.rowOfIdentity(command.participant());
 }
 
-bool confirmedFor(core::Prompter &prompter, const QString &caption, const QString &question, const core::Grid &table,
-                  int row, const QString &buttons, QChar proceed)
+core::Applied notIn(const QString &tableName)
 {
-    return confirmed(prompter, caption, QStringLiteral("!"),
-                     question + QStringLiteral(";for ") + core::rowName(table, row), buttons, proceed);
+    return core::Applied::refused(QStringLiteral("The participant is no longer in the %1 table").arg(tableName));
+}
+
+// Where a command on the Started or the Finished table (named by its place in the journal's list)
+// finds its participant; or why it changes nothing.
+struct TimedRow
+{
+    core::Grid *table = nullptr;
+    int row = 0;
+    core::Applied refusal;
+};
+
+TimedRow timedRowOf(core::Event &event, const core::Command &command)
+{
+    core::Grid *table = command.table >= 0 && command.table < core::TableSlot::Count
+                            ? core::eventTables(event)[size_t(command.table)]
+                            : nullptr;
+    if (table != &event.StartList && table != &event.FinList)
+        return {nullptr, 0,
+                core::Applied::refused(QStringLiteral("It corrects only the Started or the Finished table"))};
+    const std::optional<int> row = rowIn(*table, command);
+    if (!row)
+        return {nullptr, 0, notIn(table == &event.StartList ? QStringLiteral("Started") : QStringLiteral("Finished"))};
+    return {table, *row, {}};
+}
+
+// The history's line of a correction: the participant, and the course.
+core::Applied said(const core::Grid &table, int row)
+{
+    return {{}, {}, core::participantOf(table, row), core::withCourse(table, row)};
 }
 
 // A GrpNo without "(" is a typing slip, not a group: such a row is reset alone.
@@ -78,16 +104,21 @@ void lower(int &counter, int by)
 
 } // namespace
 
-void resetToEntered(core::Event &event, int row, core::Prompter &prompter)
+bool sstMarked(const core::Grid &entered, int row)
+{
+    return entered.cell(core::EntrantColumn::Extra, row) == QStringLiteral("SST");
+}
+
+core::Applied applyResetToEntered(core::Event &event, const core::Command &command)
 {
     core::Grid &started = event.StartList;
     core::Grid &entered = event.EntList;
-    if (started.isBlankRow(row) ||
-        !confirmedFor(prompter, QStringLiteral("Reset to Entry"), QStringLiteral("Confirm reset entry status"), started,
-                      row, QStringLiteral("Reset !Cancel"), u'R'))
-        return;
+    const std::optional<int> row = rowIn(started, command);
+    if (!row)
+        return notIn(QStringLiteral("Started"));
+    const core::Applied line = said(started, *row);
 
-    const std::vector<int> rows = rowWithItsGroup(started, row);
+    const std::vector<int> rows = rowWithItsGroup(started, *row);
     for (int r : rows) {
         const int e = core::addCopiedRow(entered, started, r, carriedColumns);
         core::setEnteredControls(entered, e);
@@ -100,17 +131,18 @@ void resetToEntered(core::Event &event, int row, core::Prompter &prompter)
     lower(event.counters.started, int(rows.size()));
     event.counters.enteredRows += int(rows.size());
     core::sortParticipants(entered, core::EntrantColumn::Surname);
+    return line;
 }
 
-void resetToRunning(core::Event &event, int row, core::Prompter &prompter)
+core::Applied applyResetToRunning(core::Event &event, const core::Command &command)
 {
     core::Grid &started = event.StartList;
-    if (started.isBlankRow(row) ||
-        !confirmedFor(prompter, QStringLiteral("Reset to Started"), QStringLiteral("Confirm reset Started status"),
-                      started, row, QStringLiteral("Reset !Cancel"), u'R'))
-        return;
+    const std::optional<int> row = rowIn(started, command);
+    if (!row)
+        return notIn(QStringLiteral("Started"));
+    const core::Applied line = said(started, *row);
 
-    for (int r : rowWithItsGroup(started, row)) {
+    for (int r : rowWithItsGroup(started, *row)) {
         const bool wasRunning = started.cell(core::EntrantColumn::StFin, r) == core::RowStatus::Started;
         started.clearRowColour(r);
         if (started.button(core::EntrantColumn::StFin, r))
@@ -128,18 +160,19 @@ void resetToRunning(core::Event &event, int row, core::Prompter &prompter)
             addFinisherName(event, started, r);
     }
     core::sortParticipants(started, core::EntrantColumn::Surname);
+    return line;
 }
 
-void resetToStarted(core::Event &event, int row, core::Prompter &prompter)
+core::Applied applyResetFinisher(core::Event &event, const core::Command &command)
 {
     core::Grid &finished = event.FinList;
     core::Grid &started = event.StartList;
-    if (finished.isBlankRow(row) ||
-        !confirmedFor(prompter, QStringLiteral("Reset to Started"), QStringLiteral("Confirm reset Started status"),
-                      finished, row, QStringLiteral("Reset !Cancel"), u'R'))
-        return;
+    const std::optional<int> row = rowIn(finished, command);
+    if (!row)
+        return notIn(QStringLiteral("Finished"));
+    const core::Applied line = said(finished, *row);
 
-    const std::vector<int> rows = rowWithItsGroup(finished, row);
+    const std::vector<int> rows = rowWithItsGroup(finished, *row);
     for (int r : rows) {
         const int s = core::addCopiedRow(started, finished, r, carriedColumns);
         core::setRunningControls(started, s);
@@ -150,17 +183,19 @@ void resetToStarted(core::Event &event, int row, core::Prompter &prompter)
     lower(event.counters.finished, int(rows.size()));
     // Sorting once after the whole group leaves the same order as sorting after each row.
     core::sortParticipants(started, core::EntrantColumn::Surname);
+    return line;
 }
 
-void recalculateTimeTaken(core::Grid &table, int row, core::Prompter &prompter)
+core::Applied applyRecalculateTime(core::Event &event, const core::Command &command)
 {
-    if (table.isBlankRow(row) ||
-        !timeTakenComputable(table, row, table.cell(core::EntrantColumn::Finish, row),
-                             QStringLiteral("The time taken stays as it was"), prompter) ||
-        !confirmedFor(prompter, QStringLiteral("Recalculate Time"), QStringLiteral("Confirm time recalculation"), table,
-                      row, QStringLiteral("Recalculate Cancel"), u'R'))
-        return;
-    table.setCell(core::EntrantColumn::Time, row, core::TimeTaken(table, row));
+    const auto [table, row, refusal] = timedRowOf(event, command);
+    if (!table)
+        return refusal;
+    if (const std::optional<NoTimeTaken> none = noTimeTaken(*table, row, table->cell(core::EntrantColumn::Finish, row)))
+        return core::Applied::refused(none->reason);
+    const core::Applied line = said(*table, row);
+    table->setCell(core::EntrantColumn::Time, row, core::TimeTaken(*table, row));
+    return line;
 }
 
 core::Applied applyDnfTick(core::Event &event, const core::Command &tick)
@@ -206,59 +241,58 @@ core::Applied applySstTick(core::Event &event, const core::Command &tick)
     return said;
 }
 
-void resetSstStatus(core::Event &event, int row, core::Prompter &prompter)
+core::Applied applyResetSst(core::Event &event, const core::Command &command)
 {
     core::Grid &entered = event.EntList;
-    if (entered.isBlankRow(row))
-        return;
-    if (entered.cell(core::EntrantColumn::Extra, row) != QStringLiteral("SST")) {
-        prompter.notice(QStringLiteral("Reset not needed"));
-        return;
-    }
-    if (!confirmedFor(prompter, QStringLiteral("Reset to SSST status"), QStringLiteral("Confirm reset SST status"),
-                      entered, row, QStringLiteral("Reset Cancel"), u'R'))
-        return;
-    entered.setCell(core::EntrantColumn::Extra, row, QString());
-    entered.setCheckBox(core::EntrantColumn::Extra, row, false);
+    const std::optional<int> row = rowIn(entered, command);
+    if (!row)
+        return notIn(QStringLiteral("Entered"));
+    if (!sstMarked(entered, *row))
+        return core::Applied::refused(QStringLiteral("Reset not needed: the participant is not marked SST"));
+    const core::Applied line = said(entered, *row);
+    entered.setCell(core::EntrantColumn::Extra, *row, QString());
+    entered.setCheckBox(core::EntrantColumn::Extra, *row, false);
+    return line;
 }
 
-void deleteEntrant(core::Event &event, int row, core::Prompter &prompter)
+core::Applied applyDeleteEntrant(core::Event &event, const core::Command &command)
 {
     core::Grid &entered = event.EntList;
-    if (entered.isBlankRow(row) ||
-        !confirmedFor(prompter, QStringLiteral("Delete Entry"), QStringLiteral("Confirm deletion of entry"), entered,
-                      row, QStringLiteral("Delete !Cancel"), u'D'))
-        return;
-    entered.removeRow(row);
+    const std::optional<int> row = rowIn(entered, command);
+    if (!row)
+        return notIn(QStringLiteral("Entered"));
+    const core::Applied line = said(entered, *row);
+    entered.removeRow(*row);
     lower(event.counters.enteredRows, 1);
     lower(event.counters.registered, 1);
+    return line;
 }
 
-void deleteFinisher(core::Event &event, int row, core::Prompter &prompter)
+core::Applied applyDeleteFinisher(core::Event &event, const core::Command &command)
 {
     core::Grid &finished = event.FinList;
-    if (finished.isBlankRow(row) ||
-        !confirmedFor(prompter, QStringLiteral("Delete Entry"), QStringLiteral("Confirm deletion of entry"), finished,
-                      row, QStringLiteral("Delete !Cancel"), u'D'))
-        return;
+    const std::optional<int> row = rowIn(finished, command);
+    if (!row)
+        return notIn(QStringLiteral("Finished"));
+    const core::Applied line = said(finished, *row);
     // The finisher stays counted in nf: the Finished caption keeps counting a deleted finisher.
-    finished.removeRow(row);
+    finished.removeRow(*row);
+    return line;
 }
 
-void pasteTimeFromClipboard(core::Grid &table, int column, int row, core::Prompter &prompter)
+core::Applied applyPasteTime(core::Event &event, const core::Command &command)
 {
-    if (table.isBlankRow(row) || column < 0 || column >= table.columnCount() ||
-        !confirmed(prompter, QStringLiteral("Paste Calculated Time"), QStringLiteral("?"),
-                   QStringLiteral("Confirm replacing contents of current cell"), QStringLiteral("OK Cancel"), u'O'))
-        return;
-    // A clipboard copied from a table holds several values: the first one is the time.
-    const QString text = prompter.clipboardText();
-    qsizetype end = 0;
-    while (end < text.size() && text[end] != u'\t' && text[end] != u'\r' && text[end] != u'\n')
-        ++end;
-    const QString value = text.left(end).trimmed();
-    if (acceptCellText(table, column, row, value, prompter))
-        table.setCell(column, row, value);
+    const auto [table, row, refusal] = timedRowOf(event, command);
+    if (!table)
+        return refusal;
+    if (command.column < 0 || command.column >= table->columnCount())
+        return core::Applied::refused(QStringLiteral("The table has no column %1").arg(command.column));
+    const QString value = command.texts.value(0);
+    if (const std::optional<QString> cellRefusal = cellTextRefusal(*table, command.column, row, value))
+        return core::Applied::refused(cellRefusal->section(u';', 0, 0));
+    const core::Applied line = said(*table, row);
+    table->setCell(command.column, row, value);
+    return line;
 }
 
 } // namespace timing

@@ -5,36 +5,38 @@
 namespace core {
 struct Event;
 class Grid;
-class Prompter;
 } // namespace core
 
 namespace timing {
 
-// Putting wrong entries right, each on the current row of its table and, but for the DNF box,
-// after a confirmation. A command on a row that holds no participant does nothing.
+// Putting wrong entries right: each command names its participant, and changes nothing (and
+// says why) once the participant is no longer in the table it corrects. What the operator is
+// asked first is in CorrectionQuestions.h.
 
-// "Reset to Entry level": a Started row (and the rest of its group) back to the Entered table.
-void resetToEntered(core::Event &event, int row, core::Prompter &prompter);
-// "Reset to Started Status": a Started row (and its group) back to running.
-void resetToRunning(core::Event &event, int row, core::Prompter &prompter);
-// "Reset to Started Level": a Finished row (and its group) back to the Started table.
-void resetToStarted(core::Event &event, int row, core::Prompter &prompter);
-// "Recalculate Time" / "Recalculate Time taken" on the Started or the Finished table; a row whose
-// Start or Finish is no time of day keeps its time, and the operator is told why.
-void recalculateTimeTaken(core::Grid &table, int row, core::Prompter &prompter);
+// ResetToEntered: a Started participant (and the rest of its group) back to the Entered table.
+core::Applied applyResetToEntered(core::Event &event, const core::Command &command);
+// ResetToRunning: a Started participant (and its group) running again.
+core::Applied applyResetToRunning(core::Event &event, const core::Command &command);
+// ResetFinisher: a Finished participant (and its group) back to the Started table.
+core::Applied applyResetFinisher(core::Event &event, const core::Command &command);
+// RecalculateTime: the time taken worked out again from Start and Finish, on the Started or the
+// Finished table; refused while either is no time of day.
+core::Applied applyRecalculateTime(core::Event &event, const core::Command &command);
 // The DNF box of a Started participant ticked or cleared (DnfTick). A runner still out is
 // finished at the command's moment, which must be a time of day.
 core::Applied applyDnfTick(core::Event &event, const core::Command &tick);
 // SST ticked on an Entered participant (SstTick); the box then gives way to the text "SST".
 core::Applied applySstTick(core::Event &event, const core::Command &tick);
-// "Reset SST status" on an Entered row.
-void resetSstStatus(core::Event &event, int row, core::Prompter &prompter);
-// "Delete Entrant" and "Delete Entered Entry".
-void deleteEntrant(core::Event &event, int row, core::Prompter &prompter);
-// "Delete Finisher Entry".
-void deleteFinisher(core::Event &event, int row, core::Prompter &prompter);
-// "Paste Calculated O-Time" / "Paste Time from Clipboard": the clipboard's first value into a
-// cell; a Start or Finish cell takes it only when it is a time of day (see TimeCells).
-void pasteTimeFromClipboard(core::Grid &table, int column, int row, core::Prompter &prompter);
+// ResetSst: the text "SST" of an Entered participant gives way to an unticked box again.
+core::Applied applyResetSst(core::Event &event, const core::Command &command);
+// Whether an Entered row is marked SST: the text that took the box's place.
+bool sstMarked(const core::Grid &entered, int row);
+// DeleteEntrant: an Entered participant taken out of the event.
+core::Applied applyDeleteEntrant(core::Event &event, const core::Command &command);
+// DeleteFinisher: a Finished participant taken out of the table.
+core::Applied applyDeleteFinisher(core::Event &event, const core::Command &command);
+// PasteTime: a value into a cell of the Started or the Finished table; a Start or Finish cell
+// takes only a time of day (see TimeCells).
+core::Applied applyPasteTime(core::Event &event, const core::Command &command);
 
 } // namespace timing

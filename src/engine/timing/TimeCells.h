@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace core {
 class Grid;
 class Prompter;
@@ -16,10 +18,20 @@ namespace timing {
 // of day (core::readCellTime) or nothing; any other cell takes any text. A refused text is told
 // to the operator, naming the participant and the cell, which keeps what it held.
 bool acceptCellText(const core::Grid &table, int column, int row, const QString &text, core::Prompter &prompter);
+// What acceptCellText tells of a refused text; nothing when the cell takes it.
+std::optional<QString> cellTextRefusal(const core::Grid &table, int column, int row, const QString &text);
 
 // Whether a row's time taken can be computed from its Start and the given Finish. When it cannot,
 // the operator is told which cell is no time of day and what becomes of the command (outcome).
 bool timeTakenComputable(const core::Grid &table, int row, const QString &finish, const QString &outcome,
                          core::Prompter &prompter);
+// Why no time taken can be computed ("Anne Brown: the Finish cell is empty, so no time taken can be
+// computed"), and the form the cell wants; nothing when it can be.
+struct NoTimeTaken
+{
+    QString reason;
+    QString cellTakes;
+};
+std::optional<NoTimeTaken> noTimeTaken(const core::Grid &table, int row, const QString &finish);
 
 } // namespace timing

@@ -97,15 +97,3 @@ void followChanges(event::Session &session, QWidget *page, const QList<GridView 
                 view->refresh();
     });
 }
-
-void correctRow(event::Session &session, const QString &name, const GridView *view,
-                const std::function<void(int row)> &correct)
-{
-    session.perform(name, [&]() -> event::Session::Said {
-        const int row = view->currentGridRow();
-        const core::Grid &table = view->gridModel()->grid();
-        const event::Session::Said said{core::participantOf(table, row), core::withCourse(table, row)};
-        correct(row);
-        return said;
-    });
-}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <functional>
 
 #include <QString>
 
@@ -28,9 +27,5 @@ class Session;
 void typeIntoCell(event::Session &session, int slot, int column, int row, const QString &text);
 // The view's typed cells go to typeIntoCell.
 void takeTypedCells(event::Session &session, GridView *view, int slot);
-// A correction of the row the operator is on in the view, named as it stood before (the
-// participant may leave the table). Nothing moves the row while the command runs: inputs wait.
-void correctRow(event::Session &session, const QString &name, const GridView *view,
-                const std::function<void(int row)> &correct);
 // The views follow the session: each is shown anew when a change touched its table.
 void followChanges(event::Session &session, QWidget *page, const QList<GridView *> &views);

@@ -55,13 +55,6 @@ void TDezi5Frm::GOKBtnClick()
     });
 }
 
-void TDezi5Frm::AddSelectedtoGroup1Click()
-{
-    buildParticipantPages();
-    correctRow(*m_session, QStringLiteral("Add Selected to Group"), m_entered->table(),
-               [this](int row) { registration::addToGroup(m_session->event(), row, *m_prompter); });
-}
-
 void TDezi5Frm::EntListComboObjectChange(int column, int row, const QString &text)
 {
     core::Event &event = m_session->event();

@@ -65,7 +65,7 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     sound->watch(startSignal.get(), QStringLiteral("start signal"));
     sound->watch(finishBeep.get(), QStringLiteral("finish beep"));
     m_session->setToneOutputs(std::move(startSignal), std::move(finishBeep));
-    m_session->holdInputsWhile([] { return QApplication::activeModalWidget() != nullptr; });
+    m_session->holdInputsWhile([this] { return m_questionOpen || QApplication::activeModalWidget() != nullptr; });
     new AnywhereKey(
         Qt::Key_F1, [this](QWidget *where) { showHelpFor(where); }, this);
     // Finish Time to ScratchPad from the keyboard, wherever the operator is: on any page, in a

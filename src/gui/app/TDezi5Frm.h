@@ -45,6 +45,7 @@ public:
     event::Session &session() { return *m_session; }
 
     enum Page { EventDetailsPage, EnteredPage, PreEntryPage, StartedPage, FinishedPage };
+
     QTabWidget *pages() const { return m_pages; }
 
 public slots:
@@ -116,6 +117,9 @@ private:
     void showStartSignalState();
     // F1: the help at the section of the page, dialog or window the key was pressed on.
     void showHelpFor(QWidget *where);
+    // The correction a slot of the participant tables' menus makes, on the current row of its
+    // table: its questions asked first, then its command made.
+    void correctCurrentRow(void (TDezi5Frm::*slot)());
 
     std::unique_ptr<core::Prompter> m_ownPrompter;
     core::Prompter *m_prompter = nullptr;
@@ -124,6 +128,7 @@ private:
     std::unique_ptr<SecondaryWindows> m_windows;
     bool m_startedUp = false;
     bool m_quitConfirmed = false;
+    bool m_questionOpen = false; // a question of the window's own holds the inputs, as a dialog does
 
     QTabWidget *m_pages = nullptr;
     ::EventDetailsPage *m_details = nullptr;

@@ -1,14 +1,12 @@
-// The main window's side of the race timing: START, FINISH, the scratch pad, Confirm Finishers
-// and the corrections of the three participant tables.
+// The main window's side of the race timing: START, FINISH, the scratch pad and Confirm
+// Finishers.
 
 #include "PageParts.h"
 #include "ParticipantPages.h"
 #include "TDezi5Frm.h"
-#include "engine/command/HistoryTable.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
 #include "engine/event/Session.h"
-#include "engine/timing/Corrections.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/Starting.h"
 #include "gui/ui/GridModel.h"
@@ -116,79 +114,5 @@ void TDezi5Frm::UpFinBtnClick()
         const int before = run.event.counters.finished;
         timing::MoveFinishers(run.event, run.screen.captions);
         return {{}, QStringLiteral("%1 confirmed").arg(run.event.counters.finished - before)};
-    });
-}
-
-void TDezi5Frm::ResettoEntrylevel1Click()
-{
-    buildParticipantPages();
-    correctRow(*m_session, QStringLiteral("Reset to Entry level"), m_started->table(),
-               [this](int row) { timing::resetToEntered(m_session->event(), row, *m_prompter); });
-}
-
-void TDezi5Frm::ResettoStartedlevel1Click()
-{
-    buildParticipantPages();
-    correctRow(*m_session, QStringLiteral("Reset to Started level"), m_started->table(),
-               [this](int row) { timing::resetToRunning(m_session->event(), row, *m_prompter); });
-}
-
-void TDezi5Frm::ResetFinClick()
-{
-    buildParticipantPages();
-    correctRow(*m_session, QStringLiteral("Reset Finisher"), m_finished->table(),
-               [this](int row) { timing::resetToStarted(m_session->event(), row, *m_prompter); });
-}
-
-void TDezi5Frm::RecalculateStartedTime()
-{
-    buildParticipantPages();
-    correctRow(*m_session, QStringLiteral("Recalculate Time"), m_started->table(),
-               [this](int row) { timing::recalculateTimeTaken(m_session->event().StartList, row, *m_prompter); });
-}
-
-void TDezi5Frm::RecalculateFinishedTime()
-{
-    buildParticipantPages();
-    correctRow(*m_session, QStringLiteral("Recalculate Time"), m_finished->table(),
-               [this](int row) { timing::recalculateTimeTaken(m_session->event().FinList, row, *m_prompter); });
-}
-
-void TDezi5Frm::ResetSSIstatus1Click()
-{
-    buildParticipantPages();
-    correctRow(*m_session, QStringLiteral("Reset SST status"), m_entered->table(),
-               [this](int row) { timing::resetSstStatus(m_session->event(), row, *m_prompter); });
-}
-
-void TDezi5Frm::DeleteEntrant1Click()
-{
-    buildParticipantPages();
-    correctRow(*m_session, QStringLiteral("Delete Entrant"), m_entered->table(),
-               [this](int row) { timing::deleteEntrant(m_session->event(), row, *m_prompter); });
-}
-
-void TDezi5Frm::DeleteFinisherEntry1Click()
-{
-    buildParticipantPages();
-    correctRow(*m_session, QStringLiteral("Delete Finisher"), m_finished->table(),
-               [this](int row) { timing::deleteFinisher(m_session->event(), row, *m_prompter); });
-}
-
-void TDezi5Frm::PasteStartedTime()
-{
-    buildParticipantPages();
-    const GridView *view = m_started->table();
-    correctRow(*m_session, QStringLiteral("Paste Time"), view, [this, view](int row) {
-        timing::pasteTimeFromClipboard(m_session->event().StartList, view->currentIndex().column(), row, *m_prompter);
-    });
-}
-
-void TDezi5Frm::PasteFinishedTime()
-{
-    buildParticipantPages();
-    const GridView *view = m_finished->table();
-    correctRow(*m_session, QStringLiteral("Paste Time"), view, [this, view](int row) {
-        timing::pasteTimeFromClipboard(m_session->event().FinList, view->currentIndex().column(), row, *m_prompter);
     });
 }
