@@ -3,6 +3,7 @@
 
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
+#include "engine/event/CommandApply.h"
 #include "engine/event/EventSetup.h"
 #include "engine/registration/EntryForm.h"
 #include "engine/registration/PreEntries.h"
@@ -166,6 +167,13 @@ bool ScriptedEvent::next()
     return true;
 }
 
+void ScriptedEvent::apply(const core::Command &command)
+{
+    const core::Applied applied = event::applyCommand(m_run.event, m_run.screen, command);
+    if (m_commandApplied)
+        m_commandApplied(command, applied);
+}
+
 void ScriptedEvent::perform(Step step)
 {
     core::Event &e = m_run.event;
@@ -256,7 +264,7 @@ void ScriptedEvent::perform(Step step)
         break;
     case Step::Dnf:
         if (const int row = firstRowWith(e.StartList, core::RowStatus::Started); row > 0) {
-            timing::applyDnfTick(e, dnfTick(e, row, true));
+            apply(dnfTick(e, row, true));
         }
         break;
     case Step::ResetToStarted:
