@@ -175,19 +175,20 @@ void TestReplay::aHistoryReplaysOrNamesWhereItDiffers()
 // finished, Calder started and ticked DNF, Dunmore started and the START taken back by Undo.
 void TestReplay::aJournalOfTheVersionBeforeCommandsIsRecoveredAndReplays()
 {
-    const QString fixture = QStringLiteral(QUILLFEN_TEST_DATA "/journal-before-commands.qfj");
-    const event::ReplayResult asWritten = event::replayJournal(fixture);
-    QVERIFY2(asWritten.holds(), qPrintable(asWritten.summary()));
-    QCOMPARE(asWritten.records, 6);
-    QCOMPARE(asWritten.withoutCommands, 5);
-    QCOMPARE(asWritten.commandsReplayed, 0);
-
+    // A journal read leaves SQLite's files beside it: it is read where a start-up finds it.
     ProgramDir dir;
     ScriptedPrompter prompter;
     prompter.answerMsgDialog(u'R');
     event::Session session(prompter);
     placeEventIn(session.run(), dir.path());
-    QVERIFY(QFile::copy(fixture, QDir(session.paths().backupFolder).filePath(QStringLiteral("OldJournal.qfj"))));
+    const QString copy = QDir(session.paths().backupFolder).filePath(QStringLiteral("OldJournal.qfj"));
+    QVERIFY(QFile::copy(QStringLiteral(QUILLFEN_TEST_DATA "/journal-before-commands.qfj"), copy));
+    const event::ReplayResult asWritten = event::replayJournal(copy);
+    QVERIFY2(asWritten.holds(), qPrintable(asWritten.summary()));
+    QCOMPARE(asWritten.records, 6);
+    QCOMPARE(asWritten.withoutCommands, 5);
+    QCOMPARE(asWritten.commandsReplayed, 0);
+
     journal::KeptBeside kept;
     QVERIFY(journal::offerRecovery(session.run(), prompter, QDateTime::currentDateTime(), &kept));
     session.begin(true, kept);
