@@ -1,16 +1,12 @@
 #pragma once
 
 #include "engine/command/History.h"
+#include "engine/core/ScreenState.h"
 #include "engine/journal/JournalReader.h"
 
 #include <QString>
 
 #include <vector>
-
-namespace core {
-struct Event;
-struct ScreenState;
-} // namespace core
 
 namespace event {
 
