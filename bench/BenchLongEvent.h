@@ -4,13 +4,16 @@
 // 2,000 commands (STARTs, FINISHes, times for the scratch pad and Confirm Finishers) each recorded
 // in the history and the journal. The program that recorded it and the program that recovered it
 // each run in a process of their own, so that each one's memory is its own; the recovered one then
-// takes every command back with Undo and makes them again with Redo.
+// takes every command back with Undo and makes them again with Redo. Before that, a process of
+// its own replays the recorded history against the event it ends at (event/Replay.h).
 
 #include "BenchEvent.h"
 #include "BenchSupport.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/Replay.h"
 #include "engine/event/Session.h"
 #include "engine/journal/JournalFiles.h"
+#include "engine/journal/JournalReader.h"
 #include "engine/journal/Recovery.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/StartSignal.h"
@@ -201,6 +204,29 @@ inline int recover(const QString &folder)
     _exit(0);
 }
 
+// The replay of the journal the recording left: the time from the journal's image read to the
+// replay's end (the event recovered, the history taken back to its start and every command applied
+// again and compared), the commands replayed and the records that failed. Says the first failures
+// on the error output.
+inline int replay(const QString &folder)
+{
+    const QStringList journals = journal::JournalFiles::journalsIn(folder);
+    if (journals.size() != 1) {
+        std::fprintf(stderr, "no journal to replay\n");
+        return 1;
+    }
+    journal::JournalImage image = journal::readJournal(journals.front());
+    QElapsedTimer timer;
+    timer.start();
+    const event::ReplayResult result = event::replayJournal(std::move(image));
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("%.1f %d %zu\n", ms, result.commandsReplayed, result.failures.size());
+    if (!result.holds())
+        std::fprintf(stderr, "the replay: %s\n", qPrintable(result.summary().section(u'\n', 0, 3)));
+    std::fflush(stdout);
+    _exit(0);
+}
+
 // Runs this benchmark again as a program of its own doing one part: its printed figures.
 inline QList<double> runPart(const char *part, const QString &folder)
 {
@@ -222,6 +248,8 @@ inline std::optional<int> runAsPart(int argc, char *argv[])
     const QString folder = QString::fromLocal8Bit(argv[2]);
     if (qstrcmp(argv[1], "record-long-event") == 0)
         return record(folder);
+    if (qstrcmp(argv[1], "replay-long-event") == 0)
+        return replay(folder);
     if (qstrcmp(argv[1], "recover-long-event") == 0)
         return recover(folder);
     return std::nullopt;
@@ -233,8 +261,9 @@ inline void report()
 {
     QTemporaryDir folder;
     const QList<double> recorded = runPart("record-long-event", folder.path());
+    const QList<double> replayed = runPart("replay-long-event", folder.path());
     const QList<double> recovered = runPart("recover-long-event", folder.path());
-    if (recorded.size() < 6 || recovered.size() < 14) {
+    if (recorded.size() < 6 || replayed.size() < 3 || recovered.size() < 14) {
         std::printf("the long event did not run\n");
         return;
     }
@@ -250,6 +279,9 @@ inline void report()
     std::printf("| %-52s | %9.2fx | %10s |\n", "  ratio", recovered[0] / recorded[0], "1.25x");
     std::printf("| %-52s | %10.1f | %10s |\n", "the program that recorded, heap in use MB", recorded[1], "");
     std::printf("| %-52s | %10.1f | %10s |\n", "the program that recovered, heap in use MB", recovered[1], "");
+    std::printf("| %-52s | %10.1f | %10s |\n", "replay of the history, ms", replayed[0], "1000");
+    std::printf("| %-52s | %10g | %10s |\n", "  commands replayed", replayed[1], "");
+    std::printf("| %-52s | %10g | %10s |\n", "  records that fail the replay", replayed[2], "0");
     std::printf("| %-52s | %10.2f | %10s |\n", "Undo step, median ms", recovered[6], "10");
     std::printf("| %-52s | %10.2f | %10s |\n", "Undo step, slowest ms", recovered[7], "10");
     std::printf("| %-52s | %10.2f | %10s |\n", "Redo step, median ms", recovered[8], "10");

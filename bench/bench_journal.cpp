@@ -3,8 +3,9 @@
 // the journal's record of the event and the history after it (as the window does after every
 // command), the ratio of the two measured in the same run; the recovery of a 10,000-participant
 // event after 20,000 actions; and the journal's size. Last, a long event (BenchLongEvent.h): the
-// memory of the program that recorded it and of the one that recovered it, Undo and Redo all the
-// way, and what each command adds to the journal; "long-event" as the argument runs that alone.
+// memory of the program that recorded it and of the one that recovered it, the replay of its
+// history, Undo and Redo all the way, and what each command adds to the journal; "long-event" as
+// the argument runs that alone.
 
 #include "BenchCommands.h"
 #include "BenchEvent.h"

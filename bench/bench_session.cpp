@@ -2,15 +2,19 @@
 // participants. Each is timed as the main window made it before the session (the operation, then
 // its record in the history and the journal) and through the session, which keeps the input in
 // the journal's inbox before it applies it; both without a journal and with the one the program
-// keeps. Tones end at once. Median of repeated runs, each on a freshly filled event.
+// keeps. Tones end at once. Median of repeated runs, each on a freshly filled event. Then what
+// Session::perform(const core::Command &) adds to the engine function that applies the command
+// (a DNF tick), without a journal.
 
 #include "BenchEvent.h"
 #include "BenchSupport.h"
 #include "engine/command/History.h"
+#include "engine/core/Command.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
 #include "engine/journal/Recovery.h"
+#include "engine/timing/Corrections.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/StartSignal.h"
 #include "engine/timing/Starting.h"
@@ -122,6 +126,33 @@ double throughTheSessionMs(Input input, Journal kept)
         });
 }
 
+// A DNF tick on a runner in the middle of the Started table, applied by its engine function alone
+// or through the session.
+enum class Applying { EngineFunction, Session };
+
+double dnfTickMs(Applying applying)
+{
+    SilentPrompter prompter;
+    std::unique_ptr<event::Session> session;
+    core::Command tick{core::CommandKind::DnfTick};
+    return medianMs(
+        [&] {
+            session.reset();
+            session = std::make_unique<event::Session>(prompter);
+            fillEvent(session->event(), Participants);
+            session->begin(false, {}, event::Session::Journal::NotKept);
+            tick.participants = {session->event().StartList.identity(finishRow(session->event()))};
+            tick.state = true;
+            tick.moment = core::momentNow(session->event().clock);
+        },
+        [&] {
+            if (applying == Applying::Session)
+                session->perform(tick);
+            else
+                timing::applyDnfTick(session->event(), tick);
+        });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -140,5 +171,12 @@ int main(int argc, char *argv[])
                         kept == Journal::Kept ? "kept" : "none", before, session, session - before,
                         kept == Journal::Kept ? "flush" : "0.2");
         }
+    std::printf("\nA command through Session::perform at %d participants, no journal, ms, median of %d runs\n\n",
+                Participants, BenchRuns);
+    std::printf("| %-26s | %8s | %8s | %8s | %6s |\n", "command", "engine", "session", "added", "aim");
+    std::printf("|----------------------------|----------|----------|----------|--------|\n");
+    const double engine = dnfTickMs(Applying::EngineFunction);
+    const double session = dnfTickMs(Applying::Session);
+    std::printf("| %-26s | %8.3f | %8.3f | %8.3f | %6s |\n", "DNF tick", engine, session, session - engine, "0.05");
     return 0;
 }

@@ -1,6 +1,7 @@
 // A whole event, worked through the program's own windows as an operator would: set up, entries,
 // starts and finishes, a backup and a fresh program restoring it, then the results saved in their
-// three forms and compared with the files kept beside this test.
+// three forms and compared with the files kept beside this test. Each run's journal replays: every
+// command in its history, applied again, gives what its record changed.
 
 #include "FakeTime.h"
 #include "FileBytes.h"
@@ -11,7 +12,9 @@
 #include "ScriptedPrompter.h"
 #include "engine/backup/BackupSets.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/Replay.h"
 #include "engine/event/Session.h"
+#include "engine/journal/JournalFiles.h"
 #include "gui/app/CreateProgram.h"
 #include "gui/app/TDezi5Frm.h"
 #include "gui/registration/TEntryv5Frm.h"
@@ -466,6 +469,17 @@ void TestWholeEvent::anEventFromSetUpToResults()
 
     run.prompter.answerMsgDialog(u'Q');
     run.quit();
+
+    const QStringList journals = journal::JournalFiles::everyJournalIn(run.window->session().paths().backupFolder);
+    QCOMPARE(journals.size(), 2);
+    for (const QString &journal : journals) {
+        const event::ReplayResult replay = event::replayJournal(journal);
+        QEXPECT_FAIL("",
+                     "the event details, the course table, Start Event, the timer, Add Entrant, the inputs, the "
+                     "corrections, the backup and the results are not commands yet",
+                     Continue);
+        QVERIFY2(replay.holds(), qPrintable(journal + u'\n' + replay.summary()));
+    }
 
     compareWithExpected(textPath, QStringLiteral("wholeevent-report.txt"));
     compareWithExpected(siPath, QStringLiteral("wholeevent-si.csv"));

@@ -1,5 +1,7 @@
 // The event of ScriptedEvent run with its journal, for the kill test: "begin n" before action n
-// and "done n" once the journal holds it, each line on its own, until the process is killed.
+// and "done n" once the journal holds it, each line on its own, until the process is killed. The
+// journal keeps the event's history as a session keeps it: a record for each command an action
+// applies, and one under the action's name for what it changed outside them.
 // With "recover", the start-up's recovery of the journal in the folder instead: the operator
 // answers "Recover", and at the first message of the recovery the child says "showing", then the
 // message, and waits there to be killed.
@@ -7,6 +9,7 @@
 #include "ProgramDir.h"
 #include "ScriptedEvent.h"
 #include "ScriptedPrompter.h"
+#include "engine/command/History.h"
 #include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
 #include "engine/journal/Recovery.h"
@@ -71,19 +74,32 @@ int main(int argc, char *argv[])
     // A killed process loses nothing it handed to the system, so the journal need not wait for
     // the disk here: what is tested is that a kill at any moment leaves whole actions only.
     journal.setDurability(journal::EventJournal::Durability::SurvivesCrash);
-    QString error;
-    if (!journal.record(run.event, run.screen, script.time().wall, error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    command::History history(run);
+    script.onCommand([&history, &script](const core::Command &command, const core::Applied &applied) {
+        if (applied.applied())
+            history.record(applied.name.isEmpty() ? core::commandName(command.kind) : applied.name,
+                           applied.participants, applied.description, script.time().wall,
+                           command::History::Undoable::Yes, command);
+    });
+    const auto record = [&] {
+        QString error;
+        if (!journal.record(run.event, run.screen, script.time().wall, error,
+                            history.unwrittenRecords(journal.needsWholeHistory()))) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return false;
+        }
+        history.markWritten();
+        return true;
+    };
+    if (!record())
         return 1;
-    }
     say("done", 0);
     for (int n = 1; n <= script.actionCount(); ++n) {
         say("begin", n);
         script.next();
-        if (!journal.record(run.event, run.screen, script.time().wall, error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        history.record(script.actionName(n - 1), {}, {}, script.time().wall);
+        if (!record())
             return 1;
-        }
         say("done", n);
     }
     return 0;

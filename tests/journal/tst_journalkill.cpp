@@ -2,7 +2,8 @@
 // points of a scripted event of 300 participants. After each kill the journal is recovered and
 // its backup set must be byte for byte the backup of an uninterrupted run stopped after the same
 // action: the last one the child reported done, or the one it was doing when the journal had
-// already taken it but the report had not gone out.
+// already taken it but the report had not gone out. Each recovered journal's history replays:
+// every command in it, applied again, gives what its record changed.
 
 #include "CrashImage.h"
 #include "EventState.h"
@@ -12,6 +13,7 @@
 #include "ScriptedEvent.h"
 #include "ScriptedPrompter.h"
 #include "engine/backup/BackupSets.h"
+#include "engine/event/Replay.h"
 #include "engine/event/Session.h"
 #include "engine/journal/JournalFiles.h"
 #include "engine/journal/JournalReader.h"
@@ -217,6 +219,16 @@ void TestJournalKill::recoveryAfterEveryKillIsAnUninterruptedRun()
     QVERIFY(!inside.isEmpty());
     qInfo("%d kills, %d of them inside an action: %s", int(kills.size()), int(inside.size()),
           qPrintable(inside.join(QStringLiteral(", "))));
+
+    QStringList unreplayed;
+    for (const Kill &kill : kills)
+        if (const event::ReplayResult replay = event::replayJournal(journal::JournalImage(kill.image)); !replay.holds())
+            unreplayed << QStringLiteral("kill at action %1: %2").arg(kill.target).arg(replay.summary());
+    QEXPECT_FAIL("",
+                 "the scripted event's actions of registration, the timing inputs, the corrections and the event "
+                 "details are not applied as commands yet",
+                 Continue);
+    QVERIFY2(unreplayed.isEmpty(), qPrintable(unreplayed.mid(0, 2).join(u'\n')));
 }
 
 void TestJournalKill::aRecoveryKilledAtItsMessageIsOfferedAgain_data()

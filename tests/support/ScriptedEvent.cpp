@@ -167,6 +167,13 @@ bool ScriptedEvent::next()
     return true;
 }
 
+void ScriptedEvent::apply(const core::Command &command)
+{
+    const core::Applied applied = event::applyCommand(m_run.event, m_run.screen, command);
+    if (m_commandApplied)
+        m_commandApplied(command, applied);
+}
+
 void ScriptedEvent::perform(Step step)
 {
     core::Event &e = m_run.event;
@@ -257,7 +264,7 @@ void ScriptedEvent::perform(Step step)
         break;
     case Step::Dnf:
         if (const int row = firstRowWith(e.StartList, core::RowStatus::Started); row > 0) {
-            timing::applyDnfTick(e, dnfTick(e, row, true));
+            apply(dnfTick(e, row, true));
         }
         break;
     case Step::ResetToStarted:

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "FakeTime.h"
+#include "engine/core/Command.h"
 #include "engine/core/RunData.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,11 +29,16 @@ public:
     bool next();
     int done() const { return m_done; }
     FakeTime &time() { return m_time; }
+    // Told of every command an action applies, once it is applied, as a session would record it.
+    using CommandApplied = std::function<void(const core::Command &, const core::Applied &)>;
+    void onCommand(CommandApplied told) { m_commandApplied = std::move(told); }
 
     enum class Step;
 
 private:
     void perform(Step step);
+    // An action's command, applied as the session applies it.
+    void apply(const core::Command &command);
 
     core::RunData &m_run;
     FakeTime m_time;
@@ -41,4 +48,5 @@ private:
     int m_added = 0;
     class Answers;
     std::unique_ptr<Answers> m_answers;
+    CommandApplied m_commandApplied;
 };

@@ -140,6 +140,17 @@ void applyEdits(const std::vector<const TableEdit *> &edits, Baseline::Direction
                 table.setColumnSettings(std::move(*settings));
 }
 
+// A change taken back from a run whose clock already ran keeps the timer switch as it is.
+bool keepsTimerSwitch(const FieldEdit &field, Baseline::TimerSwitch timerSwitch)
+{
+    return timerSwitch == Baseline::TimerSwitch::AsItIs && field.name == "timerSwitchEnabled";
+}
+
+const QByteArray &bytesOf(const FieldEdit &field, Baseline::Direction direction)
+{
+    return direction == Baseline::Direction::Back ? field.before : field.after;
+}
+
 // The edits of a change that belong to the table in the given slot.
 std::vector<const TableEdit *> editsOfSlot(const Change &change, int slot)
 {
@@ -186,7 +197,8 @@ Change Baseline::changeTo(const core::RunData &run)
     return change;
 }
 
-bool Baseline::apply(const Change &change, Direction direction, core::RunData &run, TimerSwitch timerSwitch)
+bool applyChange(const Change &change, Baseline::Direction direction, core::RunData &run,
+                 Baseline::TimerSwitch timerSwitch)
 {
     const auto tables = core::eventTables(run.event);
     for (const TableEdit &edit : change.tables)
@@ -197,22 +209,33 @@ bool Baseline::apply(const Change &change, Direction direction, core::RunData &r
         if (!edits.empty() && !editsFit(edits, direction, *tables[size_t(slot)]))
             return false;
     }
+    for (int slot = 0; slot < int(tables.size()); ++slot)
+        if (const std::vector<const TableEdit *> edits = editsOfSlot(change, slot); !edits.empty())
+            applyEdits(edits, direction, *tables[size_t(slot)]);
+    for (const FieldEdit &field : change.fields)
+        if (!keepsTimerSwitch(field, timerSwitch))
+            journal::takeNamedField(run.event, run.screen, field.name.constData(), bytesOf(field, direction));
+    return true;
+}
+
+bool Baseline::apply(const Change &change, Direction direction, core::RunData &run, TimerSwitch timerSwitch)
+{
+    if (!applyChange(change, direction, run, timerSwitch))
+        return false;
+    const auto tables = journal::journalTables(run.event);
     for (int slot = 0; slot < int(tables.size()); ++slot) {
         const std::vector<const TableEdit *> edits = editsOfSlot(change, slot);
         if (edits.empty())
             continue;
-        applyEdits(edits, direction, *tables[size_t(slot)]);
         applyEdits(edits, direction, m_tables[size_t(slot)]);
         m_seenStamps[size_t(slot)] = tables[size_t(slot)]->stamp();
     }
     for (const FieldEdit &field : change.fields) {
-        if (timerSwitch == TimerSwitch::AsItIs && field.name == "timerSwitchEnabled")
+        if (keepsTimerSwitch(field, timerSwitch))
             continue;
-        const QByteArray &bytes = direction == Direction::Back ? field.before : field.after;
-        journal::takeNamedField(run.event, run.screen, field.name.constData(), bytes);
         for (auto &[name, kept] : m_fields)
             if (field.name == name)
-                kept = bytes;
+                kept = bytesOf(field, direction);
     }
     return true;
 }

@@ -27,6 +27,7 @@ struct Record
     bool undoable = true;                 // a command Undo may take back
     Change change;                        // a command's own change; none for Undo and Redo
     std::optional<core::Command> command; // the command itself, which made the change
+    bool commandsNotKept = false;         // read from a history written before records kept their commands
 
     // The record in one line of text: "FINISH Smith, John (Long) 10:34:12 → 34:12".
     QString line() const;

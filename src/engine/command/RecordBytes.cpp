@@ -9,7 +9,8 @@ namespace command {
 
 namespace {
 
-// Records from "QHR4" on end with the command itself, when the record is a command's.
+// Records from "QHR4" on end with what they hold of the command: none, the command itself, or none
+// because the record was first written before records kept their commands.
 // Records from "QHR2" on give each table's width before and after. A "QHR1" record gave the
 // width after alone; a change of width there changed the column settings too, whose count is
 // the width before. Records before "QHR3" held a table's column settings whole, before and
@@ -19,6 +20,9 @@ constexpr quint32 recordMark = 0x51485234;        // "QHR4"
 constexpr quint32 commandlessMark = 0x51485233;   // "QHR3"
 constexpr quint32 wholeSettingsMark = 0x51485232; // "QHR2"
 constexpr quint32 singleWidthMark = 0x51485231;   // "QHR1"
+
+// What a "QHR4" record holds of its command.
+enum class CommandHeld : quint8 { None = 0, Command = 1, NotKept = 2 };
 
 bool validEditor(qint32 editor)
 {
@@ -130,7 +134,10 @@ QByteArray recordBytes(const Record &record)
     out << quint32(record.change.fields.size());
     for (const FieldEdit &field : record.change.fields)
         out << field.name << field.before << field.after;
-    out << bool(record.command);
+    const CommandHeld held = record.command           ? CommandHeld::Command
+                             : record.commandsNotKept ? CommandHeld::NotKept
+                                                      : CommandHeld::None;
+    out << quint8(held);
     if (record.command)
         out << core::commandBytes(*record.command);
     return bytes;
@@ -170,10 +177,13 @@ std::optional<Record> recordFromBytes(const QByteArray &bytes)
         in >> field.name >> field.before >> field.after;
         record.change.fields.push_back(std::move(field));
     }
-    bool hasCommand = false;
+    quint8 held = quint8(CommandHeld::NotKept);
     if (mark == recordMark)
-        in >> hasCommand;
-    if (hasCommand) {
+        in >> held;
+    if (held > quint8(CommandHeld::NotKept))
+        return std::nullopt;
+    record.commandsNotKept = held == quint8(CommandHeld::NotKept);
+    if (held == quint8(CommandHeld::Command)) {
         QByteArray commandBytes;
         in >> commandBytes;
         record.command = core::commandFromBytes(commandBytes);

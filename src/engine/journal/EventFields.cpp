@@ -235,17 +235,27 @@ void readFields(Reader &reader, quint32 mark, core::Event &event, core::ScreenSt
 
 NamedFields fieldsByName(const core::Event &event, const core::ScreenState &screen)
 {
-    NamedFields fields;
+    // One stream writes every field, and each is cut out of what it wrote: a stream set up for
+    // each field took longer than the field, twice in every command.
+    QByteArray all;
+    QDataStream out(&all, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    Writer writer{out, screen};
+    std::vector<std::pair<const char *, qint64>> ends;
     forEachKeptField(event, screen, [&](const char *name, const auto &value) {
         using T = std::remove_reference_t<decltype(value)>;
         if constexpr (!isTable<T> && !isClock<T>) {
-            QByteArray bytes;
-            QDataStream out(&bytes, QIODevice::WriteOnly);
-            out.setVersion(QDataStream::Qt_6_4);
-            Writer{out, screen}(value);
-            fields.emplace_back(name, std::move(bytes));
+            writer(value);
+            ends.emplace_back(name, out.device()->pos());
         }
     });
+    NamedFields fields;
+    fields.reserve(ends.size());
+    qint64 start = 0;
+    for (const auto &[name, end] : ends) {
+        fields.emplace_back(name, all.mid(start, end - start));
+        start = end;
+    }
     return fields;
 }
 

@@ -297,7 +297,7 @@ QString readTables(SqliteDatabase &db, qint64 version, JournalImage &image)
 
 } // namespace
 
-JournalImage readJournal(const QString &path)
+JournalImage readJournal(const QString &path, EndedRun ended)
 {
     SqliteDatabase db;
     if (!db.open(path, SqliteDatabase::Mode::ReadOnly))
@@ -317,7 +317,7 @@ JournalImage readJournal(const QString &path)
         return image;
     // A run that ended with an input received and not yet applied still holds it: its event is
     // offered, as after a crash.
-    if (image.summary.ended && !holdsWaitingInputs(db)) {
+    if (ended == EndedRun::SummaryOnly && image.summary.ended && !holdsWaitingInputs(db)) {
         image.status = JournalImage::Status::Ended;
         return image;
     }

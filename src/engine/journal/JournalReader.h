@@ -58,8 +58,10 @@ struct JournalImage
 };
 
 // Reads a journal without changing it. Every record is checked (SQLite's structure, the
-// checksums, every table's rows, the fields' bytes) before anything is taken from it.
-JournalImage readJournal(const QString &path);
+// checksums, every table's rows, the fields' bytes) before anything is taken from it. A run that
+// ended through Quit is read whole only when asked, to look over what it did.
+enum class EndedRun { SummaryOnly, Whole };
+JournalImage readJournal(const QString &path, EndedRun ended = EndedRun::SummaryOnly);
 
 // What a journal says of its run without reading its event: whether it ended, whether it began by
 // a recovery, and its last action (none when that cannot be read). Cheap, for looking over many.
