@@ -222,7 +222,7 @@ bool Baseline::apply(const Change &change, Direction direction, core::RunData &r
 {
     if (!applyChange(change, direction, run, timerSwitch))
         return false;
-    const auto tables = journal::journalTables(run.event);
+    const auto tables = core::eventTables(run.event);
     for (int slot = 0; slot < int(tables.size()); ++slot) {
         const std::vector<const TableEdit *> edits = editsOfSlot(change, slot);
         if (edits.empty())

@@ -144,8 +144,8 @@ public:
     std::optional<QString> match()
     {
         std::optional<QString> difference;
-        const auto made = journal::journalTables(m_made.event);
-        const auto recorded = journal::journalTables(m_recorded.event);
+        const auto made = core::eventTables(m_made.event);
+        const auto recorded = core::eventTables(m_recorded.event);
         for (size_t slot = 0; slot < made.size(); ++slot) {
             if (m_seen[slot] == std::pair{made[slot]->stamp(), recorded[slot]->stamp()})
                 continue;
@@ -169,8 +169,8 @@ public:
 private:
     void seeTables()
     {
-        const auto made = journal::journalTables(m_made.event);
-        const auto recorded = journal::journalTables(m_recorded.event);
+        const auto made = core::eventTables(m_made.event);
+        const auto recorded = core::eventTables(m_recorded.event);
         m_seen.resize(made.size());
         for (size_t slot = 0; slot < made.size(); ++slot)
             m_seen[slot] = {made[slot]->stamp(), recorded[slot]->stamp()};
