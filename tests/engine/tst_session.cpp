@@ -166,8 +166,7 @@ void TestSession::nothingRunsInsideARunningCommand_data()
     QTest::newRow("START") << Action([](SessionRace &r) { QVERIFY(!r.session.start(r.entered("Clark"))); });
     QTest::newRow("FINISH") << Action([](SessionRace &r) { r.session.finish(r.started("Brown")); });
     QTest::newRow("typing into a field") << Action([](SessionRace &r) {
-        r.session.typeInto(QStringLiteral("Setter"), QStringLiteral("Inner"),
-                           [](core::EventDetails &details) { details.setter = QStringLiteral("Inner"); });
+        r.session.typeInto({core::CommandKind::EventDetails, {}, {QStringLiteral("Setter"), QStringLiteral("Inner")}});
     });
     QTest::newRow("a cell edited") << Action(
         [](SessionRace &r) { r.session.cellEdited(QStringLiteral("Clark, Tom"), QStringLiteral("Inner")); });
