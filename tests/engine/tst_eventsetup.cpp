@@ -5,6 +5,7 @@
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
 #include "engine/event/CommandApply.h"
+#include "engine/event/DetailsCommands.h"
 #include "engine/event/EventSetup.h"
 #include "engine/event/Quit.h"
 #include "engine/event/Startup.h"
@@ -342,7 +343,7 @@ void TestEventSetup::organiserAndSetterLists()
 {
     StartedUp s;
     const auto add = [&s](const QString &list, const QString &name) {
-        const core::Applied added = s.apply({core::CommandKind::AddName, {}, {list, name}});
+        const core::Applied added = s.apply(event::nameAdded(list, name));
         QCOMPARE(added.name, QStringLiteral("Add ") + list);
         QCOMPARE(added.description, name);
     };
@@ -430,9 +431,9 @@ void TestEventSetup::quitWritesSettersAndOrganisers()
 {
     StartedUp s;
     s.event.details.setter = QStringLiteral("Anne Bell");
-    s.apply({core::CommandKind::AddName, {}, {QStringLiteral("Setter"), s.event.details.setter}});
+    s.apply(event::nameAdded(QStringLiteral("Setter"), s.event.details.setter));
     s.event.details.setter = QStringLiteral("Sam = Equals");
-    s.apply({core::CommandKind::AddName, {}, {QStringLiteral("Setter"), s.event.details.setter}});
+    s.apply(event::nameAdded(QStringLiteral("Setter"), s.event.details.setter));
     s.screen.pickLists.organisers.clear();
     s.event.csvResultsSaved = true;
     s.prompter.answerMsgDialog(u'Q');
@@ -476,7 +477,7 @@ void TestEventSetup::quitRewritesTheFileInPlaceInAFolderClosedToNewFiles()
     s.event.csvResultsSaved = true;
     s.event.clock.switchOn();
     s.event.details.setter = QStringLiteral("Anne Bell");
-    s.apply({core::CommandKind::AddName, {}, {QStringLiteral("Setter"), s.event.details.setter}});
+    s.apply(event::nameAdded(QStringLiteral("Setter"), s.event.details.setter));
     FolderClosedToNewFiles closed(s.dir.path());
     if (!closed.isClosed())
         QSKIP("this machine cannot close a folder to new files");

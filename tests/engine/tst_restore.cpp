@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "EventState.h"
 #include "FailingDevices.h"
 #include "FakeTime.h"
 #include "FileBytes.h"
@@ -323,6 +324,7 @@ private slots:
     void commentsAppendedOnEveryRestore();
     void courseNumbers_data();
     void courseNumbers();
+    void aCommandCarriesTheSetItRead();
     void oldVersion_data();
     void oldVersion();
     void roundTrip();
@@ -1008,6 +1010,44 @@ void TestRestore::courseNumbers()
     QCOMPARE(p.event.courseTable.rowCount(), 2);
     QCOMPARE(p.event.courseTable.cell(core::CourseColumn::Number, 1), number);
     QCOMPARE(p.event.courseTable.cell(core::CourseColumn::Name, 1), name);
+}
+
+// The set is read and asked about when the operator restores it; the command applies it later,
+// its files gone meanwhile, as the restore always did, and gives its rows identities of their
+// own. The same command on the same event gives the same event.
+void TestRestore::aCommandCarriesTheSetItRead()
+{
+    Program p;
+    install(p, backup::SetKind::Backup);
+    p.enter(QStringLiteral("Yew"), QStringLiteral("Ann"), QStringLiteral("Red"));
+    core::giveIdentities(p.event);
+    const core::Identity given = p.event.lastIdentity;
+    QVERIFY(given > 0);
+    p.prompter.answerOpenFile(p.backupFile(QStringLiteral("Rivers20142811_CT.BAK")));
+    const std::optional<core::Command> restore =
+        askForSet(p.run, backup::SetKind::Backup, p.prompter, {{}, p.time.wall});
+    QVERIFY(restore);
+    QCOMPARE(restore->kind, core::CommandKind::Restore);
+    for (const QString &name : backup::setFileNames(QStringLiteral("Rivers20142811"), backup::SetKind::Backup))
+        QVERIFY(QFile::remove(p.backupFile(name)));
+    core::RunData again = p.run;
+
+    const core::Applied applied = event::applyCommand(p.event, p.screen, *restore);
+    QVERIFY(applied.applied());
+    QCOMPARE(applied.description, QStringLiteral("Rivers20142811"));
+    QCOMPARE(describe(p.run), m_race.reference);
+    std::vector<core::Identity> identities;
+    for (const core::Grid *table : {&p.event.EntList, &p.event.StartList, &p.event.FinList})
+        for (int row = table->firstDataRow(); row < table->rowCount(); ++row)
+            if (!table->isBlankRow(row))
+                identities.push_back(table->identity(row));
+    QVERIFY(!identities.empty());
+    std::sort(identities.begin(), identities.end());
+    QVERIFY(identities.front() > given);
+    QVERIFY(std::adjacent_find(identities.begin(), identities.end()) == identities.end());
+
+    QVERIFY(event::applyCommand(again.event, again.screen, *restore).applied());
+    QCOMPARE(eventStateBytes(again), eventStateBytes(p.run));
 }
 
 void TestRestore::oldVersion_data()

@@ -4,6 +4,7 @@
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
 #include "engine/event/CommandApply.h"
+#include "engine/event/DetailsCommands.h"
 #include "engine/event/EventSetup.h"
 #include "engine/registration/EntryForm.h"
 #include "engine/registration/PreEntries.h"
@@ -11,6 +12,7 @@
 #include "engine/timing/Finishing.h"
 #include "engine/timing/StartSignal.h"
 #include "engine/timing/Starting.h"
+#include "engine/timing/TimerSwitch.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,11 +158,6 @@ QString ScriptedEvent::actionName(int n) const
     return n >= 0 && n < actionCount() ? names[int(m_plan[size_t(n)])] : QString();
 }
 
-core::Moment ScriptedEvent::moment() const
-{
-    return {core::momentNow(m_run.event.clock).race, m_time.wall};
-}
-
 bool ScriptedEvent::next()
 {
     if (m_done >= actionCount())
@@ -183,8 +180,7 @@ void ScriptedEvent::perform(Step step)
             {"Organiser", "Alison Thwaite"},    {"Setter", "Bob Hart"},
             {"Club", "Brackenholt Orienteers"}, {"Event Date", "14/11/2026"}};
         for (const auto &[field, text] : fields)
-            event::applyCommand(e, screen,
-                                {core::CommandKind::EventDetails, {}, {QLatin1String(field), QLatin1String(text)}});
+            event::applyCommand(e, screen, event::fieldTyped(QLatin1String(field), QLatin1String(text)));
         core::Command count{core::CommandKind::NumberOfCourses};
         count.row = 3;
         event::applyCommand(e, screen, count);
@@ -193,15 +189,12 @@ void ScriptedEvent::perform(Step step)
             e.courseTable.setCell(core::CourseColumn::Length, row, QString::number(2 + row));
             e.courseTable.setCell(core::CourseColumn::Controls, row, QString::number(6 + row));
         }
-        event::applyCommand(e, screen, event::startEventCommand(m_run.paths, moment()));
+        event::applyCommand(e, screen, event::startEventCommand(m_run.paths, {{}, m_time.wall}));
         break;
     }
-    case Step::TimerOn: {
-        core::Command switchOn{core::CommandKind::TimerOn};
-        switchOn.moment = moment();
-        event::applyCommand(e, screen, switchOn);
+    case Step::TimerOn:
+        event::applyCommand(e, screen, timing::timerOnCommand(e.clock, false));
         break;
-    }
     case Step::ReadPreEntries:
         registration::readPreEntries(e, screen.openDialog, answers);
         break;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "FakeTime.h"
-#include "engine/core/Command.h"
 #include "engine/core/RunData.h"
 
 #include <QString>
@@ -33,8 +32,6 @@ public:
 
 private:
     void perform(Step step);
-    // The moment now, on the race clock and the fake wall clock.
-    core::Moment moment() const;
 
     core::RunData &m_run;
     FakeTime m_time;

@@ -94,7 +94,8 @@ std::optional<core::Command> writeSet(const core::Event &event, const core::RunP
         return std::nullopt;
     }
 
-    core::Command written{core::CommandKind::BackupWritten};
+    core::Command written;
+    written.kind = core::CommandKind::BackupWritten;
     written.moment = core::Moment{core::momentNow(event.clock).race, now};
     written.texts = QStringList{kind == SetKind::Setup ? QStringLiteral("Setup") : QStringLiteral("Backup"), backupTime,
                                 clockAtBackup, fn};

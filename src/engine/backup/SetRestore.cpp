@@ -346,7 +346,8 @@ core::Command restoreCommand(const core::Event &event, ReadSet read, SetKind kin
                              const core::Moment &moment, const QString &answers)
 {
     read.courseNames = event::courseNamesOf(paths, typeTaken(event, read.details));
-    core::Command command{kind == SetKind::Backup ? core::CommandKind::Restore : core::CommandKind::LoadSetup};
+    core::Command command;
+    command.kind = kind == SetKind::Backup ? core::CommandKind::Restore : core::CommandKind::LoadSetup;
     command.payload = readSetBytes(read);
     command.moment = moment;
     command.answers = answers;

@@ -23,11 +23,12 @@ namespace backup {
 // the operator chooses any one file of a set (restoreFileRequest), the others are found beside it
 // without regard to letter case (identifySet), every one of them is read and checked
 // (readDetailsLines, readSet), and only then is the set, read whole, carried by the command that
-// replaces the event's details, counters and tables (restoreCommand, applyRestore). A missing, unreadable or malformed
-// file is told with its name and what is wrong, and the event stays as it was. So is a set whose files were not written
-// together (the writing was cut off between two renames, or a table was changed since): every table file the
-// event-details file holds no matching digest for is named beside it. A details file of an older
-// program holds no digests, and its set is taken as it is.
+// replaces the event's details, counters and tables (restoreCommand, applyRestore). A missing,
+// unreadable or malformed file is told with its name and what is wrong, and the event stays as it
+// was. So is a set whose files were not written together (the writing was cut off between two
+// renames, or a table was changed since): every table file the event-details file holds no
+// matching digest for is named beside it. A details file of an older program holds no digests, and
+// its set is taken as it is.
 
 // The open-file dialog's request for a file of a set of the kind; the dialog keeps its folder
 // (the backup folder) and file type.

@@ -50,7 +50,8 @@ enum class CommandKind : quint16 {
     EventType = 43,       // row: the type's index; texts the course names its section of the configuration gives
     StartEvent = 44,      // the event opened: moment; texts the club initials of the configuration
     TimerOn = 45,         // the race clock switched on: moment; answers "R" to restart a running clock
-    Restore = 46,         // a backup set taken whole: payload the set read; moment; answers "P" for an old version
+    Restore = 46,         // a backup set taken whole: payload the set read (with the course names of its event
+                          // type); moment; answers "P" to take a set of an old version
     LoadSetup = 47,       // a setup set taken whole: as Restore
     ResultsSaved = 48,    // the results marked saved as they stand: texts those saved ("text", "CSV"), the others not
     BackupWritten = 49,   // a backup or setup set written: moment; texts[0] the set ("Backup" or "Setup"), texts[1]
@@ -73,8 +74,8 @@ struct Moment
 
 class RaceClock;
 // The moment now: the race clock's time of day (empty when the clock is not running or past its
-// day) and the wall clock's. The only reading of the clocks a command takes: where it is asked
-// for, never where it is applied.
+// day) and the wall clock's. The only reading of the clocks a command
+// takes: where it is asked for, never where it is applied.
 Moment momentNow(const RaceClock &clock);
 
 // One command: what the operator (or an input) asked for, with everything its applying needs.

@@ -64,7 +64,25 @@ std::optional<QString> takeField(core::Event &event, const QString &field, const
     return std::nullopt;
 }
 
+core::Command withTexts(core::CommandKind kind, const QStringList &texts)
+{
+    core::Command command;
+    command.kind = kind;
+    command.texts = texts;
+    return command;
+}
+
 } // namespace
+
+core::Command fieldTyped(const QString &field, const QString &text)
+{
+    return withTexts(core::CommandKind::EventDetails, {field, text});
+}
+
+core::Command nameAdded(const QString &list, const QString &name)
+{
+    return withTexts(core::CommandKind::AddName, {list, name});
+}
 
 core::Applied applyEventDetails(core::Event &event, const core::Command &command)
 {

@@ -11,6 +11,11 @@ namespace event {
 
 // The commands of the Event Details page.
 
+// A keystroke into a field (EventDetails): the field and its whole new text.
+core::Command fieldTyped(const QString &field, const QString &text);
+// "+" beside the Organiser or the Setter (AddName): the list and the name.
+core::Command nameAdded(const QString &list, const QString &name);
+
 // A field typed into (EventDetails), named as the history names it: "Event Name", "Event Map",
 // "Organiser", "Setter", "Club", "Event Date", "Score", "Start Beep" or "Comments". The field
 // takes the command's text whole; control characters typed or pasted into a text are dropped.

@@ -88,7 +88,8 @@ bool CheckCourseDetails(core::Event &event)
 
 core::Command startEventCommand(const core::RunPaths &paths, const core::Moment &moment)
 {
-    core::Command command{core::CommandKind::StartEvent};
+    core::Command command;
+    command.kind = core::CommandKind::StartEvent;
     command.moment = moment;
     command.texts =
         core::IniFile(paths.configFile).values(QStringLiteral("ClubInits"), core::IniFile::Order::FileOrder);

@@ -47,7 +47,8 @@ std::optional<core::Command> produceResults(const core::Event &event, const core
             headerPath, [&headerFile](QIODevice &device) { return writeTextLines(headerFile, device); }, prompter))
         return std::nullopt;
     const SavedFlags saved = showResults(handOver);
-    core::Command marked{core::CommandKind::ResultsSaved};
+    core::Command marked;
+    marked.kind = core::CommandKind::ResultsSaved;
     if (saved.text)
         marked.texts.append(QStringLiteral("text"));
     if (saved.si)

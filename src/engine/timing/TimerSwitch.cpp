@@ -6,6 +6,16 @@
 
 namespace timing {
 
+core::Command timerOnCommand(const core::RaceClock &clock, bool restart)
+{
+    core::Command switchOn;
+    switchOn.kind = core::CommandKind::TimerOn;
+    switchOn.moment = core::Moment{core::momentNow(clock).race, clock.reading().timeOfDay};
+    if (restart)
+        switchOn.answers = QStringLiteral("R");
+    return switchOn;
+}
+
 core::Applied applyTimerOn(core::Event &event, core::ScreenState &screen, const core::Command &command)
 {
     if (!command.moment)

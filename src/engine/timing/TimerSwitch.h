@@ -3,12 +3,17 @@
 #include "engine/core/Command.h"
 
 namespace core {
+class RaceClock;
 struct Event;
 struct ScreenState;
 class Prompter;
 } // namespace core
 
 namespace timing {
+
+// The timer switch pressed now: its moment is the time of day of the wall clock the race clock
+// takes its switch-on from; "R" in answers when the operator said to restart a running clock.
+core::Command timerOnCommand(const core::RaceClock &clock, bool restart);
 
 // The timer switch (TimerOn): switches the race clock on at the command's moment; a clock that
 // runs already is restarted only when the operator said so ("R"). A switch-on adds its note to

@@ -8,6 +8,7 @@
 #include "SecondaryWindows.h"
 #include "SoundWatch.h"
 #include "SplashPanel.h"
+#include "engine/event/DetailsCommands.h"
 #include "engine/event/EventSetup.h"
 #include "engine/event/ProgramFolderLock.h"
 #include "engine/event/Quit.h"
@@ -168,7 +169,8 @@ void TDezi5Frm::StartBtnClick()
 
 void TDezi5Frm::EvTypSelExit()
 {
-    core::Command chosen{core::CommandKind::EventType};
+    core::Command chosen;
+    chosen.kind = core::CommandKind::EventType;
     chosen.row = m_details->chosenEventType();
     chosen.texts = event::courseNamesOf(m_session->paths(), chosen.row);
     m_session->perform(chosen);
@@ -176,7 +178,8 @@ void TDezi5Frm::EvTypSelExit()
 
 void TDezi5Frm::NumCsChange(int courses)
 {
-    core::Command count{core::CommandKind::NumberOfCourses};
+    core::Command count;
+    count.kind = core::CommandKind::NumberOfCourses;
     count.row = courses;
     m_session->perform(count);
 }
@@ -184,39 +187,34 @@ void TDezi5Frm::NumCsChange(int courses)
 void TDezi5Frm::OrgNExit()
 {
     // The Organiser is offered as the Setter too.
-    m_session->typeInto(
-        {core::CommandKind::EventDetails, {}, {QStringLiteral("Setter"), m_session->event().details.organiser}});
+    m_session->typeInto(event::fieldTyped(QStringLiteral("Setter"), m_session->event().details.organiser));
 }
 
 void TDezi5Frm::AddP1BtnClick()
 {
-    m_session->perform(
-        {core::CommandKind::AddName, {}, {QStringLiteral("Organiser"), m_session->event().details.organiser}});
+    m_session->perform(event::nameAdded(QStringLiteral("Organiser"), m_session->event().details.organiser));
 }
 
 void TDezi5Frm::AddP2BtnClick()
 {
-    m_session->perform({core::CommandKind::AddName, {}, {QStringLiteral("Setter"), m_session->event().details.setter}});
+    m_session->perform(event::nameAdded(QStringLiteral("Setter"), m_session->event().details.setter));
 }
 
 void TDezi5Frm::CommentChange()
 {
-    m_session->typeInto({core::CommandKind::EventDetails, {}, {QStringLiteral("Comments"), m_details->commentText()}});
+    m_session->typeInto(event::fieldTyped(QStringLiteral("Comments"), m_details->commentText()));
 }
 
 // The timer is never taken back: the race clock runs on whatever is undone.
 void TDezi5Frm::TimerONClick()
 {
-    core::Command switchOn{core::CommandKind::TimerOn};
-    if (m_session->event().clock.isRunning()) {
-        if (m_prompter->msgDialog(QStringLiteral("Timer is already running"), QStringLiteral("?"),
-                                  QStringLiteral("Do you wish to Restart the Timer"),
-                                  QStringLiteral("Restart Cancle")) != u'R')
-            return;
-        switchOn.answers = QStringLiteral("R");
-    }
-    switchOn.moment = core::momentNow(m_session->event().clock);
-    m_session->perform(switchOn, event::Session::Undoable::No);
+    const core::RaceClock &clock = m_session->event().clock;
+    const bool restart = clock.isRunning();
+    if (restart && m_prompter->msgDialog(QStringLiteral("Timer is already running"), QStringLiteral("?"),
+                                         QStringLiteral("Do you wish to Restart the Timer"),
+                                         QStringLiteral("Restart Cancle")) != u'R')
+        return;
+    m_session->perform(timing::timerOnCommand(clock, restart), event::Session::Undoable::No);
 }
 
 void TDezi5Frm::TimerStatus1Click()
