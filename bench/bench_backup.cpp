@@ -7,6 +7,7 @@
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
 #include "engine/core/RunData.h"
+#include "engine/event/CommandApply.h"
 #include "engine/event/EventSetup.h"
 #include "gui/app/RestoreQuestions.h"
 
@@ -187,7 +188,10 @@ int main(int argc, char *argv[])
             restored.paths = paths;
         },
         [&] {
-            if (!askAndRestoreSet(restored, backup::SetKind::Backup, prompter).complete)
+            const std::optional<core::Command> restore =
+                askForSet(restored, backup::SetKind::Backup, prompter, core::momentNow(restored.event.clock));
+            if (!restore || !event::applyCommand(restored.event, restored.screen, *restore).applied() ||
+                !backup::takesWholeSet(*restore))
                 std::fprintf(stderr, "the restore failed\n");
         });
     qint64 readBack = 0;

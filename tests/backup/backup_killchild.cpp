@@ -53,7 +53,7 @@ bool writeSet(int participants, const QString &dir, backup::SetKind kind)
     placeEventIn(run, dir);
     fillEvent(run.event, participants);
     ScriptedPrompter prompter;
-    return backup::writeSet(run.event, run.paths, kind, prompter);
+    return backup::writeSet(run.event, run.paths, kind, prompter).has_value();
 }
 
 } // namespace

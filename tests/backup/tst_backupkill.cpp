@@ -6,9 +6,9 @@
 #include "EventState.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "SetTaken.h"
 #include "engine/backup/BackupSets.h"
 #include "engine/core/RunData.h"
-#include "gui/app/RestoreQuestions.h"
 
 #include <QDir>
 #include <QProcess>
@@ -73,7 +73,7 @@ void TestBackupKill::restoreAfterKillBetweenRenames()
     ScriptedPrompter prompter;
     const QStringList names = backup::setFileNames(QStringLiteral("Rivers20142811"), setKind);
     prompter.answerOpenFile(QDir(run.paths.backupFolder).filePath(names.front()));
-    const backup::RestoreResult result = askAndRestoreSet(run, setKind, prompter);
+    const SetTaken result = askAndTakeSet(run, setKind, prompter);
 
     if (refused.isEmpty()) {
         QVERIFY(result.complete);

@@ -9,6 +9,7 @@
 #include "engine/backup/TableFile.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
+#include "engine/event/CommandApply.h"
 #include "engine/event/EventSetup.h"
 
 #include <QBuffer>
@@ -153,6 +154,13 @@ struct BackupEvent
         core::setEnteredControls(entered, row);
         ++event.counters.registered;
         ++event.counters.enteredRows;
+    }
+
+    // The set written, and the event keeping what it keeps of it, as the window does.
+    bool writeSet(backup::SetKind kind, const QDateTime &now = QDateTime::currentDateTime())
+    {
+        const std::optional<core::Command> written = backup::writeSet(event, paths, kind, prompter, now);
+        return written && event::applyCommand(event, screen, *written).applied();
     }
 
     QString backupFile(const QString &name) const { return QDir(paths.backupFolder).filePath(name); }
@@ -352,8 +360,7 @@ void TestBackup::eventDetailsFile()
     e.event.clock.switchOn();
     e.time.advance(12350);
 
-    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter,
-                             QDateTime(QDate(2014, 11, 28), QTime(19, 5, 7))));
+    QVERIFY(e.writeSet(backup::SetKind::Backup, QDateTime(QDate(2014, 11, 28), QTime(19, 5, 7))));
     const QString fn = e.backupFile(QStringLiteral("Rivers20142811_EDs.BAK"));
     QCOMPARE(e.event.fn, fn);
     // After the comments, the digest of every table file written with it.
@@ -460,7 +467,7 @@ void TestBackup::setNames()
 
     BackupEvent e;
     e.event.fileRoot = fileRoot;
-    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind(kind), e.prompter));
+    QVERIFY(e.writeSet(backup::SetKind(kind)));
     QCOMPARE(e.backupFolder(), files);
     QCOMPARE(e.prompter.messages().size(), 1);
     const ScriptedPrompter::Message &shown = e.prompter.messages().front();
@@ -484,7 +491,7 @@ void TestBackup::backupWritesTheEvent()
     e.event.StartList.setCell(core::EntrantColumn::Surname, 1, QStringLiteral("Runner"));
     core::setRunningControls(e.event.StartList, 1);
 
-    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter));
+    QVERIFY(e.writeSet(backup::SetKind::Backup));
     QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_CT.BAK"))),
              backup::tableFileBytes(e.event.courseTable));
     QCOMPARE(readBytes(e.backupFile(QStringLiteral("Rivers20142811_EN.BAK"))), backup::tableFileBytes(e.event.EntList));
@@ -501,8 +508,7 @@ void TestBackup::backupWritesTheEvent()
 void TestBackup::backupBeforeTheClockRan()
 {
     BackupEvent e;
-    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Setup, e.prompter,
-                             QDateTime(QDate(2014, 11, 28), QTime(17, 30))));
+    QVERIFY(e.writeSet(backup::SetKind::Setup, QDateTime(QDate(2014, 11, 28), QTime(17, 30))));
     const QStringList lines = fileLines(e.backupFile(QStringLiteral("Rivers20142811_EDs.SET")));
     QCOMPARE(lines[1], QStringLiteral("       0"));
     QCOMPARE(lines[2], QStringLiteral("17:30:00"));
@@ -516,10 +522,10 @@ void TestBackup::secondBackupReplacesTheFirst()
     BackupEvent e;
     e.event.clock.switchOn();
     e.time.advance(10000);
-    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter, e.time.wall));
+    QVERIFY(e.writeSet(backup::SetKind::Backup, e.time.wall));
     e.time.advance(95000);
     e.enter({"Young", "Zoe", "Long", "F", "2001", "BRK"});
-    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter, e.time.wall));
+    QVERIFY(e.writeSet(backup::SetKind::Backup, e.time.wall));
 
     // One set, the second, and nothing left of the writing beside it.
     QCOMPARE(e.backupFolder().size(), 5);
@@ -537,8 +543,8 @@ void TestBackup::backupChangesNothingElse()
     e.event.clock.switchOn();
     e.time.advance(5000);
     const QStringList before = describe(e.run);
-    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter));
-    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Setup, e.prompter));
+    QVERIFY(e.writeSet(backup::SetKind::Backup));
+    QVERIFY(e.writeSet(backup::SetKind::Setup));
     QCOMPARE(describe(e.run), before);
     QVERIFY(e.event.clock.isRunning());
 }
@@ -547,7 +553,7 @@ void TestBackup::removedFolderIsMadeAgain()
 {
     BackupEvent e;
     QVERIFY(QDir(e.paths.backupFolder).removeRecursively());
-    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Setup, e.prompter));
+    QVERIFY(e.writeSet(backup::SetKind::Setup));
     QCOMPARE(e.backupFolder().size(), 3);
 }
 
@@ -581,7 +587,7 @@ void TestBackup::failedBackupLeavesPreviousSet()
     BackupEvent e;
     e.event.clock.switchOn();
     e.time.advance(30000);
-    QVERIFY(backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter));
+    QVERIFY(e.writeSet(backup::SetKind::Backup));
     const QString blocked = e.backupFile(inTheWay);
     QFile::remove(blocked);
     QVERIFY(QDir().mkpath(QDir(blocked).filePath(QStringLiteral("inside"))));
@@ -594,7 +600,7 @@ void TestBackup::failedBackupLeavesPreviousSet()
     e.event.details.comments = QStringList{QStringLiteral("changed")};
     const QStringList before = describe(e.run);
     const int shown = int(e.prompter.messages().size());
-    QVERIFY(!backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter, e.time.wall));
+    QVERIFY(!e.writeSet(backup::SetKind::Backup, e.time.wall));
 
     QCOMPARE(e.backupBytes(), previous);
     QCOMPARE(e.prompter.messages().size(), shown + 1);
@@ -623,7 +629,7 @@ void TestBackup::folderThatCannotBeMade()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
-    QVERIFY(!backup::writeSet(e.event, e.paths, backup::SetKind::Backup, e.prompter));
+    QVERIFY(!e.writeSet(backup::SetKind::Backup));
     QCOMPARE(e.prompter.messages().size(), 1);
     QCOMPARE(e.prompter.messages().front().message,
              QDir::toNativeSeparators(e.paths.backupFolder) +

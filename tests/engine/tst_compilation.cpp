@@ -500,12 +500,16 @@ void TestCompilation::resBtnClickWritesTheHeaderAndCopiesTheFlags()
     int shown = 0;
     QByteArray headerWhenShown;
     QString firstFinisher;
-    QVERIFY(results::produceResults(e.event, e.paths, e.prompter, [&](const results::ResultsHandOver &handOver) {
-        ++shown;
-        headerWhenShown = readBytes(e.dir.filePath(QStringLiteral("x.txt")));
-        firstFinisher = handOver.StList.cell(results::ResultColumn::Surname, 2);
-        return results::SavedFlags{true, false};
-    }));
+    const std::optional<core::Command> saved =
+        results::produceResults(e.event, e.paths, e.prompter, [&](const results::ResultsHandOver &handOver) {
+            ++shown;
+            headerWhenShown = readBytes(e.dir.filePath(QStringLiteral("x.txt")));
+            firstFinisher = handOver.StList.cell(results::ResultColumn::Surname, 2);
+            return results::SavedFlags{true, false};
+        });
+    QVERIFY(saved);
+    QVERIFY(!e.event.textResultsSaved);
+    QVERIFY(results::applyResultsSaved(e.event, *saved).applied());
     QCOMPARE(shown, 1);
     // The header is on disk before the window opens.
     QCOMPARE(headerWhenShown, readBytes(QStringLiteral(QUILLFEN_TEST_DATA "/results-x.txt")));

@@ -4,6 +4,8 @@
 #include "engine/core/IniFile.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
+#include "engine/event/CommandApply.h"
+#include "engine/event/DetailsCommands.h"
 #include "engine/event/EventSetup.h"
 #include "engine/event/Quit.h"
 #include "engine/event/Startup.h"
@@ -17,8 +19,6 @@
 #include <functional>
 
 namespace {
-
-const QString important = QStringLiteral("Do NOT forget to start the TIMER;The switch is bottom left of window");
 
 // A program directory with the test configuration, started up, with complete event details
 // and two complete courses.
@@ -45,25 +45,29 @@ struct StartedUp
         setCourse(2, {QStringLiteral("MEDIUM-A"), QStringLiteral("3.2"), QStringLiteral("9")});
     }
 
+    core::Applied apply(const core::Command &command) { return event::applyCommand(event, screen, command); }
+
+    // Start Event pressed then: what the operator is told after it.
+    event::StartEventReport startEvent(const QDateTime &pressed = QDateTime::currentDateTime())
+    {
+        apply(event::startEventCommand(paths, {{}, pressed}));
+        return event::startEventReport(event);
+    }
+
+    core::Applied switchTimerOn(const QDateTime &pressed, const QString &answers = {})
+    {
+        core::Command switchOn{core::CommandKind::TimerOn};
+        switchOn.moment = core::Moment{{}, pressed};
+        switchOn.answers = answers;
+        return apply(switchOn);
+    }
+
     void setCourse(int row, const QStringList &cells)
     {
         for (int i = 0; i < cells.size(); ++i)
             event.courseTable.setCell(core::CourseColumn::Name + i, row, cells[i]);
     }
-
-    QStringList shownMessages() const
-    {
-        QStringList texts;
-        for (const ScriptedPrompter::Message &m : prompter.messages())
-            texts << m.caption + QLatin1Char('|') + m.message;
-        return texts;
-    }
 };
-
-QString incomplete(const char *message)
-{
-    return QStringLiteral("Incomplete Entry|") + QLatin1String(message);
-}
 
 } // namespace
 
@@ -154,13 +158,20 @@ void TestEventSetup::courseNamesFollowTheEventType()
     QFETCH(QStringList, courseNames);
     QFETCH(bool, score);
     StartedUp s;
-    event::takeEventType(s.event, s.paths, eventType);
+    const auto choose = [&s](int type) {
+        core::Command chosen{core::CommandKind::EventType};
+        chosen.row = type;
+        chosen.texts = event::courseNamesOf(s.paths, type);
+        return s.apply(chosen);
+    };
+    QCOMPARE(choose(eventType).description, core::EventDetails::eventTypes[eventType]);
+    QCOMPARE(s.event.details.eventType, eventType);
     QCOMPARE(s.event.courseTable.columnItems(core::CourseColumn::Name), courseNames);
     QCOMPARE(s.event.details.scoreEvent, score);
     QCOMPARE(s.event.courseTable.cell(core::CourseColumn::Name, 1), QStringLiteral("long course"));
 
     // Choosing another type afterwards never unticks the score box.
-    event::takeEventType(s.event, s.paths, 1);
+    choose(1);
     QCOMPARE(s.event.details.scoreEvent, score);
 }
 
@@ -206,7 +217,7 @@ void TestEventSetup::fileNameRoot()
     StartedUp s;
     s.event.details.map = map;
     s.event.details.date = date;
-    event::startEvent(s.run, s.prompter);
+    s.startEvent();
     QCOMPARE(s.event.fileRoot, root);
     QCOMPARE(s.event.dateText, date.toString(QStringLiteral("dd/MM/yyyy")));
     QCOMPARE(s.event.dateYear, date.year());
@@ -220,23 +231,23 @@ void TestEventSetup::startEventReportsMissingDetails_data()
     QTest::addColumn<QStringList>("messages");
 
     QTest::newRow("event name") << QStringList{"name"}
-                                << QStringList{incomplete("Event Details:;Location name is missing - pls correct")};
+                                << QStringList{QStringLiteral("Event Details:;Location name is missing - pls correct")};
     QTest::newRow("map") << QStringList{"map"}
-                         << QStringList{incomplete("Event Details:;Event Map is missing - pls correct")};
+                         << QStringList{QStringLiteral("Event Details:;Event Map is missing - pls correct")};
     QTest::newRow("organiser") << QStringList{"organiser"}
-                               << QStringList{incomplete("Event Details:;Organizer name is missing - pls correct")};
+                               << QStringList{QStringLiteral("Event Details:;Organizer name is missing - pls correct")};
     QTest::newRow("club") << QStringList{"club"}
-                          << QStringList{incomplete("Event Details:;Club name is missing - pls correct")};
+                          << QStringList{QStringLiteral("Event Details:;Club name is missing - pls correct")};
     QTest::newRow("number of courses") << QStringList{"courses"}
-                                       << QStringList{
-                                              incomplete("Event Details:;Number of Courses is missing - pls correct")};
+                                       << QStringList{QStringLiteral(
+                                              "Event Details:;Number of Courses is missing - pls correct")};
     QTest::newRow("all, in order") << QStringList{"courses", "club", "organiser", "map", "name"}
                                    << QStringList{
-                                          incomplete("Event Details:;Location name is missing - pls correct"),
-                                          incomplete("Event Details:;Event Map is missing - pls correct"),
-                                          incomplete("Event Details:;Organizer name is missing - pls correct"),
-                                          incomplete("Event Details:;Club name is missing - pls correct"),
-                                          incomplete("Event Details:;Number of Courses is missing - pls correct")};
+                                          QStringLiteral("Event Details:;Location name is missing - pls correct"),
+                                          QStringLiteral("Event Details:;Event Map is missing - pls correct"),
+                                          QStringLiteral("Event Details:;Organizer name is missing - pls correct"),
+                                          QStringLiteral("Event Details:;Club name is missing - pls correct"),
+                                          QStringLiteral("Event Details:;Number of Courses is missing - pls correct")};
 }
 
 void TestEventSetup::startEventReportsMissingDetails()
@@ -257,8 +268,10 @@ void TestEventSetup::startEventReportsMissingDetails()
         else
             d.numberOfCourses = 0;
     }
-    QVERIFY(!event::startEvent(s.run, s.prompter));
-    QCOMPARE(s.shownMessages(), messages);
+    const event::StartEventReport report = s.startEvent();
+    QCOMPARE(report.missing, messages);
+    QVERIFY(!report.remindOfTimer);
+    QVERIFY(!report.pagesOpened);
     QVERIFY(!s.screen.participantPagesShown);
     QVERIFY(!s.screen.timerSwitchEnabled);
     QVERIFY(s.screen.entrantClubs.isEmpty());
@@ -283,9 +296,10 @@ void TestEventSetup::startEventReportsMissingCourseData()
     StartedUp s;
     s.event.courseTable.setCell(column, 2, QString());
     s.event.courseTable.setCell(core::CourseColumn::Climb, 1, QString()); // the climb is never required
-    QVERIFY(!event::startEvent(s.run, s.prompter));
-    QCOMPARE(s.shownMessages(),
-             (QStringList{QStringLiteral("Incomplete Entry|") + message, QStringLiteral("IMPORTANT|") + important}));
+    const event::StartEventReport report = s.startEvent();
+    QCOMPARE(report.missing, QStringList{message});
+    QVERIFY(report.remindOfTimer);
+    QVERIFY(!report.pagesOpened);
     QVERIFY(!s.screen.participantPagesShown);
     QCOMPARE(s.screen.entrantClubs, (QStringList{"BRK", "YOC"}));
 }
@@ -295,9 +309,10 @@ void TestEventSetup::startEventOpensThePages()
     StartedUp s;
     s.event.details.comments = QStringList{QStringLiteral("Wet underfoot"), QStringLiteral("Bring a torch")};
     const QDateTime pressed(QDate(2014, 11, 28), QTime(17, 45, 12));
-    QVERIFY(event::startEvent(s.run, s.prompter, pressed));
-    QCOMPARE(s.shownMessages(), QStringList{QStringLiteral("IMPORTANT|") + important});
-    QCOMPARE(s.prompter.messages().front().kind, QStringLiteral("I"));
+    const event::StartEventReport report = s.startEvent(pressed);
+    QVERIFY(report.missing.isEmpty());
+    QVERIFY(report.remindOfTimer);
+    QVERIFY(report.pagesOpened);
     QVERIFY(s.screen.participantPagesShown);
     QVERIFY(s.screen.timerSwitchEnabled);
     QCOMPARE(s.event.openedAt, pressed);
@@ -308,7 +323,7 @@ void TestEventSetup::startEventOpensThePages()
     QCOMPARE(s.screen.entrantClubs, (QStringList{"BRK", "YOC"}));
 
     // Every press repeats the whole operation: the club initials are appended once more.
-    QVERIFY(event::startEvent(s.run, s.prompter, pressed));
+    QVERIFY(s.startEvent(pressed).pagesOpened);
     QCOMPARE(s.screen.entrantClubs, (QStringList{"BRK", "YOC", "BRK", "YOC"}));
     QCOMPARE(s.screen.entrantCourses.size(), 2);
 }
@@ -316,48 +331,51 @@ void TestEventSetup::startEventOpensThePages()
 void TestEventSetup::itemEmptiedBeforeTheNextPressIsReported()
 {
     StartedUp s;
-    QVERIFY(event::startEvent(s.run, s.prompter));
+    QVERIFY(s.startEvent().pagesOpened);
     s.event.details.club.clear();
-    QVERIFY(!event::startEvent(s.run, s.prompter));
-    QCOMPARE(s.shownMessages().last(), incomplete("Event Details:;Club name is missing - pls correct"));
+    const event::StartEventReport report = s.startEvent();
+    QVERIFY(!report.pagesOpened);
+    QCOMPARE(report.missing, QStringList{QStringLiteral("Event Details:;Club name is missing - pls correct")});
     QCOMPARE(s.event.detailPresent, (std::array<int, 6>{0, 1, 1, 1, 0, 1}));
 }
 
 void TestEventSetup::organiserAndSetterLists()
 {
     StartedUp s;
-    s.event.details.organiser = QStringLiteral("Carl Moss");
-    event::offerOrganiserAsSetter(s.event);
-    QCOMPARE(s.event.details.setter, QStringLiteral("Carl Moss"));
-    event::addOrganiser(s.event, s.screen.pickLists);
+    const auto add = [&s](const QString &list, const QString &name) {
+        const core::Applied added = s.apply(event::nameAdded(list, name));
+        QCOMPARE(added.name, QStringLiteral("Add ") + list);
+        QCOMPARE(added.description, name);
+    };
+    add(QStringLiteral("Organiser"), QStringLiteral("Carl Moss"));
     QCOMPARE(s.screen.pickLists.organisers, (QStringList{"Alison Thwaite", "Carl Moss", "Derek Pennington"}));
     QCOMPARE(s.screen.pickLists.setters, (QStringList{"Bob Hart", "Carl Moss", "Nadia Kowalczyk"}));
 
-    s.event.details.setter = QStringLiteral("Bob Hart");
-    event::addSetter(s.event, s.screen.pickLists);
-    s.event.details.setter.clear();
-    event::addSetter(s.event, s.screen.pickLists);
+    add(QStringLiteral("Setter"), QStringLiteral("Bob Hart"));
+    add(QStringLiteral("Setter"), QString());
     QCOMPARE(s.screen.pickLists.setters, (QStringList{"", "Bob Hart", "Bob Hart", "Carl Moss", "Nadia Kowalczyk"}));
+    QCOMPARE(s.screen.pickLists.organisers, (QStringList{"Alison Thwaite", "Carl Moss", "Derek Pennington"}));
 }
 
 void TestEventSetup::timerSwitch()
 {
     StartedUp s;
-    QVERIFY(timing::switchTimerOn(s.event, s.screen, s.prompter));
-    const QString note = QStringLiteral(" *** Timer started from 0.00 at ") + s.event.clock.SWstarted();
+    const QDateTime pressed(QDate(2014, 11, 28), QTime(17, 45, 12));
+    QCOMPARE(s.switchTimerOn(pressed).description, QStringLiteral("17:45:12"));
+    const QString note = QStringLiteral(" *** Timer started from 0.00 at 17:45:12");
+    QCOMPARE(s.event.clock.SWstarted(), QStringLiteral("17:45:12"));
     QCOMPARE(s.screen.caption, core::ScreenState::programCaption + note);
     QVERIFY(s.event.clock.isRunning());
     QVERIFY(!s.screen.timerSwitchEnabled);
 
-    s.prompter.answerMsgDialog(u'C');
-    QVERIFY(!timing::switchTimerOn(s.event, s.screen, s.prompter));
+    // A running clock is restarted only when the operator said Restart.
+    QVERIFY(!s.switchTimerOn(pressed.addSecs(60)).applied());
     QCOMPARE(s.screen.caption, core::ScreenState::programCaption + note);
-    QCOMPARE(s.prompter.messages().back().caption, QStringLiteral("Timer is already running"));
-    QCOMPARE(s.prompter.messages().back().buttons, QStringLiteral("Restart Cancle"));
+    QCOMPARE(s.event.clock.SWstarted(), QStringLiteral("17:45:12"));
 
-    s.prompter.answerMsgDialog(u'R');
-    QVERIFY(timing::switchTimerOn(s.event, s.screen, s.prompter));
-    QCOMPARE(s.screen.caption.count(QStringLiteral(" *** Timer started from 0.00 at ")), 2);
+    QVERIFY(s.switchTimerOn(pressed.addSecs(60), QStringLiteral("R")).applied());
+    QCOMPARE(s.screen.caption,
+             core::ScreenState::programCaption + note + QStringLiteral(" *** Timer started from 0.00 at 17:46:12"));
 
     timing::showTimerStatus(s.event, s.prompter);
     const ScriptedPrompter::Message &status = s.prompter.messages().back();
@@ -413,9 +431,9 @@ void TestEventSetup::quitWritesSettersAndOrganisers()
 {
     StartedUp s;
     s.event.details.setter = QStringLiteral("Anne Bell");
-    event::addSetter(s.event, s.screen.pickLists);
+    s.apply(event::nameAdded(QStringLiteral("Setter"), s.event.details.setter));
     s.event.details.setter = QStringLiteral("Sam = Equals");
-    event::addSetter(s.event, s.screen.pickLists);
+    s.apply(event::nameAdded(QStringLiteral("Setter"), s.event.details.setter));
     s.screen.pickLists.organisers.clear();
     s.event.csvResultsSaved = true;
     s.prompter.answerMsgDialog(u'Q');
@@ -459,7 +477,7 @@ void TestEventSetup::quitRewritesTheFileInPlaceInAFolderClosedToNewFiles()
     s.event.csvResultsSaved = true;
     s.event.clock.switchOn();
     s.event.details.setter = QStringLiteral("Anne Bell");
-    event::addSetter(s.event, s.screen.pickLists);
+    s.apply(event::nameAdded(QStringLiteral("Setter"), s.event.details.setter));
     FolderClosedToNewFiles closed(s.dir.path());
     if (!closed.isClosed())
         QSKIP("this machine cannot close a folder to new files");

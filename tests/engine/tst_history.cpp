@@ -19,7 +19,6 @@
 #include "engine/timing/Finishing.h"
 #include "engine/timing/StartSignal.h"
 #include "engine/timing/Starting.h"
-#include "engine/timing/TimerSwitch.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,7 +133,10 @@ bool restoreSet(core::RunData &run, const QString &chosen, backup::SetKind kind)
     backup::ReadSet read;
     return backup::identifySet(chosen, kind, set) && backup::readDetailsLines(set, lines).isEmpty() &&
            backup::readSet(set, lines, kind, run.event, read).isEmpty() &&
-           backup::takeSet(run, std::move(read), QStringLiteral("20:00:00")).changed;
+           event::applyCommand(run.event, run.screen,
+                               backup::restoreCommand(run.event, std::move(read), kind, run.paths,
+                                                      {{}, QDateTime(QDate(2026, 11, 14), QTime(20, 0))}))
+               .applied();
 }
 
 using Command = std::function<void(core::RunData &, GoAhead &)>;
@@ -209,6 +211,8 @@ private slots:
 private:
     ProgramDir m_dir;
     core::RunData m_event;  // the scripted event some way through its race
+    // The script whose fake time the event's race clock reads, kept as long as the event.
+    std::unique_ptr<ScriptedEvent> m_script;
     QString m_backupFile;   // a backup of it some actions earlier
     QString m_setupFile;    // a setup of it
     QString m_preEntryFile; // the pre-entry file it read
@@ -217,7 +221,8 @@ private:
 void TestHistory::initTestCase()
 {
     placeEventIn(m_event, m_dir.path());
-    ScriptedEvent script(m_event, m_dir.path());
+    m_script = std::make_unique<ScriptedEvent>(m_event, m_dir.path());
+    ScriptedEvent &script = *m_script;
     while (script.done() < 420 && script.next()) {
     }
     GoAhead prompter;
@@ -324,9 +329,10 @@ void TestHistory::undoAndRedoOfEachCommand_data()
         [this](core::RunData &r, GoAhead &) { QVERIFY(restoreSet(r, m_backupFile, backup::SetKind::Backup)); });
     QTest::newRow("Load Setup") << Command(
         [this](core::RunData &r, GoAhead &) { QVERIFY(restoreSet(r, m_setupFile, backup::SetKind::Setup)); });
-    QTest::newRow("Start Event") << Command([](core::RunData &r, GoAhead &p) {
+    QTest::newRow("Start Event") << Command([](core::RunData &r, GoAhead &) {
         r.event.details.map = QStringLiteral("Tidewater Dunes");
-        event::startEvent(r, p, QDateTime(QDate(2026, 11, 14), QTime(19, 0)));
+        event::applyCommand(r.event, r.screen,
+                            event::startEventCommand(r.paths, {{}, QDateTime(QDate(2026, 11, 14), QTime(19, 0))}));
     });
     QTest::newRow("event details") << Command([](core::RunData &r, GoAhead &) {
         r.event.details.comments.append(QStringLiteral("Parking at the north gate"));
@@ -645,14 +651,15 @@ void TestHistory::theTimerSwitchStaysAsTheRunningClockLeftIt()
     core::RunData run;
     placeEventIn(run, m_dir.path());
     command::History history(run);
-    GoAhead prompter;
     const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
     run.event.details = m_event.event.details;
     run.event.courseTable = m_event.event.courseTable;
-    event::startEvent(run, prompter, now);
+    event::applyCommand(run.event, run.screen, event::startEventCommand(run.paths, {{}, now}));
     QVERIFY(run.screen.timerSwitchEnabled);
     QVERIFY(history.record(QStringLiteral("Start Event"), {}, {}, now));
-    QVERIFY(timing::switchTimerOn(run.event, run.screen, prompter));
+    core::Command switchOn{core::CommandKind::TimerOn};
+    switchOn.moment = core::Moment{{}, now};
+    QVERIFY(event::applyCommand(run.event, run.screen, switchOn).applied());
     QVERIFY(!run.screen.timerSwitchEnabled);
     QVERIFY(history.record(QStringLiteral("Timer ON"), {}, {}, now, command::History::Undoable::No));
 

@@ -1,9 +1,11 @@
 #include "Commands.h"
+#include "EventState.h"
 #include "FailingDevices.h"
 #include "FakeTime.h"
 #include "FileBytes.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "SetTaken.h"
 #include "TableDescription.h"
 #include "engine/backup/BackupSets.h"
 #include "engine/backup/EventDetailsFile.h"
@@ -14,7 +16,6 @@
 #include "engine/timing/Corrections.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/Starting.h"
-#include "gui/app/RestoreQuestions.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -191,7 +192,7 @@ struct Program
         d.club = QStringLiteral("Yarrowmere Orienteering Club");
         d.comments = QStringList{QStringLiteral("Parking at the north gate"), QStringLiteral("Bring a whistle")};
         event.counters.commentLines = 2;
-        event::takeEventType(event, paths, 2);
+        event::takeEventType(event, 2, event::courseNamesOf(paths, 2));
         event::setCourseCount(event, 2);
         const QStringList courses[] = {{"Red", "5.2", "14", ""}, {"Orange", "2.5", "8", "45"}};
         for (int c = 0; c < 2; ++c)
@@ -240,13 +241,14 @@ struct Program
     bool backUp(backup::SetKind kind)
     {
         ScriptedPrompter quiet;
-        return backup::writeSet(event, paths, kind, quiet, time.wall);
+        const std::optional<core::Command> written = backup::writeSet(event, paths, kind, quiet, time.wall);
+        return written && event::applyCommand(event, screen, *written).applied();
     }
 
-    backup::RestoreResult restore(backup::SetKind kind, const QString &name)
+    SetTaken restore(backup::SetKind kind, const QString &name)
     {
         prompter.answerOpenFile(backupFile(name));
-        return askAndRestoreSet(run, kind, prompter, time.wall);
+        return askAndTakeSet(run, kind, prompter, time.wall);
     }
 };
 
@@ -322,6 +324,7 @@ private slots:
     void commentsAppendedOnEveryRestore();
     void courseNumbers_data();
     void courseNumbers();
+    void aCommandCarriesTheSetItRead();
     void oldVersion_data();
     void oldVersion();
     void roundTrip();
@@ -703,7 +706,7 @@ void TestRestore::dialogPrepared()
     p.screen.openDialog.selectedFilter = 0;
     const QStringList before = describe(p.run);
     p.prompter.answerOpenFile(QString());
-    const backup::RestoreResult result = askAndRestoreSet(p.run, backup::SetKind(kind), p.prompter);
+    const SetTaken result = askAndTakeSet(p.run, backup::SetKind(kind), p.prompter);
 
     QVERIFY(!result.changed);
     QCOMPARE(describe(p.run), before);
@@ -742,7 +745,7 @@ void TestRestore::anyFileRestoresTheSet()
         for (const QString &name : m_race.backup.keys())
             QVERIFY(QFile::rename(p.backupFile(name), p.backupFile(name.toLower())));
 
-    const backup::RestoreResult result = p.restore(backup::SetKind::Backup, chosen);
+    const SetTaken result = p.restore(backup::SetKind::Backup, chosen);
     QVERIFY(result.changed);
     QVERIFY(result.complete);
     QCOMPARE(describe(p.run), m_race.reference);
@@ -831,7 +834,7 @@ void TestRestore::setupNeverReadsStartOrFinish()
     const QString started = describeTable(p.event.StartList);
     const QString finished = describeTable(p.event.FinList);
 
-    const backup::RestoreResult result = p.restore(backup::SetKind::Setup, QStringLiteral("Rivers20142811_FN.SET"));
+    const SetTaken result = p.restore(backup::SetKind::Setup, QStringLiteral("Rivers20142811_FN.SET"));
     QVERIFY(result.complete);
     QCOMPARE(describeTable(p.event.StartList), started);
     QCOMPARE(describeTable(p.event.FinList), finished);
@@ -1009,6 +1012,44 @@ void TestRestore::courseNumbers()
     QCOMPARE(p.event.courseTable.cell(core::CourseColumn::Name, 1), name);
 }
 
+// The set is read and asked about when the operator restores it; the command applies it later,
+// its files gone meanwhile, as the restore always did, and gives its rows identities of their
+// own. The same command on the same event gives the same event.
+void TestRestore::aCommandCarriesTheSetItRead()
+{
+    Program p;
+    install(p, backup::SetKind::Backup);
+    p.enter(QStringLiteral("Yew"), QStringLiteral("Ann"), QStringLiteral("Red"));
+    core::giveIdentities(p.event);
+    const core::Identity given = p.event.lastIdentity;
+    QVERIFY(given > 0);
+    p.prompter.answerOpenFile(p.backupFile(QStringLiteral("Rivers20142811_CT.BAK")));
+    const std::optional<core::Command> restore =
+        askForSet(p.run, backup::SetKind::Backup, p.prompter, {{}, p.time.wall});
+    QVERIFY(restore);
+    QCOMPARE(restore->kind, core::CommandKind::Restore);
+    for (const QString &name : backup::setFileNames(QStringLiteral("Rivers20142811"), backup::SetKind::Backup))
+        QVERIFY(QFile::remove(p.backupFile(name)));
+    core::RunData again = p.run;
+
+    const core::Applied applied = event::applyCommand(p.event, p.screen, *restore);
+    QVERIFY(applied.applied());
+    QCOMPARE(applied.description, QStringLiteral("Rivers20142811"));
+    QCOMPARE(describe(p.run), m_race.reference);
+    std::vector<core::Identity> identities;
+    for (const core::Grid *table : {&p.event.EntList, &p.event.StartList, &p.event.FinList})
+        for (int row = table->firstDataRow(); row < table->rowCount(); ++row)
+            if (!table->isBlankRow(row))
+                identities.push_back(table->identity(row));
+    QVERIFY(!identities.empty());
+    std::sort(identities.begin(), identities.end());
+    QVERIFY(identities.front() > given);
+    QVERIFY(std::adjacent_find(identities.begin(), identities.end()) == identities.end());
+
+    QVERIFY(event::applyCommand(again.event, again.screen, *restore).applied());
+    QCOMPARE(eventStateBytes(again), eventStateBytes(p.run));
+}
+
 void TestRestore::oldVersion_data()
 {
     QTest::addColumn<QChar>("answer");
@@ -1033,19 +1074,19 @@ void TestRestore::oldVersion()
 
     p.prompter.answerOpenFile(p.backupFile(QStringLiteral("Rivers20142811_CT.BAK")));
     p.prompter.answerMsgDialog(answer);
-    const backup::RestoreResult result = askAndRestoreSet(p.run, backup::SetKind::Backup, p.prompter, p.time.wall);
+    const SetTaken result = askAndTakeSet(p.run, backup::SetKind::Backup, p.prompter, p.time.wall);
     QVERIFY(p.prompter.allAnswered());
     const QString question = QStringLiteral("Old Version|!|Backup version too old|Cancel Proceed");
-    QVERIFY(!p.event.writtenByThisVersion);
     QVERIFY(!result.complete);
 
+    // A set not taken leaves the event as it was, the mark of the last set restored with it.
     if (answer != u'P') {
         QVERIFY(!result.changed);
         QCOMPARE(shown(p.prompter), QStringList{question});
-        p.event.writtenByThisVersion = true;
         QCOMPARE(describe(p.run), before);
         return;
     }
+    QVERIFY(!p.event.writtenByThisVersion);
 
     QVERIFY(result.changed);
     const QStringList messages = shown(p.prompter);
@@ -1222,7 +1263,7 @@ void TestRestore::brokenSetChangesNothing()
     p.event.FinTble.setColumnItems(1, {QStringLiteral("Some|One")});
     const QStringList before = describe(p.run);
 
-    const backup::RestoreResult result = p.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK"));
+    const SetTaken result = p.restore(backup::SetKind::Backup, QStringLiteral("Rivers20142811_CT.BAK"));
     QVERIFY(!result.changed);
     QCOMPARE(describe(p.run), before);
     QCOMPARE(p.prompter.messages().size(), 1);
@@ -1304,7 +1345,7 @@ void TestRestore::interruptedWritingRefused()
     }
     runningEvent(p);
     const QStringList before = describe(p.run);
-    const backup::RestoreResult result = p.restore(setKind, names.front());
+    const SetTaken result = p.restore(setKind, names.front());
 
     if (!refused.isEmpty()) {
         QVERIFY(!result.changed);

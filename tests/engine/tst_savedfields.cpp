@@ -253,7 +253,10 @@ void TestSavedFields::roundTrips()
 
     ScriptedPrompter prompter;
     const QDateTime now(QDate(2026, 3, 14), QTime(10, 15));
-    QVERIFY(backup::writeSet(m_source.event, m_source.paths, backup::SetKind::Backup, prompter, now));
+    const std::optional<core::Command> written =
+        backup::writeSet(m_source.event, m_source.paths, backup::SetKind::Backup, prompter, now);
+    QVERIFY(written);
+    QVERIFY(backup::applyBackupWritten(m_source.event, *written).applied());
 
     placeEventIn(m_fresh, m_dir.path());
     m_restored = m_fresh;
@@ -266,7 +269,14 @@ void TestSavedFields::roundTrips()
     QCOMPARE(backup::readDetailsLines(set, lines), QString());
     backup::ReadSet read;
     QCOMPARE(backup::readSet(set, lines, backup::SetKind::Backup, m_restored.event, read), QString());
-    QVERIFY(backup::takeSet(m_restored, std::move(read), m_source.event.restoreTime).complete);
+    // The restore stamps its own time, the time of day of its moment.
+    const QDateTime restoredAt(QDate(2026, 3, 14), QTime(10, 20, 7));
+    m_source.event.restoreTime = backup::setTimeText(restoredAt);
+    // The restore by itself, before the rows it brought get their identities.
+    QVERIFY(backup::applyRestore(m_restored.event, m_restored.screen,
+                                 backup::restoreCommand(m_restored.event, std::move(read), backup::SetKind::Backup,
+                                                        m_restored.paths, {{}, restoredAt}))
+                .applied());
 
     QTemporaryDir journalFolder;
     journal::EventJournal journal(journalFolder.path(), now, QStringLiteral("fresh"));

@@ -13,6 +13,7 @@
 #include "engine/command/History.h"
 #include "engine/command/HistoryTable.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/DetailsCommands.h"
 #include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
 #include "engine/journal/Recovery.h"
@@ -154,6 +155,7 @@ private slots:
     void recoveredInputsAreAppliedAtTheirOwnTimes();
     void aChangeNamesTheTablesItTouched_data();
     void aChangeNamesTheTablesItTouched();
+    void keystrokesIntoAFieldMakeOneLine();
 };
 
 void TestSession::nothingRunsInsideARunningCommand_data()
@@ -168,8 +170,7 @@ void TestSession::nothingRunsInsideARunningCommand_data()
     QTest::newRow("START") << Action([](SessionRace &r) { QVERIFY(!r.session.start(r.entered("Clark"))); });
     QTest::newRow("FINISH") << Action([](SessionRace &r) { r.session.finish(r.started("Brown")); });
     QTest::newRow("typing into a field") << Action([](SessionRace &r) {
-        r.session.typeInto(QStringLiteral("Setter"), QStringLiteral("Inner"),
-                           [](core::EventDetails &details) { details.setter = QStringLiteral("Inner"); });
+        r.session.typeInto(event::fieldTyped(QStringLiteral("Setter"), QStringLiteral("Inner")));
     });
     QTest::newRow("a cell typed into") << Action([](SessionRace &r) {
         const core::Applied typed = r.session.perform(core::typedCell(
@@ -615,6 +616,26 @@ void TestSession::aChangeNamesTheTablesItTouched()
         toldFields << QString::fromUtf8(field);
     QCOMPARE(toldFields, fields);
     QCOMPARE(change.touchesFields(), whole || !fields.isEmpty());
+}
+
+// Each keystroke is a command of its own, with the field's whole text; the keystrokes into one
+// field make one line of the history, which keeps the last of them.
+void TestSession::keystrokesIntoAFieldMakeOneLine()
+{
+    SessionRace r({QStringLiteral("Adams")});
+    const size_t before = r.session.history()->records().size();
+    for (const char *typed : {"A", "Al", "Ali"})
+        r.session.typeInto(event::fieldTyped(QStringLiteral("Organiser"), QLatin1String(typed)));
+    r.session.typeInto(event::fieldTyped(QStringLiteral("Club"), QStringLiteral("B")));
+    QCOMPARE(r.event().details.organiser, QStringLiteral("Ali"));
+    QCOMPARE(r.event().details.club, QStringLiteral("B"));
+
+    const std::vector<command::Record> &records = r.session.history()->records();
+    QCOMPARE(records.size(), before + 2);
+    const command::Record &typing = records[before];
+    QCOMPARE(typing.line(), QStringLiteral("Event Details Organiser Ali"));
+    QVERIFY(typing.command == event::fieldTyped(QStringLiteral("Organiser"), QStringLiteral("Ali")));
+    QVERIFY(records.back().command == event::fieldTyped(QStringLiteral("Club"), QStringLiteral("B")));
 }
 
 QTEST_GUILESS_MAIN(TestSession)

@@ -113,7 +113,7 @@ void TestBackupWindow::interruptedBackupRefusedThroughTheButton()
     QVERIFY(prompter.notices().isEmpty());
     QVERIFY(window->session().event().EntList.isEmpty());
     QCOMPARE(control<QComboBox>(window.get(), "ELoc")->currentText(), QString());
-    QCOMPARE(control<QPushButton>(window.get(), "TimerON")->isEnabled(), timerSwitch);
+    QCOMPARE(window->session().screen().timerSwitchEnabled, timerSwitch);
 }
 
 QTEST_MAIN(TestBackupWindow)

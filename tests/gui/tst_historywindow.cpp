@@ -292,39 +292,43 @@ void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand_data()
 {
     QTest::addColumn<QString>("question");
     QTest::addColumn<Command>("command");
+    QTest::addColumn<bool>("toldAfter"); // the command is applied before the operator reads the message
     QTest::newRow("FINISH on a finished row") << "Replace Finish Time?" << Command([](TDezi5Frm &w, AtQuestion &p) {
         w.EntListButtonClick(core::EntrantColumn::StFin, 1);
         pressFinish(w, 1);
         QTest::qWait(1100); // a finish a second later
         p.answerMsgDialog(u'Y');
         pressFinish(w, 1);
-    });
+    }) << false;
     QTest::newRow("Start Event's reminder") << "IMPORTANT" << Command([](TDezi5Frm &w, AtQuestion &) {
         w.session().event().details.map = QStringLiteral("Tidewater Dunes");
         w.StartBtnClick();
-    });
+    }) << true;
     QTest::newRow("Start Event's checks") << "Incomplete Entry" << Command([](TDezi5Frm &w, AtQuestion &) {
         w.session().event().details.club.clear();
         w.session().event().details.map = QStringLiteral("Tidewater Dunes");
         w.StartBtnClick();
-    });
+    }) << true;
     QTest::newRow("Restore's Backup Details")
-        << "Backup Details" << takingInASetWrittenEarlier("BUT02Btn", "_EDs.BAK", "RestoreBtn");
+        << "Backup Details" << takingInASetWrittenEarlier("BUT02Btn", "_EDs.BAK", "RestoreBtn") << false;
     QTest::newRow("Load Names to Start List") << "Loading Complete" << Command([](TDezi5Frm &w, AtQuestion &) {
         core::Grid &preEntries = w.session().event().PrentTbl;
         preEntries.setRows({{"Surname", "First Name", "Club", "Course"}, {"Dunn", "Amy", "BRK", "Long"}});
         w.LoadBtnClick();
-    });
+    }) << false;
     QTest::newRow("Load a Setup") << "Setup details Loaded"
-                                  << takingInASetWrittenEarlier("SaveSupBtn", "_EDs.SET", "LoadSupBtn");
+                                  << takingInASetWrittenEarlier("SaveSupBtn", "_EDs.SET", "LoadSupBtn") << true;
 }
 
 // Whatever the window does while a command waits on a question, the journal holds the event as
-// the last whole command left it: a kill at that moment recovers that, never half a command.
+// the last whole command left it: a kill at that moment recovers that, never half a command. A
+// question asked before the command leaves the event as it was before it; a message read after
+// it, the event the whole command made.
 void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand()
 {
     QFETCH(QString, question);
     QFETCH(Command, command);
+    QFETCH(bool, toldAfter);
     ProgramDir crashed;
     ProgramDir next;
     QByteArray before;
@@ -335,7 +339,10 @@ void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand()
         setUpRace(*window);
         prompter.caption = question;
         prompter.meanwhile = [&] {
-            QTest::qWait(20); // the program waits for the operator, as a question's own loop does
+            // The program waits for the operator in a loop of its own, as a question's dialog does.
+            QEventLoop waiting;
+            QTimer::singleShot(20, &waiting, &QEventLoop::quit);
+            waiting.exec();
             leaveJournalOfCrashIn(*window, next.path());
         };
         command(*window, prompter);
@@ -353,7 +360,7 @@ void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand()
     prompter.answerMsgDialog(u'R');
     const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
     QVERIFY(prompter.allAnswered());
-    QVERIFY(stateOf(*window) == before);
+    QVERIFY(stateOf(*window) == (toldAfter ? after : before));
 }
 
 void TestHistoryWindow::aFileReadAtAnotherWidthIsUndoneAfterARecovery_data()

@@ -296,6 +296,17 @@ void TestMainWindow::setUpAndStartTheEvent()
     QVERIFY(!timer->isEnabled());
     QVERIFY(timer->styleSheet().contains(QStringLiteral("rgb(0, 255, 0)")));
     QVERIFY(w->session().event().clock.isRunning());
+
+    // The switch again on the running clock (as after a restore): the operator is asked first, and
+    // the clock runs on when the answer is no.
+    const QString title = w->windowTitle();
+    const size_t lines = w->session().history()->records().size();
+    captions.clear();
+    ModalAnswers::pressButtons({QStringLiteral("Cancle")}, &captions);
+    w->TimerONClick();
+    QCOMPARE(captions, QStringList{QStringLiteral("Timer is already running")});
+    QCOMPARE(w->windowTitle(), title);
+    QCOMPARE(w->session().history()->records().size(), lines);
 }
 
 void TestMainWindow::eventTypeChoosesCourseNames()
@@ -623,8 +634,9 @@ void TestMainWindow::theColumnsUseTheWindow()
         QVERIFY2(view->columnWidth(core::EntrantColumn::Surname) > view->fontMetrics().horizontalAdvance(shown),
                  qPrintable(shown));
     }
-    QVERIFY(control<GridView>(window.get(), "EntList")->columnWidth(core::EntrantColumn::Surname) >
-            window->fontMetrics().horizontalAdvance(longest));
+    // The columns are fitted again soon after the rows changed.
+    QTRY_VERIFY(control<GridView>(window.get(), "EntList")->columnWidth(core::EntrantColumn::Surname) >
+                window->fontMetrics().horizontalAdvance(longest));
 
     window->pages()->setCurrentIndex(TDezi5Frm::EnteredPage);
     ModalAnswers::pressButtons({QStringLiteral("Go")});

@@ -149,6 +149,18 @@ void settle()
     }
 }
 
+// Produce Results as the main window does it: the results window shown, then the results it
+// saved marked so in the event.
+bool produceThroughWindow(FinishedEvent &e, core::Prompter &prompter, TResv5Frm &window)
+{
+    const std::optional<core::Command> saved =
+        results::produceResults(e.event, e.paths, prompter, [&window](const results::ResultsHandOver &handOver) {
+            window.showResults(handOver);
+            return window.savedFlags();
+        });
+    return saved && results::applyResultsSaved(e.event, *saved).applied();
+}
+
 } // namespace
 
 class TestResultsWindow : public QObject
@@ -323,10 +335,7 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         walked = true;
         click(&window, "ExitBtn");
     });
-    QVERIFY(results::produceResults(e.event, e.paths, prompter, [&](const results::ResultsHandOver &handOver) {
-        window.showResults(handOver);
-        return window.savedFlags();
-    }));
+    QVERIFY(produceThroughWindow(e, prompter, window));
     QVERIFY(walked);
     QVERIFY(e.event.textResultsSaved);
     QVERIFY(e.event.csvResultsSaved);
@@ -353,10 +362,7 @@ void TestResultsWindow::produceResultsWalkSaveAndClose()
         QCOMPARE(si->gridModel()->index(0, results::SiColumn::Chip).data().toString(), QString());
         reopened = true;
     });
-    QVERIFY(results::produceResults(e.event, e.paths, prompter, [&](const results::ResultsHandOver &handOver) {
-        window.showResults(handOver);
-        return window.savedFlags();
-    }));
+    QVERIFY(produceThroughWindow(e, prompter, window));
     QVERIFY(reopened);
     QVERIFY(e.event.textResultsSaved);
     QVERIFY(e.event.csvResultsSaved);
@@ -419,10 +425,7 @@ void TestResultsWindow::saveHtmlPage()
         saved = true;
         click(&window, "ExitBtn");
     });
-    QVERIFY(results::produceResults(e.event, e.paths, prompter, [&](const results::ResultsHandOver &handOver) {
-        window.showResults(handOver);
-        return window.savedFlags();
-    }));
+    QVERIFY(produceThroughWindow(e, prompter, window));
     QVERIFY(saved);
     QVERIFY(prompter.allAnswered());
     // The page is no text report: the flags Quit reads stay as they were.
@@ -464,10 +467,7 @@ void TestResultsWindow::ownDialogsDoNotRebuild()
         click(&window, "ExitBtn");
     });
     ScriptedPrompter main;
-    QVERIFY(results::produceResults(e.event, e.paths, main, [&](const results::ResultsHandOver &handOver) {
-        window.showResults(handOver);
-        return window.savedFlags();
-    }));
+    QVERIFY(produceThroughWindow(e, main, window));
     QVERIFY(done);
     QVERIFY(!e.event.textResultsSaved);
     QVERIFY(!e.event.csvResultsSaved);
@@ -527,10 +527,7 @@ void TestResultsWindow::comingBackToTheWindow()
         QCOMPARE(report->toPlainText().endsWith(QStringLiteral("Thanks to all helpers")), !rebuilt);
         done = true;
     });
-    QVERIFY(results::produceResults(e.event, e.paths, prompter, [&](const results::ResultsHandOver &handOver) {
-        window.showResults(handOver);
-        return window.savedFlags();
-    }));
+    QVERIFY(produceThroughWindow(e, prompter, window));
     QVERIFY(done);
 }
 
@@ -573,10 +570,7 @@ void TestResultsWindow::siRowsMadeWhenTheirPageIsShown()
                  QByteArray(unseen).replace("\"\",\"\",\"\",Jones,Ann,", "\"\",2045871,\"\",Jones,Ann,"));
         done = true;
     });
-    QVERIFY(results::produceResults(e.event, e.paths, prompter, [&](const results::ResultsHandOver &handOver) {
-        window.showResults(handOver);
-        return window.savedFlags();
-    }));
+    QVERIFY(produceThroughWindow(e, prompter, window));
     QVERIFY(done);
     QVERIFY(prompter.allAnswered());
 }

@@ -2,6 +2,7 @@
 #include "EventState.h"
 #include "JournaledEvent.h"
 #include "ProgramDir.h"
+#include "engine/core/ParticipantTables.h"
 #include "engine/journal/JournalFiles.h"
 #include "engine/journal/JournalReader.h"
 #include "engine/journal/LayoutChunks.h"
@@ -254,11 +255,15 @@ void TestJournalChunks::damagedChunksAreRefused()
     QCOMPARE(read.problem, problem);
 }
 
-// A table as a journal written before identities were kept holds it.
-core::Grid withoutIdentities(core::Grid table)
+// A table as the scripted event left it when that journal was written: before identities were
+// kept, and before its Start Event gave the participant tables their course lists (the window
+// alone did then).
+core::Grid asWrittenThen(core::Grid table)
 {
     for (int row = 0; row < table.rowCount(); ++row)
         table.setIdentity(row, 0);
+    if (table.columnCount() > core::EntrantColumn::Course)
+        table.setColumnItems(core::EntrantColumn::Course, {});
     return table;
 }
 
@@ -280,8 +285,7 @@ void TestJournalChunks::aJournalOfWholeLayoutsIsRead()
     QCOMPARE(image.summary.finished, journaled.event.counters.finished);
     const auto tables = core::eventTables(journaled.event);
     for (int slot = 0; slot < journal::JournalTableCount; ++slot)
-        QCOMPARE(tableStateBytes(image.tables[size_t(slot)]),
-                 tableStateBytes(withoutIdentities(*tables[size_t(slot)])));
+        QCOMPARE(tableStateBytes(image.tables[size_t(slot)]), tableStateBytes(asWrittenThen(*tables[size_t(slot)])));
 }
 
 QTEST_GUILESS_MAIN(TestJournalChunks)

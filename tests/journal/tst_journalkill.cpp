@@ -54,8 +54,11 @@ Outcome outcomeOf(core::RunData &run, const QDateTime &now)
 {
     ScriptedPrompter prompter;
     Outcome outcome;
-    if (!backup::writeSet(run.event, run.paths, backup::SetKind::Backup, prompter, now))
+    const std::optional<core::Command> written =
+        backup::writeSet(run.event, run.paths, backup::SetKind::Backup, prompter, now);
+    if (!written)
         return outcome;
+    backup::applyBackupWritten(run.event, *written);
     for (const QString &name : backup::setFileNames(run.event.fileRoot, backup::SetKind::Backup))
         outcome.backup.append(readBytes(QDir(run.paths.backupFolder).filePath(name)));
     outcome.state = eventStateBytes(run);

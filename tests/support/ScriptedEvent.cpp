@@ -4,6 +4,7 @@
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
 #include "engine/event/CommandApply.h"
+#include "engine/event/DetailsCommands.h"
 #include "engine/event/EventSetup.h"
 #include "engine/registration/EntryForm.h"
 #include "engine/registration/PreEntries.h"
@@ -180,23 +181,26 @@ void ScriptedEvent::perform(Step step)
     core::ScreenState &screen = m_run.screen;
     Answers &answers = *m_answers;
     switch (step) {
-    case Step::SetUp:
-        e.details.eventName = QStringLiteral("Kill Test Series");
-        e.details.map = QStringLiteral("Riverside Park");
-        e.details.organiser = QStringLiteral("Alison Thwaite");
-        e.details.setter = QStringLiteral("Bob Hart");
-        e.details.club = QStringLiteral("Brackenholt Orienteers");
-        e.details.date = QDate(2026, 11, 14);
-        event::setCourseCount(e, 3);
+    case Step::SetUp: {
+        const std::pair<const char *, const char *> fields[] = {
+            {"Event Name", "Kill Test Series"}, {"Event Map", "Riverside Park"},
+            {"Organiser", "Alison Thwaite"},    {"Setter", "Bob Hart"},
+            {"Club", "Brackenholt Orienteers"}, {"Event Date", "14/11/2026"}};
+        for (const auto &[field, text] : fields)
+            event::applyCommand(e, screen, event::fieldTyped(QLatin1String(field), QLatin1String(text)));
+        core::Command count{core::CommandKind::NumberOfCourses};
+        count.row = 3;
+        event::applyCommand(e, screen, count);
         for (int row = 1; row <= 3; ++row) {
             e.courseTable.setCell(core::CourseColumn::Name, row, courses[row - 1]);
             e.courseTable.setCell(core::CourseColumn::Length, row, QString::number(2 + row));
             e.courseTable.setCell(core::CourseColumn::Controls, row, QString::number(6 + row));
         }
-        event::startEvent(m_run, answers, m_time.wall);
+        event::applyCommand(e, screen, event::startEventCommand(m_run.paths, {{}, m_time.wall}));
         break;
+    }
     case Step::TimerOn:
-        timing::switchTimerOn(e, screen, answers);
+        event::applyCommand(e, screen, timing::timerOnCommand(e.clock, false));
         break;
     case Step::ReadPreEntries:
         registration::readPreEntries(e, screen.openDialog, answers);

@@ -54,8 +54,8 @@ EventDetailsRecord detailsRecord(const core::Event &event, const QString &clockA
 
 } // namespace
 
-bool writeSet(core::Event &event, const core::RunPaths &paths, SetKind kind, core::Prompter &prompter,
-              const QDateTime &now)
+std::optional<core::Command> writeSet(const core::Event &event, const core::RunPaths &paths, SetKind kind,
+                                      core::Prompter &prompter, const QDateTime &now)
 {
     const QString clockAtBackup = clockReadingText(event.clock.elapsedMs());
     const QString backupTime = setTimeText(now);
@@ -64,13 +64,13 @@ bool writeSet(core::Event &event, const core::RunPaths &paths, SetKind kind, cor
 
     if (paths.backupFolder.isEmpty()) {
         reportError(prompter, names.front(), QStringLiteral("The backup folder is not known"), notWritten);
-        return false;
+        return std::nullopt;
     }
     // The folder is made at start-up; one removed since is made again rather than lose the backup.
     const QDir dir(paths.backupFolder);
     if (!dir.exists() && !QDir().mkpath(paths.backupFolder)) {
         reportError(prompter, paths.backupFolder, QStringLiteral("The backup folder cannot be made"), notWritten);
-        return false;
+        return std::nullopt;
     }
 
     const QString fn = dir.filePath(names.back());
@@ -91,12 +91,14 @@ bool writeSet(core::Event &event, const core::RunPaths &paths, SetKind kind, cor
     QString error;
     if (!writeFilesTogether(files, failedPath, error)) {
         reportError(prompter, failedPath, error, notWritten);
-        return false;
+        return std::nullopt;
     }
 
-    event.clockAtBackup = clockAtBackup;
-    event.backupTime = backupTime;
-    event.fn = fn;
+    core::Command written;
+    written.kind = core::CommandKind::BackupWritten;
+    written.moment = core::Moment{core::momentNow(event.clock).race, now};
+    written.texts = QStringList{kind == SetKind::Setup ? QStringLiteral("Setup") : QStringLiteral("Backup"), backupTime,
+                                clockAtBackup, fn};
     // The operator is told where the set went, to copy it to a memory stick or another laptop.
     const QString where = QStringLiteral(";in the folder;") + QDir::toNativeSeparators(dir.absolutePath());
     if (kind == SetKind::Setup)
@@ -106,7 +108,18 @@ bool writeSet(core::Event &event, const core::RunPaths &paths, SetKind kind, cor
     else
         prompter.msgDialog(QStringLiteral("Data Backup"), QStringLiteral("I"),
                            QStringLiteral("Tables and Event Details have been saved") + where, QStringLiteral("OK"));
-    return true;
+    return written;
+}
+
+core::Applied applyBackupWritten(core::Event &event, const core::Command &command)
+{
+    if (command.texts.size() < 4)
+        return core::Applied::refused(QStringLiteral("The command does not say which set was written"));
+    event.backupTime = command.texts[1];
+    event.clockAtBackup = command.texts[2];
+    event.fn = command.texts[3];
+    return {
+        {}, command.texts[0] == u"Setup" ? QStringLiteral("Save this Setup") : QStringLiteral("Backup Tables"), {}, {}};
 }
 
 } // namespace backup

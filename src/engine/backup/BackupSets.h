@@ -1,8 +1,11 @@
 #pragma once
 
 #include "SetFiles.h"
+#include "engine/core/Command.h"
 
 #include <QDateTime>
+
+#include <optional>
 
 namespace core {
 struct Event;
@@ -17,9 +20,14 @@ namespace backup {
 // file goes to a temporary first, and only when all are written are they renamed into place, so
 // that a failure leaves the previous set as it was, never a mixture. A failure names the file
 // and the reason and shows no confirmation. The event-details file, renamed into place last,
-// holds the digest of every table file written with it. Sets clockAtBackup, backupTime and fn when
-// the set was written; nothing else of the event changes. Returns true when the set was written.
-bool writeSet(core::Event &event, const core::RunPaths &paths, SetKind kind, core::Prompter &prompter,
-              const QDateTime &now = QDateTime::currentDateTime());
+// holds the digest of every table file written with it. Writing files changes nothing of the
+// event: what the event keeps of the set written (clockAtBackup, backupTime and fn) comes back as
+// the BackupWritten command to apply; nothing when no set was written.
+std::optional<core::Command> writeSet(const core::Event &event, const core::RunPaths &paths, SetKind kind,
+                                      core::Prompter &prompter, const QDateTime &now = QDateTime::currentDateTime());
+
+// A set written (BackupWritten): the event keeps its backup time, the clock's reading and the file
+// name. Listed in the history as "Backup Tables" or "Save this Setup".
+core::Applied applyBackupWritten(core::Event &event, const core::Command &command);
 
 } // namespace backup

@@ -8,6 +8,7 @@
 #include "engine/event/EventSetup.h"
 #include "engine/timing/ScratchPad.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent>
@@ -79,6 +80,18 @@ QString mixedSetProblem(const QDir &dir, const QStringList &names)
            nothingRestored;
 }
 
+// The type box offers only its five items: it shows the restored text where that is one of them,
+// else the item of the restored index, else the type it showed.
+int typeTaken(const core::Event &event, const EventDetailsRecord &r)
+{
+    const int type = int(core::EventDetails::eventTypes.indexOf(r.eventType));
+    if (type >= 0)
+        return type;
+    if (r.eventTypeIndex >= 0 && r.eventTypeIndex < int(core::EventDetails::eventTypes.size()))
+        return r.eventTypeIndex;
+    return event.details.eventType;
+}
+
 void takeDetails(core::Event &event, const EventDetailsRecord &r)
 {
     event.clockAtBackup = r.clockAtBackup;
@@ -99,13 +112,7 @@ void takeDetails(core::Event &event, const EventDetailsRecord &r)
 
     core::EventDetails &d = event.details;
     d.eventName = r.eventName;
-    // The type box offers only its five items: it shows the restored text where that is one of
-    // them, else the item of the restored index.
-    int type = int(core::EventDetails::eventTypes.indexOf(r.eventType));
-    if (type < 0 && r.eventTypeIndex >= 0 && r.eventTypeIndex < int(core::EventDetails::eventTypes.size()))
-        type = r.eventTypeIndex;
-    if (type >= 0)
-        d.eventType = type;
+    d.eventType = typeTaken(event, r);
     d.map = r.map;
     d.organiser = r.organiser;
     d.setter = r.setter;
@@ -174,6 +181,110 @@ void rebuildStartedControls(core::Event &event)
     event.FinTble.setColumnItems(PadNameColumn, running);
 }
 
+// Puts the cell controls back on tables that were read from files, then the course names of the
+// event type.
+void rebuildRowControls(core::Event &event, const QStringList &courseNames)
+{
+    rebuildStartedControls(event);
+    rebuildEnteredControls(event.EntList);
+    event::takeEventType(event, event.details.eventType, courseNames);
+}
+
+void takeSet(core::Event &event, core::ScreenState &screen, ReadSet &&read, const QString &restoreTime)
+{
+    event.restoreTime = restoreTime;
+    event.writtenByThisVersion = read.currentVersion;
+    takeDetails(event, read.details);
+    const std::vector<SetTable> tables = setTables(read.kind);
+    for (size_t i = 0; i < tables.size(); ++i)
+        (event.*tables[i].grid).setRows(std::move(read.tables[i]));
+
+    if (!read.currentVersion) {
+        // The entrants of an old file can still be started: their rows get their controls, and
+        // the course names follow the restored type.
+        rebuildEnteredControls(event.EntList);
+        event::takeEventType(event, event.details.eventType, read.courseNames);
+        return;
+    }
+    rebuildRowControls(event, read.courseNames);
+    screen.timerSwitchEnabled = true;
+}
+
+constexpr quint32 readSetMark = 0x51525331; // "QRS1"
+
+QDataStream &operator<<(QDataStream &out, const EventDetailsRecord &r)
+{
+    out << r.currentVersion << r.clockAtBackup << r.backupTime << r.SWstarted << qint32(r.np) << qint32(r.gps)
+        << qint32(r.ncs) << qint32(r.evt) << qint32(r.nns) << qint32(r.ns) << qint32(r.nf) << r.fn << r.fileRoot
+        << r.dataFolder << r.eventName << r.eventType << qint32(r.eventTypeIndex) << r.map << r.date << r.organiser
+        << r.setter << r.club << qint32(r.numberOfCourses) << r.comments << quint32(r.tableDigests.size());
+    for (const TableDigest &digest : r.tableDigests)
+        out << digest.marker << digest.digest;
+    return out;
+}
+
+QDataStream &operator>>(QDataStream &in, EventDetailsRecord &r)
+{
+    qint32 numbers[9] = {};
+    in >> r.currentVersion >> r.clockAtBackup >> r.backupTime >> r.SWstarted;
+    for (int i = 0; i < 7; ++i)
+        in >> numbers[i];
+    in >> r.fn >> r.fileRoot >> r.dataFolder >> r.eventName >> r.eventType >> numbers[7] >> r.map >> r.date >>
+        r.organiser >> r.setter >> r.club >> numbers[8] >> r.comments;
+    r.np = numbers[0];
+    r.gps = numbers[1];
+    r.ncs = numbers[2];
+    r.evt = numbers[3];
+    r.nns = numbers[4];
+    r.ns = numbers[5];
+    r.nf = numbers[6];
+    r.eventTypeIndex = numbers[7];
+    r.numberOfCourses = numbers[8];
+    quint32 digests = 0;
+    in >> digests;
+    r.tableDigests.clear();
+    for (quint32 i = 0; i < digests && in.status() == QDataStream::Ok; ++i) {
+        TableDigest digest;
+        in >> digest.marker >> digest.digest;
+        r.tableDigests.append(digest);
+    }
+    return in;
+}
+
+QByteArray readSetBytes(const ReadSet &read)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << readSetMark << read.details << read.currentVersion << quint8(read.kind) << read.courseNames
+        << quint32(read.tables.size());
+    for (const QList<QStringList> &table : read.tables)
+        out << table;
+    return bytes;
+}
+
+std::optional<ReadSet> readSetFromBytes(const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 mark = 0;
+    quint8 kind = 0;
+    quint32 tables = 0;
+    ReadSet read;
+    in >> mark >> read.details >> read.currentVersion >> kind >> read.courseNames >> tables;
+    if (in.status() != QDataStream::Ok || mark != readSetMark || kind > quint8(SetKind::Setup))
+        return std::nullopt;
+    read.kind = SetKind(kind);
+    if (tables != setTables(read.kind).size())
+        return std::nullopt;
+    read.tables.resize(tables);
+    for (QList<QStringList> &table : read.tables)
+        in >> table;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return read;
+}
+
 } // namespace
 
 core::FileDialogRequest restoreFileRequest(core::OpenDialogState &dialog, const core::RunPaths &paths, SetKind kind)
@@ -231,33 +342,32 @@ QString readSet(const FoundSet &set, const QStringList &detailsLines, SetKind ki
     return {};
 }
 
-RestoreResult takeSet(core::RunData &run, ReadSet &&read, const QString &restoreTime)
+core::Command restoreCommand(const core::Event &event, ReadSet read, SetKind kind, const core::RunPaths &paths,
+                             const core::Moment &moment, const QString &answers)
 {
-    core::Event &event = run.event;
-    event.restoreTime = restoreTime;
-    event.writtenByThisVersion = read.currentVersion;
-    takeDetails(event, read.details);
-    const std::vector<SetTable> tables = setTables(read.kind);
-    for (size_t i = 0; i < tables.size(); ++i)
-        (event.*tables[i].grid).setRows(std::move(read.tables[i]));
-
-    if (!read.currentVersion) {
-        // The entrants of an old file can still be started: their rows get their controls, and
-        // the course names follow the restored type.
-        rebuildEnteredControls(event.EntList);
-        event::takeEventType(event, run.paths, event.details.eventType);
-        return {true, false};
-    }
-    RebuildRowControls(event, run.paths);
-    run.screen.timerSwitchEnabled = true;
-    return {true, true};
+    read.courseNames = event::courseNamesOf(paths, typeTaken(event, read.details));
+    core::Command command;
+    command.kind = kind == SetKind::Backup ? core::CommandKind::Restore : core::CommandKind::LoadSetup;
+    command.payload = readSetBytes(read);
+    command.moment = moment;
+    command.answers = answers;
+    return command;
 }
 
-void RebuildRowControls(core::Event &event, const core::RunPaths &paths)
+bool takesWholeSet(const core::Command &command)
 {
-    rebuildStartedControls(event);
-    rebuildEnteredControls(event.EntList);
-    event::takeEventType(event, paths, event.details.eventType);
+    return !command.answers.contains(u'P');
+}
+
+core::Applied applyRestore(core::Event &event, core::ScreenState &screen, const core::Command &command)
+{
+    std::optional<ReadSet> read = readSetFromBytes(command.payload);
+    if (!read || !command.moment)
+        return core::Applied::refused(QStringLiteral("The set the command carries cannot be read"));
+    if (!read->currentVersion && takesWholeSet(command))
+        return core::Applied::refused(QStringLiteral("The set is of an old version, and taking it was not asked"));
+    takeSet(event, screen, std::move(*read), setTimeText(command.moment->wall));
+    return {{}, {}, {}, event.fileRoot};
 }
 
 } // namespace backup

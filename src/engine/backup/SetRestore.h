@@ -2,6 +2,7 @@
 
 #include "EventDetailsFile.h"
 #include "SetFiles.h"
+#include "engine/core/Command.h"
 
 #include <QList>
 #include <QStringList>
@@ -12,8 +13,8 @@ namespace core {
 struct Event;
 struct FileDialogRequest;
 struct OpenDialogState;
-struct RunData;
 struct RunPaths;
+struct ScreenState;
 } // namespace core
 
 namespace backup {
@@ -21,22 +22,13 @@ namespace backup {
 // "Restore Backup" and "Load a Setup" (Event Details page), in the steps the window takes them:
 // the operator chooses any one file of a set (restoreFileRequest), the others are found beside it
 // without regard to letter case (identifySet), every one of them is read and checked
-// (readDetailsLines, readSet), and only then does the set replace the event's details, counters
-// and tables (takeSet). A missing, unreadable or malformed file is told with its name and what is
-// wrong, and the event stays as it was. So is a set whose files were not written together (the
-// writing was cut off between two renames, or a table was changed since): every table file the
-// event-details file holds no matching digest for is named beside it. A details file of an older
-// program holds no digests, and its set is taken as it is.
-
-// What a restore did, for the window to show.
-struct RestoreResult
-{
-    // The details, the counters and the tables it read were replaced: every page is shown anew.
-    bool changed = false;
-    // The whole set was taken in and the row controls rebuilt; false after "Proceed" on a file
-    // of an old version, which brings in only the details, the course and the Entered tables.
-    bool complete = false;
-};
+// (readDetailsLines, readSet), and only then is the set, read whole, carried by the command that
+// replaces the event's details, counters and tables (restoreCommand, applyRestore). A missing,
+// unreadable or malformed file is told with its name and what is wrong, and the event stays as it
+// was. So is a set whose files were not written together (the writing was cut off between two
+// renames, or a table was changed since): every table file the event-details file holds no
+// matching digest for is named beside it. A details file of an older program holds no digests, and
+// its set is taken as it is.
 
 // The open-file dialog's request for a file of a set of the kind; the dialog keeps its folder
 // (the backup folder) and file type.
@@ -53,6 +45,7 @@ struct ReadSet
     bool currentVersion = false;
     SetKind kind = SetKind::Setup;          // whose tables were read
     std::vector<QList<QStringList>> tables; // in the order of setTables(kind)
+    QStringList courseNames;                // of the set's event type, as the configuration gives them
 };
 
 // Understands the event-details lines and reads and checks every table file of the set, each as
@@ -60,16 +53,22 @@ struct ReadSet
 QString readSet(const FoundSet &set, const QStringList &detailsLines, SetKind kind, const core::Event &event,
                 ReadSet &read);
 
-// Replaces the event's details, counters and tables with the set read and stamps the restore
-// time. A set of the current version ends with the row controls rebuilt, the course names of the
-// restored event type and the timer switch enabled; an old one only with the Entered rows' controls
-// and the course names.
-RestoreResult takeSet(core::RunData &run, ReadSet &&read, const QString &restoreTime);
+// The command (Restore for a backup, LoadSetup for a setup) that takes the set read, whole, as its
+// payload, with the course names the configuration gives the set's event type; "P" in answers when
+// the operator said Proceed to a set of an old version.
+core::Command restoreCommand(const core::Event &event, ReadSet read, SetKind kind, const core::RunPaths &paths,
+                             const core::Moment &moment, const QString &answers = {});
 
-// Puts the cell controls back on tables that were read from files: FINISH or FINAL buttons and
-// the DNF check box on the Started rows (running rows also back on the scratch pad's list),
-// START buttons and the DNF and SST check boxes on the Entered rows, each box's state taken from
-// the "Y"/"N" text it was written as; then the course names of the event type.
-void RebuildRowControls(core::Event &event, const core::RunPaths &paths);
+// Whether the command takes a whole set, not only the setup part of a set of an old version.
+bool takesWholeSet(const core::Command &command);
+
+// Restore or LoadSetup: replaces the event's details, counters and tables with the set the command
+// carries and stamps the restore time (the command's moment). A set of the current version ends
+// with the row controls rebuilt (FINISH or FINAL buttons and the DNF box on the Started rows, the
+// running rows back on the scratch pad's list, START buttons and the DNF and SST boxes on the
+// Entered rows, each box's state taken from the "Y"/"N" text it was written as), the course names
+// of the restored event type and the timer switch enabled; an old one only with the Entered rows'
+// controls and the course names. The rows come in without identities, so they get new ones.
+core::Applied applyRestore(core::Event &event, core::ScreenState &screen, const core::Command &command);
 
 } // namespace backup

@@ -43,16 +43,19 @@ enum class CommandKind : quint16 {
     LoadNamesToStartList = 35,
     PickGroupCourse = 36, // a course picked on a grouped row: participants[0], texts[0] the course
     // The event's details.
-    EventDetails = 40,    // a field typed into: texts[0] the field, texts[1] its new value
-    AddName = 41,         // a name added to a pick list: texts[0] the list, texts[1] the name
+    EventDetails = 40,    // a field typed into: texts[0] the field ("Event Name", "Comments", ...), texts[1] its
+                          // whole new text (a date as dd/MM/yyyy, the score box "ticked" or "cleared")
+    AddName = 41,         // a name added to a pick list: texts[0] the list ("Organiser", "Setter"), texts[1] the name
     NumberOfCourses = 42, // row: the new number
-    EventType = 43,       // row: the type's index
-    StartEvent = 44,      // the event opened: moment
-    TimerOn = 45,         // the race clock switched on: moment
-    Restore = 46,         // a backup set taken whole: payload
-    LoadSetup = 47,       // a setup set taken whole: payload
-    ResultsSaved = 48,    // the results marked saved as they stand: texts[0] which
-    BackupWritten = 49,   // a backup written: texts the backup's time and the clock's reading
+    EventType = 43,       // row: the type's index; texts the course names its section of the configuration gives
+    StartEvent = 44,      // the event opened: moment; texts the club initials of the configuration
+    TimerOn = 45,         // the race clock switched on: moment; answers "R" to restart a running clock
+    Restore = 46,         // a backup set taken whole: payload the set read (with the course names of its event
+                          // type); moment; answers "P" to take a set of an old version
+    LoadSetup = 47,       // a setup set taken whole: as Restore
+    ResultsSaved = 48,    // the results marked saved as they stand: texts those saved ("text", "CSV"), the others not
+    BackupWritten = 49,   // a backup or setup set written: moment; texts[0] the set ("Backup" or "Setup"), texts[1]
+                          // the backup's time, texts[2] the clock's reading, texts[3] the file name
     // Any table.
     TypedCell = 50, // table, column, participants[0] (or row where no participant), texts[0] the text
     // The history.
@@ -71,8 +74,8 @@ struct Moment
 
 class RaceClock;
 // The moment now: the race clock's time of day (empty when the clock is not running or past its
-// day) and the wall clock's. The only reading of the clocks a command takes: where it is asked
-// for, never where it is applied.
+// day) and the wall clock's. The only reading of the clocks a command
+// takes: where it is asked for, never where it is applied.
 Moment momentNow(const RaceClock &clock);
 
 // One command: what the operator (or an input) asked for, with everything its applying needs.

@@ -17,7 +17,12 @@ RaceClock::RaceClock(MonotonicSource monotonicMs, WallClock now, BootIdentity bo
 
 void RaceClock::switchOn()
 {
-    m_baseTime = m_now();
+    switchOn(m_now());
+}
+
+void RaceClock::switchOn(const QDateTime &timeOfDay)
+{
+    m_baseTime = timeOfDay;
     m_startedAtMs = m_monotonicMs();
     m_stoppedElapsedMs = 0;
     m_running = true;

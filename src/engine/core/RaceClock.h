@@ -25,9 +25,11 @@ public:
     // Tests drive the clock with their own sources.
     RaceClock(MonotonicSource monotonicMs, WallClock now, BootIdentity boot = {});
 
-    // Starts the stopwatch from zero and takes the switch-on time of day from the wall clock.
-    // Switching on a running clock restarts it with a new base.
+    // Starts the stopwatch from zero and takes the switch-on time of day from the wall clock (or
+    // the time of day given: the moment the operator switched it on). Switching on a running
+    // clock restarts it with a new base.
     void switchOn();
+    void switchOn(const QDateTime &timeOfDay);
     void stop();
     bool isRunning() const { return m_running; }
 

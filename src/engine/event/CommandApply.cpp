@@ -1,17 +1,22 @@
 #include "CommandApply.h"
 
+#include "DetailsCommands.h"
+#include "EventSetup.h"
+#include "engine/backup/BackupSets.h"
+#include "engine/backup/SetRestore.h"
 #include "engine/core/Event.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/ScreenState.h"
 #include "engine/core/TypedCells.h"
 #include "engine/registration/Groups.h"
+#include "engine/results/ResultCommands.h"
 #include "engine/timing/Corrections.h"
+#include "engine/timing/TimerSwitch.h"
 
 namespace event {
 
 core::Applied applyCommand(core::Event &event, core::ScreenState &screen, const core::Command &command)
 {
-    Q_UNUSED(screen);
     using K = core::CommandKind;
     core::Applied applied;
     switch (command.kind) {
@@ -53,6 +58,36 @@ core::Applied applyCommand(core::Event &event, core::ScreenState &screen, const 
         break;
     case K::AddSelectedToGroup:
         applied = registration::applyAddToGroup(event, command);
+        break;
+    case K::EventDetails:
+        applied = applyEventDetails(event, command);
+        break;
+    case K::AddName:
+        applied = applyAddName(screen, command);
+        break;
+    case K::NumberOfCourses:
+        applied = applyNumberOfCourses(event, command);
+        break;
+    case K::EventType:
+        applied = applyEventType(event, command);
+        break;
+    case K::StartEvent:
+        applied = applyStartEvent(event, screen, command);
+        break;
+    case K::TimerOn:
+        applied = timing::applyTimerOn(event, screen, command);
+        break;
+    case K::Restore:
+        applied = backup::applyRestore(event, screen, command);
+        break;
+    case K::LoadSetup:
+        applied = backup::applyRestore(event, screen, command);
+        break;
+    case K::ResultsSaved:
+        applied = results::applyResultsSaved(event, command);
+        break;
+    case K::BackupWritten:
+        applied = backup::applyBackupWritten(event, command);
         break;
     default:
         return core::Applied::refused(

@@ -2,15 +2,12 @@
 
 #include "engine/core/IniFile.h"
 #include "engine/core/ParticipantTables.h"
-#include "engine/core/Prompter.h"
 #include "engine/core/RunData.h"
 #include "engine/core/TextHelpers.h"
 
 namespace event {
 
 namespace {
-
-const QString incompleteEntry = QStringLiteral("Incomplete Entry");
 
 QString courseSectionOf(int eventType)
 {
@@ -27,23 +24,21 @@ QString courseSectionOf(int eventType)
     }
 }
 
-void reportMissing(core::Prompter &prompter, const QString &message)
-{
-    prompter.msgDialog(incompleteEntry, QStringLiteral("!"), message, QStringLiteral("OK"));
-}
-
 } // namespace
 
-void takeEventType(core::Event &event, const core::RunPaths &paths, int eventType)
+QStringList courseNamesOf(const core::RunPaths &paths, int eventType)
+{
+    const QString section = courseSectionOf(eventType);
+    return section.isEmpty() ? QStringList()
+                             : core::IniFile(paths.configFile).values(section, core::IniFile::Order::FileOrder);
+}
+
+void takeEventType(core::Event &event, int eventType, const QStringList &courseNames)
 {
     event.details.eventType = eventType;
     if (eventType == 4)
         event.details.scoreEvent = true;
-    const QString section = courseSectionOf(eventType);
-    event.courseTable.setColumnItems(
-        core::CourseColumn::Name,
-        section.isEmpty() ? QStringList()
-                          : core::IniFile(paths.configFile).values(section, core::IniFile::Order::FileOrder));
+    event.courseTable.setColumnItems(core::CourseColumn::Name, courseNames);
 }
 
 void setCourseCount(core::Event &event, int courses)
@@ -54,22 +49,6 @@ void setCourseCount(core::Event &event, int courses)
     for (int row = 1; row <= n; ++row)
         event.courseTable.setCell(core::CourseColumn::Number, row, QStringLiteral("  %1").arg(row));
     event.counters.courses = n;
-}
-
-void offerOrganiserAsSetter(core::Event &event)
-{
-    event.details.setter = event.details.organiser;
-}
-
-void addOrganiser(const core::Event &event, core::PickLists &lists)
-{
-    core::PickLists::insertSorted(lists.organisers, event.details.organiser);
-    core::PickLists::insertSorted(lists.setters, event.details.organiser);
-}
-
-void addSetter(const core::Event &event, core::PickLists &lists)
-{
-    core::PickLists::insertSorted(lists.setters, event.details.setter);
 }
 
 QString fileNameRoot(const QString &map, int year, int first, int second)
@@ -107,11 +86,19 @@ bool CheckCourseDetails(core::Event &event)
     return event.allCoursesNamed && event.allCourseLengths && event.allControlCounts;
 }
 
-bool startEvent(core::RunData &run, core::Prompter &prompter, const QDateTime &now)
+core::Command startEventCommand(const core::RunPaths &paths, const core::Moment &moment)
 {
-    core::Event &event = run.event;
-    core::ScreenState &screen = run.screen;
-    event.openedAt = now;
+    core::Command command;
+    command.kind = core::CommandKind::StartEvent;
+    command.moment = moment;
+    command.texts =
+        core::IniFile(paths.configFile).values(QStringLiteral("ClubInits"), core::IniFile::Order::FileOrder);
+    return command;
+}
+
+core::Applied applyStartEvent(core::Event &event, core::ScreenState &screen, const core::Command &command)
+{
+    event.openedAt = command.moment ? command.moment->wall : QDateTime();
     event.dateText = event.details.date.toString(QStringLiteral("dd/MM/yyyy"));
     event.dateYear = core::IntegerValue(event.dateText.mid(6));
     event.dateMonth = core::IntegerValue(event.dateText.mid(0, 2));
@@ -125,41 +112,45 @@ bool startEvent(core::RunData &run, core::Prompter &prompter, const QDateTime &n
         event.courseTable.setCell(core::CourseColumn::Name, row, name);
         screen.entrantCourses.append(name);
     }
+    for (core::Grid *table : {&event.EntList, &event.StartList, &event.FinList})
+        table->setColumnItems(core::EntrantColumn::Course, screen.entrantCourses);
+    const core::Applied said{{}, {}, {}, event.fileRoot};
+    if (!CheckEventDetails(event))
+        return said;
 
-    if (!CheckEventDetails(event)) {
-        static const char *const messages[] = {
-            "Event Details:;Location name is missing - pls correct",
-            "Event Details:;Event Map is missing - pls correct",
-            "Event Details:;Organizer name is missing - pls correct",
-            "Event Details:;Club name is missing - pls correct",
-            "Event Details:;Number of Courses is missing - pls correct",
-        };
-        for (int k = 1; k <= 5; ++k)
-            if (event.detailPresent[size_t(k)] == 0)
-                reportMissing(prompter, QLatin1String(messages[k - 1]));
-        return false;
-    }
-
-    const bool coursesComplete = CheckCourseDetails(event);
-    if (coursesComplete) {
+    if (CheckCourseDetails(event)) {
         screen.participantPagesShown = true;
         event.counters.commentLines = int(event.details.comments.size());
         screen.timerSwitchEnabled = true;
-    } else {
-        if (!event.allCoursesNamed)
-            reportMissing(prompter, QStringLiteral("Course Details:;Course name(s) missing - pls correct"));
-        if (!event.allCourseLengths)
-            reportMissing(prompter, QStringLiteral("Course Details:;Course length(s) missing - pls correct"));
-        if (!event.allControlCounts)
-            reportMissing(prompter, QStringLiteral("Course Details:;Control count(s) missing - pls correct"));
     }
+    screen.entrantClubs.append(command.texts);
+    return said;
+}
 
-    screen.entrantClubs.append(
-        core::IniFile(run.paths.configFile).values(QStringLiteral("ClubInits"), core::IniFile::Order::FileOrder));
-    prompter.msgDialog(QStringLiteral("IMPORTANT"), QStringLiteral("I"),
-                       QStringLiteral("Do NOT forget to start the TIMER;The switch is bottom left of window"),
-                       QStringLiteral("OK"));
-    return coursesComplete;
+StartEventReport startEventReport(const core::Event &event)
+{
+    static const char *const detailMessages[] = {
+        "Event Details:;Location name is missing - pls correct",
+        "Event Details:;Event Map is missing - pls correct",
+        "Event Details:;Organizer name is missing - pls correct",
+        "Event Details:;Club name is missing - pls correct",
+        "Event Details:;Number of Courses is missing - pls correct",
+    };
+    StartEventReport report;
+    for (int k = 1; k <= 5; ++k)
+        if (event.detailPresent[size_t(k)] == 0)
+            report.missing.append(QLatin1String(detailMessages[k - 1]));
+    if (!report.missing.isEmpty())
+        return report;
+    if (!event.allCoursesNamed)
+        report.missing.append(QStringLiteral("Course Details:;Course name(s) missing - pls correct"));
+    if (!event.allCourseLengths)
+        report.missing.append(QStringLiteral("Course Details:;Course length(s) missing - pls correct"));
+    if (!event.allControlCounts)
+        report.missing.append(QStringLiteral("Course Details:;Control count(s) missing - pls correct"));
+    report.remindOfTimer = true;
+    report.pagesOpened = report.missing.isEmpty();
+    return report;
 }
 
 } // namespace event

@@ -250,15 +250,19 @@ core::Applied Session::perform(const core::Command &command, Undoable undoable)
         applied = applyCommand(m_run.event, m_run.screen, command);
     }
     const QString name = applied.name.isEmpty() ? core::commandName(command.kind) : applied.name;
-    if (applied.applied()) {
+    if (applied.applied())
         recordCommand(name, {applied.participants, applied.description}, undoable, command);
-    } else {
-        const Holding holding(m_commandDepth);
-        m_prompter.msgDialog(name, QStringLiteral("!"), applied.refusal + QStringLiteral(";Nothing was changed"),
-                             QStringLiteral("OK"));
-    }
+    else
+        tellRefusal(name, applied);
     applyWaitingInputs();
     return applied;
+}
+
+void Session::tellRefusal(const QString &name, const core::Applied &applied)
+{
+    const Holding holding(m_commandDepth);
+    m_prompter.msgDialog(name, QStringLiteral("!"), applied.refusal + QStringLiteral(";Nothing was changed"),
+                         QStringLiteral("OK"));
 }
 
 void Session::recordCommand(const QString &name, const Said &said, Undoable undoable,
@@ -272,15 +276,23 @@ void Session::recordCommand(const QString &name, const Said &said, Undoable undo
     tell(record);
 }
 
-void Session::typeInto(const QString &field, const QString &shown,
-                       const std::function<void(core::EventDetails &)> &change)
+void Session::typeInto(const core::Command &keystroke)
 {
     if (busy())
         return;
-    change(m_run.event.details);
-    const command::Record *record =
-        m_history ? m_history->recordTyping(QStringLiteral("Event Details"), field, shown, QDateTime::currentDateTime())
-                  : nullptr;
+    core::Applied applied;
+    {
+        const Holding holding(m_commandDepth);
+        applied = applyCommand(m_run.event, m_run.screen, keystroke);
+    }
+    const QString name = core::commandName(keystroke.kind);
+    if (!applied.applied()) {
+        tellRefusal(name, applied);
+        return;
+    }
+    const command::Record *record = m_history ? m_history->recordTyping(name, applied.participants, applied.description,
+                                                                        QDateTime::currentDateTime(), keystroke)
+                                              : nullptr;
     tell(record);
 }
 

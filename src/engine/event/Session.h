@@ -113,8 +113,9 @@ public:
     // not applied. One that no longer fits the event (its participant went, or finished
     // meanwhile) changes nothing, and the operator is told why.
     core::Applied perform(const core::Command &command, Undoable undoable = Undoable::Yes);
-    // A field of the event details typed into: the typing into one field is one command.
-    void typeInto(const QString &field, const QString &shown, const std::function<void(core::EventDetails &)> &change);
+    // A keystroke into a field of the event details, as its command (EventDetails with the field and
+    // its whole new text): the keystrokes into one field make one line of the history.
+    void typeInto(const core::Command &keystroke);
     // Undo or Redo of the last command, once the operator said so.
     void stepThroughHistory(command::Record::Kind kind);
     // Whether a command runs (or its question is open): no other command starts meanwhile.
@@ -167,6 +168,7 @@ private:
     void keepUnnamedChanges();
     void recordCommand(const QString &name, const Said &said, Undoable undoable,
                        std::optional<core::Command> command = std::nullopt);
+    void tellRefusal(const QString &name, const core::Applied &applied);
     void tell(const command::Record *record, bool whole = false);
     void recordInJournal();
 

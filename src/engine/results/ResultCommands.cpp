@@ -36,19 +36,31 @@ void tellSaved(const QString &what, const QString &path, core::Prompter &prompte
 
 } // namespace
 
-bool produceResults(core::Event &event, const core::RunPaths &paths, core::Prompter &prompter,
-                    const std::function<SavedFlags(const ResultsHandOver &)> &showResults)
+std::optional<core::Command> produceResults(const core::Event &event, const core::RunPaths &paths,
+                                            core::Prompter &prompter,
+                                            const std::function<SavedFlags(const ResultsHandOver &)> &showResults)
 {
     const ResultsHandOver handOver = takeHandOver(event);
     const QStringList headerFile = WriteReportHeader(handOver.eventHeader).file;
     const QString headerPath = QDir(paths.programFolder).filePath(QStringLiteral("x.txt"));
     if (!saveResultFile(
             headerPath, [&headerFile](QIODevice &device) { return writeTextLines(headerFile, device); }, prompter))
-        return false;
+        return std::nullopt;
     const SavedFlags saved = showResults(handOver);
-    event.textResultsSaved = saved.text;
-    event.csvResultsSaved = saved.si;
-    return true;
+    core::Command marked;
+    marked.kind = core::CommandKind::ResultsSaved;
+    if (saved.text)
+        marked.texts.append(QStringLiteral("text"));
+    if (saved.si)
+        marked.texts.append(QStringLiteral("CSV"));
+    return marked;
+}
+
+core::Applied applyResultsSaved(core::Event &event, const core::Command &command)
+{
+    event.textResultsSaved = command.texts.contains(u"text");
+    event.csvResultsSaved = command.texts.contains(u"CSV");
+    return {{}, {}, {}, command.texts.join(QStringLiteral(", "))};
 }
 
 bool saveTextReport(ResultsState &state, const QString &reportText, core::Prompter &prompter)

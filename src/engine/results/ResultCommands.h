@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ResultsState.h"
+#include "engine/core/Command.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace core {
 struct Event;
@@ -20,10 +22,16 @@ namespace results {
 // the search of the XML document.
 
 // "Produce Results": compiles, writes the report header to "x.txt" in the program directory,
-// then shows the results through showResults, whose answer becomes textResultsSaved and csvResultsSaved. When
-// "x.txt" cannot be written the operator is told why and nothing is shown; false then.
-bool produceResults(core::Event &event, const core::RunPaths &paths, core::Prompter &prompter,
-                    const std::function<SavedFlags(const ResultsHandOver &)> &showResults);
+// then shows the results through showResults, whose answer comes back as the ResultsSaved
+// command that marks the results saved in the event. When "x.txt" cannot be written the operator
+// is told why and nothing is shown; nothing comes back then.
+std::optional<core::Command> produceResults(const core::Event &event, const core::RunPaths &paths,
+                                            core::Prompter &prompter,
+                                            const std::function<SavedFlags(const ResultsHandOver &)> &showResults);
+
+// The results marked saved as they stand (ResultsSaved): textResultsSaved and csvResultsSaved
+// each set where the command names it ("text", "CSV") and cleared where it does not.
+core::Applied applyResultsSaved(core::Event &event, const core::Command &command);
 
 // "SAVE": the report as it stands in the window (the operator may have edited it) to a text
 // file; the text-saved flag is set once it has been written. The chosen path is proposed again

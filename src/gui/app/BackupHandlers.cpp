@@ -8,43 +8,39 @@
 namespace {
 
 // A set written is a file on the disk, which no Undo takes back: its command is listed only.
-void writeSet(event::Session &session, const QString &name, backup::SetKind kind)
+void writeSet(event::Session &session, backup::SetKind kind)
 {
-    session.perform(
-        name,
-        [&]() -> event::Session::Said {
-            backup::writeSet(session.event(), session.paths(), kind, session.prompter());
-            return {};
-        },
-        event::Session::Undoable::No);
+    if (const std::optional<core::Command> written =
+            backup::writeSet(session.event(), session.paths(), kind, session.prompter()))
+        session.perform(*written, event::Session::Undoable::No);
 }
 
-void restoreSet(event::Session &session, const QString &name, backup::SetKind kind)
+void restoreSet(event::Session &session, backup::SetKind kind)
 {
-    session.perform(name, [&]() -> event::Session::Said {
-        askAndRestoreSet(session.run(), kind, session.prompter());
-        return {{}, session.event().fileRoot};
-    });
+    const std::optional<core::Command> restore =
+        askForSet(session.run(), kind, session.prompter(), core::momentNow(session.event().clock));
+    if (restore && session.perform(*restore).applied())
+        tellSetTaken(session.prompter(), *restore);
 }
 
 } // namespace
 
 void TDezi5Frm::BackUpBtnClick()
 {
-    writeSet(*m_session, QStringLiteral("Backup Tables"), backup::SetKind::Backup);
+    writeSet(*m_session, backup::SetKind::Backup);
 }
 
 void TDezi5Frm::SaveSupBtnClick()
 {
-    writeSet(*m_session, QStringLiteral("Save this Setup"), backup::SetKind::Setup);
+    writeSet(*m_session, backup::SetKind::Setup);
 }
 
 void TDezi5Frm::RestoreBtnClick()
 {
-    restoreSet(*m_session, QStringLiteral("Restore Backup"), backup::SetKind::Backup);
+    restoreSet(*m_session, backup::SetKind::Backup);
 }
 
 void TDezi5Frm::LoadSupBtnClick()
 {
-    restoreSet(*m_session, QStringLiteral("Load a Setup"), backup::SetKind::Setup);
+    restoreSet(*m_session, backup::SetKind::Setup);
 }

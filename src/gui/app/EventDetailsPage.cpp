@@ -4,7 +4,7 @@
 #include "SplashPanel.h"
 #include "TDezi5Frm.h"
 #include "engine/core/ParticipantTables.h"
-#include "engine/core/TextFile.h"
+#include "engine/event/DetailsCommands.h"
 #include "engine/event/Session.h"
 #include "gui/live/LivePanel.h"
 #include "gui/ui/GridModel.h"
@@ -251,36 +251,34 @@ void EventDetailsPage::layOut(QWidget *details, QFormLayout *form, QToolButton *
     detailsLayout->addLayout(buttons);
 }
 
-// Each text field typed into is one command of the history, however many letters it takes.
+// Each text field typed into is one command of the history, however many letters it takes: every
+// keystroke is a command with the field's whole new text.
 void EventDetailsPage::connectTyping(TDezi5Frm *window)
 {
-    const auto typedInto = [this](QComboBox *box, const QString &field, QString core::EventDetails::*value) {
-        connect(box, &QComboBox::editTextChanged, this, [this, field, value](const QString &text) {
-            const QString typed = core::withoutControlCharacters(text);
-            m_session.typeInto(field, typed, [&](core::EventDetails &details) { details.*value = typed; });
-        });
+    const auto typeInto = [this](const QString &field, const QString &text) {
+        m_session.typeInto(event::fieldTyped(field, text));
     };
-    typedInto(m_eventName, QStringLiteral("Event Name"), &core::EventDetails::eventName);
-    typedInto(m_map, QStringLiteral("Event Map"), &core::EventDetails::map);
-    typedInto(m_organiser, QStringLiteral("Organiser"), &core::EventDetails::organiser);
-    typedInto(m_setter, QStringLiteral("Setter"), &core::EventDetails::setter);
-    typedInto(m_club, QStringLiteral("Club"), &core::EventDetails::club);
-    connect(m_date, &QDateEdit::dateChanged, this, [this](QDate date) {
-        m_session.typeInto(QStringLiteral("Event Date"), date.toString(QStringLiteral("dd/MM/yyyy")),
-                           [date](core::EventDetails &details) { details.date = date; });
+    const auto typedInto = [this, typeInto](QComboBox *box, const QString &field) {
+        connect(box, &QComboBox::editTextChanged, this,
+                [typeInto, field](const QString &text) { typeInto(field, text); });
+    };
+    typedInto(m_eventName, QStringLiteral("Event Name"));
+    typedInto(m_map, QStringLiteral("Event Map"));
+    typedInto(m_organiser, QStringLiteral("Organiser"));
+    typedInto(m_setter, QStringLiteral("Setter"));
+    typedInto(m_club, QStringLiteral("Club"));
+    connect(m_date, &QDateEdit::dateChanged, this, [typeInto](QDate date) {
+        typeInto(QStringLiteral("Event Date"), date.toString(QStringLiteral("dd/MM/yyyy")));
     });
     connect(m_organiser->lineEdit(), &QLineEdit::editingFinished, window, &TDezi5Frm::OrgNExit);
     connect(m_eventType, &QComboBox::currentIndexChanged, window, &TDezi5Frm::EvTypSelExit);
     connect(m_courses, &QSpinBox::valueChanged, window, &TDezi5Frm::NumCsChange);
-    connect(m_score, &QCheckBox::toggled, this, [this](bool checked) {
-        m_session.typeInto(QStringLiteral("Score"), checked ? QStringLiteral("ticked") : QStringLiteral("cleared"),
-                           [checked](core::EventDetails &details) { details.scoreEvent = checked; });
+    connect(m_score, &QCheckBox::toggled, this, [typeInto](bool checked) {
+        typeInto(QStringLiteral("Score"), checked ? QStringLiteral("ticked") : QStringLiteral("cleared"));
     });
     connect(m_comment, &QPlainTextEdit::textChanged, window, &TDezi5Frm::CommentChange);
-    connect(m_beepOptions, &QButtonGroup::idClicked, this, [this](int id) {
-        m_session.typeInto(QStringLiteral("Start Beep"), core::EventDetails::startSignals.value(id),
-                           [id](core::EventDetails &details) { details.startSignal = id; });
-    });
+    connect(m_beepOptions, &QButtonGroup::idClicked, this,
+            [typeInto](int id) { typeInto(QStringLiteral("Start Beep"), core::EventDetails::startSignals.value(id)); });
 }
 
 int EventDetailsPage::chosenEventType() const

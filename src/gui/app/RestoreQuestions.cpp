@@ -25,9 +25,13 @@ void showBackupDetails(core::Prompter &prompter, const backup::EventDetailsRecor
                        QStringLiteral("OK"));
 }
 
-void confirmRestored(core::Prompter &prompter, backup::SetKind kind)
+} // namespace
+
+void tellSetTaken(core::Prompter &prompter, const core::Command &command)
 {
-    if (kind == backup::SetKind::Backup)
+    if (!backup::takesWholeSet(command))
+        return;
+    if (command.kind == core::CommandKind::Restore)
         prompter.notice(QStringLiteral("Backup Restored"));
     else
         prompter.msgDialog(QStringLiteral("Setup details Loaded"), QStringLiteral("I"),
@@ -35,43 +39,37 @@ void confirmRestored(core::Prompter &prompter, backup::SetKind kind)
                            QStringLiteral("OK"));
 }
 
-} // namespace
-
-backup::RestoreResult askAndRestoreSet(core::RunData &run, backup::SetKind kind, core::Prompter &prompter,
-                                       const QDateTime &now)
+std::optional<core::Command> askForSet(core::RunData &run, backup::SetKind kind, core::Prompter &prompter,
+                                       const core::Moment &moment)
 {
-    core::Event &event = run.event;
+    const core::Event &event = run.event;
     const QString chosen = prompter.openFile(backup::restoreFileRequest(run.screen.openDialog, run.paths, kind));
     if (chosen.isEmpty())
-        return {};
+        return std::nullopt;
     backup::FoundSet set;
     if (!backup::identifySet(chosen, kind, set)) {
         showError(prompter, QStringLiteral("The selected file is not a backup or setup;created by this program;Please "
                                            "try again"));
-        return {};
+        return std::nullopt;
     }
     QStringList lines;
     QString problem = backup::readDetailsLines(set, lines);
     if (!problem.isEmpty()) {
         showError(prompter, problem);
-        return {};
+        return std::nullopt;
     }
+    QString answers;
     if (!backup::hasVersionMark(lines)) {
-        // The event remembers that an old file was chosen, whether or not it is taken.
-        event.writtenByThisVersion = false;
         if (!proceedWithOldVersion(prompter))
-            return {};
+            return std::nullopt;
+        answers = QStringLiteral("P");
     }
     backup::ReadSet read;
     problem = backup::readSet(set, lines, kind, event, read);
     if (!problem.isEmpty()) {
         showError(prompter, problem);
-        return {};
+        return std::nullopt;
     }
-
     showBackupDetails(prompter, read.details);
-    const backup::RestoreResult result = backup::takeSet(run, std::move(read), backup::setTimeText(now));
-    if (result.complete)
-        confirmRestored(prompter, kind);
-    return result;
+    return backup::restoreCommand(event, std::move(read), kind, run.paths, moment, answers);
 }

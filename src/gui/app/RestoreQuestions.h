@@ -2,7 +2,7 @@
 
 #include "engine/backup/SetRestore.h"
 
-#include <QDateTime>
+#include <optional>
 
 namespace core {
 struct RunData;
@@ -11,8 +11,14 @@ class Prompter;
 
 // "Restore Backup" and "Load a Setup" (Event Details page) as the operator sees them: asks for any
 // one file of a set, tells what is wrong with a set that cannot be taken, asks whether a file of an
-// old version is to be taken all the same, and shows the details of the backup taken. Every
-// question is asked before the event changes; the event takes the set only when all of it was read
-// and is sound.
-backup::RestoreResult askAndRestoreSet(core::RunData &run, backup::SetKind kind, core::Prompter &prompter,
-                                       const QDateTime &now = QDateTime::currentDateTime());
+// old version is to be taken all the same, and shows the details of the backup to be taken. Every
+// question is asked before the event changes: the answer is the command that takes the set, read
+// whole, at that moment, or nothing when the operator went no further or the set cannot be taken.
+// Of the run only the open dialog changes: it keeps the folder and file type of the set, as the
+// window's own state.
+std::optional<core::Command> askForSet(core::RunData &run, backup::SetKind kind, core::Prompter &prompter,
+                                       const core::Moment &moment);
+
+// Once the command has taken the set: "Backup Restored", or the reminder of the timer after a
+// setup; nothing after the setup part of a set of an old version.
+void tellSetTaken(core::Prompter &prompter, const core::Command &command);

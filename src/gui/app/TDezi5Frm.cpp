@@ -8,8 +8,7 @@
 #include "SecondaryWindows.h"
 #include "SoundWatch.h"
 #include "SplashPanel.h"
-#include "engine/core/ParticipantTables.h"
-#include "engine/core/TextFile.h"
+#include "engine/event/DetailsCommands.h"
 #include "engine/event/EventSetup.h"
 #include "engine/event/ProgramFolderLock.h"
 #include "engine/event/Quit.h"
@@ -154,81 +153,68 @@ void TDezi5Frm::showEventState(const event::Changes &changes)
 
 void TDezi5Frm::StartBtnClick()
 {
-    bool opened = false;
-    m_session->perform(QStringLiteral("Start Event"), [&]() -> event::Session::Said {
-        core::RunData &run = m_session->run();
-        opened = event::startEvent(run, *m_prompter);
-        for (core::Grid *table : {&run.event.EntList, &run.event.StartList, &run.event.FinList})
-            table->setColumnItems(core::EntrantColumn::Course, run.screen.entrantCourses);
-        return {{}, run.event.fileRoot};
-    });
-    if (opened)
+    const core::Event &event = m_session->event();
+    if (!m_session->perform(event::startEventCommand(m_session->paths(), core::momentNow(event.clock))).applied())
+        return;
+    const event::StartEventReport report = event::startEventReport(event);
+    for (const QString &missing : report.missing)
+        m_prompter->msgDialog(QStringLiteral("Incomplete Entry"), QStringLiteral("!"), missing, QStringLiteral("OK"));
+    if (report.remindOfTimer)
+        m_prompter->msgDialog(QStringLiteral("IMPORTANT"), QStringLiteral("I"),
+                              QStringLiteral("Do NOT forget to start the TIMER;The switch is bottom left of window"),
+                              QStringLiteral("OK"));
+    if (report.pagesOpened)
         m_pages->setCurrentIndex(EnteredPage);
 }
 
 void TDezi5Frm::EvTypSelExit()
 {
-    m_session->perform(QStringLiteral("Event Details"), [&]() -> event::Session::Said {
-        core::Event &event = m_session->event();
-        event::takeEventType(event, m_session->paths(), m_details->chosenEventType());
-        return {QStringLiteral("Event Type"), core::EventDetails::eventTypes.value(event.details.eventType)};
-    });
+    core::Command chosen;
+    chosen.kind = core::CommandKind::EventType;
+    chosen.row = m_details->chosenEventType();
+    chosen.texts = event::courseNamesOf(m_session->paths(), chosen.row);
+    m_session->perform(chosen);
 }
 
 void TDezi5Frm::NumCsChange(int courses)
 {
-    m_session->perform(QStringLiteral("Event Details"), [&]() -> event::Session::Said {
-        event::setCourseCount(m_session->event(), courses);
-        return {QStringLiteral("No. of Courses"), QString::number(m_session->event().details.numberOfCourses)};
-    });
+    core::Command count;
+    count.kind = core::CommandKind::NumberOfCourses;
+    count.row = courses;
+    m_session->perform(count);
 }
 
 void TDezi5Frm::OrgNExit()
 {
-    core::Event &event = m_session->event();
-    m_session->typeInto(QStringLiteral("Setter"), event.details.organiser,
-                        [&event](core::EventDetails &) { event::offerOrganiserAsSetter(event); });
+    // The Organiser is offered as the Setter too.
+    m_session->typeInto(event::fieldTyped(QStringLiteral("Setter"), m_session->event().details.organiser));
 }
 
 void TDezi5Frm::AddP1BtnClick()
 {
-    m_session->perform(QStringLiteral("Add Organiser"), [&]() -> event::Session::Said {
-        event::addOrganiser(m_session->event(), m_session->screen().pickLists);
-        return {{}, m_session->event().details.organiser};
-    });
+    m_session->perform(event::nameAdded(QStringLiteral("Organiser"), m_session->event().details.organiser));
 }
 
 void TDezi5Frm::AddP2BtnClick()
 {
-    m_session->perform(QStringLiteral("Add Setter"), [&]() -> event::Session::Said {
-        event::addSetter(m_session->event(), m_session->screen().pickLists);
-        return {{}, m_session->event().details.setter};
-    });
+    m_session->perform(event::nameAdded(QStringLiteral("Setter"), m_session->event().details.setter));
 }
 
 void TDezi5Frm::CommentChange()
 {
-    const QString text = m_details->commentText();
-    QStringList comments = text.isEmpty() ? QStringList() : text.split(u'\n');
-    for (QString &comment : comments)
-        comment = core::withoutControlCharacters(comment);
-    m_session->typeInto(QStringLiteral("Comments"), comments.value(comments.size() - 1),
-                        [this, &comments](core::EventDetails &details) {
-                            details.comments = comments;
-                            m_session->event().counters.commentLines = int(comments.size());
-                        });
+    m_session->typeInto(event::fieldTyped(QStringLiteral("Comments"), m_details->commentText()));
 }
 
 // The timer is never taken back: the race clock runs on whatever is undone.
 void TDezi5Frm::TimerONClick()
 {
-    m_session->perform(
-        QStringLiteral("Timer ON"),
-        [&]() -> event::Session::Said {
-            timing::switchTimerOn(m_session->event(), m_session->screen(), *m_prompter);
-            return {{}, m_session->event().clock.SWstarted()};
-        },
-        event::Session::Undoable::No);
+    const core::RaceClock &clock = m_session->event().clock;
+    const bool restart = clock.isRunning();
+    if (restart && m_prompter->msgDialog(QStringLiteral("Timer is already running"), QStringLiteral("?"),
+                                         QStringLiteral("Do you wish to Restart the Timer"),
+                                         QStringLiteral("Restart Cancle")) != u'R')
+        return;
+    m_session->perform(timing::timerOnCommand(clock, restart), event::Session::Undoable::No);
 }
 
 void TDezi5Frm::TimerStatus1Click()
