@@ -309,7 +309,7 @@ void TestTiming::scratchPadRows()
     QCOMPARE(pad.cell(0, 0), QStringLiteral("18:00:12"));
     QCOMPARE(r.event.counters.nextPadRow, 3);
 
-    timing::assignPadTime(r.event, 1, QStringLiteral("Birch|X"), r.prompter);
+    r.namePadTime(1, QStringLiteral("Birch|X"));
     QCOMPARE(pad.cell(0, 1), QString());
     QCOMPARE(pad.cell(1, 1), QString());
     QCOMPARE(r.event.StartList.cell(core::EntrantColumn::Finish, 2), QStringLiteral("18:00:13"));
@@ -323,9 +323,8 @@ void TestTiming::scratchPadRows()
     timing::finishTimeToScratchPad(r.event, r.prompter);
     QCOMPARE(pad.cell(0, 3), QStringLiteral("18:00:16"));
 
-    // A name no longer in the Started table: the item goes, the time stays.
-    r.event.FinTble.addColumnItem(1, QStringLiteral("Gone|Y"));
-    timing::assignPadTime(r.event, 3, QStringLiteral("Gone|Y"), r.prompter);
+    // A name no longer in the Started table stands for no one: the time stays.
+    r.namePadTime(3, QStringLiteral("Gone|Y"));
     QCOMPARE(pad.cell(0, 3), QStringLiteral("18:00:16"));
     QCOMPARE(pad.columnItems(1), QStringList{QStringLiteral("Ash|X")});
 }
@@ -347,11 +346,7 @@ void TestTiming::nameOnAPadRowWithoutTime()
     Race r;
     r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
     r.start(QStringLiteral("Ash"));
-    // The view has put the picked name into the cell before it reports the change.
-    r.event.FinTble.removeColumnItem(1, QStringLiteral("Ash|Tom"));
-    r.event.FinTble.addColumnItem(1, QStringLiteral("Ash|Tom"));
-    r.event.FinTble.setCell(1, 4, QStringLiteral("Ash|Tom"));
-    timing::assignPadTime(r.event, 4, QStringLiteral("Ash|Tom"), r.prompter);
+    r.namePadTime(4, QStringLiteral("Ash|Tom"));
 
     QCOMPARE(r.prompter.messages().size(), 1);
     QCOMPARE(r.prompter.messages().front().caption, QStringLiteral("No Finish Time"));
@@ -398,8 +393,7 @@ void TestTiming::aFinishNeedsAStartThatIsATime()
     const QString finish = r.event.clock.ReadClockTime().value();
     if (fromThePad) {
         timing::finishTimeToScratchPad(r.event, r.prompter);
-        r.event.FinTble.setCell(1, 0, QStringLiteral("Ash|Tom"));
-        timing::assignPadTime(r.event, 0, QStringLiteral("Ash|Tom"), r.prompter);
+        r.namePadTime(0, QStringLiteral("Ash|Tom"));
     } else {
         r.finish(QStringLiteral("Ash"));
     }

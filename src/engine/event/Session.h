@@ -151,9 +151,12 @@ private:
     {
         journal::Input input;
         qint64 inboxEntry = 0;
-        quint64 rowId = 0; // the participant's row while the run lasts
+        quint64 order = 0;     // when it came, among the inputs of this run
+        bool recovered = true; // from a journal, rather than pressed in this run
     };
-    bool receive(journal::Input input, quint64 rowId, QString &error);
+    bool receive(const core::Command &command, const QString &source, QString &error);
+    // Applies a command and records it, or tells the operator why it changed nothing.
+    core::Applied applyAndRecord(const core::Command &command, Undoable undoable);
     bool inputsHeld() const;
     // Applies the inputs that came before a press on that row, and finds the row again after them.
     std::optional<int> afterWaitingInputs(const core::Grid &table, int row);
@@ -178,6 +181,8 @@ private:
     std::unique_ptr<journal::EventJournal> m_journal;
     core::SleepWatch m_sleepWatch;
     int m_commandDepth = 0;
+    int m_questionDepth = 0; // a question of an input is open: inputs wait, commands may run
+    quint64 m_arrivals = 0;
     bool m_recording = false;
     bool m_journalFailing = false;
     bool m_closing = false;

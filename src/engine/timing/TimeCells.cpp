@@ -33,23 +33,28 @@ bool acceptCellText(const core::Grid &table, int column, int row, const QString 
     return false;
 }
 
-bool timeTakenComputable(const core::Grid &table, int row, const QString &finish, const QString &outcome,
-                         core::Prompter &prompter)
+std::optional<QString> whyNoTimeTaken(const core::Grid &table, int row, const QString &finish, const QString &outcome)
 {
     const QString start = table.cell(core::EntrantColumn::Start, row);
     const bool startRead = core::readCellTime(start).has_value();
     if (startRead && core::readCellTime(finish))
-        return true;
+        return std::nullopt;
     const int column = startRead ? core::EntrantColumn::Finish : core::EntrantColumn::Start;
     const QString text = startRead ? finish : start;
     const QString held =
         text.isEmpty() ? QStringLiteral("is empty") : QStringLiteral("\"%1\" is not a time of day").arg(text);
-    prompter.msgDialog(QStringLiteral("No Time Taken"), QStringLiteral("!"),
-                       QStringLiteral("%1: the %2 cell %3, so no time taken can be computed;%4;")
-                               .arg(core::rowName(table, row), table.cell(column, 0), held, outcome) +
-                           cellTakes(table, column),
-                       QStringLiteral("OK"));
-    return false;
+    return QStringLiteral("%1: the %2 cell %3, so no time taken can be computed;%4;")
+               .arg(core::rowName(table, row), table.cell(column, 0), held, outcome) +
+           cellTakes(table, column);
+}
+
+bool timeTakenComputable(const core::Grid &table, int row, const QString &finish, const QString &outcome,
+                         core::Prompter &prompter)
+{
+    const std::optional<QString> why = whyNoTimeTaken(table, row, finish, outcome);
+    if (why)
+        prompter.msgDialog(QStringLiteral("No Time Taken"), QStringLiteral("!"), *why, QStringLiteral("OK"));
+    return !why;
 }
 
 } // namespace timing

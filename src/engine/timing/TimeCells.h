@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace core {
 class Grid;
 class Prompter;
@@ -21,5 +23,7 @@ bool acceptCellText(const core::Grid &table, int column, int row, const QString 
 // the operator is told which cell is no time of day and what becomes of the command (outcome).
 bool timeTakenComputable(const core::Grid &table, int row, const QString &finish, const QString &outcome,
                          core::Prompter &prompter);
+// The same check without telling: why no time taken can be computed, or nothing when it can.
+std::optional<QString> whyNoTimeTaken(const core::Grid &table, int row, const QString &finish, const QString &outcome);
 
 } // namespace timing
