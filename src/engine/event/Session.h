@@ -129,7 +129,9 @@ public:
     // FINISH on a Started row, "Finish Time to ScratchPad" and a phone's finish button: the race
     // clock is read now and the input is in the journal before this returns. A phone is told
     // of a press only when this gives no error. A time for the scratch pad (F9 from any window) is
-    // taken even while a command or its question is open, and a short beep says so.
+    // taken even while a command or its question is open, and a short beep says so. FINISH's
+    // question ("Replace Finish Time?") is asked before its input is received, and the answer goes
+    // into its command: inputs wait while it is open, and the input is applied before them.
     void finish(int startedRow);
     void finishToScratchPad();
     bool phoneFinish(const QString &phone, QString &time, QString &error);
