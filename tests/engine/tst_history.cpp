@@ -262,9 +262,9 @@ void TestHistory::undoAndRedoOfEachCommand_data()
     QTest::newRow("finish time to the pad")
         << Command([](core::RunData &r, GoAhead &p) { timing::finishTimeToScratchPad(r.event, p); });
     QTest::newRow("pad time given a name") << Command([](core::RunData &r, GoAhead &p) {
-        const QString item = r.event.FinTble.columnItems(1).value(0);
-        r.event.FinTble.setCell(1, 0, item);
-        timing::assignPadTime(r.event, 0, item, p);
+        if (const std::optional<core::Command> naming =
+                timing::askPadNaming(r.event, 0, r.event.FinTble.columnItems(1).value(0), p))
+            event::applyCommand(r.event, r.screen, *naming);
     });
     QTest::newRow("Confirm Finishers") << Command(
         [](core::RunData &r, GoAhead &) { timing::MoveFinishers(r.event, r.screen.captions); });

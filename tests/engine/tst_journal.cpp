@@ -7,6 +7,7 @@
 #include "ProgramDir.h"
 #include "ScriptedEvent.h"
 #include "ScriptedPrompter.h"
+#include "engine/core/Command.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/journal/EventJournal.h"
 #include "engine/journal/JournalFiles.h"
@@ -106,6 +107,7 @@ private slots:
     void theDatabaseFileAloneHoldsEveryAction();
     void aLogOfAnotherJournalIsRefused();
     void anInputIsKeptUntilItsCommandIsRecorded();
+    void anInputKeepsItsCommandAndAnEarlierInboxIsRead();
     void aRecoveredClockIgnoresAChangedTimeOfDay_data();
     void aRecoveredClockIgnoresAChangedTimeOfDay();
     void aJournalOfTheEarlierLayoutIsRead();
@@ -671,6 +673,45 @@ void TestJournal::anInputIsKeptUntilItsCommandIsRecorded()
     QCOMPARE(image.status, journal::JournalImage::Status::Complete);
     QVERIFY(image.inputs.empty());
     QCOMPARE(image.damagedInputs, 1);
+}
+
+// An input is kept with the command that applies it; the inbox of an earlier version, which kept
+// no command, is read still.
+void TestJournal::anInputKeepsItsCommandAndAnEarlierInboxIsRead()
+{
+    ProgramDir dir;
+    JournaledEvent journaled(dir);
+    journaled.runTo(20);
+    core::Command finish{core::CommandKind::Finish};
+    finish.participants = {7};
+    finish.moment = core::Moment{QStringLiteral("10:31:05"), journaled.script.time().wall};
+    finish.answers = QStringLiteral("Y");
+    finish.texts = {QStringLiteral("10:30:00")};
+    QString error;
+    QVERIFY2(journaled.journal.receive({journal::InputKind::finish, "10:31:05", "Ash, Tom", core::commandBytes(finish)},
+                                       error),
+             qPrintable(error));
+    const QString copy = dir.filePath(QStringLiteral("copy.qfj"));
+    copyCrashImage(journaled.journal.path(), copy);
+    journal::JournalImage image = journal::readJournal(copy);
+    QCOMPARE(image.inputs.size(), size_t(1));
+    QCOMPARE(core::commandFromBytes(image.inputs[0].command), std::optional<core::Command>(finish));
+
+    const QString earlier = dir.filePath(QStringLiteral("earlier.qfj"));
+    copyCrashImage(journaled.journal.path(), earlier);
+    {
+        journal::SqliteDatabase db;
+        QVERIFY(db.open(earlier, journal::SqliteDatabase::Mode::ReadWriteCreate));
+        QVERIFY2(db.exec("DELETE FROM inbox; ALTER TABLE inbox DROP COLUMN command;"), qPrintable(db.error()));
+        const journal::Input input{journal::InputKind::finish, QStringLiteral("10:31:05"), QStringLiteral("Ash, Tom")};
+        QVERIFY(db.run("INSERT INTO inbox VALUES(1, ?, ?, ?, 0, ?)",
+                       {input.kind, input.time, input.source, journal::recordChecksum(journal::inputBytes(input))}));
+    }
+    image = journal::readJournal(earlier);
+    QCOMPARE(image.damagedInputs, 0);
+    QCOMPARE(image.inputs.size(), size_t(1));
+    QCOMPARE(image.inputs[0].source, QStringLiteral("Ash, Tom"));
+    QVERIFY(image.inputs[0].command.isEmpty());
 }
 
 // The log of another journal, copied in beside this one, brings actions of another run: the

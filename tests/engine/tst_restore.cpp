@@ -12,6 +12,7 @@
 #include "engine/backup/TableFile.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
+#include "engine/event/CommandApply.h"
 #include "engine/event/EventSetup.h"
 #include "engine/timing/Corrections.h"
 #include "engine/timing/Finishing.h"
@@ -919,7 +920,7 @@ void TestRestore::restoredRowsFinishByEveryMeans()
 
     // A time on the pad goes to a restored runner picked from the list.
     p.event.FinTble.setCell(0, 0, QStringLiteral("19:02:03"));
-    timing::assignPadTime(p.event, 0, QStringLiteral("O'Neil, Jr|Pat"), p.prompter);
+    event::applyCommand(p.event, p.screen, padNaming(p.event, 0, QStringLiteral("O'Neil, Jr|Pat")));
     const int oneil = p.rowOf(started, QStringLiteral("O'Neil, Jr"));
     QCOMPARE(started.cell(core::EntrantColumn::StFin, oneil), QStringLiteral("X"));
     QCOMPARE(started.cell(core::EntrantColumn::Finish, oneil), QStringLiteral("19:02:03"));

@@ -2,7 +2,6 @@
 // applied in the order they came once nothing holds them, and a journal's waiting inputs
 // applied after a recovery at their own times.
 
-#include "engine/core/TypedCells.h"
 #include "AtQuestion.h"
 #include "Commands.h"
 #include "CrashImage.h"
@@ -14,6 +13,7 @@
 #include "engine/command/HistoryTable.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/DetailsCommands.h"
+#include "engine/core/TypedCells.h"
 #include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
 #include "engine/journal/Recovery.h"
@@ -173,8 +173,9 @@ void TestSession::nothingRunsInsideARunningCommand_data()
         r.session.typeInto(event::fieldTyped(QStringLiteral("Setter"), QStringLiteral("Inner")));
     });
     QTest::newRow("a cell typed into") << Action([](SessionRace &r) {
-        const core::Applied typed = r.session.perform(core::typedCell(
-            r.event(), core::TableSlot::Entered, core::EntrantColumn::Club, r.entered("Clark"), QStringLiteral("Inner")));
+        const core::Applied typed =
+            r.session.perform(core::typedCell(r.event(), core::TableSlot::Entered, core::EntrantColumn::Club,
+                                              r.entered("Clark"), QStringLiteral("Inner")));
         QVERIFY(!typed.applied());
     });
     QTest::newRow("Undo") << Action([](SessionRace &r) { r.session.stepThroughHistory(command::Record::Kind::Undo); });
@@ -423,9 +424,8 @@ void TestSession::aStartWhoseEntrantIsDeletedStartsNobody()
     QCOMPARE(whereEachStands(r.event()), (QStringList{"Brown|S", "Clark|Entered"}));
     QCOMPARE(r.historyFrom(linesBefore), QStringList{"Delete Entrant|Adams, Tom|(Long)"});
     QCOMPARE(r.prompter.messageTexts().filter(QStringLiteral("START|")),
-             QStringList{"START|!|Adams, Tom is not started: no one entry of that name is left to start (it was "
-                         "deleted or changed while the start signal sounded, or two share the name);Nothing was "
-                         "changed|OK"});
+             QStringList{"START|!|The entrant is no longer in the Entered table: it was deleted while the start "
+                         "signal sounded, and no one was started;Nothing was changed|OK"});
     QVERIFY(!timing::startSignalSounding(r.session.screen()));
     // The next START is not kept waiting.
     r.start(QStringLiteral("Clark"));
@@ -465,21 +465,17 @@ void TestSession::recoveredInputsAreAppliedAtTheirOwnTimes_data()
     const QString phone = QStringLiteral("Finish Time to ScratchPad||{4} from a phone at 127.0.0.2");
     QTest::newRow("each names one participant") << QString() << QStringList{"Adams|S", "Brown|X", "Clark|Entered"}
                                                 << QStringList{start, finish, pad, phone} << QStringList();
-    QTest::newRow("two Adams entered") << "Adams"
-                                       << QStringList{"Adams|Entered", "Adams|Entered", "Brown|X", "Clark|Entered"}
-                                       << QStringList{finish, pad, phone}
-                                       << QStringList{"START|!|Adams, Tom is not started: no one entry of that name "
-                                                      "is left to start (it was deleted or changed while the start "
-                                                      "signal sounded, or two share the name);Nothing was changed|OK"};
-    QTest::newRow("two Brown started")
-        << "Brown" << QStringList{"Adams|S", "Brown|S", "Brown|S", "Clark|Entered"} << QStringList{start, pad, phone}
-        << QStringList{"FINISH|!|The finish {2} of Brown, Tom is not recorded: no one entry of that name is in the "
-                       "{started} table;Put the time on the scratch pad by hand|OK"};
+    QTest::newRow("two Adams entered: the one pressed starts")
+        << "Adams" << QStringList{"Adams|Entered", "Adams|S", "Brown|X", "Clark|Entered"}
+        << QStringList{start, finish, pad, phone} << QStringList();
+    QTest::newRow("two Brown started: the one pressed finishes")
+        << "Brown" << QStringList{"Adams|S", "Brown|S", "Brown|X", "Clark|Entered"}
+        << QStringList{start, finish, pad, phone} << QStringList();
 }
 
 // The program is killed while a question of the window's holds an ended START, a FINISH, a time
 // for the pad and a phone's press: the recovered session applies each at its own time to the
-// participant it names, in the order they came. A name two rows share is not guessed at.
+// participant it names by identity, in the order they came, whoever else shares the name.
 void TestSession::recoveredInputsAreAppliedAtTheirOwnTimes()
 {
     QFETCH(QString, namesake);
@@ -530,7 +526,10 @@ void TestSession::recoveredInputsAreAppliedAtTheirOwnTimes()
 
     const core::Event &event = recovered.event();
     QCOMPARE(whereEachStands(event), stands);
-    const int brown = r.race.rowOf(event.StartList, QStringLiteral("Brown"));
+    // The Brown who finished, where two share the name.
+    int brown = r.race.rowOf(event.StartList, QStringLiteral("Brown"));
+    if (event.StartList.cell(core::EntrantColumn::StFin, brown + 1) == core::RowStatus::Finished)
+        ++brown;
     if (stands.contains(QStringLiteral("Adams|S")))
         QCOMPARE(event.StartList.cell(core::EntrantColumn::Start, r.race.rowOf(event.StartList, "Adams")), times.at(0));
     const QString finish = event.StartList.cell(core::EntrantColumn::Finish, brown);

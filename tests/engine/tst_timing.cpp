@@ -1,3 +1,5 @@
+#include "Commands.h"
+#include "EventState.h"
 #include "RaceOnTheClock.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
@@ -6,6 +8,13 @@
 #include "engine/timing/Starting.h"
 
 #include <QTest>
+
+#include <functional>
+
+using Setup = std::function<void(Race &)>;
+using Make = std::function<core::Command(core::Event &)>;
+Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(Make)
 
 class TestTiming : public QObject
 {
@@ -31,6 +40,8 @@ private slots:
     void aFinishNeedsAStartThatIsATime_data();
     void aFinishNeedsAStartThatIsATime();
     void confirmFinishers();
+    void inputCommands_data();
+    void inputCommands();
     void speedText_data();
     void speedText();
     void findSurname();
@@ -309,7 +320,7 @@ void TestTiming::scratchPadRows()
     QCOMPARE(pad.cell(0, 0), QStringLiteral("18:00:12"));
     QCOMPARE(r.event.counters.nextPadRow, 3);
 
-    timing::assignPadTime(r.event, 1, QStringLiteral("Birch|X"), r.prompter);
+    r.namePadTime(1, QStringLiteral("Birch|X"));
     QCOMPARE(pad.cell(0, 1), QString());
     QCOMPARE(pad.cell(1, 1), QString());
     QCOMPARE(r.event.StartList.cell(core::EntrantColumn::Finish, 2), QStringLiteral("18:00:13"));
@@ -323,9 +334,8 @@ void TestTiming::scratchPadRows()
     timing::finishTimeToScratchPad(r.event, r.prompter);
     QCOMPARE(pad.cell(0, 3), QStringLiteral("18:00:16"));
 
-    // A name no longer in the Started table: the item goes, the time stays.
-    r.event.FinTble.addColumnItem(1, QStringLiteral("Gone|Y"));
-    timing::assignPadTime(r.event, 3, QStringLiteral("Gone|Y"), r.prompter);
+    // A name no longer in the Started table stands for no one: the time stays.
+    r.namePadTime(3, QStringLiteral("Gone|Y"));
     QCOMPARE(pad.cell(0, 3), QStringLiteral("18:00:16"));
     QCOMPARE(pad.columnItems(1), QStringList{QStringLiteral("Ash|X")});
 }
@@ -347,11 +357,7 @@ void TestTiming::nameOnAPadRowWithoutTime()
     Race r;
     r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
     r.start(QStringLiteral("Ash"));
-    // The view has put the picked name into the cell before it reports the change.
-    r.event.FinTble.removeColumnItem(1, QStringLiteral("Ash|Tom"));
-    r.event.FinTble.addColumnItem(1, QStringLiteral("Ash|Tom"));
-    r.event.FinTble.setCell(1, 4, QStringLiteral("Ash|Tom"));
-    timing::assignPadTime(r.event, 4, QStringLiteral("Ash|Tom"), r.prompter);
+    r.namePadTime(4, QStringLiteral("Ash|Tom"));
 
     QCOMPARE(r.prompter.messages().size(), 1);
     QCOMPARE(r.prompter.messages().front().caption, QStringLiteral("No Finish Time"));
@@ -398,8 +404,7 @@ void TestTiming::aFinishNeedsAStartThatIsATime()
     const QString finish = r.event.clock.ReadClockTime().value();
     if (fromThePad) {
         timing::finishTimeToScratchPad(r.event, r.prompter);
-        r.event.FinTble.setCell(1, 0, QStringLiteral("Ash|Tom"));
-        timing::assignPadTime(r.event, 0, QStringLiteral("Ash|Tom"), r.prompter);
+        r.namePadTime(0, QStringLiteral("Ash|Tom"));
     } else {
         r.finish(QStringLiteral("Ash"));
     }
@@ -456,6 +461,188 @@ void TestTiming::confirmFinishers()
     QVERIFY(r.event.StartList.isEmpty());
     QVERIFY(!r.event.StartList.button(core::EntrantColumn::StFin, 1));
     QVERIFY(!r.event.StartList.checkBox(core::EntrantColumn::Dnf, 1));
+}
+
+namespace {
+
+// Where each participant stands, table by table: "Surname|St/Fin|Start|Finish", then the pad's
+// times and its list of names.
+QStringList standings(const core::Event &event)
+{
+    QStringList lines;
+    for (const core::Grid *table : {&event.EntList, &event.StartList, &event.FinList})
+        for (int row = table->firstDataRow(); row < table->rowCount(); ++row)
+            if (!table->isBlankRow(row))
+                lines << QStringList{table->cell(core::EntrantColumn::Surname, row),
+                                     table->cell(core::EntrantColumn::StFin, row),
+                                     table->cell(core::EntrantColumn::Start, row),
+                                     table->cell(core::EntrantColumn::Finish, row)}
+                             .join(u'|');
+    QStringList times;
+    for (int row = 0; row < event.FinTble.rowCount(); ++row)
+        if (!event.FinTble.cell(0, row).isEmpty())
+            times << event.FinTble.cell(0, row);
+    return lines << QStringLiteral("pad: ") + times.join(u' ')
+                 << QStringLiteral("names: ") + event.FinTble.columnItems(1).join(u' ');
+}
+
+core::Identity identityOf(const core::Event &event, const QString &surname)
+{
+    for (const core::Grid *table : {&event.EntList, &event.StartList, &event.FinList})
+        for (int row = table->firstDataRow(); row < table->rowCount(); ++row)
+            if (table->cell(core::EntrantColumn::Surname, row) == surname)
+                return table->identity(row);
+    return 0;
+}
+
+core::Command input(core::CommandKind kind, core::Identity participant, const QString &race)
+{
+    core::Command command{kind};
+    if (participant != 0)
+        command.participants = {participant};
+    command.moment = core::Moment{race, QDateTime(QDate(2026, 11, 14), QTime(18, 0, 40))};
+    return command;
+}
+
+// Ash and Birch entered, Ash started at 18:00:10 (his signal ended then).
+void twoEntered(Race &r)
+{
+    r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
+    r.enter(QStringLiteral("Birch"), QStringLiteral("Ann"));
+    r.start(QStringLiteral("Ash"));
+    core::giveIdentities(r.event);
+}
+
+void ashFinishedAt30(Race &r)
+{
+    twoEntered(r);
+    event::applyCommand(r.event, r.screen,
+                        input(core::CommandKind::Finish, identityOf(r.event, QStringLiteral("Ash")), "18:00:30"));
+}
+
+void padTimeAt25(Race &r)
+{
+    twoEntered(r);
+    event::applyCommand(r.event, r.screen, input(core::CommandKind::PadTime, 0, "18:00:25"));
+}
+
+Make on(core::CommandKind kind, const QString &surname, const QString &race, const QString &answers = {},
+        const QString &replaces = {})
+{
+    return [=](core::Event &event) {
+        core::Command command = input(kind, identityOf(event, surname), race);
+        command.answers = answers;
+        if (!replaces.isEmpty())
+            command.texts = {replaces};
+        return command;
+    };
+}
+
+Make naming(int padRow, const QString &surname, const QString &answers = {}, const QString &replaces = {})
+{
+    return [=](core::Event &event) {
+        core::Command command{core::CommandKind::NamePadTime};
+        command.row = padRow;
+        command.participants = {identityOf(event, surname)};
+        command.answers = answers;
+        if (!replaces.isEmpty())
+            command.texts = {replaces};
+        return command;
+    };
+}
+
+} // namespace
+
+void TestTiming::inputCommands_data()
+{
+    QTest::addColumn<Setup>("before");
+    QTest::addColumn<Make>("command");
+    QTest::addColumn<QStringList>("after"); // empty: the event as it was
+    QTest::addColumn<QString>("said");      // the history's "participants|description", or "refused: why"
+    using K = core::CommandKind;
+    const QString ash = QStringLiteral("Ash|S|18:00:10|");
+    const QString ashAt30 = QStringLiteral("Ash|X|18:00:10|18:00:30");
+    const QString birch = QStringLiteral("Birch|||");
+    const QString noPad = QStringLiteral("pad: ");
+
+    QTest::newRow("START") << Setup(twoEntered) << on(K::Start, "Birch", "18:00:20")
+                           << QStringList{ash, "Birch|S|18:00:20|", noPad, "names: Ash|Tom Birch|Ann"}
+                           << "Birch, Ann|(Long) 18:00:20";
+    QTest::newRow("START of an entrant deleted while the signal sounded")
+        << Setup(twoEntered) << on(K::Start, "Gone", "18:00:20") << QStringList()
+        << "refused: The entrant is no longer in the Entered table: it was deleted while the start signal sounded, "
+           "and no one was started";
+    QTest::newRow("START whose signal ended past the clock's day")
+        << Setup(twoEntered) << on(K::Start, "Birch", "") << QStringList()
+        << "refused: " + core::RaceClock::dayOverrunMessage();
+    QTest::newRow("FINISH") << Setup(twoEntered) << on(K::Finish, "Ash", "18:00:30")
+                            << QStringList{birch, ashAt30, noPad, "names: "}
+                            << QString::fromUtf8("Ash, Tom|(Long) 18:00:30 \u2192 0:20");
+    QTest::newRow("FINISH on a runner who finished meanwhile")
+        << Setup(ashFinishedAt30) << on(K::Finish, "Ash", "18:00:35") << QStringList()
+        << "refused: Tom Ash has finished meanwhile, at 18:00:30, which is kept";
+    QTest::newRow("FINISH replacing the finish the operator was asked about")
+        << Setup(ashFinishedAt30) << on(K::Finish, "Ash", "18:00:35", "Y", "18:00:30")
+        << QStringList{birch, "Ash|X|18:00:10|18:00:35", noPad, "names: "}
+        << QString::fromUtf8("Ash, Tom|(Long) 18:00:35 \u2192 0:25");
+    QTest::newRow("FINISH replacing a finish that changed meanwhile")
+        << Setup(ashFinishedAt30) << on(K::Finish, "Ash", "18:00:35", "Y", "18:00:28") << QStringList()
+        << "refused: Tom Ash has finished meanwhile at 18:00:30, not at 18:00:28 as asked: the finish 18:00:30 is "
+           "kept";
+    QTest::newRow("FINISH of a runner no longer in the Started table")
+        << Setup(twoEntered) << on(K::Finish, "Birch", "18:00:30") << QStringList()
+        << "refused: The runner is no longer in the Started table";
+    QTest::newRow("time to the pad") << Setup(twoEntered) << on(K::PadTime, "", "18:00:25")
+                                     << QStringList{birch, ash, "pad: 18:00:25", "names: Ash|Tom"} << "|18:00:25";
+    QTest::newRow("a phone's press") << Setup(twoEntered) << Make([](core::Event &) {
+        core::Command press = input(core::CommandKind::PhoneFinish, 0, "18:00:26");
+        press.texts = {QStringLiteral("127.0.0.2")};
+        return press;
+    }) << QStringList{birch, ash, "pad: 18:00:26", "names: Ash|Tom"}
+                                     << "|18:00:26 from a phone at 127.0.0.2";
+    QTest::newRow("pad time named") << Setup(padTimeAt25) << naming(0, "Ash")
+                                    << QStringList{birch, "Ash|X|18:00:10|18:00:25", noPad, "names: "}
+                                    << "Ash|Tom|18:00:25";
+    QTest::newRow("pad row without a time named")
+        << Setup(padTimeAt25) << naming(1, "Ash") << QStringList() << "refused: Scratch pad row 2 holds no finish time";
+    QTest::newRow("pad time named for a runner who finished meanwhile") << Setup([](Race &r) {
+        ashFinishedAt30(r);
+        event::applyCommand(r.event, r.screen, input(core::CommandKind::PadTime, 0, "18:00:25"));
+    }) << naming(0, "Ash") << QStringList() << "refused: Tom Ash has finished meanwhile, at 18:00:30, which is kept";
+    QTest::newRow("Confirm Finishers") << Setup(ashFinishedAt30)
+                                       << Make([](core::Event &) { return core::Command{K::ConfirmFinishers}; })
+                                       << QStringList{birch, "Ash|FINAL|18:00:10|18:00:30", noPad, "names: "}
+                                       << "|1 confirmed";
+}
+
+// Each input and pad command applied to an event as it stands: what it changes and what the
+// history says, or why it changed nothing. Applied twice from the same event it gives the same
+// bytes, and every participant keeps its identity wherever it moved.
+void TestTiming::inputCommands()
+{
+    QFETCH(Setup, before);
+    QFETCH(Make, command);
+    QFETCH(QStringList, after);
+    QFETCH(QString, said);
+    QByteArray bytes[2];
+    for (QByteArray &applied : bytes) {
+        Race r;
+        before(r);
+        const QByteArray start = eventStateBytes(r.run);
+        const QStringList standingBefore = standings(r.event);
+        const core::Identity ash = identityOf(r.event, QStringLiteral("Ash"));
+        const core::Applied result = event::applyCommand(r.event, r.screen, command(r.event));
+        QCOMPARE(result.applied() ? result.participants + u'|' + result.description
+                                  : QStringLiteral("refused: ") + result.refusal,
+                 said);
+        QCOMPARE(standings(r.event), after.isEmpty() ? standingBefore : after);
+        if (!result.applied())
+            QCOMPARE(eventStateBytes(r.run), start);
+        QCOMPARE(identityOf(r.event, QStringLiteral("Ash")), ash);
+        QVERIFY(r.prompter.allAnswered() && r.prompter.messages().isEmpty());
+        applied = eventStateBytes(r.run);
+    }
+    QCOMPARE(bytes[1], bytes[0]);
 }
 
 void TestTiming::speedText_data()

@@ -1,7 +1,10 @@
 // Operator actions through the real main window that are commands of their own: a tick, a cell
-// typed into the Pre-Entry List, and a cell still being typed into when Undo is pressed.
+// typed into the Pre-Entry List, a cell still being typed into when Undo is pressed, and the race
+// timing's inputs and pad names, which name their participant by identity.
 
+#include "AtQuestion.h"
 #include "EventThroughWindow.h"
+#include "FakeTime.h"
 #include "FindControl.h"
 #include "PointerClicks.h"
 #include "ProgramDir.h"
@@ -10,7 +13,9 @@
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/Session.h"
 #include "engine/timing/StartSignal.h"
+#include "engine/timing/Starting.h"
 #include "gui/app/CreateProgram.h"
+#include "gui/app/PageParts.h"
 #include "gui/app/TDezi5Frm.h"
 #include "gui/ui/GridModel.h"
 #include "gui/ui/GridView.h"
@@ -74,6 +79,50 @@ QLineEdit *openEditor(GridView *view)
     return nullptr;
 }
 
+// Two entrants "Smith, Tom", on Long (the first) and on Short, and Cedar; the timer on. The start
+// signal is the test's to end.
+std::unique_ptr<TDezi5Frm> smithsWindow(const ProgramDir &dir, ScriptedPrompter &prompter, RecordingToneOutput *&signal)
+{
+    std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
+    auto startSignal = std::make_unique<RecordingToneOutput>();
+    signal = startSignal.get();
+    window->session().setToneOutputs(std::move(startSignal), std::make_unique<timing::InstantToneOutput>());
+    setUpAndEnter(*window, {QStringLiteral("Smith"), QStringLiteral("Smith"), QStringLiteral("Cedar")});
+    core::Event &event = window->session().event();
+    event.EntList.setCell(core::EntrantColumn::Course, rowOf(event.EntList, QStringLiteral("Smith")) + 1,
+                          QStringLiteral("Short"));
+    control<QPushButton>(window.get(), "TimerON")->click();
+    return window;
+}
+
+// The row of the Smith on that course.
+int smithOn(const core::Grid &table, const QString &course)
+{
+    for (int row = table.firstDataRow(); row < table.rowCount(); ++row)
+        if (table.cell(core::EntrantColumn::Surname, row) == QLatin1String("Smith") &&
+            table.cell(core::EntrantColumn::Course, row) == course)
+            return row;
+    return -1;
+}
+
+void pressStart(TDezi5Frm &window, int enteredRow, RecordingToneOutput *signal)
+{
+    window.EntListButtonClick(core::EntrantColumn::StFin, enteredRow);
+    if (signal)
+        signal->end();
+}
+
+void pressFinish(TDezi5Frm &window, int startedRow)
+{
+    window.StartListButtonClick(core::EntrantColumn::StFin, startedRow);
+}
+
+// The last message the operator was shown, as caption|kind|text|buttons.
+QString lastMessage(const ScriptedPrompter &prompter)
+{
+    return prompter.messages().isEmpty() ? QString() : prompter.messages().back().text();
+}
+
 } // namespace
 
 class TestCommandWindow : public QObject
@@ -85,6 +134,10 @@ private slots:
     void aTickIsTakenBackWithTheStartsBeforeIt();
     void aPreEntryTypedIntoIsACommand();
     void undoWhileACellIsTypedIntoTakesTheTypingBackFirst();
+    void aPadTimeGoesToTheNamesakeItsItemNames();
+    void aRecoveredStartFindsItsEntrantRenamedMeanwhile();
+    void aStartWhoseEntrantIsDeletedStartsNobody();
+    void aFinishWhoseRunnerFinishedInTheQuestionChangesNothing();
 };
 
 void TestCommandWindow::aTickIsTakenBackWithTheStartsBeforeIt_data()
@@ -218,6 +271,146 @@ void TestCommandWindow::undoWhileACellIsTypedIntoTakesTheTypingBackFirst()
     undo(*window, prompter);
     QCOMPARE(whereEachStands(event), (QStringList{"Ash|Entered", "Birch|Entered", "Cedar|Entered"}));
     QVERIFY(prompter.allAnswered());
+}
+
+// Two runners "Smith, Tom", one finished: the pad's list tells them apart by course, a time given
+// to the one still out goes to him, and one given to the finished one asks first.
+void TestCommandWindow::aPadTimeGoesToTheNamesakeItsItemNames()
+{
+    ProgramDir dir;
+    ScriptedPrompter prompter;
+    RecordingToneOutput *signal = nullptr;
+    const std::unique_ptr<TDezi5Frm> window = smithsWindow(dir, prompter, signal);
+    const core::Event &event = window->session().event();
+    pressStart(*window, smithOn(event.EntList, QStringLiteral("Long")), signal);
+    pressStart(*window, smithOn(event.EntList, QStringLiteral("Short")), signal);
+    QCOMPARE(event.FinTble.columnItems(1), (QStringList{"Smith|Tom (Long)", "Smith|Tom (Short)"}));
+    pressFinish(*window, smithOn(event.StartList, QStringLiteral("Long")));
+    const QString longFinish = event.StartList.cell(core::EntrantColumn::Finish, smithOn(event.StartList, "Long"));
+    QVERIFY(!longFinish.isEmpty());
+    QCOMPARE(event.FinTble.columnItems(1), QStringList{"Smith|Tom (Short)"});
+
+    window->FnshrBtnClick();
+    const QString padTime = event.FinTble.cell(0, 0);
+    window->FinTbleComboChange(1, 0, QStringLiteral("Smith|Tom (Short)"));
+    QCOMPARE(event.StartList.cell(core::EntrantColumn::Finish, smithOn(event.StartList, "Short")), padTime);
+    QCOMPARE(event.StartList.cell(core::EntrantColumn::Finish, smithOn(event.StartList, "Long")), longFinish);
+    QCOMPARE(window->session().history()->last()->participants, QStringLiteral("Smith|Tom (Short)"));
+
+    window->FnshrBtnClick();
+    prompter.answerMsgDialog(u'N');
+    window->FinTbleComboChange(1, 0, QStringLiteral("Smith|Tom (Long)"));
+    QVERIFY(prompter.allAnswered());
+    QCOMPARE(prompter.messages().back().caption, QStringLiteral("Replace Finish Time?"));
+    QCOMPARE(prompter.messages().back().buttons, QStringLiteral("Yes !No"));
+    QVERIFY2(lastMessage(prompter).contains(QStringLiteral("Tom Smith has finished at ") + longFinish),
+             qPrintable(lastMessage(prompter)));
+    QCOMPARE(event.StartList.cell(core::EntrantColumn::Finish, smithOn(event.StartList, "Long")), longFinish);
+    QVERIFY(!event.FinTble.cell(0, 0).isEmpty());
+}
+
+// START pressed on one "Smith, Tom", his first name corrected to Tim while the signal sounds, and
+// the program killed with the START waiting: the recovered START starts Tim, at the time the
+// signal ended, and the other Smith stays entered.
+void TestCommandWindow::aRecoveredStartFindsItsEntrantRenamedMeanwhile()
+{
+    ProgramDir crashed;
+    ProgramDir next;
+    QString startedAt;
+    {
+        ScriptedPrompter prompter;
+        RecordingToneOutput *signal = nullptr;
+        const std::unique_ptr<TDezi5Frm> window = smithsWindow(crashed, prompter, signal);
+        event::Session &session = window->session();
+        const core::Event &event = session.event();
+        pressStart(*window, smithOn(event.EntList, QStringLiteral("Long")), nullptr);
+        typeIntoCell(session, core::TableSlot::Entered, core::EntrantColumn::FirstName,
+                     smithOn(event.EntList, QStringLiteral("Long")), QStringLiteral("Tim"));
+        bool held = true;
+        session.holdInputsWhile([&held] { return held; });
+        signal->end();
+        QCOMPARE(whereEachStands(event), (QStringList{"Cedar|Entered", "Smith|Entered", "Smith|Entered"}));
+        leaveJournalOfCrashIn(*window, next.path());
+        held = false;
+        QTRY_VERIFY(smithOn(event.StartList, QStringLiteral("Long")) > 0);
+        startedAt = event.StartList.cell(core::EntrantColumn::Start, smithOn(event.StartList, "Long"));
+    }
+    QTest::qWait(1100); // a START at the recovery's own time would show another second
+
+    ScriptedPrompter prompter;
+    prompter.answerMsgDialog(u'R');
+    const std::unique_ptr<TDezi5Frm> window = createProgram(next.path(), &prompter);
+    QVERIFY(prompter.allAnswered());
+    const core::Event &event = window->session().event();
+    QCOMPARE(whereEachStands(event), (QStringList{"Cedar|Entered", "Smith|Entered", "Smith|S"}));
+    const int tim = smithOn(event.StartList, QStringLiteral("Long"));
+    QCOMPARE(event.StartList.cell(core::EntrantColumn::FirstName, tim), QStringLiteral("Tim"));
+    QCOMPARE(event.StartList.cell(core::EntrantColumn::Start, tim), startedAt);
+    QCOMPARE(event.EntList.cell(core::EntrantColumn::Course, rowOf(event.EntList, "Smith")), QStringLiteral("Short"));
+}
+
+// Ash deleted through the menu while his START's signal sounds: the START starts nobody, and the
+// operator is told why.
+void TestCommandWindow::aStartWhoseEntrantIsDeletedStartsNobody()
+{
+    ProgramDir dir;
+    ScriptedPrompter prompter;
+    const std::unique_ptr<TDezi5Frm> window = raceWindow(dir, prompter);
+    auto startSignal = std::make_unique<RecordingToneOutput>();
+    RecordingToneOutput *signal = startSignal.get();
+    window->session().setToneOutputs(std::move(startSignal), std::make_unique<timing::InstantToneOutput>());
+    const core::Event &event = window->session().event();
+    window->EntListButtonClick(core::EntrantColumn::StFin, rowOf(event.EntList, QStringLiteral("Ash")));
+    openParticipantPage(*window, TDezi5Frm::EnteredPage);
+    auto *view = window->findChild<GridView *>(QStringLiteral("EntList"));
+    view->setCurrentIndex(view->gridModel()->indexOfCell(0, rowOf(event.EntList, QStringLiteral("Ash"))));
+    prompter.answerMsgDialog(u'D');
+    window->DeleteEntrant1Click();
+    QCOMPARE(rowOf(event.EntList, QStringLiteral("Ash")), -1);
+    signal->end();
+
+    QCOMPARE(whereEachStands(event), (QStringList{"Birch|Entered", "Cedar|Entered"}));
+    QCOMPARE(lastMessage(prompter),
+             QStringLiteral("START|!|The entrant is no longer in the Entered table: it was deleted while the start "
+                            "signal sounded, and no one was started;Nothing was changed|OK"));
+    QCOMPARE(window->session().history()->last()->name, QStringLiteral("Delete Entrant"));
+    QVERIFY(!timing::startSignalSounding(window->session().screen()));
+    QVERIFY(prompter.allAnswered());
+}
+
+// Ash finished, FINISH pressed on him again: while "Replace Finish Time?" is open, a phone's time
+// on the pad is given to him. The operator's Yes then replaces a finish no longer the one asked
+// about: the FINISH changes nothing, and the operator is told why.
+void TestCommandWindow::aFinishWhoseRunnerFinishedInTheQuestionChangesNothing()
+{
+    ProgramDir dir;
+    AtQuestion prompter;
+    const std::unique_ptr<TDezi5Frm> window = raceWindow(dir, prompter);
+    const core::Event &event = window->session().event();
+    window->EntListButtonClick(core::EntrantColumn::StFin, rowOf(event.EntList, QStringLiteral("Ash")));
+    pressFinish(*window, rowOf(event.StartList, QStringLiteral("Ash")));
+    const QString firstFinish = event.StartList.cell(core::EntrantColumn::Finish, rowOf(event.StartList, "Ash"));
+    QTest::qWait(1100); // the phone's time is a second later
+    QString phoneTime;
+    QString error;
+    QVERIFY2(window->session().phoneFinish(QStringLiteral("127.0.0.2"), phoneTime, error), qPrintable(error));
+    QCOMPARE(event.FinTble.cell(0, 0), phoneTime);
+    QVERIFY(phoneTime != firstFinish);
+
+    prompter.caption = QStringLiteral("Replace Finish Time?");
+    prompter.meanwhile = [&] { window->FinTbleComboChange(1, 0, QStringLiteral("Ash|Tom")); };
+    prompter.answerMsgDialog(u'Y'); // the pad's question, asked in the FINISH's
+    prompter.answerMsgDialog(u'Y'); // the FINISH's
+    pressFinish(*window, rowOf(event.StartList, QStringLiteral("Ash")));
+
+    QVERIFY(!prompter.meanwhile);
+    QVERIFY(prompter.allAnswered());
+    QCOMPARE(event.StartList.cell(core::EntrantColumn::Finish, rowOf(event.StartList, "Ash")), phoneTime);
+    QCOMPARE(lastMessage(prompter),
+             QStringLiteral("FINISH|!|Tom Ash has finished meanwhile at %1, not at %2 as asked: the finish %1 is "
+                            "kept;Nothing was changed|OK")
+                 .arg(phoneTime, firstFinish));
+    QCOMPARE(window->session().history()->last()->name, QStringLiteral("ScratchPad"));
 }
 
 QTEST_MAIN(TestCommandWindow)

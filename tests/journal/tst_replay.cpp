@@ -278,7 +278,6 @@ void TestReplay::aLongEventThroughTheSessionReplays()
     session.close();
     const event::ReplayResult replay = event::replayJournal(path);
     QVERIFY(replay.records > 150);
-    QEXPECT_FAIL("", "START, FINISH and the scratch pad's times (the timing inputs) are not commands yet", Continue);
     QVERIFY2(replay.holds(), qPrintable(replay.summary()));
 }
 

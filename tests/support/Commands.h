@@ -3,6 +3,7 @@
 #include "engine/core/Command.h"
 #include "engine/core/Event.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/timing/ScratchPad.h"
 
 #include <algorithm>
 
@@ -53,4 +54,30 @@ inline core::Command pasteTime(core::Event &event, const core::Grid &table, int 
     command.column = column;
     command.texts = {value};
     return command;
+}
+
+// An input on a participant's row (Start on an Entered row, Finish on a Started one), at the race
+// clock's time now.
+inline core::Command inputOn(core::Event &event, core::CommandKind kind, const core::Grid &table, int row)
+{
+    core::Command input = commandOn(event, kind, table, row);
+    input.moment = core::momentNow(event.clock);
+    return input;
+}
+
+inline core::Command padTime(const core::Event &event)
+{
+    core::Command input{core::CommandKind::PadTime};
+    input.moment = core::momentNow(event.clock);
+    return input;
+}
+
+// An item of the pad's list picked beside the time of a pad row.
+inline core::Command padNaming(core::Event &event, int padRow, const QString &item)
+{
+    core::giveIdentities(event);
+    core::Command naming{core::CommandKind::NamePadTime};
+    naming.row = padRow;
+    naming.participants = {timing::padItemParticipant(event.StartList, item)};
+    return naming;
 }

@@ -4,6 +4,7 @@
 #include "ScriptedPrompter.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
+#include "engine/event/CommandApply.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/Starting.h"
 
@@ -66,6 +67,14 @@ struct Race
     void finish(const QString &surname)
     {
         timing::recordFinish(event, rowOf(event.StartList, surname), prompter, beep);
+    }
+
+    // An item of the pad's list picked beside the time of a pad row, its questions asked.
+    void namePadTime(int padRow, const QString &item)
+    {
+        core::giveIdentities(event);
+        if (const std::optional<core::Command> naming = timing::askPadNaming(event, padRow, item, prompter))
+            event::applyCommand(event, screen, *naming);
     }
 
     QStringList column(const core::Grid &table, int column) const

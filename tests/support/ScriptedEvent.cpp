@@ -9,9 +9,7 @@
 #include "engine/registration/EntryForm.h"
 #include "engine/registration/PreEntries.h"
 #include "engine/timing/Corrections.h"
-#include "engine/timing/Finishing.h"
 #include "engine/timing/StartSignal.h"
-#include "engine/timing/Starting.h"
 #include "engine/timing/TimerSwitch.h"
 
 #include <QDir>
@@ -246,22 +244,20 @@ void ScriptedEvent::perform(Step step)
     }
     case Step::Start:
         if (!e.EntList.isEmpty())
-            timing::recordStart(e, screen, 1, answers, answers, [] {});
+            event::applyCommand(e, screen, inputOn(e, core::CommandKind::Start, e.EntList, 1));
         break;
     case Step::Finish:
         if (const int row = firstRowWith(e.StartList, core::RowStatus::Started); row > 0)
-            timing::recordFinish(e, row, answers, answers);
+            event::applyCommand(e, screen, inputOn(e, core::CommandKind::Finish, e.StartList, row));
         break;
     case Step::PadTime:
-        timing::finishTimeToScratchPad(e, answers);
+        event::applyCommand(e, screen, padTime(e));
         break;
     case Step::PadName:
         for (int padRow = 0; padRow < e.FinTble.rowCount(); ++padRow) {
             if (!e.FinTble.cell(0, padRow).isEmpty() && e.FinTble.cell(1, padRow).isEmpty() &&
                 !e.FinTble.columnItems(1).isEmpty()) {
-                const QString item = e.FinTble.columnItems(1).constFirst();
-                e.FinTble.setCell(1, padRow, item);
-                timing::assignPadTime(e, padRow, item, answers);
+                event::applyCommand(e, screen, padNaming(e, padRow, e.FinTble.columnItems(1).constFirst()));
                 break;
             }
         }
@@ -276,7 +272,7 @@ void ScriptedEvent::perform(Step step)
             event::applyCommand(e, screen, commandOn(e, core::CommandKind::ResetToRunning, e.StartList, row));
         break;
     case Step::Confirm:
-        timing::MoveFinishers(e, screen.captions);
+        event::applyCommand(e, screen, core::Command{core::CommandKind::ConfirmFinishers});
         break;
     case Step::ResetFinished:
         if (!e.FinList.isEmpty())

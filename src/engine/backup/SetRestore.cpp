@@ -172,8 +172,7 @@ void rebuildStartedControls(core::Event &event)
                 started.setRowColour(row, markedOut ? core::StateColour::NotFinished
                                                     : core::StateColour::AwaitingConfirmation);
             } else if (status == core::RowStatus::Started) {
-                running.append(timing::padItem(started.cell(core::EntrantColumn::Surname, row),
-                                               started.cell(core::EntrantColumn::FirstName, row)));
+                running.append(timing::padItem(started, row));
             }
         }
     }

@@ -18,11 +18,13 @@ namespace core {
 enum class CommandKind : quint16 {
     // Inputs: each carries its moment.
     Start = 1,       // a START's signal ended: participants[0], moment
-    Finish = 2,      // FINISH pressed: participants[0], moment
+    Finish = 2,      // FINISH pressed: participants[0], moment; answers "Y" and texts[0] the finish it replaces
+                     // when the runner had finished
     PadTime = 3,     // "Finish Time to ScratchPad": moment
     PhoneFinish = 4, // a phone's finish button: moment, texts[0] the phone
     // The race timing.
-    NamePadTime = 10,      // a pad time given to a finisher: row (the pad's), participants[0]
+    NamePadTime = 10,      // a pad time given to a finisher: row (the pad's), participants[0]; answers and
+                           // texts as Finish's
     DnfTick = 11,          // DNF ticked or cleared: participants[0], state
     SstTick = 12,          // SST ticked or cleared: participants[0], state
     ConfirmFinishers = 13, // the finishers moved to the Finished table

@@ -12,6 +12,8 @@
 #include "engine/results/ResultCommands.h"
 #include "engine/timing/Corrections.h"
 #include "engine/timing/TimerSwitch.h"
+#include "engine/timing/Finishing.h"
+#include "engine/timing/Starting.h"
 
 namespace event {
 
@@ -20,6 +22,22 @@ core::Applied applyCommand(core::Event &event, core::ScreenState &screen, const 
     using K = core::CommandKind;
     core::Applied applied;
     switch (command.kind) {
+    case K::Start:
+        applied = timing::applyStart(event, screen, command);
+        break;
+    case K::Finish:
+        applied = timing::applyFinish(event, command);
+        break;
+    case K::PadTime:
+    case K::PhoneFinish:
+        applied = timing::applyPadTime(event, command);
+        break;
+    case K::NamePadTime:
+        applied = timing::applyNamePadTime(event, command);
+        break;
+    case K::ConfirmFinishers:
+        applied = timing::applyConfirmFinishers(event, screen.captions);
+        break;
     case K::DnfTick:
         applied = timing::applyDnfTick(event, command);
         break;

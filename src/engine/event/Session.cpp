@@ -34,29 +34,40 @@ QString sleepLength(qint64 ms)
     return QStringLiteral("%1 min %2 s").arg(minutes).arg(seconds % 60);
 }
 
-// A finish as the history tells it: "10:34:12 → 34:12".
-QString finishText(const core::Grid &table, int row)
+// The command an input an earlier version kept stands for: it named its participant by the
+// history's name alone, so the one data row of that name is taken; none when two share it.
+core::Command commandOfEarlierInput(const core::Event &event, const journal::Input &input)
 {
-    const QString finish = table.cell(core::EntrantColumn::Finish, row);
-    return finish.isEmpty() ? QString()
-                            : finish + QStringLiteral(" \u2192 ") + table.cell(core::EntrantColumn::Time, row);
-}
-
-// The row an input names: by its identity while the run lasts; after a recovery, which gives rows
-// new identities, the one data row the history's name for the participant fits.
-std::optional<int> namedRow(const core::Grid &table, quint64 rowId, const QString &participant)
-{
-    if (rowId != 0)
-        return table.rowOfId(rowId);
+    using K = core::CommandKind;
+    const bool start = input.kind == journal::InputKind::startSignalEnded;
+    core::Command command{start                                           ? K::Start
+                          : input.kind == journal::InputKind::finish      ? K::Finish
+                          : input.kind == journal::InputKind::phoneFinish ? K::PhoneFinish
+                                                                          : K::PadTime};
+    command.moment = core::Moment{input.time, {}};
+    if (command.kind == K::PhoneFinish)
+        command.texts = {input.source};
+    if (command.kind != K::Start && command.kind != K::Finish)
+        return command;
+    const core::Grid &table = start ? event.EntList : event.StartList;
     std::optional<int> found;
     for (int row = table.firstDataRow(); row < table.rowCount(); ++row) {
-        if (table.isBlankRow(row) || core::participantOf(table, row) != participant)
+        if (table.isBlankRow(row) || core::participantOf(table, row) != input.source)
             continue;
-        if (found)
-            return std::nullopt; // two of that name: neither is taken for the other
+        if (found) {
+            found.reset(); // two of that name: neither is taken for the other
+            break;
+        }
         found = row;
     }
-    return found;
+    command.participants = {found ? table.identity(*found) : 0};
+    // A FINISH of an earlier version was asked its question already: the finish then recorded is
+    // the one it replaces.
+    if (!start && found && table.cell(core::EntrantColumn::StFin, *found) == core::RowStatus::Finished) {
+        command.answers = QStringLiteral("Y");
+        command.texts = {table.cell(core::EntrantColumn::Finish, *found)};
+    }
+    return command;
 }
 
 // Holds inputs back while the session does something of its own that may ask the operator.
@@ -127,7 +138,7 @@ void Session::begin(bool recovered, const journal::KeptBeside &kept, Journal jou
     startHistory(kept);
     tellOfDamagedInputs(kept.damagedInputs);
     for (const journal::Input &input : kept.inputs)
-        m_waiting.push_back({input, 0, 0});
+        m_waiting.push_back({input, 0, ++m_arrivals, true});
     m_recoveredJournal = kept.journal;
     if (journal == Journal::Kept)
         m_journal =
@@ -208,7 +219,7 @@ bool Session::busy() const
 
 bool Session::inputsHeld() const
 {
-    return busy() || (m_questionOpen && m_questionOpen());
+    return busy() || m_questionDepth > 0 || (m_questionOpen && m_questionOpen());
 }
 
 void Session::keepUnnamedChanges()
@@ -243,6 +254,13 @@ core::Applied Session::perform(const core::Command &command, Undoable undoable)
 {
     if (busy())
         return core::Applied::refused(QStringLiteral("another command is under way"));
+    const core::Applied applied = applyAndRecord(command, undoable);
+    applyWaitingInputs();
+    return applied;
+}
+
+core::Applied Session::applyAndRecord(const core::Command &command, Undoable undoable)
+{
     keepUnnamedChanges();
     core::Applied applied;
     {
@@ -254,7 +272,6 @@ core::Applied Session::perform(const core::Command &command, Undoable undoable)
         recordCommand(name, {applied.participants, applied.description}, undoable, command);
     else
         tellRefusal(name, applied);
-    applyWaitingInputs();
     return applied;
 }
 
@@ -356,17 +373,20 @@ bool Session::start(int enteredRow)
     if (!row)
         return false;
     keepUnnamedChanges();
+    core::Command start{core::CommandKind::Start};
+    start.participants = {entered.identity(*row)};
     const QString participant = core::participantOf(entered, *row);
     bool begun = false;
     {
         const Holding holding(m_commandDepth);
-        begun = timing::beginStart(
-            m_run.event, m_run.screen, *row, m_prompter, *m_startSignal,
-            [this, participant, rowId = entered.rowId(*row)](const std::optional<QString> &start) {
-                QString error;
-                receive({journal::InputKind::startSignalEnded, start.value_or(QString()), participant}, rowId, error);
-                applyWaitingInputs();
-            });
+        begun =
+            timing::beginStart(m_run.event, m_run.screen, *row, m_prompter, *m_startSignal,
+                               [this, start, participant](const std::optional<QString> &time) mutable {
+                                   start.moment = core::Moment{time.value_or(QString()), QDateTime::currentDateTime()};
+                                   QString error;
+                                   receive(start, participant, error);
+                                   applyWaitingInputs();
+                               });
     }
     if (begun)
         emit startSignalChanged();
@@ -384,16 +404,19 @@ void Session::finish(int startedRow)
     const std::optional<int> row = afterWaitingInputs(started, startedRow);
     if (!row)
         return;
-    const auto cameBefore = qsizetype(m_waiting.size());
-    std::optional<QString> time;
+    const quint64 pressed = m_arrivals;
+    const QString participant = core::participantOf(started, *row);
+    std::optional<core::Command> finish;
     {
-        const Holding holding(m_commandDepth);
-        time = timing::askFinish(m_run.event, *row, m_prompter);
+        const Holding asking(m_questionDepth);
+        finish = timing::askFinish(m_run.event, *row, m_prompter);
     }
     QString error;
-    if (time &&
-        receive({journal::InputKind::finish, *time, core::participantOf(started, *row)}, started.rowId(*row), error))
-        std::rotate(m_waiting.begin() + cameBefore, std::prev(m_waiting.end()), m_waiting.end());
+    if (finish && receive(*finish, participant, error)) {
+        const auto cameAfter = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                            [pressed](const Arrived &input) { return input.order > pressed; });
+        std::rotate(cameAfter, std::prev(m_waiting.end()), m_waiting.end());
+    }
     applyWaitingInputs();
 }
 
@@ -407,8 +430,10 @@ void Session::finishToScratchPad()
         const Holding holding(m_commandDepth);
         time = timing::clockTimeOrReport(m_run.event, m_prompter);
     }
+    core::Command pad{core::CommandKind::PadTime};
+    pad.moment = core::Moment{time.value_or(QString()), QDateTime::currentDateTime()};
     QString error;
-    if (time && receive({journal::InputKind::padFinish, *time, {}}, 0, error) && !m_finishBeep->isPlaying())
+    if (time && receive(pad, {}, error) && !m_finishBeep->isPlaying())
         m_finishBeep->play(timing::timeTakenSteps(), {});
     applyWaitingInputs();
 }
@@ -437,8 +462,11 @@ bool Session::phoneFinish(const QString &phone, QString &time, QString &error)
     }
     // The phone hears "Recorded" only once the press is in the journal: a kill a moment later,
     // even while a question keeps it off the pad, recovers it.
+    core::Command press{core::CommandKind::PhoneFinish};
+    press.moment = core::Moment{*now, QDateTime::currentDateTime()};
+    press.texts = {phone};
     QString problem;
-    if (!receive({journal::InputKind::phoneFinish, *now, phone}, 0, problem)) {
+    if (!receive(press, phone, problem)) {
         error = QStringLiteral("the laptop cannot keep it safe (%1)").arg(problem);
         return false;
     }
@@ -450,12 +478,18 @@ bool Session::phoneFinish(const QString &phone, QString &time, QString &error)
 // An input is in the journal's inbox before it is applied. The operator's own input is applied
 // even where the journal cannot be written (the operator has been told the event is unprotected);
 // a phone's is refused, so that its official notes the time by hand.
-bool Session::receive(journal::Input input, quint64 rowId, QString &error)
+bool Session::receive(const core::Command &command, const QString &source, QString &error)
 {
+    using K = core::CommandKind;
+    const QString kind = command.kind == K::Start         ? journal::InputKind::startSignalEnded
+                         : command.kind == K::Finish      ? journal::InputKind::finish
+                         : command.kind == K::PhoneFinish ? journal::InputKind::phoneFinish
+                                                          : journal::InputKind::padFinish;
+    journal::Input input{kind, command.moment ? command.moment->race : QString(), source, core::commandBytes(command)};
     const std::optional<qint64> entry = m_journal ? m_journal->receive(input, error) : std::nullopt;
-    if (!entry && input.kind == journal::InputKind::phoneFinish)
+    if (!entry && command.kind == K::PhoneFinish)
         return false;
-    m_waiting.push_back({std::move(input), entry.value_or(0), rowId});
+    m_waiting.push_back({std::move(input), entry.value_or(0), ++m_arrivals, false});
     return true;
 }
 
@@ -476,62 +510,21 @@ void Session::applyWaitingInputs()
 
 void Session::apply(const Arrived &arrived)
 {
-    keepUnnamedChanges();
     const journal::Input &input = arrived.input;
-    QString name;
-    Said said;
-    {
-        const Holding holding(m_commandDepth);
-        if (arrived.inboxEntry != 0)
-            m_appliedInputs.push_back(arrived.inboxEntry);
-        core::Event &event = m_run.event;
-        if (input.kind == journal::InputKind::startSignalEnded) {
-            name = QStringLiteral("START");
-            const std::optional<int> row = namedRow(event.EntList, arrived.rowId, input.source);
-            m_run.screen.startPending = false;
-            m_run.screen.startPendingRow = 0;
-            emit startSignalChanged();
-            if (!row) {
-                m_prompter.msgDialog(QStringLiteral("START"), QStringLiteral("!"),
-                                     QStringLiteral("%1 is not started: no one entry of that name is left to "
-                                                    "start (it was deleted or changed while the start signal "
-                                                    "sounded, or two share the name);Nothing was changed")
-                                         .arg(input.source),
-                                     QStringLiteral("OK"));
-            } else {
-                said = {input.source, core::withCourse(event.EntList, *row, input.time)};
-                m_run.screen.startPendingRow = event.EntList.rowId(*row);
-                timing::completeStart(event, m_run.screen, m_prompter,
-                                      input.time.isEmpty() ? std::nullopt : std::optional<QString>(input.time));
-            }
-        } else if (input.kind == journal::InputKind::finish) {
-            name = QStringLiteral("FINISH");
-            const std::optional<int> row = namedRow(event.StartList, arrived.rowId, input.source);
-            if (!row) {
-                m_prompter.msgDialog(QStringLiteral("FINISH"), QStringLiteral("!"),
-                                     QStringLiteral("The finish %1 of %2 is not recorded: no one entry of that "
-                                                    "name is in the %3 table;Put the time on the scratch pad by hand")
-                                         .arg(input.time, input.source, m_run.screen.captions.started),
-                                     QStringLiteral("OK"));
-            } else if (timing::finishOrKeepOnPad(event, *row, input.time, m_prompter)) {
-                if (arrived.rowId != 0) // a finish recovered from the journal beeped when it was pressed
-                    timing::soundFinishBeep(event, *m_finishBeep);
-                said = {input.source, core::withCourse(event.StartList, *row, finishText(event.StartList, *row))};
-            } else {
-                // The row could not take it: the time went onto the pad, and the history says so.
-                name = QStringLiteral("Finish Time to ScratchPad");
-                said = {input.source, input.time + QStringLiteral(", the Start being no time of day")};
-            }
-        } else {
-            name = QStringLiteral("Finish Time to ScratchPad");
-            timing::putTimeOnScratchPad(event, input.time);
-            said = {{},
-                    input.kind == journal::InputKind::phoneFinish
-                        ? input.time + QStringLiteral(" from a phone at ") + input.source
-                        : input.time};
-        }
+    if (arrived.inboxEntry != 0)
+        m_appliedInputs.push_back(arrived.inboxEntry);
+    const core::Command command =
+        core::commandFromBytes(input.command).value_or(commandOfEarlierInput(m_run.event, input));
+    if (command.kind == core::CommandKind::Start) {
+        m_run.screen.startPending = false;
+        m_run.screen.startPendingRow = 0;
+        emit startSignalChanged();
     }
-    recordCommand(name, said, Undoable::Yes);
+    const core::Applied applied = applyAndRecord(command, Undoable::Yes);
+    // A finish pressed in this run beeps once it is recorded; one recovered from the journal beeped
+    // when it was pressed.
+    if (command.kind == core::CommandKind::Finish && applied.applied() && applied.name.isEmpty() && !arrived.recovered)
+        timing::soundFinishBeep(m_run.event, *m_finishBeep);
 }
 
 void Session::tellOfDamagedInputs(int damaged)

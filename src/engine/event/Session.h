@@ -130,7 +130,9 @@ public:
     // FINISH on a Started row, "Finish Time to ScratchPad" and a phone's finish button: the race
     // clock is read now and the input is in the journal before this returns. A phone is told
     // of a press only when this gives no error. A time for the scratch pad (F9 from any window) is
-    // taken even while a command or its question is open, and a short beep says so.
+    // taken even while a command or its question is open, and a short beep says so. FINISH's
+    // question ("Replace Finish Time?") is asked before its input is received, and the answer goes
+    // into its command: inputs wait while it is open, and the input is applied before them.
     void finish(int startedRow);
     void finishToScratchPad();
     bool phoneFinish(const QString &phone, QString &time, QString &error);
@@ -152,9 +154,12 @@ private:
     {
         journal::Input input;
         qint64 inboxEntry = 0;
-        quint64 rowId = 0; // the participant's row while the run lasts
+        quint64 order = 0;     // when it came, among the inputs of this run
+        bool recovered = true; // from a journal, rather than pressed in this run
     };
-    bool receive(journal::Input input, quint64 rowId, QString &error);
+    bool receive(const core::Command &command, const QString &source, QString &error);
+    // Applies a command and records it, or tells the operator why it changed nothing.
+    core::Applied applyAndRecord(const core::Command &command, Undoable undoable);
     bool inputsHeld() const;
     // Applies the inputs that came before a press on that row, and finds the row again after them.
     std::optional<int> afterWaitingInputs(const core::Grid &table, int row);
@@ -180,6 +185,8 @@ private:
     std::unique_ptr<journal::EventJournal> m_journal;
     core::SleepWatch m_sleepWatch;
     int m_commandDepth = 0;
+    int m_questionDepth = 0; // a question of an input is open: inputs wait, commands may run
+    quint64 m_arrivals = 0;
     bool m_recording = false;
     bool m_journalFailing = false;
     bool m_closing = false;

@@ -31,7 +31,7 @@ const char *const schema =
     " checksum INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS history(line INTEGER PRIMARY KEY, data BLOB NOT NULL, checksum INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS inbox(number INTEGER PRIMARY KEY, kind TEXT NOT NULL, time TEXT NOT NULL,"
-    " source TEXT NOT NULL, applied INTEGER NOT NULL, checksum INTEGER NOT NULL);"
+    " source TEXT NOT NULL, applied INTEGER NOT NULL, checksum INTEGER NOT NULL, command BLOB NOT NULL DEFAULT x'');"
     "INSERT OR IGNORE INTO journal VALUES('format', 'Quillfen event journal');"
     "INSERT OR IGNORE INTO journal VALUES('version', 4);"
     "INSERT OR IGNORE INTO journal VALUES('ended', 0);";
@@ -398,15 +398,16 @@ std::optional<qint64> EventJournal::receive(const Input &input, QString &error)
     }
     qint64 number = 0;
     Transaction transaction(m_db);
-    const bool written = transaction.isOpen() &&
-                         m_db.query("SELECT coalesce(max(number), 0) + 1 FROM inbox", {},
-                                    [&number](const QVariantList &row) {
-                                        number = row.value(0).toLongLong();
-                                        return false;
-                                    }) &&
-                         m_db.run("INSERT INTO inbox VALUES(?, ?, ?, ?, 0, ?)",
-                                  {number, input.kind, input.time, input.source, recordChecksum(inputBytes(input))}) &&
-                         transaction.commit();
+    const bool written =
+        transaction.isOpen() &&
+        m_db.query("SELECT coalesce(max(number), 0) + 1 FROM inbox", {},
+                   [&number](const QVariantList &row) {
+                       number = row.value(0).toLongLong();
+                       return false;
+                   }) &&
+        m_db.run("INSERT INTO inbox VALUES(?, ?, ?, ?, 0, ?, ?)",
+                 {number, input.kind, input.time, input.source, recordChecksum(inputBytes(input)), input.command}) &&
+        transaction.commit();
     if (!written) {
         error = JournalFiles::problem(m_folder, m_db);
         // Set up again, in the same file, at the next record, as after a failed action.

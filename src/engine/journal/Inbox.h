@@ -13,6 +13,10 @@ struct Input
     QString kind;   // what the input is, InputKind::...
     QString time;   // the race clock's time of day when it arrived, "10:34:12"; empty past the clock's day
     QString source; // a phone's address, or the participant as the history names them
+    // The command that applies it (core::commandBytes), made when it arrived: the participant by
+    // identity, the moment and the operator's answers. An input an earlier version kept has none,
+    // and names its participant by source alone.
+    QByteArray command;
 };
 
 namespace InputKind {
@@ -25,7 +29,10 @@ inline const QString startSignalEnded = QStringLiteral("start signal ended");
 // The bytes an input's checksum is taken over.
 inline QByteArray inputBytes(const Input &input)
 {
-    return (input.kind + u'\n' + input.time + u'\n' + input.source).toUtf8();
+    QByteArray bytes = (input.kind + u'\n' + input.time + u'\n' + input.source).toUtf8();
+    if (!input.command.isEmpty())
+        bytes += '\n' + input.command;
+    return bytes;
 }
 
 } // namespace journal

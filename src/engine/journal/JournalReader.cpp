@@ -168,14 +168,23 @@ bool holdsTable(SqliteDatabase &db, const char *name)
 }
 
 // The inputs the journal received and no recorded command applied, in the order they came. One
-// whose checksum does not match is left out and counted.
+// whose checksum does not match is left out and counted. An earlier version kept no command with
+// them.
 void readInbox(SqliteDatabase &db, JournalImage &image)
 {
     if (!holdsTable(db, "inbox"))
         return;
-    db.query("SELECT kind, time, source, checksum FROM inbox WHERE applied = 0 ORDER BY number", {},
-             [&image](const QVariantList &row) {
-                 Input input{row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
+    bool commandsKept = false;
+    db.query("SELECT 1 FROM pragma_table_info('inbox') WHERE name = 'command'", {},
+             [&commandsKept](const QVariantList &) {
+                 commandsKept = true;
+                 return false;
+             });
+    db.query(commandsKept ? "SELECT kind, time, source, checksum, command FROM inbox WHERE applied = 0 ORDER BY number"
+                          : "SELECT kind, time, source, checksum FROM inbox WHERE applied = 0 ORDER BY number",
+             {}, [&image](const QVariantList &row) {
+                 Input input{row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
+                             row.value(4).toByteArray()};
                  if (checked(inputBytes(input), row.value(3)))
                      image.inputs.push_back(std::move(input));
                  else

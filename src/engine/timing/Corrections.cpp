@@ -86,12 +86,6 @@ void removeRows(core::Grid &table, const std::vector<int> &rows)
     table.removeRowsWhere([&leaving](int r) { return leaving[size_t(r)]; });
 }
 
-bool padHasItem(const core::Event &event, const core::Grid &table, int row)
-{
-    return event.FinTble.columnItems(1).contains(
-        padItem(table.cell(core::EntrantColumn::Surname, row), table.cell(core::EntrantColumn::FirstName, row)));
-}
-
 QString tickText(bool checked)
 {
     return checked ? QStringLiteral("ticked") : QStringLiteral("cleared");
@@ -156,7 +150,7 @@ core::Applied applyResetToRunning(core::Event &event, const core::Command &comma
         started.setCheckBox(core::EntrantColumn::Dnf, r, false);
         // Running again, so the finisher can be picked on the pad again; a row that was running
         // all along already has its item.
-        if (!wasRunning && !padHasItem(event, started, r))
+        if (!wasRunning && !hasPadItem(event, started, r))
             addFinisherName(event, started, r);
     }
     core::sortParticipants(started, core::EntrantColumn::Surname);

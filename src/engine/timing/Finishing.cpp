@@ -47,32 +47,48 @@ void FinishGroupMembers(core::Event &event, int row)
             markFinished(event, r, finish, taken);
 }
 
-// Finishes the row (and its group) at that time when its time taken can be computed; otherwise
-// changes nothing and tells the operator why, and what becomes of the finish (otherwise).
-bool finishAt(core::Event &event, int row, const QString &finish, const QString &otherwise, core::Prompter &prompter)
+// Finishes the row (and its group) at that time.
+void finishAt(core::Event &event, int row, const QString &finish)
 {
     core::Grid &started = event.StartList;
-    if (!timeTakenComputable(started, row, finish, otherwise, prompter))
-        return false;
     started.setCell(core::EntrantColumn::Finish, row, finish);
     markFinished(event, row, finish, core::TimeTaken(started, row));
     if (!started.cell(core::EntrantColumn::GrpNo, row).isEmpty())
         FinishGroupMembers(event, row);
-    return true;
 }
 
-// A second FINISH on a row that has finished replaces a recorded time, for the whole group: the
-// operator says so first, or the recorded finish stays.
-bool confirmNewFinish(const core::Grid &started, int row, const QString &finish, core::Prompter &prompter)
+// Why a time given to a runner no longer fits what the operator was asked: a runner asked
+// nothing (running when the time was given) has finished meanwhile, or the finish the operator
+// agreed to replace is no longer the one recorded.
+std::optional<QString> finishChangedMeanwhile(const core::Grid &started, int row, const core::Command &command)
 {
-    if (started.cell(core::EntrantColumn::StFin, row) != core::RowStatus::Finished)
-        return true;
+    const bool finished = started.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Finished;
+    const bool replaceAgreed = command.answers.startsWith(u'Y');
     const QString recorded = started.cell(core::EntrantColumn::Finish, row);
-    return prompter.msgDialog(QStringLiteral("Replace Finish Time?"), QStringLiteral("?"),
-                              core::rowName(started, row) + QStringLiteral(" has finished at ") + recorded +
-                                  QStringLiteral(";Replace it by the new finish ") + finish +
-                                  QStringLiteral("?;Yes replaces it, No keeps it"),
-                              QStringLiteral("Yes !No")) == u'Y';
+    const QString name = core::rowName(started, row);
+    if (finished && !replaceAgreed)
+        return QStringLiteral("%1 has finished meanwhile, at %2, which is kept").arg(name, recorded);
+    if (finished && recorded != command.texts.value(0))
+        return QStringLiteral("%1 has finished meanwhile at %2, not at %3 as asked: the finish %2 is kept")
+            .arg(name, recorded, command.texts.value(0));
+    if (!finished && replaceAgreed)
+        return QStringLiteral("%1 runs again: the finish %2 the question named was taken off meanwhile")
+            .arg(name, command.texts.value(0));
+    return std::nullopt;
+}
+
+std::optional<int> runnerOf(const core::Event &event, const core::Command &command)
+{
+    return event.StartList.rowOfIdentity(command.participant());
+}
+
+const QString NotInStarted = QStringLiteral("The runner is no longer in the Started table");
+
+// A finish as the history tells it: "10:34:12 \u2192 34:12".
+QString finishText(const core::Grid &table, int row)
+{
+    return table.cell(core::EntrantColumn::Finish, row) + QStringLiteral(" \u2192 ") +
+           table.cell(core::EntrantColumn::Time, row);
 }
 
 QHash<QString, double> courseLengths(const core::Event &event)
@@ -106,14 +122,66 @@ std::optional<QString> clockTimeOrReport(const core::Event &event, core::Prompte
     return time;
 }
 
-std::optional<QString> askFinish(const core::Event &event, int row, core::Prompter &prompter)
+bool askReplaceFinish(const core::Grid &started, int row, const QString &finish, core::Prompter &prompter,
+                      core::Command &command)
 {
-    if (event.StartList.isBlankRow(row))
+    if (started.cell(core::EntrantColumn::StFin, row) != core::RowStatus::Finished)
+        return true;
+    const QString recorded = started.cell(core::EntrantColumn::Finish, row);
+    if (prompter.msgDialog(QStringLiteral("Replace Finish Time?"), QStringLiteral("?"),
+                           core::rowName(started, row) + QStringLiteral(" has finished at ") + recorded +
+                               QStringLiteral(";Replace it by the new finish ") + finish +
+                               QStringLiteral("?;Yes replaces it, No keeps it"),
+                           QStringLiteral("Yes !No")) != u'Y')
+        return false;
+    command.answers = QStringLiteral("Y");
+    command.texts = QStringList{recorded};
+    return true;
+}
+
+std::optional<core::Command> askFinish(const core::Event &event, int row, core::Prompter &prompter)
+{
+    const core::Grid &started = event.StartList;
+    if (started.isBlankRow(row))
         return std::nullopt;
     const std::optional<QString> finish = clockTimeOrReport(event, prompter);
-    if (!finish || !confirmNewFinish(event.StartList, row, *finish, prompter))
+    if (!finish)
         return std::nullopt;
-    return finish;
+    core::Command command{core::CommandKind::Finish};
+    command.participants = {started.identity(row)};
+    command.moment = core::Moment{*finish, QDateTime::currentDateTime()};
+    if (!askReplaceFinish(started, row, *finish, prompter, command))
+        return std::nullopt;
+    timeTakenComputable(started, row, *finish,
+                        QStringLiteral("The finish %1 is put on the scratch pad instead: pick the name beside it once "
+                                       "the cell is right")
+                            .arg(*finish),
+                        prompter);
+    return command;
+}
+
+core::Applied applyFinish(core::Event &event, const core::Command &finish)
+{
+    const std::optional<int> row = runnerOf(event, finish);
+    if (!row)
+        return core::Applied::refused(NotInStarted);
+    core::Grid &started = event.StartList;
+    if (const std::optional<QString> changed = finishChangedMeanwhile(started, *row, finish))
+        return core::Applied::refused(*changed);
+    if (!finish.moment || finish.moment->race.isEmpty())
+        return core::Applied::refused(core::RaceClock::dayOverrunMessage());
+    const QString time = finish.moment->race;
+    const QString participant = core::participantOf(started, *row);
+    if (noTimeTaken(started, *row, time)) {
+        // The row cannot take it: the time goes onto the pad, and the history says so.
+        putTimeOnScratchPad(event, time);
+        return {{},
+                QStringLiteral("Finish Time to ScratchPad"),
+                participant,
+                time + QStringLiteral(", the Start being no time of day")};
+    }
+    finishAt(event, *row, time);
+    return {{}, {}, participant, core::withCourse(started, *row, finishText(started, *row))};
 }
 
 void soundFinishBeep(const core::Event &event, ToneOutput &beep)
@@ -124,8 +192,9 @@ void soundFinishBeep(const core::Event &event, ToneOutput &beep)
 
 void recordFinish(core::Event &event, int row, core::Prompter &prompter, ToneOutput &beep)
 {
-    if (const std::optional<QString> finish = askFinish(event, row, prompter)) {
-        if (finishOrKeepOnPad(event, row, *finish, prompter))
+    core::giveIdentities(event);
+    if (const std::optional<core::Command> finish = askFinish(event, row, prompter)) {
+        if (applyFinish(event, *finish).name.isEmpty())
             soundFinishBeep(event, beep);
     }
 }
@@ -152,47 +221,75 @@ void putTimeOnScratchPad(core::Event &event, const QString &time)
     event.counters.nextPadRow = firstFree();
 }
 
-void assignPadTime(core::Event &event, int padRow, const QString &item, core::Prompter &prompter)
+core::Applied applyPadTime(core::Event &event, const core::Command &input)
 {
-    core::Grid &pad = event.FinTble;
-    if (pad.cell(PadTimeColumn, padRow).isEmpty()) {
+    if (!input.moment || input.moment->race.isEmpty())
+        return core::Applied::refused(core::RaceClock::dayOverrunMessage());
+    putTimeOnScratchPad(event, input.moment->race);
+    const QString time = input.moment->race;
+    return {{},
+            {},
+            {},
+            input.kind == core::CommandKind::PhoneFinish
+                ? time + QStringLiteral(" from a phone at ") + input.texts.value(0)
+                : time};
+}
+
+std::optional<core::Command> askPadNaming(const core::Event &event, int padRow, const QString &item,
+                                          core::Prompter &prompter)
+{
+    const QString time = event.FinTble.cell(PadTimeColumn, padRow);
+    if (time.isEmpty()) {
         // The name stays on the list for the row that will hold this finisher's time.
-        pad.setCell(PadNameColumn, padRow, QString());
         prompter.msgDialog(QStringLiteral("No Finish Time"), QStringLiteral("!"),
                            QStringLiteral("Scratch pad row %1 holds no finish time;").arg(padRow + 1) +
                                QStringLiteral("Pick the name beside a recorded time"),
                            QStringLiteral("OK"));
-        return;
+        return std::nullopt;
     }
-    pad.setCell(PadNameColumn, padRow, QString());
-    const QString surname = core::TextBefore(QStringLiteral("|"), item);
-    const QString firstName = core::TextAfter(QStringLiteral("|"), item);
     const core::Grid &started = event.StartList;
-    for (int row = 1; row < started.rowCount(); ++row) {
-        if (started.cell(core::EntrantColumn::Surname, row) == surname &&
-            started.cell(core::EntrantColumn::FirstName, row) == firstName) {
-            // A finisher who cannot take the time keeps her name on the list, and the pad its time.
-            if (!finishAt(event, row, pad.cell(PadTimeColumn, padRow),
-                          QStringLiteral("The time stays on the scratch pad, and the name on its list"), prompter))
-                return;
-            pad.removeColumnItem(PadNameColumn, item);
-            pad.setCell(PadTimeColumn, padRow, QString());
-            return;
-        }
-    }
-    pad.removeColumnItem(PadNameColumn, item);
+    const std::optional<int> row = started.rowOfIdentity(padItemParticipant(started, item));
+    if (!row)
+        return std::nullopt;
+    core::Command naming{core::CommandKind::NamePadTime};
+    naming.row = padRow;
+    naming.participants = {started.identity(*row)};
+    // A finisher who cannot take the time keeps her item on the list, and the pad its time.
+    if (!askReplaceFinish(started, *row, time, prompter, naming) ||
+        !timeTakenComputable(started, *row, time,
+                             QStringLiteral("The time stays on the scratch pad, and the name on its list"), prompter))
+        return std::nullopt;
+    return naming;
 }
 
-bool finishOrKeepOnPad(core::Event &event, int row, const QString &finish, core::Prompter &prompter)
+core::Applied applyNamePadTime(core::Event &event, const core::Command &naming)
 {
-    if (finishAt(event, row, finish,
-                 QStringLiteral("The finish %1 is put on the scratch pad instead: pick the name beside it once "
-                                "the cell is right")
-                     .arg(finish),
-                 prompter))
-        return true;
-    putTimeOnScratchPad(event, finish);
-    return false;
+    core::Grid &pad = event.FinTble;
+    const int padRow = naming.row;
+    if (padRow < 0 || padRow >= pad.rowCount() || pad.cell(PadTimeColumn, padRow).isEmpty())
+        return core::Applied::refused(QStringLiteral("Scratch pad row %1 holds no finish time").arg(padRow + 1));
+    const std::optional<int> row = runnerOf(event, naming);
+    if (!row)
+        return core::Applied::refused(NotInStarted);
+    const core::Grid &started = event.StartList;
+    if (const std::optional<QString> changed = finishChangedMeanwhile(started, *row, naming))
+        return core::Applied::refused(*changed);
+    const QString time = pad.cell(PadTimeColumn, padRow);
+    if (const std::optional<NoTimeTaken> none = noTimeTaken(started, *row, time))
+        return core::Applied::refused(
+            none->message(QStringLiteral("The time stays on the scratch pad, and the name on its list")));
+    const QString item = padItem(started, *row);
+    finishAt(event, *row, time);
+    pad.setCell(PadNameColumn, padRow, QString());
+    pad.setCell(PadTimeColumn, padRow, QString());
+    return {{}, {}, item, time};
+}
+
+core::Applied applyConfirmFinishers(core::Event &event, core::PageCaptions &captions)
+{
+    const int before = event.counters.finished;
+    MoveFinishers(event, captions);
+    return {{}, {}, {}, QStringLiteral("%1 confirmed").arg(event.counters.finished - before)};
 }
 
 void MoveFinishers(core::Event &event, core::PageCaptions &captions)

@@ -80,22 +80,21 @@ void MoveStartedEntrants(core::Event &event, core::PageCaptions &captions)
 
 } // namespace
 
-void completeStart(core::Event &event, core::ScreenState &screen, core::Prompter &prompter,
-                   const std::optional<QString> &start)
+core::Applied applyStart(core::Event &event, core::ScreenState &screen, const core::Command &start)
 {
-    screen.startPending = false;
     core::Grid &entered = event.EntList;
-    // Rows may move while the signal sounds (an entrant added and the table sorted, another
-    // deleted): the pressed row is found again by its identity.
-    const std::optional<int> row = entered.rowOfId(std::exchange(screen.startPendingRow, 0));
+    // Rows may move while the signal sounds (an entrant added and the table sorted): the pressed
+    // entrant is found again by its identity.
+    const std::optional<int> row = entered.rowOfIdentity(start.participant());
     if (!row)
-        return; // the entrant was deleted while the signal sounded
-    if (!start) {
-        prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), core::RaceClock::dayOverrunMessage(),
-                           QStringLiteral("OK"));
-        return;
-    }
-    markBeingStarted(entered, *row, *start);
+        return core::Applied::refused(
+            QStringLiteral("The entrant is no longer in the Entered table: it was deleted while the start signal "
+                           "sounded, and no one was started"));
+    if (!start.moment || start.moment->race.isEmpty())
+        return core::Applied::refused(core::RaceClock::dayOverrunMessage());
+    const core::Applied said{
+        {}, {}, core::participantOf(entered, *row), core::withCourse(entered, *row, start.moment->race)};
+    markBeingStarted(entered, *row, start.moment->race);
     if (!entered.cell(core::EntrantColumn::GrpNo, *row).isEmpty())
         StartGroupMembers(entered, *row);
     if (entered.cell(core::EntrantColumn::Extra, *row) == QLatin1String("SST"))
@@ -103,6 +102,7 @@ void completeStart(core::Event &event, core::ScreenState &screen, core::Prompter
     else
         entered.removeControl(core::EntrantColumn::Extra, *row);
     MoveStartedEntrants(event, screen.captions);
+    return said;
 }
 
 bool refuseWithoutClock(const core::Event &event, core::Prompter &prompter)
@@ -132,9 +132,17 @@ bool startSignalSounding(const core::ScreenState &screen)
 bool recordStart(core::Event &event, core::ScreenState &screen, int row, core::Prompter &prompter, ToneOutput &signal,
                  std::function<void()> started)
 {
+    core::giveIdentities(event);
+    const core::Identity entrant = event.EntList.identity(row);
     return beginStart(event, screen, row, prompter, signal,
-                      [&event, &screen, &prompter, started = std::move(started)](const std::optional<QString> &start) {
-                          completeStart(event, screen, prompter, start);
+                      [&event, &screen, entrant, started = std::move(started)](const std::optional<QString> &start) {
+                          screen.startPending = false;
+                          screen.startPendingRow = 0;
+                          core::Command command{core::CommandKind::Start};
+                          command.participants = {entrant};
+                          command.moment = core::Moment{start.value_or(QString()), QDateTime::currentDateTime()};
+                          applyStart(event, screen, command);
+                          core::giveIdentities(event);
                           if (started)
                               started();
                       });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Command.h"
+
 #include <QString>
 
 #include <functional>
@@ -26,13 +28,15 @@ bool recordStart(core::Event &event, core::ScreenState &screen, int row, core::P
 
 // The same START in two steps, for a caller that may be inside another command when the signal
 // ends: beginStart checks and marks the row and sounds the signal, and when it has ended hands
-// over the start time read from the race clock (nothing past the clock's day). completeStart then
-// starts the row that was pressed, wherever it stands by then, at that time; a row deleted in the
-// meantime starts nobody. Until it is complete, the START counts as sounding.
+// over the start time read from the race clock (nothing past the clock's day). Until the START is
+// applied, it counts as sounding.
 bool beginStart(core::Event &event, core::ScreenState &screen, int row, core::Prompter &prompter, ToneOutput &signal,
                 std::function<void(const std::optional<QString> &start)> signalEnded);
-void completeStart(core::Event &event, core::ScreenState &screen, core::Prompter &prompter,
-                   const std::optional<QString> &start);
+// A START whose signal has ended (Start): the entrant of the command's identity, wherever it
+// stands by then, its group and, when it is marked SST, every SST entrant are started at the
+// command's moment and moved to the Started table. An entrant deleted while the signal sounded
+// starts nobody, and neither does a signal that ended past the clock's day.
+core::Applied applyStart(core::Event &event, core::ScreenState &screen, const core::Command &start);
 
 // A START whose signal never ended (the program stopped while it sounded, and its event was
 // recovered) did not start anyone: a row an earlier version marked for it shows START again.

@@ -59,7 +59,7 @@ bool timeTakenComputable(const core::Grid &table, int row, const QString &finish
     const std::optional<NoTimeTaken> none = noTimeTaken(table, row, finish);
     if (none)
         prompter.msgDialog(QStringLiteral("No Time Taken"), QStringLiteral("!"),
-                           none->reason + u';' + outcome + u';' + none->cellTakes, QStringLiteral("OK"));
+                           none->message(outcome), QStringLiteral("OK"));
     return !none;
 }
 

@@ -31,6 +31,8 @@ struct NoTimeTaken
 {
     QString reason;
     QString cellTakes;
+    // The whole message, with what is done instead between the reason and the form.
+    QString message(const QString &outcome) const { return reason + u';' + outcome + u';' + cellTakes; }
 };
 std::optional<NoTimeTaken> noTimeTaken(const core::Grid &table, int row, const QString &finish);
 

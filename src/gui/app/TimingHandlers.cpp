@@ -16,8 +16,6 @@
 
 namespace {
 
-using Said = event::Session::Said;
-
 // The status bar's word that a START was not taken, shown until the signal it waited for ends.
 const QString StartNotTaken = QStringLiteral("START not taken: the start signal for %1 is still sounding. "
                                              "Press START again when it has ended.");
@@ -90,29 +88,15 @@ void TDezi5Frm::FnshrBtnClick()
 
 void TDezi5Frm::FinTbleComboChange(int column, int row, const QString &text)
 {
-    core::Event &event = m_session->event();
     if (column != 1 || text.isEmpty()) {
         typeIntoCell(*m_session, core::TableSlot::ScratchPad, column, row, text);
         return;
     }
-    event.FinTble.setCell(column, row, text);
-    m_session->perform(
-        QStringLiteral("ScratchPad"),
-        [&]() -> Said {
-            const QString item = event.FinTble.cell(column, row);
-            const QString time = event.FinTble.cell(0, row);
-            timing::assignPadTime(event, row, item, *m_prompter);
-            return {item, time};
-        },
-        event::Session::Undoable::Yes, event::Session::Edit::AlreadyMade);
+    if (const std::optional<core::Command> naming = timing::askPadNaming(m_session->event(), row, text, *m_prompter))
+        m_session->perform(*naming);
 }
 
 void TDezi5Frm::UpFinBtnClick()
 {
-    m_session->perform(QStringLiteral("Confirm Finishers"), [&]() -> Said {
-        core::RunData &run = m_session->run();
-        const int before = run.event.counters.finished;
-        timing::MoveFinishers(run.event, run.screen.captions);
-        return {{}, QStringLiteral("%1 confirmed").arg(run.event.counters.finished - before)};
-    });
+    m_session->perform(core::Command{core::CommandKind::ConfirmFinishers});
 }
