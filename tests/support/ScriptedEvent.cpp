@@ -1,11 +1,11 @@
 #include "ScriptedEvent.h"
 #include "Commands.h"
+#include "RegistrationCommands.h"
 
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
 #include "engine/event/EventSetup.h"
 #include "engine/registration/EntryForm.h"
-#include "engine/registration/PreEntries.h"
 #include "engine/timing/Corrections.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/StartSignal.h"
@@ -191,13 +191,13 @@ void ScriptedEvent::perform(Step step)
         timing::switchTimerOn(e, screen, answers);
         break;
     case Step::ReadPreEntries:
-        registration::readPreEntries(e, screen.openDialog, answers);
+        readPreEntries(e, screen, answers);
         break;
     case Step::ClubInitials:
-        registration::showClubInitials(e, m_run.paths);
+        showClubInitials(e, screen, m_run.paths);
         break;
     case Step::LoadPreEntries:
-        registration::loadNamesToStartList(e, screen, answers);
+        loadNamesToStartList(e, screen, answers);
         break;
     case Step::CourseDetails:
         for (int row = 1; row < e.courseTable.rowCount(); ++row) {
@@ -214,7 +214,7 @@ void ScriptedEvent::perform(Step step)
         form.gender = m_added % 2 ? QStringLiteral("F") : QStringLiteral("M");
         form.entrantYOB = QString::number(1950 + m_added % 60);
         form.result = registration::EntryForm::Result::Ok;
-        registration::AppendEntrants(e, screen.captions, form);
+        addEntrant(e, screen, form);
         ++m_added;
         break;
     }
@@ -229,7 +229,7 @@ void ScriptedEvent::perform(Step step)
             form.groupGrid.setCell(registration::GroupColumn::Course, member, QStringLiteral("Short"));
         }
         form.result = registration::EntryForm::Result::Ok;
-        registration::AppendEntrants(e, screen.captions, form);
+        addEntrant(e, screen, form);
         break;
     }
     case Step::Start:
