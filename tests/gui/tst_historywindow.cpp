@@ -311,10 +311,8 @@ void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand_data()
         << "Backup Details" << takingInASetWrittenEarlier("BUT02Btn", "_EDs.BAK", "RestoreBtn");
     QTest::newRow("Read Pre-Entries over those read before")
         << "Replace Pre-Entries?" << Command([](TDezi5Frm &w, AtQuestion &p) {
-               w.session().event().PrentTbl.setRows(
-                   {{"Surname", "First Name", "Club", "Course"}, {"Dunn", "Amy", "BRK", "Long"}});
-               w.session().event().preEntriesLoaded = true;
                readPreEntriesOfWidth(w, p, w.session().event().dataFolder, 4);
+               readPreEntriesOfWidth(w, p, w.session().event().dataFolder, 5);
            });
     QTest::newRow("Load a Setup") << "Setup details Loaded"
                                   << takingInASetWrittenEarlier("SaveSupBtn", "_EDs.SET", "LoadSupBtn");
