@@ -76,10 +76,11 @@ Maker fixed(const core::Command &command)
     return [command](const core::Event &) { return command; };
 }
 
-Maker addEntrant(const QStringList &fields)
+Maker addEntrant(const QStringList &fields, bool sorted = true)
 {
     core::Command add{core::CommandKind::AddEntrant};
     add.texts = fields;
+    add.state = sorted;
     return fixed(add);
 }
 
@@ -153,6 +154,11 @@ void TestRegistrationCommands::applied_data()
     QTest::newRow("one entrant, the table sorted")
         << QList<Maker>{addEntrant({"Adams", "Zoe", "F", "1990", "YOC", "Long", "AB1"})}
         << QStringList{"Adams,Zoe,Long,YOC,1990,", "Brown,Ann,Long,,,", "Lee,Kim,Long,,,1(1)", "Smith,Joe,Short,,,"}
+        << noPreEntries << "4 4 1"
+        << "Adams, Zoe|(Long)";
+    QTest::newRow("one entrant, the table kept in order")
+        << QList<Maker>{addEntrant({"Adams", "Zoe", "F", "1990", "YOC", "Long", "AB1"}, false)}
+        << QStringList{"Smith,Joe,Short,,,", "Brown,Ann,Long,,,", "Lee,Kim,Long,,,1(1)", "Adams,Zoe,Long,YOC,1990,"}
         << noPreEntries << "4 4 1"
         << "Adams, Zoe|(Long)";
     QTest::newRow("the member list's apostrophe")

@@ -33,8 +33,12 @@ inline void loadNamesToStartList(core::Event &event, core::ScreenState &screen, 
         registration::tellNamesLoaded(prompter);
 }
 
-// The Add Entrant dialog closed with OK.
-inline core::Applied addEntrant(core::Event &event, core::ScreenState &screen, const registration::EntryForm &form)
+// The Add Entrant dialog closed with OK; kept in order, the Entered table is not sorted after.
+enum class Sorted { Yes, No };
+inline core::Applied addEntrant(core::Event &event, core::ScreenState &screen, const registration::EntryForm &form,
+                                Sorted sorted = Sorted::Yes)
 {
-    return event::applyCommand(event, screen, registration::addEntrant(form));
+    core::Command add = registration::addEntrant(form);
+    add.state = sorted == Sorted::Yes;
+    return event::applyCommand(event, screen, add);
 }

@@ -205,6 +205,7 @@ void ScriptedEvent::perform(Step step)
             e.courseTable.setCell(core::CourseColumn::Controls, row, QString::number(8 + row));
         }
         break;
+    // Entrants stay at the Entered table's end, where the journals kept of this event have them.
     case Step::AddEntrant: {
         registration::EntryForm form;
         form.surname = surnameOf(150 + m_added);
@@ -214,7 +215,7 @@ void ScriptedEvent::perform(Step step)
         form.gender = m_added % 2 ? QStringLiteral("F") : QStringLiteral("M");
         form.entrantYOB = QString::number(1950 + m_added % 60);
         form.result = registration::EntryForm::Result::Ok;
-        addEntrant(e, screen, form);
+        addEntrant(e, screen, form, Sorted::No);
         ++m_added;
         break;
     }
@@ -229,7 +230,7 @@ void ScriptedEvent::perform(Step step)
             form.groupGrid.setCell(registration::GroupColumn::Course, member, QStringLiteral("Short"));
         }
         form.result = registration::EntryForm::Result::Ok;
-        addEntrant(e, screen, form);
+        addEntrant(e, screen, form, Sorted::No);
         break;
     }
     case Step::Start:

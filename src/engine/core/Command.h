@@ -35,7 +35,8 @@ enum class CommandKind : quint16 {
     DeleteFinisher = 20,   // participants[0] taken out of Finished
     PasteTime = 21,        // a time pasted: table, column, participants[0], texts[0] the time
     // Registration.
-    AddEntrant = 30,         // texts: seven fields an entrant (the group grid's columns); more than one: a group
+    AddEntrant = 30,         // texts: seven fields an entrant (the group grid's columns); more than one: a group;
+                             // state: the Entered table sorted by surname afterwards
     SetAsGroup = 31,         // the participants ticked on the group panel, in the panel's order
     AddSelectedToGroup = 32, // participants[0] joins the group above it
     ReadPreEntries = 33,     // the file's lines as read: payload; answers "Y": those read before replaced

@@ -243,6 +243,7 @@ bool storeGroupMember(EntryForm &form, MemberList &members, core::Prompter &prom
 core::Command addEntrant(const EntryForm &form)
 {
     core::Command add{core::CommandKind::AddEntrant};
+    add.state = true;
     if (form.groupSize > 1) {
         for (int member = 1; member <= form.groupSize; ++member)
             add.texts += fieldsOfGroupRow(form.groupGrid, member);
@@ -274,7 +275,8 @@ core::Applied applyAddEntrant(core::Event &event, core::ScreenState &screen, con
         appendEnteredRow(event, add.texts.mid(member * fieldsPerEntrant, fieldsPerEntrant),
                          group > 0 ? QStringLiteral("%1(%2)").arg(group).arg(member + 1) : QString());
     screen.captions.afterEntrantAdded(event.counters);
-    core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
+    if (add.state)
+        core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
     if (count > 1)
         return {{}, {}, {}, QStringLiteral("a group of %1").arg(count)};
     return {{},

@@ -71,10 +71,10 @@ void setGroupSize(EntryForm &form, int size);
 bool storeGroupMember(EntryForm &form, MemberList &members, core::Prompter &prompter);
 
 // The entrant or group of a form closed with OK as an AddEntrant command: each entrant's fields
-// in the group grid's columns, as the Entered table is to take them.
+// in the group grid's columns, as the Entered table is to take them, and the table sorted after.
 core::Command addEntrant(const EntryForm &form);
 // Appends the command's entrants to the Entered table, in state entered (more than one as a new
-// group), and sorts the table by surname.
+// group), and sorts the table by surname when the command says so.
 core::Applied applyAddEntrant(core::Event &event, core::ScreenState &screen, const core::Command &add);
 
 } // namespace registration
