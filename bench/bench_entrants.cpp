@@ -69,12 +69,10 @@ registration::EntryForm groupOfThree()
 double addEntrantMs(const core::Grid &before, const registration::EntryForm &form)
 {
     core::Event event;
-    core::PageCaptions captions;
-    const double ms = medianMs([&] { event.EntList = before; },
-                               [&] {
-                                   registration::AppendEntrants(event, captions, form);
-                                   core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
-                               });
+    core::ScreenState screen;
+    const core::Command add = registration::addEntrant(form);
+    const double ms =
+        medianMs([&] { event.EntList = before; }, [&] { registration::applyAddEntrant(event, screen, add); });
     if (event.EntList.rowCount() != before.rowCount() + form.groupSize)
         std::fprintf(stderr, "Add Entrant did not add %d rows\n", form.groupSize);
     return ms;

@@ -151,8 +151,7 @@ void recoveryAfterManyActions()
     const auto record = [&] { journal.record(event, run.screen, QDateTime::currentDateTime(), error); };
     record();
     for (int n = 0; n < 10000; ++n) {
-        registration::AppendEntrants(event, run.screen.captions, entrant(n * 7919));
-        core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
+        registration::applyAddEntrant(event, run.screen, registration::addEntrant(entrant(n * 7919)));
         record();
     }
     for (int n = 0; n < 6000; ++n) {
@@ -223,8 +222,7 @@ int main(int argc, char *argv[])
     std::printf("|--------------------|--------|----------|----------|--------|------------|--------|--------|\n");
     std::vector<std::pair<const char *, BenchCommand>> actions = timingCommands(prompter, tones);
     actions.emplace_back("Add Entrant", [](core::RunData &r) {
-        registration::AppendEntrants(r.event, r.screen.captions, entrant(5000));
-        core::sortParticipants(r.event.EntList, core::EntrantColumn::Surname);
+        registration::applyAddEntrant(r.event, r.screen, registration::addEntrant(entrant(5000)));
     });
 
     for (const auto &[name, work] : actions) {

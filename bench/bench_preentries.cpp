@@ -102,18 +102,23 @@ Figures measure(const QString &path, const core::RunPaths &paths)
     core::Event event;
     core::ScreenState screen;
     event.clubNames = clubList();
-    figures.readButton = medianMs([] {}, [&] { registration::readPreEntries(event, screen.openDialog, prompter); });
+    figures.readButton =
+        medianMs([] {},
+                 [&] {
+                     if (const auto file = registration::askReadPreEntries(event, screen.openDialog, prompter))
+                         registration::applyReadPreEntries(event, file->read);
+                 });
 
     const core::Grid asRead = event.PrentTbl;
-    figures.initials =
-        medianMs([&] { event.PrentTbl = asRead; }, [&] { registration::showClubInitials(event, paths); });
+    figures.initials = medianMs([&] { event.PrentTbl = asRead; },
+                                [&] { registration::applyClubInitials(event, registration::clubInitials(paths)); });
 
     figures.load = medianMs(
         [&] {
             event.EntList = core::makeEnteredTable();
             event.courseTable = core::makeCourseTable();
         },
-        [&] { registration::loadNamesToStartList(event, screen, prompter); });
+        [&] { registration::applyLoadNamesToStartList(event, screen); });
     return figures;
 }
 
@@ -155,8 +160,8 @@ int main(int argc, char *argv[])
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(38, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(11, '-').c_str(), std::string(8, '-').c_str(), std::string(9, '-').c_str());
     report("read the file (readDelimitedText)", small.read, large.read, 100);
-    report("Read Pre-Entries (readPreEntries)", small.readButton, large.readButton, 100);
-    report("Show Club Initials (showClubInitials)", small.initials, large.initials, 100);
+    report("Read Pre-Entries (askReadPreEntries)", small.readButton, large.readButton, 100);
+    report("Show Club Initials (clubInitials)", small.initials, large.initials, 100);
     report("Load Names to Start List", small.load, large.load, 100);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "ProgramDir.h"
+#include "RegistrationCommands.h"
 #include "ScriptedPrompter.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/ScreenState.h"
@@ -37,8 +38,7 @@ struct Registration
     void append()
     {
         QCOMPARE(form.result, registration::EntryForm::Result::Ok);
-        registration::AppendEntrants(event, screen.captions, form);
-        core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
+        QVERIFY(addEntrant(event, screen, form).applied());
         open();
     }
 

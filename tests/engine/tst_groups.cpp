@@ -2,6 +2,7 @@
 #include "ScriptedPrompter.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/ScreenState.h"
+#include "engine/event/CommandApply.h"
 #include "engine/registration/Groups.h"
 
 #include <QTest>
@@ -26,7 +27,11 @@ struct Entered
             ++event.counters.enteredRows;
         }
         event.counters.groups = gps;
+        core::giveIdentities(event);
     }
+
+    // The group panel's OK, as the window makes its command.
+    void setAsGroup() { event::applyCommand(event, screen, registration::setAsGroup(event, screen)); }
 
     QStringList column(int column) const
     {
@@ -156,7 +161,7 @@ void TestGroups::setAsGroupNumbersTheTickedRows()
     QCOMPARE(t.prompter.messages().back().buttons, QStringLiteral("Go Cancel"));
     t.tick(ticked);
 
-    registration::groupTickedRows(t.event, t.screen);
+    t.setAsGroup();
     QCOMPARE(t.event.counters.groups, 3);
     QVERIFY(!t.screen.groupPanelShown);
     QCOMPARE(t.column(core::EntrantColumn::GrpNo), grpNos);
@@ -203,7 +208,7 @@ void TestGroups::ticksStayWithTheirRows()
 
     applyChange(t.event.EntList, change);
     registration::refreshGroupSelection(t.event, t.screen);
-    registration::groupTickedRows(t.event, t.screen);
+    t.setAsGroup();
     QCOMPARE(t.column(core::EntrantColumn::GrpNo), grpNos);
 }
 

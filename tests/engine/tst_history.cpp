@@ -2,6 +2,7 @@
 #include "EventState.h"
 #include "FileBytes.h"
 #include "ProgramDir.h"
+#include "RegistrationCommands.h"
 #include "ScriptedEvent.h"
 #include "engine/backup/BackupSets.h"
 #include "engine/backup/SetRestore.h"
@@ -210,7 +211,7 @@ private slots:
 
 private:
     ProgramDir m_dir;
-    core::RunData m_event;  // the scripted event some way through its race
+    core::RunData m_event; // the scripted event some way through its race
     // The script whose fake time the event's race clock reads, kept as long as the event.
     std::unique_ptr<ScriptedEvent> m_script;
     QString m_backupFile;   // a backup of it some actions earlier
@@ -310,21 +311,20 @@ void TestHistory::undoAndRedoOfEachCommand_data()
         form.firstName = QStringLiteral("Ada");
         form.course = QStringLiteral("Long");
         form.result = registration::EntryForm::Result::Ok;
-        registration::AppendEntrants(r.event, r.screen.captions, form);
-        core::sortParticipants(r.event.EntList, core::EntrantColumn::Surname);
+        addEntrant(r.event, r.screen, form);
     });
     QTest::newRow("group") << Command([](core::RunData &r, GoAhead &p) {
         registration::openGroupPanel(r.event, r.screen, p);
         for (size_t i = 0; i < r.screen.groupChoices.size() && i < 6; ++i)
             r.screen.groupChoices[i].ticked = r.screen.groupChoices[i].selectable;
-        registration::groupTickedRows(r.event, r.screen);
+        event::applyCommand(r.event, r.screen, registration::setAsGroup(r.event, r.screen));
     });
     QTest::newRow("Read Pre-Entries") << Command([this](core::RunData &r, GoAhead &p) {
         p.chosenFile = m_preEntryFile;
-        registration::readPreEntries(r.event, r.screen.openDialog, p);
+        readPreEntries(r.event, r.screen, p);
     });
     QTest::newRow("Load Names to Start List")
-        << Command([](core::RunData &r, GoAhead &p) { registration::loadNamesToStartList(r.event, r.screen, p); });
+        << Command([](core::RunData &r, GoAhead &p) { loadNamesToStartList(r.event, r.screen, p); });
     QTest::newRow("Restore") << Command(
         [this](core::RunData &r, GoAhead &) { QVERIFY(restoreSet(r, m_backupFile, backup::SetKind::Backup)); });
     QTest::newRow("Load Setup") << Command(
@@ -581,13 +581,13 @@ void TestHistory::aFileReadAtAnotherWidthIsTakenBackWithItsWidth()
     run.event.PrentTbl = core::Grid(QStringList(widthBefore), core::Grid::BlankRow::None);
     if (widthBefore > 3) {
         prompter.chosenFile = preEntryFileOfWidth(files.path(), widthBefore);
-        QVERIFY(registration::readPreEntries(run.event, run.screen.openDialog, prompter));
+        QVERIFY(readPreEntries(run.event, run.screen, prompter));
     }
     QCOMPARE(run.event.PrentTbl.columnCount(), widthBefore);
     command::History history(run);
     const QByteArray stateBefore = eventStateBytes(run);
     prompter.chosenFile = preEntryFileOfWidth(files.path(), fileWidth);
-    QVERIFY(registration::readPreEntries(run.event, run.screen.openDialog, prompter));
+    QVERIFY(readPreEntries(run.event, run.screen, prompter));
     const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
     QVERIFY(history.record(QStringLiteral("Read Pre-Entries"), {}, {}, now));
     const QByteArray stateAfter = eventStateBytes(run);

@@ -9,6 +9,7 @@
 #include "ScriptedPrompter.h"
 #include "engine/core/Command.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/CommandApply.h"
 #include "engine/journal/EventJournal.h"
 #include "engine/journal/JournalFiles.h"
 #include "engine/journal/JournalReader.h"
@@ -206,8 +207,12 @@ void TestJournal::theGroupListIsKeptWhileThePanelIsOpen()
     journaled.runTo(60); // pre-entries loaded: the group list holds every entrant
     // A second entrant of the name of row 1, and the line of that second one ticked.
     core::Grid &entered = journaled.event.EntList;
-    const quint64 namesake = entered.rowId(
-        core::addCopiedRow(entered, entered, 1, {core::EntrantColumn::Surname, core::EntrantColumn::FirstName}));
+    const int namesakeRow =
+        core::addCopiedRow(entered, entered, 1, {core::EntrantColumn::Surname, core::EntrantColumn::FirstName});
+    // Another participant of that name, with an identity of its own.
+    entered.setIdentity(namesakeRow, 0);
+    core::giveIdentities(journaled.event);
+    const quint64 namesake = entered.rowId(namesakeRow);
     core::sortParticipants(entered, core::EntrantColumn::Surname);
     registration::UpdateGroupSelection(journaled.event, journaled.screen);
     QVERIFY(journaled.screen.groupChoices.size() > 10);
@@ -243,8 +248,8 @@ void TestJournal::theGroupListIsKeptWhileThePanelIsOpen()
     for (int row = 1; row < entered.rowCount(); ++row)
         if (entered.rowId(row) == namesake)
             expected[row - 1] = QStringLiteral("%1(1)").arg(journaled.event.counters.groups + 1);
-    registration::groupTickedRows(journaled.event, journaled.screen);
-    registration::groupTickedRows(recovered.event, recovered.screen);
+    event::applyCommand(journaled.event, journaled.screen, registration::setAsGroup(journaled.event, journaled.screen));
+    event::applyCommand(recovered.event, recovered.screen, registration::setAsGroup(recovered.event, recovered.screen));
     QCOMPARE(grpNos(journaled.event), expected);
     QCOMPARE(grpNos(recovered.event), expected);
 }

@@ -1,5 +1,6 @@
 #include "FailingDevices.h"
 #include "FileBytes.h"
+#include "RegistrationCommands.h"
 #include "ScriptedPrompter.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
@@ -113,7 +114,7 @@ struct PreEntryEvent
     bool read(const QByteArray &bytes)
     {
         prompter.answerOpenFile(write(bytes));
-        return registration::readPreEntries(event, screen.openDialog, prompter);
+        return readPreEntries(event, screen, prompter);
     }
 
     QStringList shownMessages() const
@@ -325,7 +326,7 @@ void TestPreEntries::readAsksThroughSharedDialog()
     file.close();
 
     e.prompter.answerOpenFile(path);
-    QVERIFY(registration::readPreEntries(e.event, e.screen.openDialog, e.prompter));
+    QVERIFY(readPreEntries(e.event, e.screen, e.prompter));
 
     QCOMPARE(e.prompter.fileRequests().size(), 1);
     const core::FileDialogRequest &request = e.prompter.fileRequests().front();
@@ -345,7 +346,7 @@ void TestPreEntries::cancelChangesNothing()
     const Rows before = tableRows(e.event.PrentTbl);
 
     e.prompter.answerOpenFile(QString());
-    QVERIFY(!registration::readPreEntries(e.event, e.screen.openDialog, e.prompter));
+    QVERIFY(!readPreEntries(e.event, e.screen, e.prompter));
     QCOMPARE(tableRows(e.event.PrentTbl), before);
     QVERIFY(!e.event.preEntriesLoaded);
     QCOMPARE(e.screen.openDialog.directory, QStringLiteral("/data"));
@@ -387,7 +388,7 @@ void TestPreEntries::secondFileReplacesOnlyWhenTold()
 
     e.prompter.answerOpenFile(e.write(second));
     e.prompter.answerMsgDialog(answer);
-    QCOMPARE(registration::readPreEntries(e.event, e.screen.openDialog, e.prompter), replaced);
+    QCOMPARE(readPreEntries(e.event, e.screen, e.prompter), replaced);
     QCOMPARE(e.prompter.messages().size(), replaced ? 3 : 2);
     const ScriptedPrompter::Message &question = e.prompter.messages().at(1);
     QCOMPARE(question.caption, QStringLiteral("Replace Pre-Entries?"));
@@ -439,7 +440,7 @@ void TestPreEntries::fileRefused()
     const QString path = QDir::cleanPath(e.dir.filePath(entry));
 
     e.prompter.answerOpenFile(path);
-    QVERIFY(!registration::readPreEntries(e.event, e.screen.openDialog, e.prompter));
+    QVERIFY(!readPreEntries(e.event, e.screen, e.prompter));
 
     QCOMPARE(e.prompter.messages().size(), 1);
     const ScriptedPrompter::Message &shown = e.prompter.messages().front();
@@ -523,7 +524,7 @@ void TestPreEntries::clubInitials()
 
     PreEntryEvent e;
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course", "smith,ann,\"" + club + "\",Long"})));
-    registration::showClubInitials(e.event, e.paths);
+    showClubInitials(e.event, e.screen, e.paths);
     QCOMPARE(e.event.PrentTbl.cell(2, 1), initials);
     QCOMPARE(e.event.PrentTbl.rowCells(0), (QStringList{"Surname", "First Name", "Club", "Course"}));
     QCOMPARE(e.event.PrentTbl.cell(0, 1), QStringLiteral("smith"));
@@ -540,11 +541,11 @@ void TestPreEntries::clubInitialsTwiceChangeNothingMore()
         lines << QStringLiteral("a,b,%1,Long").arg(club);
     QVERIFY(e.read(csvLines(lines)));
 
-    registration::showClubInitials(e.event, e.paths);
+    showClubInitials(e.event, e.screen, e.paths);
     const Rows once = tableRows(e.event.PrentTbl);
     QCOMPARE(once[1][2], QStringLiteral("BBQ"));
     QCOMPARE(once[16][2], QStringLiteral("Pine"));
-    registration::showClubInitials(e.event, e.paths);
+    showClubInitials(e.event, e.screen, e.paths);
     QCOMPARE(tableRows(e.event.PrentTbl), once);
 }
 
@@ -604,10 +605,10 @@ void TestPreEntries::configuredClubInitials()
     e.write(configuration, QStringLiteral("Quillfen.ini"));
     QVERIFY(event::startUp(e.run, e.dir.path(), e.prompter));
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course", "smith,ann,\"" + club + "\",Long"})));
-    registration::showClubInitials(e.event, e.paths);
+    showClubInitials(e.event, e.screen, e.paths);
     QCOMPARE(e.event.PrentTbl.cell(2, 1), initials);
     // A second press finds initials, not names, and leaves them.
-    registration::showClubInitials(e.event, e.paths);
+    showClubInitials(e.event, e.screen, e.paths);
     QCOMPARE(e.event.PrentTbl.cell(2, 1), initials);
 }
 
@@ -616,8 +617,8 @@ void TestPreEntries::loadFillsEnteredTable()
     PreEntryEvent e;
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course,Age Class", "white,TOM,Alderbrook Orienteers,Long,M21",
                              "adams,ann-marie,n/a,Short,W35", "o'neill,ian,,Long,M45"})));
-    registration::showClubInitials(e.event, e.paths);
-    registration::loadNamesToStartList(e.event, e.screen, e.prompter);
+    showClubInitials(e.event, e.screen, e.paths);
+    loadNamesToStartList(e.event, e.screen, e.prompter);
 
     const core::Grid &entered = e.event.EntList;
     // File order, not sorted.
@@ -679,7 +680,7 @@ void TestPreEntries::courseTableRebuilt()
     for (const QString &course : courses)
         lines << QStringLiteral("a,b,c,\"%1\"").arg(course);
     QVERIFY(e.read(csvLines(lines)));
-    registration::loadNamesToStartList(e.event, e.screen, e.prompter);
+    loadNamesToStartList(e.event, e.screen, e.prompter);
 
     const core::Grid &table = e.event.courseTable;
     QCOMPARE(table.rowCount(), int(names.size()) + 1);
@@ -716,7 +717,7 @@ void TestPreEntries::loadReplacesHandAddedRowsWhole()
     e.event.counters.registered = e.event.counters.enteredRows = 3;
 
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course", "brown,ann,BBQ,Long", "lee,kim,NON,Short"})));
-    registration::loadNamesToStartList(e.event, e.screen, e.prompter);
+    loadNamesToStartList(e.event, e.screen, e.prompter);
 
     QCOMPARE(entered.rowCount(), 3);
     QCOMPARE(tableRows(entered).mid(1),
@@ -741,7 +742,7 @@ void TestPreEntries::headerOnlyLeavesEnteredEmpty()
     e.event.counters.registered = e.event.counters.enteredRows = 2;
 
     QVERIFY(e.read(csvLines({"Surname,First Name,Club,Course"})));
-    registration::loadNamesToStartList(e.event, e.screen, e.prompter);
+    loadNamesToStartList(e.event, e.screen, e.prompter);
 
     QCOMPARE(entered.rowCount(), 2);
     QVERIFY(entered.isEmpty());
@@ -765,7 +766,7 @@ void TestPreEntries::eventorEntriesToTheStartList()
     PreEntryEvent e;
     e.event.clubNames = {QString(), QStringLiteral("BRAC"), QStringLiteral("YARR")};
     e.prompter.answerOpenFile(QStringLiteral(QUILLFEN_TEST_DATA "/eventor-entries.xml"));
-    QVERIFY(registration::readPreEntries(e.event, e.screen.openDialog, e.prompter));
+    QVERIFY(readPreEntries(e.event, e.screen, e.prompter));
     QCOMPARE(tableRows(e.event.PrentTbl),
              (Rows{{"Surname", "First Name", "Club", "Course", "Birth Year", "Sex", "Club Short Name"},
                    {"Łukasiewicz", "zofia", "Brackenholt Orienteers", "Long", "1987", "F", "BRK"},
@@ -774,13 +775,13 @@ void TestPreEntries::eventorEntriesToTheStartList()
     QCOMPARE(e.shownMessages(),
              QStringList{fileLoaded + QStringLiteral(";1 team entry was skipped: enter their runners by hand")});
 
-    registration::showClubInitials(e.event, e.paths);
+    showClubInitials(e.event, e.screen, e.paths);
     QCOMPARE(e.event.PrentTbl.cell(2, 1), QStringLiteral("BBQ"));
     QCOMPARE(e.event.PrentTbl.cell(2, 2), QStringLiteral("NON"));
     QCOMPARE(e.event.PrentTbl.cell(2, 3), QStringLiteral("BUQ"));
 
     e.prompter.answerMsgDialog(u'O');
-    registration::loadNamesToStartList(e.event, e.screen, e.prompter);
+    loadNamesToStartList(e.event, e.screen, e.prompter);
     const core::Grid &entered = e.event.EntList;
     QCOMPARE(entered.rowCount(), 4);
     QCOMPARE(entered.rowCells(1), enteredRow("Łukasiewicz", "Zofia", "Long", "BBQ", "F", "1987"));
@@ -831,7 +832,7 @@ void TestPreEntries::eventorEntriesRefused()
     e.event.PrentTbl.setCell(0, 1, QStringLiteral("kept"));
     const Rows before = tableRows(e.event.PrentTbl);
     e.prompter.answerOpenFile(e.write(bytes, QStringLiteral("entries.xml")));
-    QVERIFY(!registration::readPreEntries(e.event, e.screen.openDialog, e.prompter));
+    QVERIFY(!readPreEntries(e.event, e.screen, e.prompter));
 
     QCOMPARE(e.prompter.messages().size(), 1);
     const QStringList lines = e.prompter.messages().front().message.split(u';');

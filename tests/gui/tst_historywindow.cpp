@@ -202,6 +202,7 @@ private slots:
     void aFileReadAtAnotherWidthIsUndoneAfterARecovery_data();
     void aFileReadAtAnotherWidthIsUndoneAfterARecovery();
     void aJournalOfAnUndoneWiderFileIsRecoveredWithItsHistory();
+    void aSecondPreEntryFileKeptOutIsNoCommand();
     void aBackupLeavesRedoWhereACommandEndsIt();
     void aDamagedHistoryKeepsItsLinesBeforeTheDamage_data();
     void aDamagedHistoryKeepsItsLinesBeforeTheDamage();
@@ -311,11 +312,12 @@ void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand_data()
     }) << true;
     QTest::newRow("Restore's Backup Details")
         << "Backup Details" << takingInASetWrittenEarlier("BUT02Btn", "_EDs.BAK", "RestoreBtn") << false;
-    QTest::newRow("Load Names to Start List") << "Loading Complete" << Command([](TDezi5Frm &w, AtQuestion &) {
-        core::Grid &preEntries = w.session().event().PrentTbl;
-        preEntries.setRows({{"Surname", "First Name", "Club", "Course"}, {"Dunn", "Amy", "BRK", "Long"}});
-        w.LoadBtnClick();
-    }) << false;
+    QTest::newRow("Read Pre-Entries over those read before")
+        << "Replace Pre-Entries?" << Command([](TDezi5Frm &w, AtQuestion &p) {
+               readPreEntriesOfWidth(w, p, w.session().event().dataFolder, 4);
+               readPreEntriesOfWidth(w, p, w.session().event().dataFolder, 5);
+           })
+        << false;
     QTest::newRow("Load a Setup") << "Setup details Loaded"
                                   << takingInASetWrittenEarlier("SaveSupBtn", "_EDs.SET", "LoadSupBtn") << true;
 }
@@ -403,6 +405,36 @@ void TestHistoryWindow::aFileReadAtAnotherWidthIsUndoneAfterARecovery()
     QVERIFY(prompter.allAnswered());
     QVERIFY2(!prompter.messageTexts().join(u'\n').contains(QStringLiteral("cannot")),
              qPrintable(prompter.messageTexts().join(u'\n')));
+}
+
+// A second pre-entry file over those read before asks first; kept out, it is no command at all:
+// the event stays as it was and the history has no line of it.
+void TestHistoryWindow::aSecondPreEntryFileKeptOutIsNoCommand()
+{
+    ProgramDir dir;
+    ScriptedPrompter prompter;
+    const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
+    setUpRace(*window);
+    readPreEntriesOfWidth(*window, prompter, dir.path(), 4);
+    const QStringList lines = historyLines(*window);
+    const QByteArray before = stateOf(*window);
+    const qsizetype asked = prompter.messages().size();
+
+    const QString second = dir.filePath(QStringLiteral("second.csv"));
+    writeBytes(second, "Surname,First Name,Club,Course\r\nEaves,Bo,YOC,Long\r\nFry,Al,YOC,Long\r\n");
+    prompter.answerOpenFile(second);
+    prompter.answerMsgDialog(u'N');
+    control<QPushButton>(window.get(), "PreBtn")->click();
+
+    QCOMPARE(prompter.messages().size(), asked + 1);
+    const ScriptedPrompter::Message &question = prompter.messages().back();
+    QCOMPARE(question.caption, QStringLiteral("Replace Pre-Entries?"));
+    QCOMPARE(question.message, QStringLiteral("The pre-entry list holds 1 entries already;Replace them by the 2 "
+                                              "entries of %1?;Yes replaces them, No keeps them")
+                                   .arg(QDir::toNativeSeparators(second)));
+    QVERIFY(stateOf(*window) == before);
+    QCOMPARE(historyLines(*window), lines);
+    QVERIFY(prompter.allAnswered());
 }
 
 // A journal as the version before this one left it after a file of four columns was read into the

@@ -219,9 +219,8 @@ void TestRaceWindow::theOperatorKeepsTheirPlace()
         form.surname = QStringLiteral("Runner%1").arg(n, 2, 10, QLatin1Char('0'));
         form.firstName = QStringLiteral("Kim");
         form.course = QStringLiteral("Long");
-        registration::AppendEntrants(event, w->session().screen().captions, form);
+        event::applyCommand(event, w->session().screen(), registration::addEntrant(form));
     }
-    core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
     QTest::mouseClick(control<QPushButton>(w, "TimerON"), Qt::LeftButton);
     for (int n = 0; n < 40; ++n)
         w->EntListButtonClick(core::EntrantColumn::StFin, 1);

@@ -12,6 +12,7 @@
 #include "ScriptedPrompter.h"
 #include "engine/backup/BackupSets.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/core/TypedCells.h"
 #include "engine/event/Replay.h"
 #include "engine/event/Session.h"
 #include "engine/journal/JournalFiles.h"
@@ -442,16 +443,17 @@ void TestWholeEvent::anEventFromSetUpToResults()
 
     // A time put right after the files were saved: Quit names the files that no longer match.
     const QByteArray asSaved = readBytes(siPath);
-    core::Grid &finished = run.event().FinList;
+    const core::Grid &finished = run.event().FinList;
     int quinn = finished.firstDataRow();
     while (quinn < finished.rowCount() && finished.cell(core::EntrantColumn::Surname, quinn) != QLatin1String("Quinn"))
         ++quinn;
     QVERIFY(quinn < finished.rowCount());
     const QString quinnsTime = finished.cell(core::EntrantColumn::Time, quinn);
-    QVERIFY(run.window->session().perform(QStringLiteral("Edit"), [&]() -> event::Session::Said {
-        finished.setCell(core::EntrantColumn::Time, quinn, QStringLiteral("1:02"));
-        return {};
-    }));
+    event::Session &session = run.window->session();
+    QVERIFY(session
+                .perform(core::typedCell(session.event(), core::TableSlot::Finished, core::EntrantColumn::Time, quinn,
+                                         QStringLiteral("1:02")))
+                .applied());
     run.prompter.answerMsgDialog(u'C');
     QTest::mouseClick(run.button("AdvGlowButton2"), Qt::LeftButton);
     QVERIFY(w->isVisible());
@@ -462,10 +464,10 @@ void TestWholeEvent::anEventFromSetUpToResults()
                  QDir::toNativeSeparators(xmlPath) + QStringLiteral(";What action do you want to take?"));
     QCOMPARE(readBytes(siPath), asSaved);
     // Put back as it was, the files match again.
-    QVERIFY(run.window->session().perform(QStringLiteral("Edit"), [&]() -> event::Session::Said {
-        finished.setCell(core::EntrantColumn::Time, quinn, quinnsTime);
-        return {};
-    }));
+    QVERIFY(session
+                .perform(core::typedCell(session.event(), core::TableSlot::Finished, core::EntrantColumn::Time, quinn,
+                                         quinnsTime))
+                .applied());
 
     run.prompter.answerMsgDialog(u'Q');
     run.quit();
@@ -474,10 +476,6 @@ void TestWholeEvent::anEventFromSetUpToResults()
     QCOMPARE(journals.size(), 2);
     for (const QString &journal : journals) {
         const event::ReplayResult replay = event::replayJournal(journal);
-        QEXPECT_FAIL("",
-                     "the event details, the course table, Start Event, the timer, Add Entrant, the inputs, the "
-                     "corrections, the backup and the results are not commands yet",
-                     Continue);
         QVERIFY2(replay.holds(), qPrintable(journal + u'\n' + replay.summary()));
     }
 

@@ -227,10 +227,6 @@ void TestJournalKill::recoveryAfterEveryKillIsAnUninterruptedRun()
     for (const Kill &kill : kills)
         if (const event::ReplayResult replay = event::replayJournal(journal::JournalImage(kill.image)); !replay.holds())
             unreplayed << QStringLiteral("kill at action %1: %2").arg(kill.target).arg(replay.summary());
-    QEXPECT_FAIL("",
-                 "the scripted event's actions of registration, the timing inputs, the corrections and the event "
-                 "details are not applied as commands yet",
-                 Continue);
     QVERIFY2(unreplayed.isEmpty(), qPrintable(unreplayed.mid(0, 2).join(u'\n')));
 }
 

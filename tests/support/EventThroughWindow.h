@@ -2,6 +2,7 @@
 
 #include "CrashImage.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/CommandApply.h"
 #include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
 #include "engine/registration/EntryForm.h"
@@ -39,9 +40,8 @@ inline void setUpAndEnter(TDezi5Frm &window, const QStringList &surnames)
         form.surname = surname;
         form.firstName = QStringLiteral("Tom");
         form.course = QStringLiteral("Long");
-        registration::AppendEntrants(event, window.session().screen().captions, form);
+        event::applyCommand(event, window.session().screen(), registration::addEntrant(form));
     }
-    core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
 }
 
 // Leaves the window's journal, as a crash at this moment would, in the backup folder of another

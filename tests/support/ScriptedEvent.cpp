@@ -1,13 +1,14 @@
 #include "ScriptedEvent.h"
 #include "Commands.h"
+#include "RegistrationCommands.h"
 
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
+#include "engine/core/TypedCells.h"
 #include "engine/event/CommandApply.h"
 #include "engine/event/DetailsCommands.h"
 #include "engine/event/EventSetup.h"
 #include "engine/registration/EntryForm.h"
-#include "engine/registration/PreEntries.h"
 #include "engine/timing/Corrections.h"
 #include "engine/timing/StartSignal.h"
 #include "engine/timing/TimerSwitch.h"
@@ -166,11 +167,19 @@ bool ScriptedEvent::next()
     return true;
 }
 
-void ScriptedEvent::apply(const core::Command &command)
+core::Applied ScriptedEvent::apply(const core::Command &command)
 {
+    if (m_beforeCommand)
+        m_beforeCommand();
     const core::Applied applied = event::applyCommand(m_run.event, m_run.screen, command);
     if (m_commandApplied)
         m_commandApplied(command, applied);
+    return applied;
+}
+
+void ScriptedEvent::typeCourse(int column, int row, const QString &text)
+{
+    apply(core::typedCell(m_run.event, core::TableSlot::Courses, column, row, text));
 }
 
 void ScriptedEvent::perform(Step step)
@@ -178,6 +187,7 @@ void ScriptedEvent::perform(Step step)
     core::Event &e = m_run.event;
     core::ScreenState &screen = m_run.screen;
     Answers &answers = *m_answers;
+    const ApplyCommand applying = [this](const core::Command &command) { return apply(command); };
     switch (step) {
     case Step::SetUp: {
         const std::pair<const char *, const char *> fields[] = {
@@ -185,36 +195,37 @@ void ScriptedEvent::perform(Step step)
             {"Organiser", "Alison Thwaite"},    {"Setter", "Bob Hart"},
             {"Club", "Brackenholt Orienteers"}, {"Event Date", "14/11/2026"}};
         for (const auto &[field, text] : fields)
-            event::applyCommand(e, screen, event::fieldTyped(QLatin1String(field), QLatin1String(text)));
+            apply(event::fieldTyped(QLatin1String(field), QLatin1String(text)));
         core::Command count{core::CommandKind::NumberOfCourses};
         count.row = 3;
-        event::applyCommand(e, screen, count);
+        apply(count);
         for (int row = 1; row <= 3; ++row) {
-            e.courseTable.setCell(core::CourseColumn::Name, row, courses[row - 1]);
-            e.courseTable.setCell(core::CourseColumn::Length, row, QString::number(2 + row));
-            e.courseTable.setCell(core::CourseColumn::Controls, row, QString::number(6 + row));
+            typeCourse(core::CourseColumn::Name, row, courses[row - 1]);
+            typeCourse(core::CourseColumn::Length, row, QString::number(2 + row));
+            typeCourse(core::CourseColumn::Controls, row, QString::number(6 + row));
         }
-        event::applyCommand(e, screen, event::startEventCommand(m_run.paths, {{}, m_time.wall}));
+        apply(event::startEventCommand(m_run.paths, {{}, m_time.wall}));
         break;
     }
     case Step::TimerOn:
-        event::applyCommand(e, screen, timing::timerOnCommand(e.clock, false));
+        apply(timing::timerOnCommand(e.clock, false));
         break;
     case Step::ReadPreEntries:
-        registration::readPreEntries(e, screen.openDialog, answers);
+        readPreEntries(e, screen, answers, applying);
         break;
     case Step::ClubInitials:
-        registration::showClubInitials(e, m_run.paths);
+        showClubInitials(e, screen, m_run.paths, applying);
         break;
     case Step::LoadPreEntries:
-        registration::loadNamesToStartList(e, screen, answers);
+        loadNamesToStartList(e, screen, answers, applying);
         break;
     case Step::CourseDetails:
         for (int row = 1; row < e.courseTable.rowCount(); ++row) {
-            e.courseTable.setCell(core::CourseColumn::Length, row, QStringLiteral("%1.5").arg(row + 1));
-            e.courseTable.setCell(core::CourseColumn::Controls, row, QString::number(8 + row));
+            typeCourse(core::CourseColumn::Length, row, QStringLiteral("%1.5").arg(row + 1));
+            typeCourse(core::CourseColumn::Controls, row, QString::number(8 + row));
         }
         break;
+    // Entrants stay at the Entered table's end, where the journals kept of this event have them.
     case Step::AddEntrant: {
         registration::EntryForm form;
         form.surname = surnameOf(150 + m_added);
@@ -224,7 +235,7 @@ void ScriptedEvent::perform(Step step)
         form.gender = m_added % 2 ? QStringLiteral("F") : QStringLiteral("M");
         form.entrantYOB = QString::number(1950 + m_added % 60);
         form.result = registration::EntryForm::Result::Ok;
-        registration::AppendEntrants(e, screen.captions, form);
+        addEntrant(e, screen, form, Sorted::No, applying);
         ++m_added;
         break;
     }
@@ -239,25 +250,25 @@ void ScriptedEvent::perform(Step step)
             form.groupGrid.setCell(registration::GroupColumn::Course, member, QStringLiteral("Short"));
         }
         form.result = registration::EntryForm::Result::Ok;
-        registration::AppendEntrants(e, screen.captions, form);
+        addEntrant(e, screen, form, Sorted::No, applying);
         break;
     }
     case Step::Start:
         if (!e.EntList.isEmpty())
-            event::applyCommand(e, screen, inputOn(e, core::CommandKind::Start, e.EntList, 1));
+            apply(inputOn(e, core::CommandKind::Start, e.EntList, 1));
         break;
     case Step::Finish:
         if (const int row = firstRowWith(e.StartList, core::RowStatus::Started); row > 0)
-            event::applyCommand(e, screen, inputOn(e, core::CommandKind::Finish, e.StartList, row));
+            apply(inputOn(e, core::CommandKind::Finish, e.StartList, row));
         break;
     case Step::PadTime:
-        event::applyCommand(e, screen, padTime(e));
+        apply(padTime(e));
         break;
     case Step::PadName:
         for (int padRow = 0; padRow < e.FinTble.rowCount(); ++padRow) {
             if (!e.FinTble.cell(0, padRow).isEmpty() && e.FinTble.cell(1, padRow).isEmpty() &&
                 !e.FinTble.columnItems(1).isEmpty()) {
-                event::applyCommand(e, screen, padNaming(e, padRow, e.FinTble.columnItems(1).constFirst()));
+                apply(padNaming(e, padRow, e.FinTble.columnItems(1).constFirst()));
                 break;
             }
         }
@@ -269,18 +280,18 @@ void ScriptedEvent::perform(Step step)
         break;
     case Step::ResetToStarted:
         if (const int row = firstRowWith(e.StartList, core::RowStatus::Finished); row > 0)
-            event::applyCommand(e, screen, commandOn(e, core::CommandKind::ResetToRunning, e.StartList, row));
+            apply(commandOn(e, core::CommandKind::ResetToRunning, e.StartList, row));
         break;
     case Step::Confirm:
-        event::applyCommand(e, screen, core::Command{core::CommandKind::ConfirmFinishers});
+        apply(core::Command{core::CommandKind::ConfirmFinishers});
         break;
     case Step::ResetFinished:
         if (!e.FinList.isEmpty())
-            event::applyCommand(e, screen, commandOn(e, core::CommandKind::ResetFinisher, e.FinList, 1));
+            apply(commandOn(e, core::CommandKind::ResetFinisher, e.FinList, 1));
         break;
     case Step::Recalculate:
         if (!e.FinList.isEmpty())
-            event::applyCommand(e, screen, recalculation(e, e.FinList, 1));
+            apply(recalculation(e, e.FinList, 1));
         break;
     }
 }

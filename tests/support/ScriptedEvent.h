@@ -32,13 +32,17 @@ public:
     // Told of every command an action applies, once it is applied, as a session would record it.
     using CommandApplied = std::function<void(const core::Command &, const core::Applied &)>;
     void onCommand(CommandApplied told) { m_commandApplied = std::move(told); }
+    // Told before each command is applied, as the session keeps what changed before it apart.
+    void beforeCommand(std::function<void()> told) { m_beforeCommand = std::move(told); }
 
     enum class Step;
 
 private:
     void perform(Step step);
     // An action's command, applied as the session applies it.
-    void apply(const core::Command &command);
+    core::Applied apply(const core::Command &command);
+    // A course's cell typed into on the Event Details page.
+    void typeCourse(int column, int row, const QString &text);
 
     core::RunData &m_run;
     FakeTime m_time;
@@ -49,4 +53,5 @@ private:
     class Answers;
     std::unique_ptr<Answers> m_answers;
     CommandApplied m_commandApplied;
+    std::function<void()> m_beforeCommand;
 };

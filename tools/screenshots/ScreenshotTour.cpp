@@ -57,7 +57,7 @@ void acceptNextBox()
     });
 }
 
-void enter(core::Event &event, core::PageCaptions &captions, const char *surname, const char *first, const char *course,
+void enter(core::Event &event, core::ScreenState &screen, const char *surname, const char *first, const char *course,
            const char *club)
 {
     registration::EntryForm form;
@@ -65,7 +65,7 @@ void enter(core::Event &event, core::PageCaptions &captions, const char *surname
     form.firstName = QLatin1String(first);
     form.course = QLatin1String(course);
     form.club = QLatin1String(club);
-    registration::AppendEntrants(event, captions, form);
+    registration::applyAddEntrant(event, screen, registration::addEntrant(form));
 }
 
 // What the program's own server answers to a phone, saved as a file of the folder.
@@ -175,14 +175,13 @@ int main(int argc, char *argv[])
     save(window.get(), pictures, "15-event-details-laptop");
     window->resize(1280, 760);
 
-    enter(event, screen.captions, "Ashworth", "Priya", "Long", "BRK");
-    enter(event, screen.captions, "Calder", "Hamish", "Long", "YOC");
-    enter(event, screen.captions, "Cholmondeley-Fotheringham", "Wilhelmina", "Short", "YOC");
-    enter(event, screen.captions, "Dunmore", "Rosa", "Short", "BRK");
-    enter(event, screen.captions, "Featherstonehaugh-Worthington", "Maximiliana", "Long", "BRK");
-    enter(event, screen.captions, "Fenwick", "Oliver", "Short", "YOC");
-    enter(event, screen.captions, "Gallagher", "Siobhan", "Long", "BRK");
-    core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
+    enter(event, screen, "Ashworth", "Priya", "Long", "BRK");
+    enter(event, screen, "Calder", "Hamish", "Long", "YOC");
+    enter(event, screen, "Cholmondeley-Fotheringham", "Wilhelmina", "Short", "YOC");
+    enter(event, screen, "Dunmore", "Rosa", "Short", "BRK");
+    enter(event, screen, "Featherstonehaugh-Worthington", "Maximiliana", "Long", "BRK");
+    enter(event, screen, "Fenwick", "Oliver", "Short", "YOC");
+    enter(event, screen, "Gallagher", "Siobhan", "Long", "BRK");
     // A race clock whose time the tour moves on, so that the pictures show real times taken.
     qint64 raceMs = 0;
     event.clock =

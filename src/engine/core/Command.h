@@ -37,11 +37,12 @@ enum class CommandKind : quint16 {
     DeleteFinisher = 20,   // participants[0] taken out of Finished
     PasteTime = 21,        // a time pasted: table (2 or 3), column, participants[0], texts[0] the time
     // Registration.
-    AddEntrant = 30,         // the entry form's fields: texts
-    SetAsGroup = 31,         // the participants ticked on the group panel
+    AddEntrant = 30,         // texts: seven fields an entrant (the group grid's columns); more than one: a group;
+                             // state: the Entered table sorted by surname afterwards
+    SetAsGroup = 31,         // the participants ticked on the group panel, in the panel's order
     AddSelectedToGroup = 32, // participants[0] joins the group numbered row
-    ReadPreEntries = 33,     // the file as read: payload
-    ClubInitials = 34,       // the clubs' initials read before: payload
+    ReadPreEntries = 33,     // the file's lines as read: payload; answers "Y": those read before replaced
+    ClubInitials = 34,       // the configuration's club pairs, read before: payload
     LoadNamesToStartList = 35,
     PickGroupCourse = 36, // a course picked on a grouped row: participants[0], texts[0] the course
     // The event's details.

@@ -8,12 +8,14 @@
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/ScreenState.h"
 #include "engine/core/TypedCells.h"
+#include "engine/registration/EntryForm.h"
 #include "engine/registration/Groups.h"
+#include "engine/registration/PreEntries.h"
 #include "engine/results/ResultCommands.h"
 #include "engine/timing/Corrections.h"
-#include "engine/timing/TimerSwitch.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/Starting.h"
+#include "engine/timing/TimerSwitch.h"
 
 namespace event {
 
@@ -43,6 +45,21 @@ core::Applied applyCommand(core::Event &event, core::ScreenState &screen, const 
         break;
     case K::SstTick:
         applied = timing::applySstTick(event, command);
+        break;
+    case K::AddEntrant:
+        applied = registration::applyAddEntrant(event, screen, command);
+        break;
+    case K::SetAsGroup:
+        applied = registration::applySetAsGroup(event, screen, command);
+        break;
+    case K::ReadPreEntries:
+        applied = registration::applyReadPreEntries(event, command);
+        break;
+    case K::ClubInitials:
+        applied = registration::applyClubInitials(event, command);
+        break;
+    case K::LoadNamesToStartList:
+        applied = registration::applyLoadNamesToStartList(event, screen);
         break;
     case K::PickGroupCourse:
         applied = registration::applyPickGroupCourse(event, command);

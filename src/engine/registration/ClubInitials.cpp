@@ -42,18 +42,22 @@ int ClubIndex(const QStringList &clubNames, const QString &key)
     return -1;
 }
 
-ClubInitials::ClubInitials(const core::IniFile &configuration)
+ClubPairs clubPairs(const core::IniFile &configuration)
+{
+    return {configuration.entries(QStringLiteral("ClubInits"), core::IniFile::Order::FileOrder),
+            configuration.entries(QStringLiteral("ClubFullNames"), core::IniFile::Order::Sorted)};
+}
+
+ClubInitials::ClubInitials(const ClubPairs &pairs)
 {
     // A number given twice in ClubInits counts where it first stands.
     QHash<int, QString> initialsByNumber;
-    for (const auto &[key, value] :
-         configuration.entries(QStringLiteral("ClubInits"), core::IniFile::Order::FileOrder)) {
+    for (const auto &[key, value] : pairs.initials) {
         const int number = pairNumber(key);
         if (number >= 0 && !initialsByNumber.contains(number))
             initialsByNumber.insert(number, value.trimmed());
     }
-    for (const auto &[key, fullName] :
-         configuration.entries(QStringLiteral("ClubFullNames"), core::IniFile::Order::Sorted)) {
+    for (const auto &[key, fullName] : pairs.fullNames) {
         m_clubsByKey[clubKey(fullName)].push_back({fullName.trimmed(), initialsByNumber.value(pairNumber(key))});
     }
 }

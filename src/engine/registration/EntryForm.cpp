@@ -68,41 +68,31 @@ QString withApostrophe(QString name)
     return name;
 }
 
-struct Entrant
-{
-    QString surname;
-    QString firstName;
-    QString course;
-    QString gender;
-    QString yob;
-    QString postCode;
-    QString club;
-    QString grpNo;
-};
+constexpr int fieldsPerEntrant = GroupColumn::PostCode + 1;
 
-void appendEnteredRow(core::Event &event, const Entrant &entrant)
+QStringList fieldsOfGroupRow(const core::Grid &grid, int row)
+{
+    QStringList fields;
+    for (int column = 0; column < fieldsPerEntrant; ++column)
+        fields.append(grid.cell(column, row));
+    return fields;
+}
+
+void appendEnteredRow(core::Event &event, const QStringList &fields, const QString &grpNo)
 {
     core::Grid &entered = event.EntList;
     ++event.counters.registered;
     ++event.counters.enteredRows;
     const int row = entered.addRow();
-    entered.setCell(core::EntrantColumn::Surname, row, withApostrophe(entrant.surname));
-    entered.setCell(core::EntrantColumn::FirstName, row, withApostrophe(entrant.firstName));
-    entered.setCell(core::EntrantColumn::Course, row, entrant.course);
-    entered.setCell(core::EntrantColumn::Gender, row, entrant.gender);
-    entered.setCell(core::EntrantColumn::DobYr, row, entrant.yob);
-    entered.setCell(core::EntrantColumn::PCode, row, entrant.postCode);
-    entered.setCell(core::EntrantColumn::Club, row, entrant.club);
-    entered.setCell(core::EntrantColumn::GrpNo, row, entrant.grpNo);
+    entered.setCell(core::EntrantColumn::Surname, row, withApostrophe(fields[GroupColumn::Surname]));
+    entered.setCell(core::EntrantColumn::FirstName, row, withApostrophe(fields[GroupColumn::FirstName]));
+    entered.setCell(core::EntrantColumn::Course, row, fields[GroupColumn::Course]);
+    entered.setCell(core::EntrantColumn::Gender, row, fields[GroupColumn::Gender]);
+    entered.setCell(core::EntrantColumn::DobYr, row, fields[GroupColumn::YOB]);
+    entered.setCell(core::EntrantColumn::PCode, row, fields[GroupColumn::PostCode]);
+    entered.setCell(core::EntrantColumn::Club, row, fields[GroupColumn::Club]);
+    entered.setCell(core::EntrantColumn::GrpNo, row, grpNo);
     core::setEnteredControls(entered, row);
-}
-
-Entrant fromGroupRow(const core::Grid &grid, int row)
-{
-    return {grid.cell(GroupColumn::Surname, row), grid.cell(GroupColumn::FirstName, row),
-            grid.cell(GroupColumn::Course, row),  grid.cell(GroupColumn::Gender, row),
-            grid.cell(GroupColumn::YOB, row),     grid.cell(GroupColumn::PostCode, row),
-            grid.cell(GroupColumn::Club, row),    QString()};
 }
 
 } // namespace
@@ -250,27 +240,49 @@ bool storeGroupMember(EntryForm &form, MemberList &members, core::Prompter &prom
     return true;
 }
 
-void AppendEntrants(core::Event &event, core::PageCaptions &captions, const EntryForm &form)
+core::Command addEntrant(const EntryForm &form)
 {
-    event.counters.personsInEntry = form.groupSize;
+    core::Command add{core::CommandKind::AddEntrant};
+    add.state = true;
     if (form.groupSize > 1) {
-        const int group = ++event.counters.groups;
-        for (int member = 1; member <= form.groupSize; ++member) {
-            Entrant entrant = fromGroupRow(form.groupGrid, member);
-            entrant.grpNo = QStringLiteral("%1(%2)").arg(group).arg(member);
-            appendEnteredRow(event, entrant);
-        }
+        for (int member = 1; member <= form.groupSize; ++member)
+            add.texts += fieldsOfGroupRow(form.groupGrid, member);
     } else if (form.groupEntry) {
         // A group of one is a single entrant, whose details the group grid holds.
-        Entrant entrant = fromGroupRow(form.groupGrid, 1);
-        entrant.course = core::ProperCase(entrant.course);
-        appendEnteredRow(event, entrant);
+        add.texts = fieldsOfGroupRow(form.groupGrid, 1);
+        add.texts[GroupColumn::Course] = core::ProperCase(add.texts[GroupColumn::Course]);
     } else {
-        appendEnteredRow(event, {core::ProperCase(form.surname), core::ProperCase(form.firstName),
-                                 core::ProperCase(form.course), form.gender, form.entrantYOB, form.entrantPostCode,
-                                 form.club, QString()});
+        // In the group grid's columns: Surname, First name, Gender, YOB, Club, Course, PostCode.
+        add.texts = {core::ProperCase(form.surname),
+                     core::ProperCase(form.firstName),
+                     form.gender,
+                     form.entrantYOB,
+                     form.club,
+                     core::ProperCase(form.course),
+                     form.entrantPostCode};
     }
-    captions.afterEntrantAdded(event.counters);
+    return add;
+}
+
+core::Applied applyAddEntrant(core::Event &event, core::ScreenState &screen, const core::Command &add)
+{
+    const qsizetype count = add.texts.size() / fieldsPerEntrant;
+    if (count == 0 || add.texts.size() % fieldsPerEntrant != 0)
+        return core::Applied::refused(QStringLiteral("The entry holds no whole entrant"));
+    event.counters.personsInEntry = int(count);
+    const int group = count > 1 ? ++event.counters.groups : 0;
+    for (qsizetype member = 0; member < count; ++member)
+        appendEnteredRow(event, add.texts.mid(member * fieldsPerEntrant, fieldsPerEntrant),
+                         group > 0 ? QStringLiteral("%1(%2)").arg(group).arg(member + 1) : QString());
+    screen.captions.afterEntrantAdded(event.counters);
+    if (add.state)
+        core::sortParticipants(event.EntList, core::EntrantColumn::Surname);
+    if (count > 1)
+        return {{}, {}, {}, QStringLiteral("a group of %1").arg(count)};
+    return {{},
+            {},
+            add.texts[GroupColumn::Surname] + QStringLiteral(", ") + add.texts[GroupColumn::FirstName],
+            u'(' + add.texts[GroupColumn::Course] + u')'};
 }
 
 } // namespace registration

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "engine/core/Command.h"
 #include "engine/core/Grid.h"
 
 #include <QString>
 
 namespace core {
 struct Event;
-struct PageCaptions;
+struct ScreenState;
 class Prompter;
 } // namespace core
 
@@ -69,7 +70,11 @@ void setGroupEntry(EntryForm &form, bool checked);
 void setGroupSize(EntryForm &form, int size);
 bool storeGroupMember(EntryForm &form, MemberList &members, core::Prompter &prompter);
 
-// Appends the entrant or group of a form closed with OK to the Entered table, in state entered.
-void AppendEntrants(core::Event &event, core::PageCaptions &captions, const EntryForm &form);
+// The entrant or group of a form closed with OK as an AddEntrant command: each entrant's fields
+// in the group grid's columns, as the Entered table is to take them, and the table sorted after.
+core::Command addEntrant(const EntryForm &form);
+// Appends the command's entrants to the Entered table, in state entered (more than one as a new
+// group), and sorts the table by surname when the command says so.
+core::Applied applyAddEntrant(core::Event &event, core::ScreenState &screen, const core::Command &add);
 
 } // namespace registration

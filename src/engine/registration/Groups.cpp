@@ -34,15 +34,6 @@ std::vector<core::GroupChoice> choicesOf(const core::Grid &entered)
     return choices;
 }
 
-QHash<quint64, int> rowsById(const core::Grid &entered)
-{
-    QHash<quint64, int> rows;
-    rows.reserve(entered.rowCount());
-    for (int row = 1; row < entered.rowCount(); ++row)
-        rows.insert(entered.rowId(row), row);
-    return rows;
-}
-
 } // namespace
 
 void UpdateGroupSelection(const core::Event &event, core::ScreenState &screen)
@@ -91,20 +82,44 @@ bool openGroupPanel(const core::Event &event, core::ScreenState &screen, core::P
     return screen.groupPanelShown;
 }
 
-void groupTickedRows(core::Event &event, core::ScreenState &screen)
+core::Command setAsGroup(const core::Event &event, const core::ScreenState &screen)
 {
-    const int group = ++event.counters.groups;
+    core::Command command{core::CommandKind::SetAsGroup};
+    const core::Grid &entered = event.EntList;
+    for (const core::GroupChoice &choice : screen.groupChoices) {
+        if (!choice.ticked || !choice.selectable)
+            continue;
+        if (const std::optional<int> row = entered.rowOfId(choice.rowId))
+            command.participants.push_back(entered.identity(*row));
+    }
+    return command;
+}
+
+core::Applied applySetAsGroup(core::Event &event, core::ScreenState &screen, const core::Command &command)
+{
     core::Grid &entered = event.EntList;
     // Rows by identity, so that a long list ticked whole stays one pass over the table.
-    const QHash<quint64, int> rows = rowsById(entered);
-    int member = 1;
-    for (const core::GroupChoice &choice : screen.groupChoices) {
-        const auto row = rows.constFind(choice.rowId);
-        if (!choice.ticked || !choice.selectable || row == rows.cend())
-            continue;
-        entered.setCell(core::EntrantColumn::GrpNo, *row, QStringLiteral("%1(%2)").arg(group).arg(member++));
+    QHash<core::Identity, int> rowsByIdentity;
+    rowsByIdentity.reserve(entered.rowCount());
+    for (int row = entered.firstDataRow(); row < entered.rowCount(); ++row)
+        rowsByIdentity.insert(entered.identity(row), row);
+    std::vector<int> rows;
+    rows.reserve(command.participants.size());
+    for (const core::Identity participant : command.participants) {
+        const auto row = rowsByIdentity.constFind(participant);
+        if (participant == 0 || row == rowsByIdentity.cend())
+            return core::Applied::refused(QStringLiteral("A participant ticked is no longer in the Entered table"));
+        if (!entered.cell(core::EntrantColumn::GrpNo, *row).isEmpty())
+            return core::Applied::refused(
+                QStringLiteral("%1 is in a group already").arg(core::participantOf(entered, *row)));
+        rows.push_back(*row);
     }
+    const int group = ++event.counters.groups;
+    int member = 1;
+    for (const int row : rows)
+        entered.setCell(core::EntrantColumn::GrpNo, row, QStringLiteral("%1(%2)").arg(group).arg(member++));
     screen.groupPanelShown = false;
+    return {{}, {}, {}, QStringLiteral("group %1").arg(group)};
 }
 
 std::optional<QString> noGroupToJoin(const core::Event &event)
@@ -173,7 +188,10 @@ core::Applied applyPickGroupCourse(core::Event &event, const core::Command &pick
     } else {
         entered.setCell(core::EntrantColumn::Course, *row, course);
     }
-    return {{}, {}, core::participantOf(entered, *row), entered.cell(core::EntrantColumn::Course, 0) + QStringLiteral(": ") + course};
+    return {{},
+            {},
+            core::participantOf(entered, *row),
+            entered.cell(core::EntrantColumn::Course, 0) + QStringLiteral(": ") + course};
 }
 
 } // namespace registration

@@ -33,9 +33,13 @@ void tieGroupSelectionToRows(const core::Event &event, core::ScreenState &screen
 // again. Returns whether the panel stays shown.
 bool openGroupPanel(const core::Event &event, core::ScreenState &screen, core::Prompter &prompter);
 
-// The group panel's OK: the ticked rows, and only they, become a new group, numbered in list
-// order.
-void groupTickedRows(core::Event &event, core::ScreenState &screen);
+// The group panel's OK as a SetAsGroup command: the participants of the ticked lines that can be
+// ticked, in list order.
+core::Command setAsGroup(const core::Event &event, const core::ScreenState &screen);
+// The command's participants, and only they, become a new group, numbered in its order, and the
+// panel closes. A participant that left the Entered table or joined a group meanwhile changes
+// nothing.
+core::Applied applySetAsGroup(core::Event &event, core::ScreenState &screen, const core::Command &command);
 
 // "Add Selected to Group" asks for a group by its number, "from 1 to" the number of groups; with
 // no group yet it asks nothing, and the operator is told why.

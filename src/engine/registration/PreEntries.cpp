@@ -14,6 +14,7 @@
 #include "engine/event/EventSetup.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -108,12 +109,16 @@ QString genderLetter(const QString &text)
     return letter == QLatin1String("F") || letter == QLatin1String("M") ? letter : QString();
 }
 
+// Whether reading a file of lines replaces pre-entries read before.
+bool replacesPreEntries(const core::Event &event)
+{
+    return event.preEntriesLoaded && event.PrentTbl.rowCount() > 1;
+}
+
 // Pre-entries already read are replaced by another file only when the operator says so.
 bool replacingAllowed(const core::Event &event, const QString &path, int newEntries, core::Prompter &prompter)
 {
     const int loaded = event.PrentTbl.rowCount() - 1;
-    if (!event.preEntriesLoaded || loaded < 1)
-        return true;
     return prompter.msgDialog(QStringLiteral("Replace Pre-Entries?"), QStringLiteral("?"),
                               QStringLiteral("The pre-entry list holds %1 entries already;"
                                              "Replace them by the %2 entries of %3?;Yes replaces them, No keeps them")
@@ -123,9 +128,43 @@ bool replacingAllowed(const core::Event &event, const QString &path, int newEntr
                               QStringLiteral("Yes !No")) == u'Y';
 }
 
+// The payloads of the commands: what was read, as bytes that read back the same on any machine.
+template<typename Value> QByteArray payloadOf(const Value &value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_6_0);
+    stream << value;
+    return bytes;
+}
+
+template<typename Value> std::optional<Value> fromPayload(const QByteArray &bytes)
+{
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_6_0);
+    Value value;
+    stream >> value;
+    if (stream.status() != QDataStream::Ok || !stream.atEnd())
+        return std::nullopt;
+    return value;
+}
+
+using Pairs = QList<std::pair<QString, QString>>;
+
+Pairs pairsOf(const std::vector<core::IniFile::Entry> &entries)
+{
+    return Pairs(entries.begin(), entries.end());
+}
+
+std::vector<core::IniFile::Entry> entriesOf(const Pairs &pairs)
+{
+    return {pairs.begin(), pairs.end()};
+}
+
 } // namespace
 
-bool readPreEntries(core::Event &event, core::OpenDialogState &dialog, core::Prompter &prompter)
+std::optional<PreEntryFile> askReadPreEntries(const core::Event &event, core::OpenDialogState &dialog,
+                                              core::Prompter &prompter)
 {
     core::FileDialogRequest request;
     request.title = QStringLiteral("Open a data file");
@@ -134,7 +173,7 @@ bool readPreEntries(core::Event &event, core::OpenDialogState &dialog, core::Pro
     request.selectedFilter = dialog.selectedFilter;
     const QString path = prompter.openFile(request);
     if (path.isEmpty())
-        return false;
+        return std::nullopt;
     dialog.directory = QFileInfo(path).absolutePath();
 
     QByteArray bytes;
@@ -154,43 +193,85 @@ bool readPreEntries(core::Event &event, core::OpenDialogState &dialog, core::Pro
     if (!read) {
         prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"),
                            QDir::toNativeSeparators(path) + QLatin1Char(';') + error, QStringLiteral("OK"));
-        return false;
+        return std::nullopt;
     }
     // A file of no bytes at all leaves the table as it was; one whose bytes make no line is an
     // error.
     if (lines.isEmpty() && !bytes.isEmpty()) {
         prompter.msgDialog(QStringLiteral("Error!"), QStringLiteral("!"), QStringLiteral("File is empty"),
                            QStringLiteral("OK"));
-        return false;
+        return std::nullopt;
     }
-    if (!lines.isEmpty()) {
-        if (!replacingAllowed(event, path, int(lines.size()) - 1, prompter))
-            return false;
-        event.PrentTbl = preEntryTable(lines);
-    }
-
-    event.preEntriesLoaded = true;
-    QString message = QStringLiteral("You will need to process the list");
-    if (teamEntriesSkipped > 0)
-        message += QStringLiteral(";%1 team %2 skipped: enter their runners by hand")
-                       .arg(teamEntriesSkipped)
-                       .arg(teamEntriesSkipped == 1 ? QStringLiteral("entry was") : QStringLiteral("entries were"));
-    prompter.msgDialog(QStringLiteral("File loaded"), QStringLiteral("I"), message, QStringLiteral("OK"));
-    return true;
+    const bool replacing = !lines.isEmpty() && replacesPreEntries(event);
+    if (replacing && !replacingAllowed(event, path, int(lines.size()) - 1, prompter))
+        return std::nullopt;
+    return PreEntryFile{preEntriesRead(lines, replacing), teamEntriesSkipped};
 }
 
-void showClubInitials(core::Event &event, const core::RunPaths &paths)
+core::Command preEntriesRead(const QList<QStringList> &lines, bool replacing)
 {
-    const ClubInitials initials{core::IniFile(paths.configFile)};
+    core::Command read{core::CommandKind::ReadPreEntries};
+    read.payload = payloadOf(lines);
+    if (replacing)
+        read.answers = QStringLiteral("Y");
+    return read;
+}
+
+core::Applied applyReadPreEntries(core::Event &event, const core::Command &read)
+{
+    const std::optional<QList<QStringList>> lines = fromPayload<QList<QStringList>>(read.payload);
+    if (!lines)
+        return core::Applied::refused(QStringLiteral("The pre-entry file as read cannot be taken"));
+    // A file of no bytes at all leaves the table as it was.
+    if (!lines->isEmpty()) {
+        if (replacesPreEntries(event) && !read.answers.startsWith(u'Y'))
+            return core::Applied::refused(
+                QStringLiteral("The pre-entry list was filled meanwhile, and replacing it was not asked"));
+        event.PrentTbl = preEntryTable(*lines);
+    }
+    event.preEntriesLoaded = true;
+    return {{}, {}, {}, QStringLiteral("%1 rows").arg(event.PrentTbl.rowCount() - 1)};
+}
+
+void tellPreEntriesRead(const PreEntryFile &file, core::Prompter &prompter)
+{
+    QString message = QStringLiteral("You will need to process the list");
+    const int skipped = file.teamEntriesSkipped;
+    if (skipped > 0)
+        message += QStringLiteral(";%1 team %2 skipped: enter their runners by hand")
+                       .arg(skipped)
+                       .arg(skipped == 1 ? QStringLiteral("entry was") : QStringLiteral("entries were"));
+    prompter.msgDialog(QStringLiteral("File loaded"), QStringLiteral("I"), message, QStringLiteral("OK"));
+}
+
+core::Command clubInitials(const core::RunPaths &paths)
+{
+    return clubInitials(clubPairs(core::IniFile(paths.configFile)));
+}
+
+core::Command clubInitials(const ClubPairs &pairs)
+{
+    core::Command initials{core::CommandKind::ClubInitials};
+    initials.payload = payloadOf(std::make_pair(pairsOf(pairs.initials), pairsOf(pairs.fullNames)));
+    return initials;
+}
+
+core::Applied applyClubInitials(core::Event &event, const core::Command &command)
+{
+    const auto pairs = fromPayload<std::pair<Pairs, Pairs>>(command.payload);
+    if (!pairs)
+        return core::Applied::refused(QStringLiteral("The clubs as read cannot be taken"));
+    const ClubInitials initials{ClubPairs{entriesOf(pairs->first), entriesOf(pairs->second)}};
     core::Grid &preEntries = event.PrentTbl;
     for (int row = 1; row < preEntries.rowCount(); ++row) {
         const QString club = initials.of(preEntries.cell(PreEntryColumn::Club, row), event.clubNames);
         if (!club.isEmpty())
             preEntries.setCell(PreEntryColumn::Club, row, club);
     }
+    return {};
 }
 
-void loadNamesToStartList(core::Event &event, core::ScreenState &screen, core::Prompter &prompter)
+core::Applied applyLoadNamesToStartList(core::Event &event, core::ScreenState &screen)
 {
     const core::Grid &preEntries = event.PrentTbl;
     core::Grid &entered = event.EntList;
@@ -220,6 +301,11 @@ void loadNamesToStartList(core::Event &event, core::ScreenState &screen, core::P
 
     rebuildCourseTable(event);
     UpdateGroupSelection(event, screen);
+    return {{}, {}, {}, QStringLiteral("%1 entrants").arg(event.counters.enteredRows)};
+}
+
+void tellNamesLoaded(core::Prompter &prompter)
+{
     prompter.msgDialog(QStringLiteral("Loading Complete"), QStringLiteral("I"),
                        QStringLiteral("Names have been loaded to the Entrant table and;Course names have been loaded "
                                       "to Course Table;You will need to complete Course Details"),

@@ -15,8 +15,6 @@
 
 #include <QTabWidget>
 
-using Said = event::Session::Said;
-
 void TDezi5Frm::AddBtnClick()
 {
     TEntryv5Frm *dialog = m_windows->entry();
@@ -27,13 +25,7 @@ void TDezi5Frm::AddBtnClick()
     dialog->setChoices(run.screen.entrantCourses, run.screen.entrantClubs);
     dialog->exec();
     if (form.result == registration::EntryForm::Result::Ok)
-        m_session->perform(QStringLiteral("Add Entrant"), [&]() -> Said {
-            registration::AppendEntrants(run.event, run.screen.captions, form);
-            core::sortParticipants(run.event.EntList, core::EntrantColumn::Surname);
-            if (form.groupEntry && form.groupSize > 1)
-                return {{}, QStringLiteral("a group of %1").arg(form.groupSize)};
-            return {form.surname + QStringLiteral(", ") + form.firstName, u'(' + form.course + u')'};
-        });
+        m_session->perform(registration::addEntrant(form));
     form.surname.clear();
     form.firstName.clear();
     form.yob.clear();
@@ -48,11 +40,8 @@ void TDezi5Frm::SetasGroup1Click()
 
 void TDezi5Frm::GOKBtnClick()
 {
-    m_session->perform(QStringLiteral("Set as Group"), [&]() -> Said {
-        m_entered->readGroupTicks();
-        registration::groupTickedRows(m_session->event(), m_session->screen());
-        return {{}, QStringLiteral("group %1").arg(m_session->event().counters.groups)};
-    });
+    m_entered->readGroupTicks();
+    m_session->perform(registration::setAsGroup(m_session->event(), m_session->screen()));
 }
 
 void TDezi5Frm::EntListComboObjectChange(int column, int row, const QString &text)
@@ -70,30 +59,23 @@ void TDezi5Frm::EntListComboObjectChange(int column, int row, const QString &tex
 
 void TDezi5Frm::PreBtnClick()
 {
-    bool read = false;
-    m_session->perform(QStringLiteral("Read Pre-Entries"), [&]() -> Said {
-        read = registration::readPreEntries(m_session->event(), m_session->screen().openDialog, *m_prompter);
-        return {{}, QStringLiteral("%1 rows").arg(m_session->event().PrentTbl.rowCount() - 1)};
-    });
-    if (read) {
-        buildParticipantPages();
-        m_pages->setCurrentIndex(PreEntryPage);
-    }
+    const std::optional<registration::PreEntryFile> file =
+        registration::askReadPreEntries(m_session->event(), m_session->screen().openDialog, *m_prompter);
+    if (!file || !m_session->perform(file->read).applied())
+        return;
+    registration::tellPreEntriesRead(*file, *m_prompter);
+    buildParticipantPages();
+    m_pages->setCurrentIndex(PreEntryPage);
 }
 
 void TDezi5Frm::InitBtnClick()
 {
-    m_session->perform(QStringLiteral("Club Initials"), [&]() -> Said {
-        registration::showClubInitials(m_session->event(), m_session->paths());
-        return {};
-    });
+    m_session->perform(registration::clubInitials(m_session->paths()));
 }
 
 void TDezi5Frm::LoadBtnClick()
 {
-    m_session->perform(QStringLiteral("Load Names to Start List"), [&]() -> Said {
-        registration::loadNamesToStartList(m_session->event(), m_session->screen(), *m_prompter);
-        return {{}, QStringLiteral("%1 entrants").arg(m_session->event().counters.enteredRows)};
-    });
+    if (m_session->perform(core::Command{core::CommandKind::LoadNamesToStartList}).applied())
+        registration::tellNamesLoaded(*m_prompter);
     m_pages->setCurrentIndex(EventDetailsPage);
 }
