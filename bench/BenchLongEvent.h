@@ -9,6 +9,7 @@
 
 #include "BenchEvent.h"
 #include "BenchSupport.h"
+#include "SessionFixture.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/Replay.h"
 #include "engine/event/Session.h"
@@ -67,7 +68,7 @@ inline qint64 openJournalBytes(const QString &folder)
 inline std::unique_ptr<event::Session> newSession(core::Prompter &prompter, const QString &folder)
 {
     auto session = std::make_unique<event::Session>(prompter);
-    session->run().paths.backupFolder = folder;
+    fixtureRun(*session).paths.backupFolder = folder;
     session->setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
                             std::make_unique<timing::InstantToneOutput>());
     return session;
@@ -99,7 +100,7 @@ inline int record(const QString &folder)
     SilentPrompter prompter;
     prompter.answer = u'Y'; // "Replace Finish Time?" never comes: each runner finishes once
     std::unique_ptr<event::Session> session = newSession(prompter, folder);
-    fillEvent(session->event(), Participants);
+    fillEvent(fixtureEvent(*session), Participants);
     session->begin(false, {});
     Growth starts;
     Growth finishes;
@@ -108,7 +109,7 @@ inline int record(const QString &folder)
         const int step = n % 20;
         const qint64 before = openJournalBytes(folder);
         Growth *growth = &others;
-        core::Event &event = session->event();
+        core::Event &event = fixtureEvent(*session);
         if (step < 8) {
             session->start(1 + (n * 7919) % (event.EntList.rowCount() - 1));
             growth = &starts;
@@ -175,7 +176,7 @@ inline int recover(const QString &folder)
     prompter.answer = u'R'; // "Recover"
     std::unique_ptr<event::Session> session = newSession(prompter, folder);
     journal::KeptBeside kept;
-    if (!journal::offerRecovery(session->run(), prompter, QDateTime::currentDateTime(), &kept)) {
+    if (!journal::offerRecovery(fixtureRun(*session), prompter, QDateTime::currentDateTime(), &kept)) {
         std::fprintf(stderr, "nothing recovered\n");
         return 1;
     }

@@ -189,7 +189,8 @@ int main(int argc, char *argv[])
         },
         [&] {
             const std::optional<core::Command> restore =
-                askForSet(restored, backup::SetKind::Backup, prompter, core::momentNow(restored.event.clock));
+                askForSet(restored.event, restored.screen, restored.paths, backup::SetKind::Backup, prompter,
+                          core::momentNow(restored.event.clock));
             if (!restore || !event::applyCommand(restored.event, restored.screen, *restore).applied() ||
                 !backup::takesWholeSet(*restore))
                 std::fprintf(stderr, "the restore failed\n");

@@ -8,6 +8,7 @@
 
 #include "BenchEvent.h"
 #include "BenchSupport.h"
+#include "SessionFixture.h"
 #include "engine/command/History.h"
 #include "engine/core/Command.h"
 #include "engine/core/ParticipantTables.h"
@@ -104,8 +105,8 @@ double throughTheSessionMs(Input input, Journal kept)
             session.reset();
             folder = std::make_unique<QTemporaryDir>();
             session = std::make_unique<event::Session>(prompter);
-            session->run().paths.backupFolder = folder->path();
-            fillEvent(session->event(), Participants);
+            fixtureRun(*session).paths.backupFolder = folder->path();
+            fillEvent(fixtureEvent(*session), Participants);
             session->setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
                                     std::make_unique<timing::InstantToneOutput>());
             session->begin(false, {},
@@ -139,7 +140,7 @@ double dnfTickMs(Applying applying)
         [&] {
             session.reset();
             session = std::make_unique<event::Session>(prompter);
-            fillEvent(session->event(), Participants);
+            fillEvent(fixtureEvent(*session), Participants);
             session->begin(false, {}, event::Session::Journal::NotKept);
             tick.participants = {session->event().StartList.identity(finishRow(session->event()))};
             tick.state = true;
@@ -149,7 +150,7 @@ double dnfTickMs(Applying applying)
             if (applying == Applying::Session)
                 session->perform(tick);
             else
-                timing::applyDnfTick(session->event(), tick);
+                timing::applyDnfTick(fixtureEvent(*session), tick);
         });
 }
 

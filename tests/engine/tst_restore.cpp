@@ -1026,7 +1026,7 @@ void TestRestore::aCommandCarriesTheSetItRead()
     QVERIFY(given > 0);
     p.prompter.answerOpenFile(p.backupFile(QStringLiteral("Rivers20142811_CT.BAK")));
     const std::optional<core::Command> restore =
-        askForSet(p.run, backup::SetKind::Backup, p.prompter, {{}, p.time.wall});
+        askForSet(p.run.event, p.run.screen, p.run.paths, backup::SetKind::Backup, p.prompter, {{}, p.time.wall});
     QVERIFY(restore);
     QCOMPARE(restore->kind, core::CommandKind::Restore);
     for (const QString &name : backup::setFileNames(QStringLiteral("Rivers20142811"), backup::SetKind::Backup))

@@ -8,12 +8,13 @@
 #include "ProgramDir.h"
 #include "RaceOnTheClock.h"
 #include "ScriptedPrompter.h"
+#include "SessionFixture.h"
 #include "Standings.h"
 #include "engine/command/History.h"
 #include "engine/command/HistoryTable.h"
 #include "engine/core/ParticipantTables.h"
-#include "engine/event/DetailsCommands.h"
 #include "engine/core/TypedCells.h"
+#include "engine/event/DetailsCommands.h"
 #include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
 #include "engine/journal/Recovery.h"
@@ -67,7 +68,7 @@ struct SessionRace
     {
         for (const QString &surname : surnames)
             race.enter(surname, QStringLiteral("Tom"));
-        core::RunData &run = session.run();
+        core::RunData &run = fixtureRun(session);
         run.event = race.event;
         run.screen = race.screen;
         dir.placeEvent(run);
@@ -78,7 +79,7 @@ struct SessionRace
         session.begin(false, {});
     }
 
-    core::Event &event() { return session.event(); }
+    core::Event &event() { return fixtureEvent(session); }
     int entered(const QString &surname) { return race.rowOf(event().EntList, surname); }
     int started(const QString &surname) { return race.rowOf(event().StartList, surname); }
     QString now() { return event().clock.ReadClockTime().value_or(QString()); }
@@ -507,14 +508,14 @@ void TestSession::recoveredInputsAreAppliedAtTheirOwnTimes()
     ScriptedPrompter prompter;
     event::Session recovered(prompter);
     recovered.setToneOutputs(std::make_unique<RecordingToneOutput>(), std::make_unique<RecordingToneOutput>());
-    next.placeEvent(recovered.run());
+    next.placeEvent(fixtureRun(recovered));
     const QString journal = r.session.journal()->path();
     copyCrashImage(journal, QDir(recovered.paths().backupFolder).filePath(QFileInfo(journal).fileName()));
     r.wait(60000);
-    recovered.run().event.clock = r.race.time.clock();
+    fixtureRun(recovered).event.clock = r.race.time.clock();
     journal::KeptBeside kept;
     prompter.answerMsgDialog(u'R');
-    QVERIFY(journal::offerRecovery(recovered.run(), prompter, r.race.time.wall, &kept));
+    QVERIFY(journal::offerRecovery(fixtureRun(recovered), prompter, r.race.time.wall, &kept));
     QCOMPARE(int(kept.inputs.size()), 4);
     const int linesBefore = int(kept.historyLines.size());
     const int messagesBefore = int(prompter.messages().size());

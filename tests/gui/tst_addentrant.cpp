@@ -2,6 +2,7 @@
 #include "ModalAnswers.h"
 #include "PointerClicks.h"
 #include "ProgramDir.h"
+#include "SessionFixture.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/Session.h"
 #include "gui/app/CreateProgram.h"
@@ -33,14 +34,14 @@ struct RunningEvent
 
     RunningEvent()
     {
-        core::EventDetails &d = window->session().event().details;
+        core::EventDetails &d = fixtureEvent(window->session()).details;
         d.eventName = QStringLiteral("Autumn MidWeek Series");
         d.map = QStringLiteral("Riverside Park");
         d.organiser = QStringLiteral("Alison Thwaite");
         d.club = QStringLiteral("Brackenholt Orienteers");
-        window->session().event().courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("long"));
-        window->session().event().courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("4.5"));
-        window->session().event().courseTable.setCell(core::CourseColumn::Controls, 1, QStringLiteral("12"));
+        fixtureEvent(window->session()).courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("long"));
+        fixtureEvent(window->session()).courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("4.5"));
+        fixtureEvent(window->session()).courseTable.setCell(core::CourseColumn::Controls, 1, QStringLiteral("12"));
         window->show();
         ModalAnswers::pressButtons({QStringLiteral("OK")});
         window->StartBtnClick();
@@ -66,7 +67,7 @@ struct RunningEvent
             preEntries.setCell(1, row, name.section(u'|', 1, 1));
             preEntries.setCell(3, row, QStringLiteral("Long"));
         }
-        window->session().event().PrentTbl = preEntries;
+        fixtureEvent(window->session()).PrentTbl = preEntries;
         ModalAnswers::pressButtons({QStringLiteral("OK")});
         window->LoadBtnClick();
     }

@@ -3,6 +3,7 @@
 #include "FindControl.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "SessionFixture.h"
 #include "engine/backup/BackupSets.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/Session.h"
@@ -33,7 +34,7 @@ void TestBackupWindow::backUpAndRestoreThroughTheButtons()
     {
         ScriptedPrompter prompter;
         const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
-        core::Event &event = window->session().event();
+        core::Event &event = fixtureEvent(window->session());
         event.details.map = QStringLiteral("Riverside Park");
         event.details.eventName = QStringLiteral("Winter Parks Series");
         event.details.comments = {QStringLiteral("Wet"), QStringLiteral("Cold")};
@@ -78,7 +79,7 @@ void TestBackupWindow::interruptedBackupRefusedThroughTheButton()
     {
         ScriptedPrompter prompter;
         const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
-        core::Event &event = window->session().event();
+        core::Event &event = fixtureEvent(window->session());
         event.details.eventName = QStringLiteral("Winter Parks Series");
         event.fileRoot = QStringLiteral("Rivers20261212");
         folder = window->session().paths().backupFolder;

@@ -9,6 +9,7 @@
 #include "PointerClicks.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "SessionFixture.h"
 #include "Standings.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/Session.h"
@@ -88,7 +89,7 @@ std::unique_ptr<TDezi5Frm> smithsWindow(const ProgramDir &dir, ScriptedPrompter 
     signal = startSignal.get();
     window->session().setToneOutputs(std::move(startSignal), std::make_unique<timing::InstantToneOutput>());
     setUpAndEnter(*window, {QStringLiteral("Smith"), QStringLiteral("Smith"), QStringLiteral("Cedar")});
-    core::Event &event = window->session().event();
+    core::Event &event = fixtureEvent(window->session());
     event.EntList.setCell(core::EntrantColumn::Course, rowOf(event.EntList, QStringLiteral("Smith")) + 1,
                           QStringLiteral("Short"));
     control<QPushButton>(window.get(), "TimerON")->click();

@@ -2,6 +2,7 @@
 #include "FindControl.h"
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
+#include "SessionFixture.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/Session.h"
 #include "gui/app/CreateProgram.h"
@@ -23,7 +24,7 @@ struct RunningEvent
 
     RunningEvent()
     {
-        core::Event &event = window->session().event();
+        core::Event &event = fixtureEvent(window->session());
         event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("Long"));
         event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("4.5"));
         event.clock.switchOn();

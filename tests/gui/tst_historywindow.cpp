@@ -9,6 +9,7 @@
 #include "FindControl.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "SessionFixture.h"
 #include "Standings.h"
 #include "engine/command/History.h"
 #include "engine/command/RecordBytes.h"
@@ -302,12 +303,12 @@ void TestHistoryWindow::aKillInsideAQuestionRecoversAWholeCommand_data()
         pressFinish(w, 1);
     }) << false;
     QTest::newRow("Start Event's reminder") << "IMPORTANT" << Command([](TDezi5Frm &w, AtQuestion &) {
-        w.session().event().details.map = QStringLiteral("Tidewater Dunes");
+        fixtureEvent(w.session()).details.map = QStringLiteral("Tidewater Dunes");
         w.StartBtnClick();
     }) << true;
     QTest::newRow("Start Event's checks") << "Incomplete Entry" << Command([](TDezi5Frm &w, AtQuestion &) {
-        w.session().event().details.club.clear();
-        w.session().event().details.map = QStringLiteral("Tidewater Dunes");
+        fixtureEvent(w.session()).details.club.clear();
+        fixtureEvent(w.session()).details.map = QStringLiteral("Tidewater Dunes");
         w.StartBtnClick();
     }) << true;
     QTest::newRow("Restore's Backup Details")
@@ -794,7 +795,7 @@ void TestHistoryWindow::aCorrectionAsksFirstThenMakesItsCommand()
     window->UpFinBtnClick();
     pressFinish(*window, startedRowOf(*window, QStringLiteral("Birch")));
     window->EntListCheckBoxChange(core::EntrantColumn::Extra, 1, true);
-    core::Event &event = window->session().event();
+    core::Event &event = fixtureEvent(window->session());
     QCOMPARE(whereEachStands(*window), (QStringList{"Birch|X", "Cedar|Entered"}));
     QCOMPARE(event.FinList.cell(core::EntrantColumn::Surname, 1), QStringLiteral("Ash"));
     event.counters.groups = 1;

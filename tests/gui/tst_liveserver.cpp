@@ -4,6 +4,7 @@
 #include "ProcessMemory.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "SessionFixture.h"
 #include "engine/command/History.h"
 #include "engine/event/Session.h"
 #include "engine/journal/JournalReader.h"
@@ -174,7 +175,7 @@ struct LiveProgram
 
     LiveProgram()
     {
-        window->session().event().details = {};
+        fixtureEvent(window->session()).details = {};
         window->session().setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
                                          std::make_unique<timing::InstantToneOutput>());
         window->show();

@@ -6,6 +6,7 @@
 #include "PrivateSoundServer.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "SessionFixture.h"
 #include "TypeIntoCell.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/Session.h"
@@ -52,7 +53,7 @@ struct RaceProgram
 
     explicit RaceProgram(const QStringList &surnames = {QStringLiteral("Ash"), QStringLiteral("Birch")})
     {
-        window->session().event().details = {};
+        fixtureEvent(window->session()).details = {};
         window->resize(1300, 700);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
@@ -97,7 +98,7 @@ void TestRaceWindow::startFinishPadAndConfirm()
 {
     RaceProgram race;
     TDezi5Frm *w = race.window.get();
-    core::Event &event = w->session().event();
+    core::Event &event = fixtureEvent(w->session());
     ProgramDir &dir = race.dir;
     auto *entered = control<GridView>(w, "EntList");
 
@@ -177,7 +178,7 @@ void TestRaceWindow::timingFromTheKeyboard()
 {
     RaceProgram race;
     TDezi5Frm *w = race.window.get();
-    core::Event &event = w->session().event();
+    core::Event &event = fixtureEvent(w->session());
     QTest::mouseClick(control<QPushButton>(w, "TimerON"), Qt::LeftButton);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -211,7 +212,7 @@ void TestRaceWindow::theOperatorKeepsTheirPlace()
 {
     RaceProgram race;
     TDezi5Frm *w = race.window.get();
-    core::Event &event = w->session().event();
+    core::Event &event = fixtureEvent(w->session());
     w->session().setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
                                 std::make_unique<timing::InstantToneOutput>());
     for (int n = 0; n < 60; ++n) {

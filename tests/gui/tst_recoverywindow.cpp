@@ -9,6 +9,7 @@
 #include "FullDiskVfs.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "SessionFixture.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
@@ -160,7 +161,7 @@ void TestRecoveryWindow::theOperatorHearsOnceOfASleep()
     ScriptedPrompter prompter;
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
     FakeTime time;
-    window->session().event().clock = time.clock();
+    fixtureEvent(window->session()).clock = time.clock();
     window->session().setSleepWatch(time.sleepWatch());
 
     // Asleep before the clock runs: nothing to tell.
@@ -168,7 +169,7 @@ void TestRecoveryWindow::theOperatorHearsOnceOfASleep()
     window->session().lookForSleep();
     QVERIFY(prompter.messages().isEmpty());
 
-    window->session().event().clock.switchOn();
+    fixtureEvent(window->session()).clock.switchOn();
     time.advance(30000);
     time.sleep(5 * 60000 + 12000);
     window->session().lookForSleep();
@@ -205,7 +206,7 @@ void TestRecoveryWindow::aSecondCopyOnTheFolderTouchesNothing()
                  .arg(QDir::toNativeSeparators(QDir(dir.path()).absolutePath())));
     QCOMPARE(folderContents(dir.path()), before);
 
-    first->session().event().details.comments.append(QStringLiteral("Wet"));
+    fixtureEvent(first->session()).details.comments.append(QStringLiteral("Wet"));
     waitForTheOperator();
     QCOMPARE(first->session().journal()->path(), journal);
     QCOMPARE(first->session().journal()->actions(), recorded + 1);
@@ -275,7 +276,7 @@ void TestRecoveryWindow::aFullDiskIsToldOnceAndSoIsItsEnd()
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path(), &prompter);
     setUpAndEnter(*window);
     for (int wakeUp = 0; wakeUp < 5; ++wakeUp) {
-        window->session().event().details.comments.append(QStringLiteral("Wet"));
+        fixtureEvent(window->session()).details.comments.append(QStringLiteral("Wet"));
         waitForTheOperator();
     }
     const QString folder = QDir::toNativeSeparators(dir.filePath(QStringLiteral("Backup Files")));
@@ -286,7 +287,7 @@ void TestRecoveryWindow::aFullDiskIsToldOnceAndSoIsItsEnd()
     QCOMPARE(prompter.messageTexts().filter(QStringLiteral("Journal|")), QStringList{failing});
 
     disk.setFull(false);
-    window->session().event().details.comments.append(QStringLiteral("Dry"));
+    fixtureEvent(window->session()).details.comments.append(QStringLiteral("Dry"));
     waitForTheOperator();
     waitForTheOperator();
     QCOMPARE(prompter.messageTexts().filter(QStringLiteral("Journal|")),

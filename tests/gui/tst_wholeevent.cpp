@@ -10,6 +10,7 @@
 #include "ModalAnswers.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "SessionFixture.h"
 #include "engine/backup/BackupSets.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/TypedCells.h"
@@ -116,7 +117,7 @@ struct Run
         window->show();
     }
 
-    core::Event &event() { return window->session().event(); }
+    core::Event &event() { return fixtureEvent(window->session()); }
     GridView *view(const char *name) { return control<GridView>(window.get(), name); }
     QPushButton *button(const char *name) { return control<QPushButton>(window.get(), name); }
     void showPage(TDezi5Frm::Page page) { window->pages()->setCurrentIndex(page); }

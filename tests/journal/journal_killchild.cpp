@@ -9,6 +9,7 @@
 #include "ProgramDir.h"
 #include "ScriptedEvent.h"
 #include "ScriptedPrompter.h"
+#include "SessionFixture.h"
 #include "engine/command/History.h"
 #include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
@@ -46,9 +47,9 @@ int recover(const QString &dir)
 {
     OperatorAtMessage prompter;
     event::Session session(prompter);
-    placeEventIn(session.run(), dir);
+    placeEventIn(fixtureRun(session), dir);
     journal::KeptBeside kept;
-    const bool recovered = journal::offerRecovery(session.run(), prompter, QDateTime::currentDateTime(), &kept);
+    const bool recovered = journal::offerRecovery(fixtureRun(session), prompter, QDateTime::currentDateTime(), &kept);
     session.begin(recovered, kept);
     std::printf("begun %d\n", int(recovered));
     std::fflush(stdout);

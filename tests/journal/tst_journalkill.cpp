@@ -12,6 +12,7 @@
 #include "ProgramDir.h"
 #include "ScriptedEvent.h"
 #include "ScriptedPrompter.h"
+#include "SessionFixture.h"
 #include "engine/backup/BackupSets.h"
 #include "engine/event/Replay.h"
 #include "engine/event/Session.h"
@@ -300,9 +301,9 @@ void TestJournalKill::aRecoveryKilledAtItsMessageIsOfferedAgain()
     ScriptedPrompter prompter;
     prompter.answerMsgDialog(u'R');
     event::Session session(prompter);
-    placeEventIn(session.run(), next.path());
+    placeEventIn(fixtureRun(session), next.path());
     journal::KeptBeside kept;
-    QVERIFY(journal::offerRecovery(session.run(), prompter, QDateTime::currentDateTime(), &kept));
+    QVERIFY(journal::offerRecovery(fixtureRun(session), prompter, QDateTime::currentDateTime(), &kept));
     session.begin(true, kept);
     QVERIFY(prompter.allAnswered());
     QStringList messages;

@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "ProgramDir.h"
 #include "ScriptedPrompter.h"
+#include "SessionFixture.h"
 #include "engine/command/History.h"
 #include "engine/command/RecordBytes.h"
 #include "engine/core/ParticipantTables.h"
@@ -180,7 +181,7 @@ void TestReplay::aJournalOfTheVersionBeforeCommandsIsRecoveredAndReplays()
     ScriptedPrompter prompter;
     prompter.answerMsgDialog(u'R');
     event::Session session(prompter);
-    placeEventIn(session.run(), dir.path());
+    placeEventIn(fixtureRun(session), dir.path());
     const QString copy = QDir(session.paths().backupFolder).filePath(QStringLiteral("OldJournal.qfj"));
     QVERIFY(QFile::copy(QStringLiteral(QUILLFEN_TEST_DATA "/journal-before-commands.qfj"), copy));
     const event::ReplayResult asWritten = event::replayJournal(copy);
@@ -190,7 +191,7 @@ void TestReplay::aJournalOfTheVersionBeforeCommandsIsRecoveredAndReplays()
     QCOMPARE(asWritten.commandsReplayed, 0);
 
     journal::KeptBeside kept;
-    QVERIFY(journal::offerRecovery(session.run(), prompter, QDateTime::currentDateTime(), &kept));
+    QVERIFY(journal::offerRecovery(fixtureRun(session), prompter, QDateTime::currentDateTime(), &kept));
     session.begin(true, kept);
     QVERIFY(prompter.allAnswered());
     for (const ScriptedPrompter::Message &message : prompter.messages())
@@ -222,10 +223,10 @@ void TestReplay::aLongEventThroughTheSessionReplays()
     ProgramDir dir;
     ScriptedPrompter prompter;
     event::Session session(prompter);
-    placeEventIn(session.run(), dir.path());
+    placeEventIn(fixtureRun(session), dir.path());
     session.setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
                            std::make_unique<timing::InstantToneOutput>());
-    core::Event &event = session.event();
+    core::Event &event = fixtureEvent(session);
     for (int n = 0; n < 120; ++n) {
         const int row = event.EntList.addRow();
         event.EntList.setCell(core::EntrantColumn::Surname, row, QStringLiteral("Runner%1").arg(n * 37 % 120, 3));

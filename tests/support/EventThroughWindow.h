@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CrashImage.h"
+#include "SessionFixture.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/CommandApply.h"
 #include "engine/event/Session.h"
@@ -25,7 +26,7 @@ inline void openParticipantPage(TDezi5Frm &window, TDezi5Frm::Page page)
 // as the Add Entrant dialog closed with OK would, each with first name Tom on course Long.
 inline void setUpAndEnter(TDezi5Frm &window, const QStringList &surnames)
 {
-    core::Event &event = window.session().event();
+    core::Event &event = fixtureEvent(window.session());
     event.details.eventName = QStringLiteral("Winter Parks Series");
     event.details.map = QStringLiteral("Riverside Park");
     event.details.organiser = QStringLiteral("Alison Thwaite");

@@ -18,7 +18,7 @@ inline SetTaken askAndTakeSet(core::RunData &run, backup::SetKind kind, core::Pr
                               const QDateTime &now = QDateTime::currentDateTime())
 {
     const std::optional<core::Command> command =
-        askForSet(run, kind, prompter, {core::momentNow(run.event.clock).race, now});
+        askForSet(run.event, run.screen, run.paths, kind, prompter, {core::momentNow(run.event.clock).race, now});
     if (!command || !event::applyCommand(run.event, run.screen, *command).applied())
         return {};
     tellSetTaken(prompter, *command);

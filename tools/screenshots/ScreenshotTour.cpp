@@ -4,6 +4,7 @@
 // server gives phones, the finish button after each outcome of a press among them, for a browser
 // to picture. Run by tools/screenshots.sh under a virtual display.
 
+#include "SessionFixture.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/Session.h"
 #include "engine/registration/EntryForm.h"
@@ -118,7 +119,7 @@ void saveLivePages(TDezi5Frm &window, const QString &pictures, const QString &pa
     savePage(pad, pages, "pad.html", true);
     savePage(pad, pages, "pad-once.html", true);
     waitMs(500);
-    core::Event &event = window.session().event();
+    core::Event &event = fixtureEvent(window.session());
     const core::RaceClock running = event.clock;
     event.clock = core::RaceClock();
     savePage(pad, pages, "pad-refused.html", true);
@@ -151,7 +152,7 @@ int main(int argc, char *argv[])
     save(window.get(), pictures, "01-splash");
 
     window->DismissBtnClick();
-    core::Event &event = window->session().event();
+    core::Event &event = fixtureEvent(window->session());
     core::ScreenState &screen = window->session().screen();
     // The details go in through their controls, as the operator types them.
     const std::pair<const char *, const char *> details[] = {{"ELoc", "Autumn MidWeek Series"},

@@ -1,6 +1,8 @@
 #include "Session.h"
 
 #include "CommandApply.h"
+#include "Quit.h"
+#include "Startup.h"
 #include "engine/command/HistoryTable.h"
 #include "engine/command/RecordBytes.h"
 #include "engine/core/ParticipantTables.h"
@@ -125,6 +127,27 @@ void Session::setToneOutputs(std::unique_ptr<timing::ToneOutput> startSignal,
 {
     m_startSignal = std::move(startSignal);
     m_finishBeep = std::move(finishBeep);
+}
+
+bool Session::startUp(const QString &programDir)
+{
+    if (!event::startUp(m_run, programDir, m_prompter))
+        return false;
+    m_run.event.writtenByThisVersion = false;
+    return true;
+}
+
+bool Session::offerRecovery(journal::KeptBeside &kept)
+{
+    return journal::offerRecovery(m_run, m_prompter, QDateTime::currentDateTime(), &kept);
+}
+
+bool Session::askToQuit(const QStringList &staleResultFiles)
+{
+    setClosing(true);
+    const bool quit = quitProgram(m_run, m_prompter, staleResultFiles);
+    setClosing(quit);
+    return quit;
 }
 
 void Session::begin(bool recovered, const journal::KeptBeside &kept, Journal journal)

@@ -26,6 +26,8 @@ namespace timing {
 class ToneOutput;
 }
 
+struct SessionFixture;
+
 namespace event {
 
 // What one change of the event touched, for each view to show only what it must: the tables
@@ -67,9 +69,12 @@ public:
     explicit Session(core::Prompter &prompter, QObject *parent = nullptr);
     ~Session() override;
 
-    core::RunData &run() { return m_run; }
-    core::Event &event() { return m_run.event; }
+    // The views read the event; only commands change it. The window's own state (pages shown,
+    // panels open, dialogs' places) is the window's to change.
+    const core::RunData &run() const { return m_run; }
+    const core::Event &event() const { return m_run.event; }
     core::ScreenState &screen() { return m_run.screen; }
+    const core::ScreenState &screen() const { return m_run.screen; }
     const core::RunPaths &paths() const { return m_run.paths; }
     core::Prompter &prompter() { return m_prompter; }
     const command::History *history() const { return m_history.get(); }
@@ -80,6 +85,15 @@ public:
                         std::unique_ptr<timing::ToneOutput> finishBeep);
     // How the session tells that the computer slept (tests give their own clocks).
     void setSleepWatch(const core::SleepWatch &watch) { m_sleepWatch = watch; }
+
+    // The start-up on the program directory: the configuration and the member list read into the
+    // run; false when the program cannot go on. Then the offer to recover an event a journal left.
+    bool startUp(const QString &programDir);
+    bool offerRecovery(journal::KeptBeside &kept);
+    // Quit's questions; true when the operator confirmed, and the race clock is stopped. While they
+    // are open, phones' presses are refused ("the timing laptop is closing"), so that none is told
+    // "Recorded" and then lost with the program; a Quit cancelled takes them again.
+    bool askToQuit(const QStringList &staleResultFiles);
 
     // The run's history and journal begin once the start-up (and any recovery) went through;
     // inputs a recovered journal had not applied are applied then, with their own times, and
@@ -136,11 +150,6 @@ public:
     void finish(int startedRow);
     void finishToScratchPad();
     bool phoneFinish(const QString &phone, QString &time, QString &error);
-    // While the program asks whether to quit, phones' presses are refused ("the timing laptop is
-    // closing"), so that none is told "Recorded" and then ends up in no event; the operator's
-    // own inputs are taken as ever, and applied before the journal ends.
-    void setClosing(bool closing) { m_closing = closing; }
-
     // Tells of a sleep of the computer while the race clock ran, once for each.
     void lookForSleep();
 
@@ -150,6 +159,11 @@ signals:
     void startSignalChanged();
 
 private:
+    // Tests and benchmarks set their fixtures up in the run itself.
+    friend struct ::SessionFixture;
+    // While the program asks whether to quit, phones' presses are refused; the operator's own
+    // inputs are taken as ever, and applied before the journal ends.
+    void setClosing(bool closing) { m_closing = closing; }
     struct Arrived
     {
         journal::Input input;

@@ -17,8 +17,8 @@ void writeSet(event::Session &session, backup::SetKind kind)
 
 void restoreSet(event::Session &session, backup::SetKind kind)
 {
-    const std::optional<core::Command> restore =
-        askForSet(session.run(), kind, session.prompter(), core::momentNow(session.event().clock));
+    const std::optional<core::Command> restore = askForSet(session.event(), session.screen(), session.paths(), kind,
+                                                           session.prompter(), core::momentNow(session.event().clock));
     if (restore && session.perform(*restore).applied())
         tellSetTaken(session.prompter(), *restore);
 }

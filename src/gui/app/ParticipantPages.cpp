@@ -23,7 +23,7 @@
 namespace {
 
 // Participant tables show their columns aligned by what they hold.
-GridView *participantView(core::Grid &grid, const QString &objectName, Qt::Alignment extraColumn)
+GridView *participantView(const core::Grid &grid, const QString &objectName, Qt::Alignment extraColumn)
 {
     auto *view = new GridView(grid);
     view->setObjectName(objectName);
@@ -156,7 +156,7 @@ void EnteredPage::showTimerSwitch()
 
 void EnteredPage::openGroupPanel()
 {
-    core::Event &event = m_session.event();
+    const core::Event &event = m_session.event();
     core::ScreenState &screen = m_session.screen();
     registration::UpdateGroupSelection(event, screen);
     m_groupPanel->list()->setChoices(screen.groupChoices);
@@ -175,7 +175,7 @@ void EnteredPage::refreshGroupPanel()
 {
     // Every refresh of the Entered view comes here; the list is made again only when the table
     // changed since it was last made.
-    core::Event &event = m_session.event();
+    const core::Event &event = m_session.event();
     core::ScreenState &screen = m_session.screen();
     m_groupPanel->setVisible(screen.groupPanelShown);
     if (!screen.groupPanelShown || event.EntList.stamp() == m_groupPanelStamp)

@@ -21,8 +21,8 @@ void TDezi5Frm::AddBtnClick()
     registration::EntryForm &form = dialog->form();
     form.groupSize = 1;
     registration::ClearEntryDialog(form);
-    core::RunData &run = m_session->run();
-    dialog->setChoices(run.screen.entrantCourses, run.screen.entrantClubs);
+    const core::ScreenState &screen = m_session->screen();
+    dialog->setChoices(screen.entrantCourses, screen.entrantClubs);
     dialog->exec();
     if (form.result == registration::EntryForm::Result::Ok)
         m_session->perform(registration::addEntrant(form));
@@ -46,7 +46,7 @@ void TDezi5Frm::GOKBtnClick()
 
 void TDezi5Frm::EntListComboObjectChange(int column, int row, const QString &text)
 {
-    core::Event &event = m_session->event();
+    const core::Event &event = m_session->event();
     if (!registration::picksGroupCourse(event, column, row)) {
         typeIntoCell(*m_session, core::TableSlot::Entered, column, row, text);
         return;

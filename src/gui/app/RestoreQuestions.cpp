@@ -39,11 +39,10 @@ void tellSetTaken(core::Prompter &prompter, const core::Command &command)
                            QStringLiteral("OK"));
 }
 
-std::optional<core::Command> askForSet(core::RunData &run, backup::SetKind kind, core::Prompter &prompter,
-                                       const core::Moment &moment)
+std::optional<core::Command> askForSet(const core::Event &event, core::ScreenState &screen, const core::RunPaths &paths,
+                                       backup::SetKind kind, core::Prompter &prompter, const core::Moment &moment)
 {
-    const core::Event &event = run.event;
-    const QString chosen = prompter.openFile(backup::restoreFileRequest(run.screen.openDialog, run.paths, kind));
+    const QString chosen = prompter.openFile(backup::restoreFileRequest(screen.openDialog, paths, kind));
     if (chosen.isEmpty())
         return std::nullopt;
     backup::FoundSet set;
@@ -71,5 +70,5 @@ std::optional<core::Command> askForSet(core::RunData &run, backup::SetKind kind,
         return std::nullopt;
     }
     showBackupDetails(prompter, read.details);
-    return backup::restoreCommand(event, std::move(read), kind, run.paths, moment, answers);
+    return backup::restoreCommand(event, std::move(read), kind, paths, moment, answers);
 }

@@ -92,7 +92,7 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
 
     // Nothing of the folder is touched before it is this run's own.
     m_folderLock = event::lockProgramFolder(programDir, *m_prompter);
-    m_startedUp = m_folderLock && event::startUp(m_session->run(), programDir, *m_prompter);
+    m_startedUp = m_folderLock && m_session->startUp(programDir);
     if (!m_startedUp)
         return;
 
@@ -100,10 +100,9 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     for (Page page : {EnteredPage, PreEntryPage, StartedPage, FinishedPage})
         m_pages->setTabVisible(page, false);
     m_details->splash()->setVersion(QStringLiteral(QUILLFEN_VERSION));
-    m_session->event().writtenByThisVersion = false;
 
     journal::KeptBeside kept;
-    const bool recovered = journal::offerRecovery(m_session->run(), *m_prompter, QDateTime::currentDateTime(), &kept);
+    const bool recovered = m_session->offerRecovery(kept);
     m_session->begin(recovered, kept);
     if (recovered && m_session->screen().participantPagesShown)
         m_pages->setCurrentIndex(StartedPage);
@@ -259,11 +258,7 @@ void TDezi5Frm::DismissBtnClick()
 // "Recorded" and then lost with the program; a Quit cancelled takes them again.
 bool TDezi5Frm::askToQuit()
 {
-    m_session->setClosing(true);
-    const bool quit =
-        event::quitProgram(m_session->run(), *m_prompter, m_windows->staleResultFiles(m_session->event()));
-    m_session->setClosing(quit);
-    return quit;
+    return m_session->askToQuit(m_windows->staleResultFiles(m_session->event()));
 }
 
 void TDezi5Frm::closeEvent(QCloseEvent *event)
