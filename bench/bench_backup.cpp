@@ -8,7 +8,7 @@
 #include "engine/core/Prompter.h"
 #include "engine/core/RunData.h"
 #include "engine/event/CommandApply.h"
-#include "engine/event/EventSetup.h"
+#include "engine/setup/EventSetup.h"
 #include "gui/app/RestoreQuestions.h"
 
 #include <QCoreApplication>
@@ -60,7 +60,7 @@ void fillEvent(core::Event &event)
     event.details.map = QStringLiteral("Riverside Park");
     event.details.eventName = QStringLiteral("Autumn MidWeek Series");
     event.details.comments = QStringList{QStringLiteral("Parking at the north gate")};
-    event::setCourseCount(event, Courses);
+    setup::setCourseCount(event, Courses);
     for (int c = 1; c <= Courses; ++c) {
         event.courseTable.setCell(core::CourseColumn::Name, c, QStringLiteral("Course %1").arg(c));
         event.courseTable.setCell(core::CourseColumn::Length, c, QStringLiteral("%1.5").arg(c + 1));

@@ -7,7 +7,7 @@
 #include "engine/backup/BackupSets.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
-#include "engine/event/EventSetup.h"
+#include "engine/setup/EventSetup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,7 +32,7 @@ int renamed = 0;
 void fillEvent(core::Event &event, int participants)
 {
     event.fileRoot = QStringLiteral("Rivers20142811");
-    event::setCourseCount(event, 2);
+    setup::setCourseCount(event, 2);
     event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("Long"));
     event.courseTable.setCell(core::CourseColumn::Name, 2, QStringLiteral("Short %1").arg(participants));
     for (int i = 0; i < participants; ++i) {

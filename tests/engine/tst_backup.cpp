@@ -10,7 +10,7 @@
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
 #include "engine/event/CommandApply.h"
-#include "engine/event/EventSetup.h"
+#include "engine/setup/EventSetup.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -128,7 +128,7 @@ struct BackupEvent
         d.organiser = QStringLiteral("Derek Pennington");
         d.setter = QStringLiteral("Bob Hart");
         d.club = QStringLiteral("Yarrowmere Orienteering Club");
-        event::setCourseCount(event, 2);
+        setup::setCourseCount(event, 2);
         event.courseTable.setCell(core::CourseColumn::Name, 1, QStringLiteral("Long"));
         event.courseTable.setCell(core::CourseColumn::Length, 1, QStringLiteral("5.2"));
         event.courseTable.setCell(core::CourseColumn::Controls, 1, QStringLiteral("14"));

@@ -5,11 +5,11 @@
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
 #include "engine/event/CommandApply.h"
-#include "engine/event/DetailsCommands.h"
-#include "engine/event/EventSetup.h"
 #include "engine/event/Quit.h"
 #include "engine/event/Startup.h"
 #include "engine/results/ResultCommands.h"
+#include "engine/setup/DetailsCommands.h"
+#include "engine/setup/EventSetup.h"
 #include "engine/timing/TimerSwitch.h"
 
 #include <QDir>
@@ -40,7 +40,7 @@ struct StartedUp
         d.date = QDate(2014, 11, 28);
         d.organiser = QStringLiteral("Alison Thwaite");
         d.club = QStringLiteral("Brackenholt Orienteers");
-        event::setCourseCount(event, 2);
+        setup::setCourseCount(event, 2);
         setCourse(1, {QStringLiteral("long course"), QStringLiteral("4.5"), QStringLiteral("12")});
         setCourse(2, {QStringLiteral("MEDIUM-A"), QStringLiteral("3.2"), QStringLiteral("9")});
     }
@@ -48,10 +48,10 @@ struct StartedUp
     core::Applied apply(const core::Command &command) { return event::applyCommand(event, screen, command); }
 
     // Start Event pressed then: what the operator is told after it.
-    event::StartEventReport startEvent(const QDateTime &pressed = QDateTime::currentDateTime())
+    setup::StartEventReport startEvent(const QDateTime &pressed = QDateTime::currentDateTime())
     {
-        apply(event::startEventCommand(paths, {{}, pressed}));
-        return event::startEventReport(event);
+        apply(setup::startEventCommand(paths, {{}, pressed}));
+        return setup::startEventReport(event);
     }
 
     core::Applied switchTimerOn(const QDateTime &pressed, const QString &answers = {})
@@ -161,7 +161,7 @@ void TestEventSetup::courseNamesFollowTheEventType()
     const auto choose = [&s](int type) {
         core::Command chosen{core::CommandKind::EventType};
         chosen.row = type;
-        chosen.texts = event::courseNamesOf(s.paths, type);
+        chosen.texts = setup::courseNamesOf(s.paths, type);
         return s.apply(chosen);
     };
     QCOMPARE(choose(eventType).description, core::EventDetails::eventTypes[eventType]);
@@ -178,9 +178,9 @@ void TestEventSetup::courseNamesFollowTheEventType()
 void TestEventSetup::numberOfCoursesSizesTheTable()
 {
     StartedUp s;
-    event::setCourseCount(s.event, 3);
+    setup::setCourseCount(s.event, 3);
     s.setCourse(3, {QStringLiteral("Short"), QStringLiteral("2.0"), QStringLiteral("8")});
-    event::setCourseCount(s.event, 5);
+    setup::setCourseCount(s.event, 5);
     const core::Grid &courses = s.event.courseTable;
     QCOMPARE(courses.rowCount(), 6);
     QCOMPARE(s.event.counters.courses, 5);
@@ -191,7 +191,7 @@ void TestEventSetup::numberOfCoursesSizesTheTable()
         for (int column = core::CourseColumn::Name; column <= core::CourseColumn::Climb; ++column)
             QCOMPARE(courses.cell(column, row), QString());
 
-    event::setCourseCount(s.event, 2);
+    setup::setCourseCount(s.event, 2);
     QCOMPARE(courses.rowCount(), 3);
     QCOMPARE(courses.cell(core::CourseColumn::Name, 2), QStringLiteral("MEDIUM-A"));
 }
@@ -268,7 +268,7 @@ void TestEventSetup::startEventReportsMissingDetails()
         else
             d.numberOfCourses = 0;
     }
-    const event::StartEventReport report = s.startEvent();
+    const setup::StartEventReport report = s.startEvent();
     QCOMPARE(report.missing, messages);
     QVERIFY(!report.remindOfTimer);
     QVERIFY(!report.pagesOpened);
@@ -296,7 +296,7 @@ void TestEventSetup::startEventReportsMissingCourseData()
     StartedUp s;
     s.event.courseTable.setCell(column, 2, QString());
     s.event.courseTable.setCell(core::CourseColumn::Climb, 1, QString()); // the climb is never required
-    const event::StartEventReport report = s.startEvent();
+    const setup::StartEventReport report = s.startEvent();
     QCOMPARE(report.missing, QStringList{message});
     QVERIFY(report.remindOfTimer);
     QVERIFY(!report.pagesOpened);
@@ -309,7 +309,7 @@ void TestEventSetup::startEventOpensThePages()
     StartedUp s;
     s.event.details.comments = QStringList{QStringLiteral("Wet underfoot"), QStringLiteral("Bring a torch")};
     const QDateTime pressed(QDate(2014, 11, 28), QTime(17, 45, 12));
-    const event::StartEventReport report = s.startEvent(pressed);
+    const setup::StartEventReport report = s.startEvent(pressed);
     QVERIFY(report.missing.isEmpty());
     QVERIFY(report.remindOfTimer);
     QVERIFY(report.pagesOpened);
@@ -333,7 +333,7 @@ void TestEventSetup::itemEmptiedBeforeTheNextPressIsReported()
     StartedUp s;
     QVERIFY(s.startEvent().pagesOpened);
     s.event.details.club.clear();
-    const event::StartEventReport report = s.startEvent();
+    const setup::StartEventReport report = s.startEvent();
     QVERIFY(!report.pagesOpened);
     QCOMPARE(report.missing, QStringList{QStringLiteral("Event Details:;Club name is missing - pls correct")});
     QCOMPARE(s.event.detailPresent, (std::array<int, 6>{0, 1, 1, 1, 0, 1}));
@@ -343,7 +343,7 @@ void TestEventSetup::organiserAndSetterLists()
 {
     StartedUp s;
     const auto add = [&s](const QString &list, const QString &name) {
-        const core::Applied added = s.apply(event::nameAdded(list, name));
+        const core::Applied added = s.apply(setup::nameAdded(list, name));
         QCOMPARE(added.name, QStringLiteral("Add ") + list);
         QCOMPARE(added.description, name);
     };
@@ -431,9 +431,9 @@ void TestEventSetup::quitWritesSettersAndOrganisers()
 {
     StartedUp s;
     s.event.details.setter = QStringLiteral("Anne Bell");
-    s.apply(event::nameAdded(QStringLiteral("Setter"), s.event.details.setter));
+    s.apply(setup::nameAdded(QStringLiteral("Setter"), s.event.details.setter));
     s.event.details.setter = QStringLiteral("Sam = Equals");
-    s.apply(event::nameAdded(QStringLiteral("Setter"), s.event.details.setter));
+    s.apply(setup::nameAdded(QStringLiteral("Setter"), s.event.details.setter));
     s.screen.pickLists.organisers.clear();
     s.event.csvResultsSaved = true;
     s.prompter.answerMsgDialog(u'Q');
@@ -477,7 +477,7 @@ void TestEventSetup::quitRewritesTheFileInPlaceInAFolderClosedToNewFiles()
     s.event.csvResultsSaved = true;
     s.event.clock.switchOn();
     s.event.details.setter = QStringLiteral("Anne Bell");
-    s.apply(event::nameAdded(QStringLiteral("Setter"), s.event.details.setter));
+    s.apply(setup::nameAdded(QStringLiteral("Setter"), s.event.details.setter));
     FolderClosedToNewFiles closed(s.dir.path());
     if (!closed.isClosed())
         QSKIP("this machine cannot close a folder to new files");

@@ -11,11 +11,11 @@
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
 #include "engine/event/CommandApply.h"
-#include "engine/event/EventSetup.h"
 #include "engine/journal/Recovery.h"
 #include "engine/registration/EntryForm.h"
 #include "engine/registration/Groups.h"
 #include "engine/registration/PreEntries.h"
+#include "engine/setup/EventSetup.h"
 #include "engine/timing/Corrections.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/StartSignal.h"
@@ -332,11 +332,11 @@ void TestHistory::undoAndRedoOfEachCommand_data()
     QTest::newRow("Start Event") << Command([](core::RunData &r, GoAhead &) {
         r.event.details.map = QStringLiteral("Tidewater Dunes");
         event::applyCommand(r.event, r.screen,
-                            event::startEventCommand(r.paths, {{}, QDateTime(QDate(2026, 11, 14), QTime(19, 0))}));
+                            setup::startEventCommand(r.paths, {{}, QDateTime(QDate(2026, 11, 14), QTime(19, 0))}));
     });
     QTest::newRow("event details") << Command([](core::RunData &r, GoAhead &) {
         r.event.details.comments.append(QStringLiteral("Parking at the north gate"));
-        event::setCourseCount(r.event, 4);
+        setup::setCourseCount(r.event, 4);
     });
 }
 
@@ -654,7 +654,7 @@ void TestHistory::theTimerSwitchStaysAsTheRunningClockLeftIt()
     const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
     run.event.details = m_event.event.details;
     run.event.courseTable = m_event.event.courseTable;
-    event::applyCommand(run.event, run.screen, event::startEventCommand(run.paths, {{}, now}));
+    event::applyCommand(run.event, run.screen, setup::startEventCommand(run.paths, {{}, now}));
     QVERIFY(run.screen.timerSwitchEnabled);
     QVERIFY(history.record(QStringLiteral("Start Event"), {}, {}, now));
     core::Command switchOn{core::CommandKind::TimerOn};

@@ -4,12 +4,12 @@
 #include "ScriptedPrompter.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
-#include "engine/event/EventSetup.h"
 #include "engine/event/Startup.h"
 #include "engine/registration/ClubInitials.h"
 #include "engine/registration/DelimitedText.h"
 #include "engine/registration/EventorEntries.h"
 #include "engine/registration/PreEntries.h"
+#include "engine/setup/EventSetup.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -670,7 +670,7 @@ void TestPreEntries::courseTableRebuilt()
     PreEntryEvent e;
     // Three courses typed in before, with their details.
     const QStringList typed{"Sprint", "Long", "Short"};
-    event::setCourseCount(e.event, 3);
+    setup::setCourseCount(e.event, 3);
     for (int row = 1; row <= 3; ++row) {
         e.event.courseTable.setCell(core::CourseColumn::Name, row, typed[row - 1]);
         for (int column = core::CourseColumn::Length; column <= core::CourseColumn::Climb; ++column)

@@ -13,7 +13,7 @@
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
 #include "engine/event/CommandApply.h"
-#include "engine/event/EventSetup.h"
+#include "engine/setup/EventSetup.h"
 #include "engine/timing/Corrections.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/Starting.h"
@@ -193,13 +193,13 @@ struct Program
         d.club = QStringLiteral("Yarrowmere Orienteering Club");
         d.comments = QStringList{QStringLiteral("Parking at the north gate"), QStringLiteral("Bring a whistle")};
         event.counters.commentLines = 2;
-        event::takeEventType(event, 2, event::courseNamesOf(paths, 2));
-        event::setCourseCount(event, 2);
+        setup::takeEventType(event, 2, setup::courseNamesOf(paths, 2));
+        setup::setCourseCount(event, 2);
         const QStringList courses[] = {{"Red", "5.2", "14", ""}, {"Orange", "2.5", "8", "45"}};
         for (int c = 0; c < 2; ++c)
             for (int column = 0; column < 4; ++column)
                 event.courseTable.setCell(column + 1, c + 1, courses[c][column]);
-        event.fileRoot = event::fileNameRoot(d.map, 2014, 28, 11);
+        event.fileRoot = setup::fileNameRoot(d.map, 2014, 28, 11);
 
         enter(QStringLiteral("Ash"), QStringLiteral("Tom"), QStringLiteral("Red"));
         enter(QStringLiteral("Bell"), QStringLiteral("Amy"), QStringLiteral("Red"));

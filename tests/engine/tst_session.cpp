@@ -14,10 +14,10 @@
 #include "engine/command/HistoryTable.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/TypedCells.h"
-#include "engine/event/DetailsCommands.h"
 #include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
 #include "engine/journal/Recovery.h"
+#include "engine/setup/DetailsCommands.h"
 #include "engine/timing/CorrectionQuestions.h"
 #include "engine/timing/StartSignal.h"
 
@@ -171,7 +171,7 @@ void TestSession::nothingRunsInsideARunningCommand_data()
     QTest::newRow("START") << Action([](SessionRace &r) { QVERIFY(!r.session.start(r.entered("Clark"))); });
     QTest::newRow("FINISH") << Action([](SessionRace &r) { r.session.finish(r.started("Brown")); });
     QTest::newRow("typing into a field") << Action([](SessionRace &r) {
-        r.session.typeInto(event::fieldTyped(QStringLiteral("Setter"), QStringLiteral("Inner")));
+        r.session.typeInto(setup::fieldTyped(QStringLiteral("Setter"), QStringLiteral("Inner")));
     });
     QTest::newRow("a cell typed into") << Action([](SessionRace &r) {
         const core::Applied typed =
@@ -625,8 +625,8 @@ void TestSession::keystrokesIntoAFieldMakeOneLine()
     SessionRace r({QStringLiteral("Adams")});
     const size_t before = r.session.history()->records().size();
     for (const char *typed : {"A", "Al", "Ali"})
-        r.session.typeInto(event::fieldTyped(QStringLiteral("Organiser"), QLatin1String(typed)));
-    r.session.typeInto(event::fieldTyped(QStringLiteral("Club"), QStringLiteral("B")));
+        r.session.typeInto(setup::fieldTyped(QStringLiteral("Organiser"), QLatin1String(typed)));
+    r.session.typeInto(setup::fieldTyped(QStringLiteral("Club"), QStringLiteral("B")));
     QCOMPARE(r.event().details.organiser, QStringLiteral("Ali"));
     QCOMPARE(r.event().details.club, QStringLiteral("B"));
 
@@ -634,8 +634,8 @@ void TestSession::keystrokesIntoAFieldMakeOneLine()
     QCOMPARE(records.size(), before + 2);
     const command::Record &typing = records[before];
     QCOMPARE(typing.line(), QStringLiteral("Event Details Organiser Ali"));
-    QVERIFY(typing.command == event::fieldTyped(QStringLiteral("Organiser"), QStringLiteral("Ali")));
-    QVERIFY(records.back().command == event::fieldTyped(QStringLiteral("Club"), QStringLiteral("B")));
+    QVERIFY(typing.command == setup::fieldTyped(QStringLiteral("Organiser"), QStringLiteral("Ali")));
+    QVERIFY(records.back().command == setup::fieldTyped(QStringLiteral("Club"), QStringLiteral("B")));
 }
 
 QTEST_GUILESS_MAIN(TestSession)

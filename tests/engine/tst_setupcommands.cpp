@@ -3,7 +3,7 @@
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
 #include "engine/event/CommandApply.h"
-#include "engine/event/EventSetup.h"
+#include "engine/setup/EventSetup.h"
 
 #include <QTest>
 
@@ -25,7 +25,7 @@ core::RunData smallEvent()
     d.date = QDate(2014, 11, 28);
     d.organiser = QStringLiteral("Alison Thwaite");
     d.club = QStringLiteral("Brackenholt Orienteers");
-    event::setCourseCount(run.event, 2);
+    setup::setCourseCount(run.event, 2);
     const QStringList courses[] = {{"long course", "4.5", "12"}, {"MEDIUM-A", "3.2", "9"}};
     for (int row = 1; row <= 2; ++row)
         for (int i = 0; i < 3; ++i)

@@ -6,9 +6,9 @@
 #include "engine/core/Prompter.h"
 #include "engine/core/TypedCells.h"
 #include "engine/event/CommandApply.h"
-#include "engine/event/DetailsCommands.h"
-#include "engine/event/EventSetup.h"
 #include "engine/registration/EntryForm.h"
+#include "engine/setup/DetailsCommands.h"
+#include "engine/setup/EventSetup.h"
 #include "engine/timing/Corrections.h"
 #include "engine/timing/StartSignal.h"
 #include "engine/timing/TimerSwitch.h"
@@ -195,7 +195,7 @@ void ScriptedEvent::perform(Step step)
             {"Organiser", "Alison Thwaite"},    {"Setter", "Bob Hart"},
             {"Club", "Brackenholt Orienteers"}, {"Event Date", "14/11/2026"}};
         for (const auto &[field, text] : fields)
-            apply(event::fieldTyped(QLatin1String(field), QLatin1String(text)));
+            apply(setup::fieldTyped(QLatin1String(field), QLatin1String(text)));
         core::Command count{core::CommandKind::NumberOfCourses};
         count.row = 3;
         apply(count);
@@ -204,7 +204,7 @@ void ScriptedEvent::perform(Step step)
             typeCourse(core::CourseColumn::Length, row, QString::number(2 + row));
             typeCourse(core::CourseColumn::Controls, row, QString::number(6 + row));
         }
-        apply(event::startEventCommand(m_run.paths, {{}, m_time.wall}));
+        apply(setup::startEventCommand(m_run.paths, {{}, m_time.wall}));
         break;
     }
     case Step::TimerOn:

@@ -5,7 +5,7 @@
 #include "engine/core/Prompter.h"
 #include "engine/core/RunData.h"
 #include "engine/core/TextFile.h"
-#include "engine/event/EventSetup.h"
+#include "engine/setup/EventSetup.h"
 #include "engine/timing/ScratchPad.h"
 
 #include <QDataStream>
@@ -186,7 +186,7 @@ void rebuildRowControls(core::Event &event, const QStringList &courseNames)
 {
     rebuildStartedControls(event);
     rebuildEnteredControls(event.EntList);
-    event::takeEventType(event, event.details.eventType, courseNames);
+    setup::takeEventType(event, event.details.eventType, courseNames);
 }
 
 void takeSet(core::Event &event, core::ScreenState &screen, ReadSet &&read, const QString &restoreTime)
@@ -202,7 +202,7 @@ void takeSet(core::Event &event, core::ScreenState &screen, ReadSet &&read, cons
         // The entrants of an old file can still be started: their rows get their controls, and
         // the course names follow the restored type.
         rebuildEnteredControls(event.EntList);
-        event::takeEventType(event, event.details.eventType, read.courseNames);
+        setup::takeEventType(event, event.details.eventType, read.courseNames);
         return;
     }
     rebuildRowControls(event, read.courseNames);
@@ -344,7 +344,7 @@ QString readSet(const FoundSet &set, const QStringList &detailsLines, SetKind ki
 core::Command restoreCommand(const core::Event &event, ReadSet read, SetKind kind, const core::RunPaths &paths,
                              const core::Moment &moment, const QString &answers)
 {
-    read.courseNames = event::courseNamesOf(paths, typeTaken(event, read.details));
+    read.courseNames = setup::courseNamesOf(paths, typeTaken(event, read.details));
     core::Command command;
     command.kind = kind == SetKind::Backup ? core::CommandKind::Restore : core::CommandKind::LoadSetup;
     command.payload = readSetBytes(read);

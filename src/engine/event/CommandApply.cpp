@@ -1,7 +1,5 @@
 #include "CommandApply.h"
 
-#include "DetailsCommands.h"
-#include "EventSetup.h"
 #include "engine/backup/BackupSets.h"
 #include "engine/backup/SetRestore.h"
 #include "engine/core/Event.h"
@@ -12,6 +10,8 @@
 #include "engine/registration/Groups.h"
 #include "engine/registration/PreEntries.h"
 #include "engine/results/ResultCommands.h"
+#include "engine/setup/DetailsCommands.h"
+#include "engine/setup/EventSetup.h"
 #include "engine/timing/Corrections.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/Starting.h"
@@ -95,19 +95,19 @@ core::Applied applyCommand(core::Event &event, core::ScreenState &screen, const 
         applied = registration::applyAddToGroup(event, command);
         break;
     case K::EventDetails:
-        applied = applyEventDetails(event, command);
+        applied = setup::applyEventDetails(event, command);
         break;
     case K::AddName:
-        applied = applyAddName(screen, command);
+        applied = setup::applyAddName(screen, command);
         break;
     case K::NumberOfCourses:
-        applied = applyNumberOfCourses(event, command);
+        applied = setup::applyNumberOfCourses(event, command);
         break;
     case K::EventType:
-        applied = applyEventType(event, command);
+        applied = setup::applyEventType(event, command);
         break;
     case K::StartEvent:
-        applied = applyStartEvent(event, screen, command);
+        applied = setup::applyStartEvent(event, screen, command);
         break;
     case K::TimerOn:
         applied = timing::applyTimerOn(event, screen, command);

@@ -11,7 +11,7 @@
 #include "engine/core/ScreenState.h"
 #include "engine/core/TextFile.h"
 #include "engine/core/TextHelpers.h"
-#include "engine/event/EventSetup.h"
+#include "engine/setup/EventSetup.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -77,7 +77,7 @@ void rebuildCourseTable(core::Event &event)
     }
     courses.setRowCount(2);
     courses.clearRow(1);
-    event::setCourseCount(event, std::max(1, int(names.size())));
+    setup::setCourseCount(event, std::max(1, int(names.size())));
     for (int i = 0; i < int(names.size()); ++i) {
         courses.setCell(core::CourseColumn::Name, i + 1, names[i]);
         const QStringList details = typedDetails.value(names[i]);

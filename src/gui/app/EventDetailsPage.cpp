@@ -4,8 +4,8 @@
 #include "SplashPanel.h"
 #include "TDezi5Frm.h"
 #include "engine/core/ParticipantTables.h"
-#include "engine/event/DetailsCommands.h"
 #include "engine/event/Session.h"
+#include "engine/setup/DetailsCommands.h"
 #include "gui/live/LivePanel.h"
 #include "gui/ui/GridModel.h"
 #include "gui/ui/GridView.h"
@@ -256,7 +256,7 @@ void EventDetailsPage::layOut(QWidget *details, QFormLayout *form, QToolButton *
 void EventDetailsPage::connectTyping(TDezi5Frm *window)
 {
     const auto typeInto = [this](const QString &field, const QString &text) {
-        m_session.typeInto(event::fieldTyped(field, text));
+        m_session.typeInto(setup::fieldTyped(field, text));
     };
     const auto typedInto = [this, typeInto](QComboBox *box, const QString &field) {
         connect(box, &QComboBox::editTextChanged, this,

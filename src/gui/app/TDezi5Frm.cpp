@@ -8,13 +8,13 @@
 #include "SecondaryWindows.h"
 #include "SoundWatch.h"
 #include "SplashPanel.h"
-#include "engine/event/DetailsCommands.h"
-#include "engine/event/EventSetup.h"
 #include "engine/event/ProgramFolderLock.h"
 #include "engine/event/Quit.h"
 #include "engine/event/Session.h"
 #include "engine/event/Startup.h"
 #include "engine/journal/Recovery.h"
+#include "engine/setup/DetailsCommands.h"
+#include "engine/setup/EventSetup.h"
 #include "engine/timing/Starting.h"
 #include "engine/timing/TimerSwitch.h"
 #include "gui/live/LivePanel.h"
@@ -153,9 +153,9 @@ void TDezi5Frm::showEventState(const event::Changes &changes)
 void TDezi5Frm::StartBtnClick()
 {
     const core::Event &event = m_session->event();
-    if (!m_session->perform(event::startEventCommand(m_session->paths(), core::momentNow(event.clock))).applied())
+    if (!m_session->perform(setup::startEventCommand(m_session->paths(), core::momentNow(event.clock))).applied())
         return;
-    const event::StartEventReport report = event::startEventReport(event);
+    const setup::StartEventReport report = setup::startEventReport(event);
     for (const QString &missing : report.missing)
         m_prompter->msgDialog(QStringLiteral("Incomplete Entry"), QStringLiteral("!"), missing, QStringLiteral("OK"));
     if (report.remindOfTimer)
@@ -171,7 +171,7 @@ void TDezi5Frm::EvTypSelExit()
     core::Command chosen;
     chosen.kind = core::CommandKind::EventType;
     chosen.row = m_details->chosenEventType();
-    chosen.texts = event::courseNamesOf(m_session->paths(), chosen.row);
+    chosen.texts = setup::courseNamesOf(m_session->paths(), chosen.row);
     m_session->perform(chosen);
 }
 
@@ -186,22 +186,22 @@ void TDezi5Frm::NumCsChange(int courses)
 void TDezi5Frm::OrgNExit()
 {
     // The Organiser is offered as the Setter too.
-    m_session->typeInto(event::fieldTyped(QStringLiteral("Setter"), m_session->event().details.organiser));
+    m_session->typeInto(setup::fieldTyped(QStringLiteral("Setter"), m_session->event().details.organiser));
 }
 
 void TDezi5Frm::AddP1BtnClick()
 {
-    m_session->perform(event::nameAdded(QStringLiteral("Organiser"), m_session->event().details.organiser));
+    m_session->perform(setup::nameAdded(QStringLiteral("Organiser"), m_session->event().details.organiser));
 }
 
 void TDezi5Frm::AddP2BtnClick()
 {
-    m_session->perform(event::nameAdded(QStringLiteral("Setter"), m_session->event().details.setter));
+    m_session->perform(setup::nameAdded(QStringLiteral("Setter"), m_session->event().details.setter));
 }
 
 void TDezi5Frm::CommentChange()
 {
-    m_session->typeInto(event::fieldTyped(QStringLiteral("Comments"), m_details->commentText()));
+    m_session->typeInto(setup::fieldTyped(QStringLiteral("Comments"), m_details->commentText()));
 }
 
 // The timer is never taken back: the race clock runs on whatever is undone.

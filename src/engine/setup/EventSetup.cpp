@@ -5,7 +5,7 @@
 #include "engine/core/RunData.h"
 #include "engine/core/TextHelpers.h"
 
-namespace event {
+namespace setup {
 
 namespace {
 
@@ -153,4 +153,4 @@ StartEventReport startEventReport(const core::Event &event)
     return report;
 }
 
-} // namespace event
+} // namespace setup

@@ -11,7 +11,7 @@ struct RunPaths;
 struct ScreenState;
 } // namespace core
 
-namespace event {
+namespace setup {
 
 // The editing rules of the Event Details page and Start Event.
 
@@ -55,4 +55,4 @@ struct StartEventReport
 };
 StartEventReport startEventReport(const core::Event &event);
 
-} // namespace event
+} // namespace setup

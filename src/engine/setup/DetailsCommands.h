@@ -7,7 +7,7 @@ struct Event;
 struct ScreenState;
 } // namespace core
 
-namespace event {
+namespace setup {
 
 // The commands of the Event Details page.
 
@@ -32,4 +32,4 @@ core::Applied applyNumberOfCourses(core::Event &event, const core::Command &comm
 // The Type of Event box (EventType): the type and its course names.
 core::Applied applyEventType(core::Event &event, const core::Command &command);
 
-} // namespace event
+} // namespace setup

@@ -5,7 +5,7 @@
 #include "engine/core/ScreenState.h"
 #include "engine/core/TextFile.h"
 
-namespace event {
+namespace setup {
 
 namespace {
 
@@ -121,4 +121,4 @@ core::Applied applyEventType(core::Event &event, const core::Command &command)
     return {{}, {}, QStringLiteral("Event Type"), core::EventDetails::eventTypes.value(event.details.eventType)};
 }
 
-} // namespace event
+} // namespace setup
