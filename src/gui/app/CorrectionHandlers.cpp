@@ -1,7 +1,9 @@
 // The main window's corrections of the participant tables: each menu entry or button corrects the
 // participant on the current row of its table, after the questions asked first.
 
-#include "ParticipantPages.h"
+#include "EnteredPage.h"
+#include "FinishedPage.h"
+#include "StartedPage.h"
 #include "TDezi5Frm.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"

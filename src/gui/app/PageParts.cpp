@@ -7,6 +7,7 @@
 #include "engine/event/Session.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/TimeCells.h"
+#include "gui/ui/ColumnFitter.h"
 #include "gui/ui/GridModel.h"
 #include "gui/ui/GridView.h"
 #include "gui/ui/TableMenu.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTime>
 #include <QTimer>
+#include <QVBoxLayout>
 
 QPushButton *pageButton(const QString &objectName, const QString &caption)
 {
@@ -73,8 +75,8 @@ void typeIntoCell(event::Session &session, int slot, int column, int row, const 
 {
     const core::Event &event = session.event();
     const core::Grid &table = *core::eventTables(event)[size_t(slot)];
-    const bool participants = slot == core::TableSlot::Entered || slot == core::TableSlot::Started ||
-                              slot == core::TableSlot::Finished;
+    const bool participants =
+        slot == core::TableSlot::Entered || slot == core::TableSlot::Started || slot == core::TableSlot::Finished;
     if (slot == core::TableSlot::Courses && !core::acceptCourseCellText(table, column, row, text, session.prompter()))
         return;
     if (participants && !timing::acceptCellText(table, column, row, text, session.prompter()))
@@ -96,4 +98,29 @@ void followChanges(event::Session &session, QWidget *page, const QList<GridView 
             if (changes.touches(view->gridModel()->grid()))
                 view->refresh();
     });
+}
+
+GridView *participantView(const core::Grid &grid, const QString &objectName, Qt::Alignment extraColumn)
+{
+    auto *view = new GridView(grid);
+    view->setObjectName(objectName);
+    GridModel *model = view->gridModel();
+    for (int column : {core::EntrantColumn::Start, core::EntrantColumn::Finish, core::EntrantColumn::Time,
+                       core::EntrantColumn::DobYr, core::EntrantColumn::PCode, core::EntrantColumn::GrpNo})
+        model->setColumnAlignment(column, Qt::AlignRight);
+    for (int column : {core::EntrantColumn::Dnf, core::EntrantColumn::Course, core::EntrantColumn::Gender,
+                       core::EntrantColumn::Club})
+        model->setColumnAlignment(column, Qt::AlignHCenter);
+    model->setColumnAlignment(core::EntrantColumn::Extra, extraColumn);
+    new ColumnFitter(view, {core::EntrantColumn::Surname, core::EntrantColumn::FirstName});
+    return view;
+}
+
+void layOutPage(QWidget *page, QWidget *table, QLayout *bottomPanel, QWidget *belowTable)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(table, 1);
+    if (belowTable)
+        layout->addWidget(belowTable);
+    layout->addLayout(bottomPanel);
 }

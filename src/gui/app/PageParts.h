@@ -2,11 +2,15 @@
 
 #include <QList>
 
+#include <QAction>
+#include <QBoxLayout>
+#include <QPushButton>
 #include <QString>
 
 class GridView;
-class QAction;
-class QPushButton;
+namespace core {
+class Grid;
+}
 class QWidget;
 class TableMenu;
 
@@ -27,5 +31,23 @@ class Session;
 void typeIntoCell(event::Session &session, int slot, int column, int row, const QString &text);
 // The view's typed cells go to typeIntoCell.
 void takeTypedCells(event::Session &session, GridView *view, int slot);
+// A participant table's view, its columns aligned by what they hold.
+GridView *participantView(const core::Grid &grid, const QString &objectName, Qt::Alignment extraColumn);
+// A page: its table, what stands below it, and its bottom panel of buttons.
+void layOutPage(QWidget *page, QWidget *table, QLayout *bottomPanel, QWidget *belowTable = nullptr);
+// A button of a page's panel, and an entry of a table's menu, each calling a handler of the window.
+template<typename Window, typename Handler>
+void addButton(QBoxLayout *panel, Window *window, const char *name, const char *caption, Handler handler)
+{
+    QPushButton *button = pageButton(QLatin1String(name), QLatin1String(caption));
+    QObject::connect(button, &QPushButton::clicked, window, handler);
+    panel->addWidget(button);
+}
+template<typename Window, typename Handler>
+void addMenuEntry(TableMenu *menu, Window *window, const char *name, const char *caption, Handler handler)
+{
+    QObject::connect(menuEntry(menu, QLatin1String(name), QLatin1String(caption)), &QAction::triggered, window,
+                     handler);
+}
 // The views follow the session: each is shown anew when a change touched its table.
 void followChanges(event::Session &session, QWidget *page, const QList<GridView *> &views);

@@ -2,7 +2,7 @@
 // groups formed in the Entered table, and pre-entries.
 
 #include "PageParts.h"
-#include "ParticipantPages.h"
+#include "EnteredPage.h"
 #include "SecondaryWindows.h"
 #include "TDezi5Frm.h"
 #include "engine/core/ParticipantTables.h"

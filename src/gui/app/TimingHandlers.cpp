@@ -2,7 +2,6 @@
 // Finishers.
 
 #include "PageParts.h"
-#include "ParticipantPages.h"
 #include "TDezi5Frm.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"

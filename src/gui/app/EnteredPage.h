@@ -11,10 +11,9 @@ class Session;
 struct Changes;
 } // namespace event
 
-// The participant pages of the main window: Entered, Pre-Entry List, Started and Finished, each a
-// table over the event's data with its bottom panel of buttons. Their controls call the main
-// window's handlers; each page shows what the session tells it changed.
-
+// The Entered page: the entrants not yet started, with START, the group panel and the timer
+// switch. Its controls call the main
+// window's handlers; it shows what the session tells it changed.
 class EnteredPage : public QWidget
 {
     Q_OBJECT
@@ -39,42 +38,4 @@ private:
     GroupPanel *m_groupPanel = nullptr;
     quint64 m_groupPanelStamp = 0; // the Entered table's stamp when the panel's list was last made
     QPushButton *m_timerSwitch = nullptr;
-};
-
-class PreEntryPage : public QWidget
-{
-    Q_OBJECT
-
-public:
-    PreEntryPage(event::Session &session, TDezi5Frm *window);
-    GridView *table() const { return m_table; }
-
-private:
-    GridView *m_table = nullptr;
-};
-
-class StartedPage : public QWidget
-{
-    Q_OBJECT
-
-public:
-    StartedPage(event::Session &session, TDezi5Frm *window);
-    GridView *table() const { return m_table; }
-    GridView *scratchPad() const { return m_scratchPad; }
-
-private:
-    GridView *m_table = nullptr;
-    GridView *m_scratchPad = nullptr;
-};
-
-class FinishedPage : public QWidget
-{
-    Q_OBJECT
-
-public:
-    FinishedPage(event::Session &session, TDezi5Frm *window);
-    GridView *table() const { return m_table; }
-
-private:
-    GridView *m_table = nullptr;
 };
