@@ -11,9 +11,8 @@ class Session;
 struct Changes;
 } // namespace event
 
-// The Entered page: the entrants not yet started, with START, the group panel and the timer
-// switch. Its controls call the main
-// window's handlers; it shows what the session tells it changed.
+// The Entered page: the entrants not yet started, with START, the group panel and the timer switch.
+// Its controls call the main window's handlers; it shows what the session tells it changed.
 class EnteredPage : public QWidget
 {
     Q_OBJECT

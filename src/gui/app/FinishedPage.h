@@ -8,8 +8,8 @@ namespace event {
 class Session;
 }
 
-// The Finished page: the confirmed finishers, from which the results are made. Its controls call the main
-// window's handlers; it shows what the session tells it changed.
+// The Finished page: the confirmed finishers, from which the results are made. Its controls call
+// the main window's handlers; it shows what the session tells it changed.
 class FinishedPage : public QWidget
 {
     Q_OBJECT

@@ -8,8 +8,8 @@ namespace event {
 class Session;
 }
 
-// The Pre-Entry List page: a pre-entry file as read, before its names go to the Entered table. Its controls call the
-// main window's handlers; it shows what the session tells it changed.
+// The Pre-Entry List page: a pre-entry file as read, before its names go to the Entered table. Its
+// controls call the main window's handlers; it shows what the session tells it changed.
 class PreEntryPage : public QWidget
 {
     Q_OBJECT

@@ -8,8 +8,8 @@ namespace event {
 class Session;
 }
 
-// The Started page: the runners out with FINISH, and the scratch pad beside them. Its controls call the main
-// window's handlers; it shows what the session tells it changed.
+// The Started page: the runners out with FINISH, and the scratch pad beside them. Its controls call
+// the main window's handlers; it shows what the session tells it changed.
 class StartedPage : public QWidget
 {
     Q_OBJECT
