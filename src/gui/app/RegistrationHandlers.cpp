@@ -1,8 +1,8 @@
 // The main window's side of registration: adding entrants through the Add Entrant dialog,
 // groups formed in the Entered table, and pre-entries.
 
-#include "PageParts.h"
 #include "EnteredPage.h"
+#include "PageParts.h"
 #include "SecondaryWindows.h"
 #include "TDezi5Frm.h"
 #include "engine/core/ParticipantTables.h"
