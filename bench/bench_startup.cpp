@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
     std::printf("| %-46s | %8.2fx | %7s |\n", "ratio to the bare window", programMedian / bareMedian, "");
     std::printf("| %-46s | %9.1f | %7s |\n", "bare window with one line of text, ms", textMedian, "");
     std::printf("| %-46s | %8.2fx | %7s |\n", "its ratio to the bare window", textMedian / bareMedian, "");
-    std::printf("| %-46s | %8.2fx | %6.1fx |\n", "program to the window with one line of text", programMedian / textMedian,
-                1.5);
+    std::printf("| %-46s | %8.2fx | %6.1fx |\n", "program to the window with one line of text",
+                programMedian / textMedian, 1.5);
     return 0;
 }

@@ -148,7 +148,6 @@ QString problem(const QString &folder, const SqliteDatabase &db)
 
 } // namespace JournalFiles
 
-
 qint64 recordChecksum(const QByteArray &bytes)
 {
     // FNV-1a: the same on every machine and every build, unlike Qt's seeded hashes.

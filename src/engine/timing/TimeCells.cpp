@@ -58,8 +58,8 @@ bool timeTakenComputable(const core::Grid &table, int row, const QString &finish
 {
     const std::optional<NoTimeTaken> none = noTimeTaken(table, row, finish);
     if (none)
-        prompter.msgDialog(QStringLiteral("No Time Taken"), QStringLiteral("!"),
-                           none->message(outcome), QStringLiteral("OK"));
+        prompter.msgDialog(QStringLiteral("No Time Taken"), QStringLiteral("!"), none->message(outcome),
+                           QStringLiteral("OK"));
     return !none;
 }
 
