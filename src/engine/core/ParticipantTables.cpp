@@ -100,6 +100,18 @@ int addCopiedRow(Grid &to, const Grid &from, int fromRow, std::initializer_list<
     return row;
 }
 
+void moveRows(Grid &from, Grid &to, const std::vector<int> &rows, std::initializer_list<int> columns,
+              const std::function<void(int fromRow, int toRow)> &placed)
+{
+    std::vector<bool> leaving(size_t(from.rowCount()), false);
+    for (int row : rows) {
+        placed(row, addCopiedRow(to, from, row, columns));
+        leaving[size_t(row)] = true;
+    }
+    from.removeRowsWhere([&leaving](int row) { return leaving[size_t(row)]; });
+    sortParticipants(to, EntrantColumn::Surname);
+}
+
 void giveIdentities(Event &event)
 {
     for (Grid *table : {&event.EntList, &event.StartList, &event.FinList})

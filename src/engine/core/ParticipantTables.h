@@ -4,7 +4,9 @@
 #include "Event.h"
 #include "Grid.h"
 
+#include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace core {
 
@@ -84,6 +86,13 @@ QString rowName(const Grid &table, int row);
 // Adds a row to a table (the one-blank-row rule) and copies into it the given columns of a row
 // of another table, and the participant's identity with them. Returns the new row.
 int addCopiedRow(Grid &to, const Grid &from, int fromRow, std::initializer_list<int> columns);
+
+// Moves participants from one table to another: each of the rows, in the order given, is copied
+// into the other table (the given columns and the identity) and set up there by placed(from row,
+// to row); then the rows leave their table in one pass, and the other table is sorted by surname
+// (a stable sort: the order given decides between equal names).
+void moveRows(Grid &from, Grid &to, const std::vector<int> &rows, std::initializer_list<int> columns,
+              const std::function<void(int fromRow, int toRow)> &placed);
 
 // Gives every participant row of the Entered, Started and Finished tables that has no identity
 // yet (one just added, read from a file or from a journal written before identities were kept) a

@@ -19,6 +19,18 @@
 
 namespace event {
 
+namespace {
+
+// The commands by which participants enter the event: theirs get identities. Every other command
+// moves rows with the identities they have, so the tables need not be looked over after it.
+bool bringsParticipants(core::CommandKind kind)
+{
+    using K = core::CommandKind;
+    return kind == K::AddEntrant || kind == K::LoadNamesToStartList || kind == K::Restore || kind == K::LoadSetup;
+}
+
+} // namespace
+
 core::Applied applyCommand(core::Event &event, core::ScreenState &screen, const core::Command &command)
 {
     using K = core::CommandKind;
@@ -128,7 +140,7 @@ core::Applied applyCommand(core::Event &event, core::ScreenState &screen, const 
         return core::Applied::refused(
             QStringLiteral("%1 is not a command this program applies").arg(core::commandName(command.kind)));
     }
-    if (applied.applied())
+    if (applied.applied() && bringsParticipants(command.kind))
         core::giveIdentities(event);
     return applied;
 }

@@ -78,14 +78,6 @@ std::vector<int> rowWithItsGroup(const core::Grid &table, int row)
     return rows;
 }
 
-void removeRows(core::Grid &table, const std::vector<int> &rows)
-{
-    std::vector<bool> leaving(size_t(table.rowCount()), false);
-    for (int r : rows)
-        leaving[size_t(r)] = true;
-    table.removeRowsWhere([&leaving](int r) { return leaving[size_t(r)]; });
-}
-
 QString tickText(bool checked)
 {
     return checked ? QStringLiteral("ticked") : QStringLiteral("cleared");
@@ -113,18 +105,15 @@ core::Applied applyResetToEntered(core::Event &event, const core::Command &comma
     const core::Applied line = said(started, *row);
 
     const std::vector<int> rows = rowWithItsGroup(started, *row);
-    for (int r : rows) {
-        const int e = core::addCopiedRow(entered, started, r, carriedColumns);
+    core::moveRows(started, entered, rows, carriedColumns, [&](int r, int e) {
         core::setEnteredControls(entered, e);
         // The old Start stays hidden in the row until the participant is started again.
         entered.setCell(core::EntrantColumn::StFin, e, core::RowStatus::Entered);
         if (started.cell(core::EntrantColumn::StFin, r) == core::RowStatus::Started)
             DropFinisherName(event, started, r);
-    }
-    removeRows(started, rows);
+    });
     lower(event.counters.started, int(rows.size()));
     event.counters.enteredRows += int(rows.size());
-    core::sortParticipants(entered, core::EntrantColumn::Surname);
     return line;
 }
 
@@ -166,17 +155,14 @@ core::Applied applyResetFinisher(core::Event &event, const core::Command &comman
         return notIn(QStringLiteral("Finished"));
     const core::Applied line = said(finished, *row);
 
+    // Sorting once after the whole group leaves the same order as sorting after each row.
     const std::vector<int> rows = rowWithItsGroup(finished, *row);
-    for (int r : rows) {
-        const int s = core::addCopiedRow(started, finished, r, carriedColumns);
+    core::moveRows(finished, started, rows, carriedColumns, [&](int, int s) {
         core::setRunningControls(started, s);
         started.setCell(core::EntrantColumn::StFin, s, core::RowStatus::Started);
         addFinisherName(event, started, s);
-    }
-    removeRows(finished, rows);
+    });
     lower(event.counters.finished, int(rows.size()));
-    // Sorting once after the whole group leaves the same order as sorting after each row.
-    core::sortParticipants(started, core::EntrantColumn::Surname);
     return line;
 }
 

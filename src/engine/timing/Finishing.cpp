@@ -296,15 +296,14 @@ void MoveFinishers(core::Event &event, core::PageCaptions &captions)
 {
     core::Grid &started = event.StartList;
     core::Grid &finished = event.FinList;
-    for (int row = started.rowCount() - 1; row >= 1; --row) {
-        if (started.cell(core::EntrantColumn::StFin, row) != core::RowStatus::Finished)
-            continue;
+    std::vector<int> leaving;
+    for (int row = started.rowCount() - 1; row >= 1; --row)
+        if (started.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Finished)
+            leaving.push_back(row);
+    core::moveRows(started, finished, leaving, core::allEntrantColumns, [&](int, int to) {
         ++event.counters.finished;
-        const int to = core::addCopiedRow(finished, started, row, core::allEntrantColumns);
         finished.setCell(core::EntrantColumn::StFin, to, core::RowStatus::Confirmed);
-    }
-    started.removeRowsWhere(
-        [&started](int row) { return started.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Finished; });
+    });
 
     const QHash<QString, double> lengths = courseLengths(event);
     for (int row = 1; row < finished.rowCount(); ++row)

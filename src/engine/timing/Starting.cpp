@@ -63,19 +63,17 @@ void MoveStartedEntrants(core::Event &event, core::PageCaptions &captions)
 {
     core::Grid &entered = event.EntList;
     core::Grid &started = event.StartList;
-    for (int row = entered.rowCount() - 1; row >= 1; --row) {
-        if (entered.cell(core::EntrantColumn::StFin, row) != core::RowStatus::Started)
-            continue;
+    std::vector<int> leaving;
+    for (int row = entered.rowCount() - 1; row >= 1; --row)
+        if (entered.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Started)
+            leaving.push_back(row);
+    core::moveRows(entered, started, leaving, core::allEntrantColumns, [&](int, int to) {
         ++event.counters.started;
-        const int to = core::addCopiedRow(started, entered, row, core::allEntrantColumns);
         addFinisherName(event, started, to);
         core::setRunningControls(started, to);
         event.counters.enteredRows = qMax(0, event.counters.enteredRows - 1);
-    }
-    entered.removeRowsWhere(
-        [&entered](int row) { return entered.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Started; });
+    });
     captions.afterStart(event.counters);
-    core::sortParticipants(started, core::EntrantColumn::Surname);
 }
 
 } // namespace
