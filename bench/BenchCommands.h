@@ -2,6 +2,7 @@
 
 // The timing commands the benchmarks put an event through, each on the middle of its table.
 
+#include "TimingByHand.h"
 #include "engine/core/Prompter.h"
 #include "engine/core/RunData.h"
 #include "engine/timing/Finishing.h"
@@ -20,11 +21,11 @@ inline std::vector<std::pair<const char *, BenchCommand>> timingCommands(core::P
     return {
         {"START",
          [&](core::RunData &r) {
-             timing::recordStart(r.event, r.screen, r.event.EntList.rowCount() / 2, prompter, tones, {});
+             byHand::recordStart(r.event, r.screen, r.event.EntList.rowCount() / 2, prompter, tones, {});
          }},
         {"FINISH",
          [&](core::RunData &r) {
-             timing::recordFinish(r.event, timing::findSurname(r.event.StartList, QStringLiteral("Surname")), prompter,
+             byHand::recordFinish(r.event, timing::findSurname(r.event.StartList, QStringLiteral("Surname")), prompter,
                                   tones);
          }},
         {"Confirm Finishers", [](core::RunData &r) { timing::MoveFinishers(r.event, r.screen.captions); }},

@@ -119,10 +119,7 @@ inline int record(const QString &folder)
         } else if (step < 19) {
             session->finishToScratchPad();
         } else {
-            session->perform(QStringLiteral("Confirm Finishers"), [&event, &session] {
-                timing::MoveFinishers(event, session->screen().captions);
-                return event::Session::Said{};
-            });
+            session->perform(core::Command{core::CommandKind::ConfirmFinishers});
         }
         growth->bytes += openJournalBytes(folder) - before;
         ++growth->commands;

@@ -11,6 +11,7 @@
 #include "BenchEvent.h"
 #include "BenchLongEvent.h"
 #include "BenchSupport.h"
+#include "TimingByHand.h"
 #include "engine/command/History.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
@@ -63,7 +64,7 @@ void finishFirstRunnerFrom(core::Event &event, int row, core::Prompter &prompter
 {
     for (; row < event.StartList.rowCount(); ++row)
         if (event.StartList.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Started) {
-            timing::recordFinish(event, row, prompter, tones);
+            byHand::recordFinish(event, row, prompter, tones);
             return;
         }
 }
@@ -122,7 +123,7 @@ double recordsInARow(const char *command, const journal::EventJournal::Durabilit
     return medianMs(
         [&] {
             if (start)
-                timing::recordStart(run.event, run.screen, run.event.EntList.rowCount() / 2, prompter, tones, {});
+                byHand::recordStart(run.event, run.screen, run.event.EntList.rowCount() / 2, prompter, tones, {});
             else
                 finishFirstRunnerFrom(run.event, run.event.StartList.rowCount() / 2, prompter, tones);
         },
@@ -155,7 +156,7 @@ void recoveryAfterManyActions()
         record();
     }
     for (int n = 0; n < 6000; ++n) {
-        timing::recordStart(event, run.screen, 1 + n * 31 % (event.EntList.rowCount() - 1), prompter, tones, {});
+        byHand::recordStart(event, run.screen, 1 + n * 31 % (event.EntList.rowCount() - 1), prompter, tones, {});
         record();
     }
     for (int n = 0; n < 4000; ++n) {

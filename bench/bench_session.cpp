@@ -9,6 +9,7 @@
 #include "BenchEvent.h"
 #include "BenchSupport.h"
 #include "SessionFixture.h"
+#include "TimingByHand.h"
 #include "engine/command/History.h"
 #include "engine/core/Command.h"
 #include "engine/core/ParticipantTables.h"
@@ -81,13 +82,13 @@ double beforeTheSessionMs(Input input, Journal kept)
             core::Event &event = run->event;
             switch (input) {
             case Input::Start:
-                timing::recordStart(event, run->screen, startRow(event), prompter, tones, {});
+                byHand::recordStart(event, run->screen, startRow(event), prompter, tones, {});
                 break;
             case Input::Finish:
-                timing::recordFinish(event, finishRow(event), prompter, tones);
+                byHand::recordFinish(event, finishRow(event), prompter, tones);
                 break;
             case Input::PadTime:
-                timing::finishTimeToScratchPad(event, prompter);
+                byHand::finishTimeToScratchPad(event, prompter);
                 break;
             }
             history->record(QStringLiteral("command"), {}, {}, now);

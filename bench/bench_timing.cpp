@@ -3,6 +3,7 @@
 
 #include "BenchEvent.h"
 #include "BenchSupport.h"
+#include "TimingByHand.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
 #include "engine/core/ScreenState.h"
@@ -48,9 +49,9 @@ int main(int argc, char *argv[])
     // The window's state the operations keep up: the page captions and a start signal sounding.
     core::ScreenState screen;
     row("START",
-        [&](core::Event &e) { timing::recordStart(e, screen, e.EntList.rowCount() / 2, prompter, tones, {}); });
+        [&](core::Event &e) { byHand::recordStart(e, screen, e.EntList.rowCount() / 2, prompter, tones, {}); });
     row("FINISH", [&](core::Event &e) {
-        timing::recordFinish(e, timing::findSurname(e.StartList, QStringLiteral("Surname")), prompter, tones);
+        byHand::recordFinish(e, timing::findSurname(e.StartList, QStringLiteral("Surname")), prompter, tones);
     });
     row("Confirm Finishers", [&](core::Event &e) { timing::MoveFinishers(e, screen.captions); });
     return 0;

@@ -4,6 +4,7 @@
 #include "ProgramDir.h"
 #include "RegistrationCommands.h"
 #include "ScriptedEvent.h"
+#include "TimingByHand.h"
 #include "engine/backup/BackupSets.h"
 #include "engine/backup/SetRestore.h"
 #include "engine/command/History.h"
@@ -237,7 +238,7 @@ void TestHistory::initTestCase()
     }
     // A few finish times waiting on the pad, and rows of every state.
     for (int i = 0; i < 2; ++i)
-        timing::finishTimeToScratchPad(m_event.event, prompter);
+        byHand::finishTimeToScratchPad(m_event.event, prompter);
     QVERIFY(firstRowWith(m_event.event.StartList, core::RowStatus::Started) > 0);
     QVERIFY(firstRowWith(m_event.event.StartList, core::RowStatus::Finished) > 0);
     QVERIFY(m_event.event.FinList.rowCount() > 3);
@@ -255,13 +256,13 @@ void TestHistory::undoAndRedoOfEachCommand_data()
     };
 
     QTest::newRow("START") << Command(
-        [](core::RunData &r, GoAhead &p) { timing::recordStart(r.event, r.screen, 1, p, p, {}); });
+        [](core::RunData &r, GoAhead &p) { byHand::recordStart(r.event, r.screen, 1, p, p, {}); });
     QTest::newRow("FINISH") << Command(
-        [started](core::RunData &r, GoAhead &p) { timing::recordFinish(r.event, started(r), p, p); });
+        [started](core::RunData &r, GoAhead &p) { byHand::recordFinish(r.event, started(r), p, p); });
     QTest::newRow("FINISH replacing a finish time")
-        << Command([finished](core::RunData &r, GoAhead &p) { timing::recordFinish(r.event, finished(r), p, p); });
+        << Command([finished](core::RunData &r, GoAhead &p) { byHand::recordFinish(r.event, finished(r), p, p); });
     QTest::newRow("finish time to the pad")
-        << Command([](core::RunData &r, GoAhead &p) { timing::finishTimeToScratchPad(r.event, p); });
+        << Command([](core::RunData &r, GoAhead &p) { byHand::finishTimeToScratchPad(r.event, p); });
     QTest::newRow("pad time given a name") << Command([](core::RunData &r, GoAhead &p) {
         if (const std::optional<core::Command> naming =
                 timing::askPadNaming(r.event, 0, r.event.FinTble.columnItems(1).value(0), p))
@@ -383,7 +384,7 @@ void TestHistory::undoGoesBackAnyNumberOfStepsAndANewCommandEndsRedo()
     QStringList started;
     for (int i = 0; i < 3; ++i) {
         started << core::rowName(run.event.EntList, 1);
-        QVERIFY(timing::recordStart(run.event, run.screen, 1, prompter, prompter, {}));
+        QVERIFY(byHand::recordStart(run.event, run.screen, 1, prompter, prompter, {}));
         QVERIFY(history.record(QStringLiteral("START"), started.back(), {}, now));
         states << eventStateBytes(run);
     }
@@ -398,7 +399,7 @@ void TestHistory::undoGoesBackAnyNumberOfStepsAndANewCommandEndsRedo()
     QVERIFY(history.redo(now));
     QVERIFY(eventStateBytes(run) == states[2]);
     // A new command after an undo: what was taken back can no longer be made again.
-    timing::finishTimeToScratchPad(run.event, prompter);
+    byHand::finishTimeToScratchPad(run.event, prompter);
     QVERIFY(history.record(QStringLiteral("Finish Time to ScratchPad"), {}, {}, now));
     QVERIFY(!history.toRedo());
     QVERIFY(!history.redo(now));
@@ -422,7 +423,7 @@ void TestHistory::aChangeOutsideTheCommandsIsNotTakenBackWithThem()
     command::History history(run);
     GoAhead prompter;
     const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
-    QVERIFY(timing::recordStart(run.event, run.screen, 1, prompter, prompter, {}));
+    QVERIFY(byHand::recordStart(run.event, run.screen, 1, prompter, prompter, {}));
     QVERIFY(history.record(QStringLiteral("START"), {}, {}, now));
     run.screen.caption += QStringLiteral(" *** Timer started from 0.00 at 19:30:00");
     const QString caption = run.screen.caption;
@@ -454,7 +455,7 @@ void TestHistory::aHistoryReadBackFromItsBytesUndoesAsTheFirst()
     GoAhead prompter;
     const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
     for (int i = 0; i < 3; ++i) {
-        QVERIFY(timing::recordStart(run.event, run.screen, 1, prompter, prompter, {}));
+        QVERIFY(byHand::recordStart(run.event, run.screen, 1, prompter, prompter, {}));
         QVERIFY(history.record(QStringLiteral("START"), core::rowName(run.event.StartList, 1), {}, now));
     }
     timing::MoveFinishers(run.event, run.screen.captions);

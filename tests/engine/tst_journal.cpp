@@ -7,6 +7,7 @@
 #include "ProgramDir.h"
 #include "ScriptedEvent.h"
 #include "ScriptedPrompter.h"
+#include "TimingByHand.h"
 #include "engine/core/Command.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/CommandApply.h"
@@ -278,7 +279,7 @@ void TestJournal::aStartCutOffWhileItsSignalSoundedIsUndone()
     const QByteArray beforePress = eventStateBytes(journaled.run);
     ScriptedPrompter prompter;
     RecordingToneOutput signal;
-    QVERIFY(timing::recordStart(journaled.event, journaled.screen, 1, prompter, signal, {}));
+    QVERIFY(byHand::recordStart(journaled.event, journaled.screen, 1, prompter, signal, {}));
     journaled.record(); // the program stops while the signal sounds
     const QString image = dir.filePath(QStringLiteral("crash.qfj"));
     copyCrashImage(journaled.journal.path(), image);

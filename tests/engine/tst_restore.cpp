@@ -7,6 +7,7 @@
 #include "ScriptedPrompter.h"
 #include "SetTaken.h"
 #include "TableDescription.h"
+#include "TimingByHand.h"
 #include "engine/backup/BackupSets.h"
 #include "engine/backup/EventDetailsFile.h"
 #include "engine/backup/TableFile.h"
@@ -167,7 +168,7 @@ struct Program
     void start(const QString &surname)
     {
         time.advance(20000);
-        if (!timing::recordStart(event, screen, rowOf(event.EntList, surname), prompter, signal, {}))
+        if (!byHand::recordStart(event, screen, rowOf(event.EntList, surname), prompter, signal, {}))
             QTest::qFail("START refused", __FILE__, __LINE__);
         signal.end();
     }
@@ -175,7 +176,7 @@ struct Program
     void finish(const QString &surname)
     {
         time.advance(600000);
-        timing::recordFinish(event, rowOf(event.StartList, surname), prompter, beep);
+        byHand::recordFinish(event, rowOf(event.StartList, surname), prompter, beep);
     }
 
     // Riverside Park on 28/11/2014, two courses and participants in every state: entered (one
@@ -929,7 +930,7 @@ void TestRestore::restoredRowsFinishByEveryMeans()
     // The FINISH button works once the timer is on again.
     p.event.clock.switchOn();
     p.time.advance(5000);
-    timing::recordFinish(p.event, p.rowOf(started, QStringLiteral("Cole")), p.prompter, p.beep);
+    byHand::recordFinish(p.event, p.rowOf(started, QStringLiteral("Cole")), p.prompter, p.beep);
     QCOMPARE(started.cell(core::EntrantColumn::StFin, p.rowOf(started, QStringLiteral("Cole"))), QStringLiteral("X"));
     QCOMPARE(p.event.FinTble.columnItems(1), QStringList());
 }

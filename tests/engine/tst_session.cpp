@@ -30,8 +30,6 @@
 
 namespace {
 
-using Said = event::Session::Said;
-
 // The history's lines from the given record on: "FINISH|Davis, Tom|(Long) 18:00:20 → 0:10".
 QStringList historyLines(const event::Session &session, int first)
 {
@@ -123,15 +121,27 @@ QStringList filledIn(QStringList texts, const QStringList &times, const QString 
 // Something the operator or a phone does to the session: a command, a press.
 using Action = std::function<void(SessionRace &)>;
 
-// A command of the test's own that asks whether to change the map, and does when told Yes.
+// The window asks whether to change the map, holding the inputs while its question is open, and
+// changes it (an Event Details command) when told Yes.
 void changeMap(SessionRace &r)
 {
-    r.session.perform(QStringLiteral("Change Map"), [&r] {
-        if (r.prompter.msgDialog(QStringLiteral("Change Map"), QStringLiteral("?"), QStringLiteral("Change the map?"),
-                                 QStringLiteral("Yes No")) == u'Y')
-            r.event().details.map = QStringLiteral("Tidewater Dunes");
-        return Said{{}, r.event().details.map};
-    });
+    bool asking = true;
+    r.session.holdInputsWhile([&asking] { return asking; });
+    const QChar answer = r.prompter.msgDialog(QStringLiteral("Change Map"), QStringLiteral("?"),
+                                              QStringLiteral("Change the map?"), QStringLiteral("Yes No"));
+    asking = false;
+    r.session.holdInputsWhile({});
+    if (answer == u'Y')
+        QVERIFY(r.session.perform(setup::fieldTyped(QStringLiteral("Event Map"), QStringLiteral("Tidewater Dunes")))
+                    .applied());
+}
+
+// A date the Event Details cannot take: the session tells the operator why nothing was changed,
+// inside the command.
+const QString refusalCaption = QStringLiteral("Event Details");
+void typeAnImpossibleDate(SessionRace &r)
+{
+    QVERIFY(!r.session.perform(setup::fieldTyped(QStringLiteral("Event Date"), QStringLiteral("Midsummer"))).applied());
 }
 
 } // namespace
@@ -163,10 +173,7 @@ void TestSession::nothingRunsInsideARunningCommand_data()
 {
     QTest::addColumn<Action>("attempt");
     QTest::newRow("another command") << Action([](SessionRace &r) {
-        QVERIFY(!r.session.perform(QStringLiteral("Inner"), [&r] {
-            r.event().details.organiser = QStringLiteral("Inner");
-            return Said{};
-        }));
+        QVERIFY(!r.session.perform(setup::fieldTyped(QStringLiteral("Organiser"), QStringLiteral("Inner"))).applied());
     });
     QTest::newRow("START") << Action([](SessionRace &r) { QVERIFY(!r.session.start(r.entered("Clark"))); });
     QTest::newRow("FINISH") << Action([](SessionRace &r) { r.session.finish(r.started("Brown")); });
@@ -182,8 +189,8 @@ void TestSession::nothingRunsInsideARunningCommand_data()
     QTest::newRow("Undo") << Action([](SessionRace &r) { r.session.stepThroughHistory(command::Record::Kind::Undo); });
 }
 
-// Whatever the operator's program tries while a command runs is refused and changes nothing: the
-// running command's line is the only one in the history.
+// Whatever the operator's program tries while a command runs (here, while it tells why it changed
+// nothing) is refused and changes nothing.
 void TestSession::nothingRunsInsideARunningCommand()
 {
     QFETCH(Action, attempt);
@@ -193,22 +200,20 @@ void TestSession::nothingRunsInsideARunningCommand()
     const int linesBefore = r.historySize();
     const qsizetype signalsBefore = r.signal->played.size();
 
-    QVERIFY(r.session.perform(QStringLiteral("Outer"), [&] {
-        r.event().details.map = QStringLiteral("Tidewater Dunes");
-        attempt(r);
-        return Said{{}, QStringLiteral("outer")};
-    }));
+    r.prompter.caption = refusalCaption;
+    r.prompter.meanwhile = [&] { attempt(r); };
+    typeAnImpossibleDate(r);
 
-    QCOMPARE(r.historyFrom(linesBefore), QStringList{"Outer||outer"});
+    QVERIFY2(!r.prompter.meanwhile, "the command never told why it changed nothing");
+    QCOMPARE(r.historyFrom(linesBefore), QStringList());
     QCOMPARE(whereEachStands(r.event()), stands);
     QCOMPARE(r.finishOf(QStringLiteral("Brown")), QString());
     QCOMPARE(r.pad(), QStringList());
-    QCOMPARE(r.event().details.map, QStringLiteral("Tidewater Dunes"));
     QCOMPARE(r.event().details.organiser, QString());
     QCOMPARE(r.event().details.setter, QString());
     QCOMPARE(r.signal->played.size(), signalsBefore);
     QVERIFY(!r.session.busy());
-    QVERIFY(r.prompter.messages().isEmpty());
+    QCOMPARE(r.prompter.messages().size(), 1); // the refusal, and nothing of the attempt
 }
 
 void TestSession::inputsInAQuestionWaitForTheCommand_data()
@@ -225,11 +230,11 @@ void TestSession::inputsInAQuestionWaitForTheCommand_data()
     const QString f9 = QStringLiteral("F9");
     const QString phone2 = QStringLiteral("127.0.0.2");
     const QString phone3 = QStringLiteral("127.0.0.3");
-    QTest::newRow("a signal ends in a command's question")
+    QTest::newRow("a signal ends in the question before a command")
         << Action(changeMap) << "Change Map" << QChar(u'Y') << QStringList{signal}
-        << QStringList{"Change Map||Tidewater Dunes", "START|Adams, Tom|(Long) {1}"};
-    QTest::newRow("two phones press in a command's question")
-        << Action(changeMap) << "Change Map" << QChar(u'N') << QStringList{phone3, phone2}
+        << QStringList{"Event Details|Event Map|Tidewater Dunes", "START|Adams, Tom|(Long) {1}"};
+    QTest::newRow("two phones press while a command tells why it changed nothing")
+        << Action(typeAnImpossibleDate) << refusalCaption << QChar() << QStringList{phone3, phone2}
         << QStringList{"Finish Time to ScratchPad||{1} from a phone at 127.0.0.3",
                        "Finish Time to ScratchPad||{2} from a phone at 127.0.0.2"};
     QTest::newRow("a phone, then a signal, in FINISH's question")
@@ -240,8 +245,9 @@ void TestSession::inputsInAQuestionWaitForTheCommand_data()
         << finishDavisAgain << "Replace Finish Time?" << QChar(u'Y') << QStringList{signal, phone2}
         << QStringList{"FINISH|Davis, Tom|(Long) {finish}", "START|Adams, Tom|(Long) {1}",
                        "Finish Time to ScratchPad||{2} from a phone at 127.0.0.2"};
-    QTest::newRow("F9 in a command's question") << Action(changeMap) << "Change Map" << QChar(u'N') << QStringList{f9}
-                                                << QStringList{"Finish Time to ScratchPad||{1}"};
+    QTest::newRow("F9 while a command tells why it changed nothing")
+        << Action(typeAnImpossibleDate) << refusalCaption << QChar() << QStringList{f9}
+        << QStringList{"Finish Time to ScratchPad||{1}"};
     QTest::newRow("F9, then a phone, in FINISH's question")
         << finishDavisAgain << "Replace Finish Time?" << QChar(u'Y') << QStringList{f9, phone2}
         << QStringList{"FINISH|Davis, Tom|(Long) {finish}", "Finish Time to ScratchPad||{1}",

@@ -1,6 +1,7 @@
 #include "Commands.h"
 #include "EventState.h"
 #include "RaceOnTheClock.h"
+#include "TimingByHand.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
 #include "engine/core/TimeTexts.h"
@@ -69,7 +70,7 @@ void TestTiming::startIsReadWhenTheSignalEnds()
     r.event.details.startSignal = option;
     r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
     bool called = false;
-    QVERIFY(timing::recordStart(r.event, r.screen, 1, r.prompter, r.signal, [&called] { called = true; }));
+    QVERIFY(byHand::recordStart(r.event, r.screen, 1, r.prompter, r.signal, [&called] { called = true; }));
     QCOMPARE(r.signal.played.back().size(), steps);
     QVERIFY(timing::startSignalSounding(r.screen));
     // Nothing changes before the signal has ended: a command made meanwhile records no part of it.
@@ -118,7 +119,7 @@ void TestTiming::startRefusals()
         r.event.clock = core::RaceClock(r.time.clock());
     r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
     r.event.EntList.setCell(core::EntrantColumn::StFin, 1, status);
-    QVERIFY(!timing::recordStart(r.event, r.screen, 1, r.prompter, r.signal, {}));
+    QVERIFY(!byHand::recordStart(r.event, r.screen, 1, r.prompter, r.signal, {}));
     QVERIFY(r.signal.played.isEmpty());
     QCOMPARE(r.event.EntList.button(core::EntrantColumn::StFin, 1)->caption, QStringLiteral("START"));
     if (!message.isEmpty()) {
@@ -136,8 +137,8 @@ void TestTiming::noSecondStartWhileASignalSounds()
     Race r;
     r.enter(QStringLiteral("Ash"), QStringLiteral("Tom"));
     r.enter(QStringLiteral("Birch"), QStringLiteral("Ann"));
-    QVERIFY(timing::recordStart(r.event, r.screen, 1, r.prompter, r.signal, {}));
-    QVERIFY(!timing::recordStart(r.event, r.screen, 2, r.prompter, r.signal, {}));
+    QVERIFY(byHand::recordStart(r.event, r.screen, 1, r.prompter, r.signal, {}));
+    QVERIFY(!byHand::recordStart(r.event, r.screen, 2, r.prompter, r.signal, {}));
     QCOMPARE(r.signal.played.size(), 1);
     // An entrant added and the table sorted while the signal sounds: the pressed row still starts.
     r.enter(QStringLiteral("Aaron"), QStringLiteral("Zed"));
@@ -297,7 +298,7 @@ void TestTiming::finishAndPadRefusedWithoutClock()
     r.start(QStringLiteral("Ash"));
     r.event.clock.stop();
     r.finish(QStringLiteral("Ash"));
-    timing::finishTimeToScratchPad(r.event, r.prompter);
+    byHand::finishTimeToScratchPad(r.event, r.prompter);
     QCOMPARE(r.prompter.messages().size(), 2);
     QCOMPARE(r.prompter.messages().back().caption, QStringLiteral("Sacre Bleu!"));
     QCOMPARE(r.event.StartList.cell(core::EntrantColumn::StFin, 1), QStringLiteral("S"));
@@ -313,7 +314,7 @@ void TestTiming::scratchPadRows()
     r.start(QStringLiteral("Birch"));
     for (int i = 0; i < 3; ++i) {
         r.time.advance(1000);
-        timing::finishTimeToScratchPad(r.event, r.prompter);
+        byHand::finishTimeToScratchPad(r.event, r.prompter);
     }
     const core::Grid &pad = r.event.FinTble;
     QCOMPARE(r.column(pad, 0).mid(0, 3), (QStringList{"18:00:13", "18:00:14", ""}));
@@ -328,10 +329,10 @@ void TestTiming::scratchPadRows()
     QCOMPARE(pad.columnItems(1), QStringList{QStringLiteral("Ash|X")});
 
     r.time.advance(1000);
-    timing::finishTimeToScratchPad(r.event, r.prompter);
+    byHand::finishTimeToScratchPad(r.event, r.prompter);
     QCOMPARE(pad.cell(0, 1), QStringLiteral("18:00:15"));
     r.time.advance(1000);
-    timing::finishTimeToScratchPad(r.event, r.prompter);
+    byHand::finishTimeToScratchPad(r.event, r.prompter);
     QCOMPARE(pad.cell(0, 3), QStringLiteral("18:00:16"));
 
     // A name no longer in the Started table stands for no one: the time stays.
@@ -345,7 +346,7 @@ void TestTiming::fullPadGrowsRatherThanLoseATime()
     Race r;
     for (int i = 0; i < core::ScratchPadRows + 1; ++i) {
         r.time.advance(1000);
-        timing::finishTimeToScratchPad(r.event, r.prompter);
+        byHand::finishTimeToScratchPad(r.event, r.prompter);
     }
     QCOMPARE(r.event.FinTble.rowCount(), core::ScratchPadRows + 1);
     QCOMPARE(r.event.FinTble.cell(0, core::ScratchPadRows), QStringLiteral("18:00:36"));
@@ -403,7 +404,7 @@ void TestTiming::aFinishNeedsAStartThatIsATime()
     r.time.advance(60000);
     const QString finish = r.event.clock.ReadClockTime().value();
     if (fromThePad) {
-        timing::finishTimeToScratchPad(r.event, r.prompter);
+        byHand::finishTimeToScratchPad(r.event, r.prompter);
         r.namePadTime(0, QStringLiteral("Ash|Tom"));
     } else {
         r.finish(QStringLiteral("Ash"));

@@ -2,6 +2,7 @@
 
 #include "FakeTime.h"
 #include "ScriptedPrompter.h"
+#include "TimingByHand.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
 #include "engine/event/CommandApply.h"
@@ -58,7 +59,7 @@ struct Race
     // START on the named Entered row, the signal run to its end.
     bool start(const QString &surname)
     {
-        if (!timing::recordStart(event, screen, rowOf(event.EntList, surname), prompter, signal, {}))
+        if (!byHand::recordStart(event, screen, rowOf(event.EntList, surname), prompter, signal, {}))
             return false;
         signal.end();
         return true;
@@ -66,7 +67,7 @@ struct Race
 
     void finish(const QString &surname)
     {
-        timing::recordFinish(event, rowOf(event.StartList, surname), prompter, beep);
+        byHand::recordFinish(event, rowOf(event.StartList, surname), prompter, beep);
     }
 
     // An item of the pad's list picked beside the time of a pad row, its questions asked.

@@ -254,25 +254,6 @@ void Session::keepUnnamedChanges()
         recordInJournal();
 }
 
-bool Session::perform(const QString &name, const Work &work, Undoable undoable, Edit edit)
-{
-    if (busy())
-        return false;
-    // A view's edit already made belongs to this command, so nothing may come before it. Inputs
-    // still waiting follow the command: the rows it names were taken as they stand now.
-    if (edit == Edit::NotYetMade)
-        keepUnnamedChanges();
-    Said said;
-    {
-        const Holding holding(m_commandDepth);
-        said = work();
-        core::giveIdentities(m_run.event);
-    }
-    recordCommand(name, said, undoable);
-    applyWaitingInputs();
-    return true;
-}
-
 core::Applied Session::perform(const core::Command &command, Undoable undoable)
 {
     if (busy())
@@ -292,7 +273,7 @@ core::Applied Session::applyAndRecord(const core::Command &command, Undoable und
     }
     const QString name = applied.name.isEmpty() ? core::commandName(command.kind) : applied.name;
     if (applied.applied())
-        recordCommand(name, {applied.participants, applied.description}, undoable, command);
+        recordCommand(name, applied, undoable, command);
     else
         tellRefusal(name, applied);
     return applied;
@@ -305,13 +286,12 @@ void Session::tellRefusal(const QString &name, const core::Applied &applied)
                          QStringLiteral("OK"));
 }
 
-void Session::recordCommand(const QString &name, const Said &said, Undoable undoable,
-                            std::optional<core::Command> command)
+void Session::recordCommand(const QString &name, const core::Applied &applied, Undoable undoable,
+                            const core::Command &command)
 {
-    const command::Record *record = m_history
-                                        ? m_history->record(name, said.participants, said.description,
-                                                            QDateTime::currentDateTime(), undoable, std::move(command))
-                                        : nullptr;
+    const command::Record *record = m_history ? m_history->record(name, applied.participants, applied.description,
+                                                                  QDateTime::currentDateTime(), undoable, command)
+                                              : nullptr;
     recordInJournal();
     tell(record);
 }

@@ -108,20 +108,7 @@ public:
     void end();
     void close();
 
-    // What a command says of itself on its line of the history.
-    struct Said
-    {
-        QString participants;
-        QString description;
-    };
-    using Work = std::function<Said()>;
     using Undoable = command::History::Undoable;
-    // The one way a command changes the event: false, with nothing done, while another command
-    // runs or a question is open. A command whose first edit a view has already made (a cell
-    // typed or picked) takes that edit as its own.
-    enum class Edit { NotYetMade, AlreadyMade };
-    bool perform(const QString &name, const Work &work, Undoable undoable = Undoable::Yes,
-                 Edit edit = Edit::NotYetMade);
     // The one way the operator changes the event: a command, its questions asked already, applied
     // whole and recorded with its value. While another command runs or a question is open it is
     // not applied. One that no longer fits the event (its participant went, or finished
@@ -185,8 +172,8 @@ private:
     // Undo or Redo once the operator said so: its record, or none.
     const command::Record *askAndStep(command::Record::Kind kind);
     void keepUnnamedChanges();
-    void recordCommand(const QString &name, const Said &said, Undoable undoable,
-                       std::optional<core::Command> command = std::nullopt);
+    void recordCommand(const QString &name, const core::Applied &applied, Undoable undoable,
+                       const core::Command &command);
     void tellRefusal(const QString &name, const core::Applied &applied);
     void tell(const command::Record *record, bool whole = false);
     void recordInJournal();

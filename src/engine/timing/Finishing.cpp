@@ -190,21 +190,6 @@ void soundFinishBeep(const core::Event &event, ToneOutput &beep)
         beep.play(startSignalSteps(event.details.startSignal), {});
 }
 
-void recordFinish(core::Event &event, int row, core::Prompter &prompter, ToneOutput &beep)
-{
-    core::giveIdentities(event);
-    if (const std::optional<core::Command> finish = askFinish(event, row, prompter)) {
-        if (applyFinish(event, *finish).name.isEmpty())
-            soundFinishBeep(event, beep);
-    }
-}
-
-void finishTimeToScratchPad(core::Event &event, core::Prompter &prompter)
-{
-    if (const std::optional<QString> time = clockTimeOrReport(event, prompter))
-        putTimeOnScratchPad(event, *time);
-}
-
 void putTimeOnScratchPad(core::Event &event, const QString &time)
 {
     core::Grid &pad = event.FinTble;

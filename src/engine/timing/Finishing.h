@@ -17,11 +17,6 @@ namespace timing {
 
 class ToneOutput;
 
-// FINISH on a Started row: the finish from the race clock, the time taken, the row (and the rest
-// of its group) awaiting confirmation. The beep sounds on its own output when that is idle, after
-// the time has been taken. Refused while the clock is not running. On a row that has finished
-// already, the new finish replaces the recorded one only when the operator says so.
-void recordFinish(core::Event &event, int row, core::Prompter &prompter, ToneOutput &beep);
 // The FINISH's questions, asked when the operator presses, before anything changes: the race clock
 // is read (nothing while it is not running or past its day, the operator told why), and on a
 // runner who has finished, "Replace Finish Time?" is asked. The command carries the runner, the
@@ -38,17 +33,14 @@ bool askReplaceFinish(const core::Grid &started, int row, const QString &finish,
 // recorded meanwhile, or taken off), is refused. A runner whose Start is no time of day cannot
 // take a time taken: the finish goes onto the scratch pad instead, so that no finish time is lost.
 core::Applied applyFinish(core::Event &event, const core::Command &finish);
+// The beep of a finish taken, on its own output when that is idle.
 void soundFinishBeep(const core::Event &event, ToneOutput &beep);
 // The race clock's time of day now; nothing, with the operator told why, while the clock is not
 // running or past its day.
 std::optional<QString> clockTimeOrReport(const core::Event &event, core::Prompter &prompter);
 
-// "Finish Time to ScratchPad": the clock's time into the first free row of the pad. A full pad
-// grows by a row rather than lose the time. Refused while the clock is not running.
-void finishTimeToScratchPad(core::Event &event, core::Prompter &prompter);
-
-// A time read from the race clock elsewhere (a finish button on a phone) into the pad's first
-// free row, as "Finish Time to ScratchPad" puts it.
+// A time read from the race clock ("Finish Time to ScratchPad", a finish button on a phone) into the
+// pad's first free row. A full pad grows by a row rather than lose the time.
 void putTimeOnScratchPad(core::Event &event, const QString &time);
 // "Finish Time to ScratchPad" (PadTime) and a phone's finish button (PhoneFinish): the command's
 // moment onto the pad.

@@ -127,29 +127,10 @@ bool startSignalSounding(const core::ScreenState &screen)
     return screen.startPending;
 }
 
-bool recordStart(core::Event &event, core::ScreenState &screen, int row, core::Prompter &prompter, ToneOutput &signal,
-                 std::function<void()> started)
+bool beginStart(const core::Event &event, core::ScreenState &screen, int row, core::Prompter &prompter,
+                ToneOutput &signal, std::function<void(const std::optional<QString> &start)> signalEnded)
 {
-    core::giveIdentities(event);
-    const core::Identity entrant = event.EntList.identity(row);
-    return beginStart(event, screen, row, prompter, signal,
-                      [&event, &screen, entrant, started = std::move(started)](const std::optional<QString> &start) {
-                          screen.startPending = false;
-                          screen.startPendingRow = 0;
-                          core::Command command{core::CommandKind::Start};
-                          command.participants = {entrant};
-                          command.moment = core::Moment{start.value_or(QString()), QDateTime::currentDateTime()};
-                          applyStart(event, screen, command);
-                          core::giveIdentities(event);
-                          if (started)
-                              started();
-                      });
-}
-
-bool beginStart(core::Event &event, core::ScreenState &screen, int row, core::Prompter &prompter, ToneOutput &signal,
-                std::function<void(const std::optional<QString> &start)> signalEnded)
-{
-    core::Grid &entered = event.EntList;
+    const core::Grid &entered = event.EntList;
     if (screen.startPending || entered.isBlankRow(row) || refuseWithoutClock(event, prompter))
         return false;
     const QString status = entered.cell(core::EntrantColumn::StFin, row);

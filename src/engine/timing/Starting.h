@@ -17,21 +17,14 @@ namespace timing {
 
 class ToneOutput;
 
-// START on an Entered row. The row is checked and kept as the one being started (the window shows
-// it with the caption FINISH), and the start signal chosen on the Event Details page sounds; when
-// it has ended, the start time is read from the race clock and the row, the rest of its group and,
-// when it is marked SST, every SST row are moved to the Started table; then started runs. Returns
-// false when the START was refused: the clock is not running, the row has finished or is faulty,
-// or another start signal is still sounding.
-bool recordStart(core::Event &event, core::ScreenState &screen, int row, core::Prompter &prompter, ToneOutput &signal,
-                 std::function<void()> started);
-
-// The same START in two steps, for a caller that may be inside another command when the signal
-// ends: beginStart checks and marks the row and sounds the signal, and when it has ended hands
-// over the start time read from the race clock (nothing past the clock's day). Until the START is
-// applied, it counts as sounding.
-bool beginStart(core::Event &event, core::ScreenState &screen, int row, core::Prompter &prompter, ToneOutput &signal,
-                std::function<void(const std::optional<QString> &start)> signalEnded);
+// START on an Entered row, in two steps, for a caller that may be inside another command when the
+// signal ends: beginStart checks the row (refused when the clock is not running, the row has finished
+// or is faulty, or another start signal is still sounding), marks it in the window's state as the one
+// being started and sounds the start signal chosen on the Event Details page; when the signal has
+// ended it hands over the start time read from the race clock (nothing past the clock's day). Until
+// the START is applied, it counts as sounding.
+bool beginStart(const core::Event &event, core::ScreenState &screen, int row, core::Prompter &prompter,
+                ToneOutput &signal, std::function<void(const std::optional<QString> &start)> signalEnded);
 // A START whose signal has ended (Start): the entrant of the command's identity, wherever it
 // stands by then, its group and, when it is marked SST, every SST entrant are started at the
 // command's moment and moved to the Started table. An entrant deleted while the signal sounded
