@@ -128,30 +128,37 @@ double throughTheSessionMs(Input input, Journal kept)
         });
 }
 
-// A DNF tick on a runner in the middle of the Started table, applied by its engine function alone
-// or through the session.
-enum class Applying { EngineFunction, Session };
+// A DNF tick on a runner in the middle of the Started table: applied by its engine function alone;
+// by it with the history's record of what it changed, as every command was kept before commands
+// were values; or through the session, which applies the command value and keeps it in that record.
+enum class Applying { EngineFunction, EngineFunctionRecorded, Session };
 
 double dnfTickMs(Applying applying)
 {
     SilentPrompter prompter;
     std::unique_ptr<event::Session> session;
+    std::unique_ptr<command::History> history;
     core::Command tick{core::CommandKind::DnfTick};
     return medianMs(
         [&] {
+            history.reset();
             session.reset();
             session = std::make_unique<event::Session>(prompter);
             fillEvent(fixtureEvent(*session), Participants);
             session->begin(false, {}, event::Session::Journal::NotKept);
+            history = std::make_unique<command::History>(fixtureRun(*session));
             tick.participants = {session->event().StartList.identity(finishRow(session->event()))};
             tick.state = true;
             tick.moment = core::momentNow(session->event().clock);
         },
         [&] {
-            if (applying == Applying::Session)
+            if (applying == Applying::Session) {
                 session->perform(tick);
-            else
-                timing::applyDnfTick(fixtureEvent(*session), tick);
+                return;
+            }
+            timing::applyDnfTick(fixtureEvent(*session), tick);
+            if (applying == Applying::EngineFunctionRecorded)
+                history->record(QStringLiteral("DNF"), {}, {}, QDateTime::currentDateTime());
         });
 }
 
@@ -175,10 +182,13 @@ int main(int argc, char *argv[])
         }
     std::printf("\nA command through Session::perform at %d participants, no journal, ms, median of %d runs\n\n",
                 Participants, BenchRuns);
-    std::printf("| %-26s | %8s | %8s | %8s | %6s |\n", "command", "engine", "session", "added", "aim");
-    std::printf("|----------------------------|----------|----------|----------|--------|\n");
+    std::printf("| %-26s | %8s | %8s | %8s | %8s | %6s |\n", "command", "engine", "recorded", "session", "added",
+                "aim");
+    std::printf("|----------------------------|----------|----------|----------|----------|--------|\n");
     const double engine = dnfTickMs(Applying::EngineFunction);
+    const double recorded = dnfTickMs(Applying::EngineFunctionRecorded);
     const double session = dnfTickMs(Applying::Session);
-    std::printf("| %-26s | %8.3f | %8.3f | %8.3f | %6s |\n", "DNF tick", engine, session, session - engine, "0.05");
+    std::printf("| %-26s | %8.3f | %8.3f | %8.3f | %8.3f | %6s |\n", "DNF tick", engine, recorded, session,
+                session - recorded, "0.05");
     return 0;
 }

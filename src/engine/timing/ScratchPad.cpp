@@ -69,7 +69,10 @@ core::Identity padItemParticipant(const core::Grid &started, const QString &item
 {
     core::Identity finished = 0;
     for (int row = started.firstDataRow(); row < started.rowCount(); ++row) {
-        if (started.isBlankRow(row) || (padItem(started, row) != item && !itemsOf(started, row).contains(item)))
+        // Every item of a row begins with its plain name: only namesakes are looked at closer, so
+        // that finding one runner among thousands takes one pass.
+        if (started.isBlankRow(row) || !item.startsWith(plainItem(started, row)) ||
+            (padItem(started, row) != item && !itemsOf(started, row).contains(item)))
             continue;
         if (started.cell(core::EntrantColumn::StFin, row) == core::RowStatus::Started)
             return started.identity(row);
