@@ -16,6 +16,16 @@ QString plainItem(const core::Grid &started, int row)
     return padItem(started.cell(core::EntrantColumn::Surname, row), started.cell(core::EntrantColumn::FirstName, row));
 }
 
+// Two rows of one name, compared in place: the namesake scans look over thousands of rows at every
+// START and FINISH, and a name made for each would cost more than the rest of the command.
+bool namesakes(const core::Grid &started, int a, int b)
+{
+    const QStringList &first = started.rowCells(a);
+    const QStringList &second = started.rowCells(b);
+    return first.at(core::EntrantColumn::Surname) == second.at(core::EntrantColumn::Surname) &&
+           first.at(core::EntrantColumn::FirstName) == second.at(core::EntrantColumn::FirstName);
+}
+
 QString course(const core::Grid &started, int row)
 {
     return started.cell(core::EntrantColumn::Course, row);
@@ -53,16 +63,15 @@ QString padItem(const QString &surname, const QString &firstName)
 
 QString padItem(const core::Grid &started, int row)
 {
-    const QString plain = plainItem(started, row);
     bool namesake = false;
     bool sameCourse = false;
     for (int other = started.firstDataRow(); other < started.rowCount(); ++other) {
-        if (other == row || plainItem(started, other) != plain)
+        if (other == row || !namesakes(started, row, other))
             continue;
         namesake = true;
         sameCourse = sameCourse || course(started, other) == course(started, row);
     }
-    return namesake ? itemsOf(started, row).at(sameCourse ? 2 : 1) : plain;
+    return namesake ? itemsOf(started, row).at(sameCourse ? 2 : 1) : plainItem(started, row);
 }
 
 core::Identity padItemParticipant(const core::Grid &started, const QString &item)
@@ -85,9 +94,8 @@ core::Identity padItemParticipant(const core::Grid &started, const QString &item
 void addFinisherName(core::Event &event, const core::Grid &started, int row)
 {
     core::Grid &pad = event.FinTble;
-    const QString plain = plainItem(started, row);
     for (int other = started.firstDataRow(); other < started.rowCount(); ++other) {
-        if (other == row || plainItem(started, other) != plain)
+        if (other == row || !namesakes(started, row, other))
             continue;
         const QString listed = listedItem(event, started, other);
         const QString now = padItem(started, other);
