@@ -182,6 +182,10 @@ void TestCommandWindow::aTickIsTakenBackWithTheStartsBeforeIt()
 
     undo(*window, prompter);
     QCOMPARE(whereEachStands(event), standingBefore);
+    // The Undo is a command of the history, naming the record it took back.
+    const command::Record *step = window->session().history()->last();
+    QVERIFY(step->command && step->command->kind == core::CommandKind::Undo);
+    QCOMPARE(step->command->row, step->target);
     const int after = rowOf(grid, ticked);
     QCOMPARE(grid.checkBox(column, after), std::optional<bool>(false));
     QVERIFY(grid.cell(core::EntrantColumn::Dnf, after).isEmpty());

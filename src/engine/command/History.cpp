@@ -175,6 +175,9 @@ const Record *History::step(Record::Kind kind, const QDateTime &now)
     step.timeOfDay = now;
     step.raceMs = raceMs();
     step.target = target;
+    // The step is a command of the history's own: it names the record it takes back or makes again.
+    step.command = core::Command{undo ? core::CommandKind::Undo : core::CommandKind::Redo};
+    step.command->row = target;
     return &add(std::move(step));
 }
 

@@ -62,8 +62,8 @@ enum class CommandKind : quint16 {
     // Any table.
     TypedCell = 50, // table, column, participants[0] (or row where no participant), texts[0] the text
     // The history.
-    Undo = 60,
-    Redo = 61,
+    Undo = 60, // row: the history's record taken back
+    Redo = 61, // row: the history's record made again
 };
 
 // An input's moment: the race clock's time of day ("10:34:12"; empty past the clock's day) and the
