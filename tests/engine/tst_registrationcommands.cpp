@@ -14,6 +14,9 @@ Q_DECLARE_METATYPE(Maker)
 // What happens to the event between a command's making and its applying.
 using Meanwhile = std::function<void(core::Event &)>;
 Q_DECLARE_METATYPE(Meanwhile)
+// A list of them under a name of its own: the type's own name is not one the meta-type system takes.
+using Makers = QList<Maker>;
+Q_DECLARE_METATYPE(Makers)
 
 namespace {
 
@@ -116,7 +119,7 @@ Maker loadNames()
 }
 
 // Applies each command in turn, each made on the event as the ones before left it.
-std::vector<core::Applied> applyAll(core::RunData &run, const QList<Maker> &commands, bool throughBytes = false)
+std::vector<core::Applied> applyAll(core::RunData &run, const Makers &commands, bool throughBytes = false)
 {
     std::vector<core::Applied> applied;
     for (const Maker &make : commands) {
@@ -143,7 +146,7 @@ private slots:
 
 void TestRegistrationCommands::applied_data()
 {
-    QTest::addColumn<QList<Maker>>("commands");
+    QTest::addColumn<Makers>("commands");
     QTest::addColumn<QStringList>("enteredAfter");
     QTest::addColumn<QStringList>("preEntriesAfter");
     QTest::addColumn<QString>("counters"); // registered, entered rows, groups
@@ -152,55 +155,55 @@ void TestRegistrationCommands::applied_data()
     const QStringList untouched{"Smith,Joe,Short,,,", "Brown,Ann,Long,,,", "Lee,Kim,Long,,,1(1)"};
     const QStringList noPreEntries{",,"};
     QTest::newRow("one entrant, the table sorted")
-        << QList<Maker>{addEntrant({"Adams", "Zoe", "F", "1990", "YOC", "Long", "AB1"})}
+        << Makers{addEntrant({"Adams", "Zoe", "F", "1990", "YOC", "Long", "AB1"})}
         << QStringList{"Adams,Zoe,Long,YOC,1990,", "Brown,Ann,Long,,,", "Lee,Kim,Long,,,1(1)", "Smith,Joe,Short,,,"}
         << noPreEntries << "4 4 1"
         << "Adams, Zoe|(Long)";
     QTest::newRow("one entrant, the table kept in order")
-        << QList<Maker>{addEntrant({"Adams", "Zoe", "F", "1990", "YOC", "Long", "AB1"}, false)}
+        << Makers{addEntrant({"Adams", "Zoe", "F", "1990", "YOC", "Long", "AB1"}, false)}
         << QStringList{"Smith,Joe,Short,,,", "Brown,Ann,Long,,,", "Lee,Kim,Long,,,1(1)", "Adams,Zoe,Long,YOC,1990,"}
         << noPreEntries << "4 4 1"
         << "Adams, Zoe|(Long)";
     QTest::newRow("the member list's apostrophe")
-        << QList<Maker>{addEntrant({"O*Neill", "Ian", "M", "", "NON", "Short", ""})}
+        << Makers{addEntrant({"O*Neill", "Ian", "M", "", "NON", "Short", ""})}
         << QStringList{"Brown,Ann,Long,,,", "Lee,Kim,Long,,,1(1)", "O'Neill,Ian,Short,NON,,", "Smith,Joe,Short,,,"}
         << noPreEntries << "4 4 1"
         << "O*Neill, Ian|(Short)";
-    QTest::newRow("a group of two") << QList<Maker>{addEntrant({"Ward", "Amy", "", "", "NON", "Short", "", "Ward", "Bo",
-                                                                "", "", "NON", "Short", ""})}
+    QTest::newRow("a group of two") << Makers{addEntrant({"Ward", "Amy", "", "", "NON", "Short", "", "Ward", "Bo", "",
+                                                          "", "NON", "Short", ""})}
                                     << QStringList{"Brown,Ann,Long,,,", "Lee,Kim,Long,,,1(1)", "Smith,Joe,Short,,,",
                                                    "Ward,Amy,Short,NON,,2(1)", "Ward,Bo,Short,NON,,2(2)"}
                                     << noPreEntries << "5 5 2"
                                     << "|a group of 2";
     QTest::newRow("a group in the order ticked")
-        << QList<Maker>{setAsGroup({"Smith", "Brown"})}
+        << Makers{setAsGroup({"Smith", "Brown"})}
         << QStringList{"Smith,Joe,Short,,,2(1)", "Brown,Ann,Long,,,2(2)", "Lee,Kim,Long,,,1(1)"} << noPreEntries
         << "3 3 2"
         << "|group 2";
     QTest::newRow("nothing ticked still uses up a number")
-        << QList<Maker>{setAsGroup({})} << untouched << noPreEntries << "3 3 2"
+        << Makers{setAsGroup({})} << untouched << noPreEntries << "3 3 2"
         << "|group 2";
-    QTest::newRow("pre-entries read") << QList<Maker>{readFile(entryFile)} << untouched
+    QTest::newRow("pre-entries read") << Makers{readFile(entryFile)} << untouched
                                       << QStringList{"Surname,First Name,Club,Course",
                                                      "white,TOM,Alderbrook Orienteers,Long", "adams,ann,n/a,Short"}
                                       << "3 3 1"
                                       << "|2 rows";
     QTest::newRow("a second file replaces them when the operator said so")
-        << QList<Maker>{readFile(entryFile),
-                        readFile({{"Surname", "First Name", "Club", "Course"}, {"dunn", "amy", "", "Long"}}, true)}
+        << Makers{readFile(entryFile),
+                  readFile({{"Surname", "First Name", "Club", "Course"}, {"dunn", "amy", "", "Long"}}, true)}
         << untouched << QStringList{"Surname,First Name,Club,Course", "dunn,amy,,Long"} << "3 3 1"
         << "|1 rows";
     QTest::newRow("a file of no bytes keeps the table")
-        << QList<Maker>{readFile(entryFile), readFile({})} << untouched
+        << Makers{readFile(entryFile), readFile({})} << untouched
         << QStringList{"Surname,First Name,Club,Course", "white,TOM,Alderbrook Orienteers,Long", "adams,ann,n/a,Short"}
         << "3 3 1"
         << "|2 rows";
     QTest::newRow("club initials as the configuration read paired them")
-        << QList<Maker>{readFile(entryFile), clubInitials()} << untouched
+        << Makers{readFile(entryFile), clubInitials()} << untouched
         << QStringList{"Surname,First Name,Club,Course", "white,TOM,ABO,Long", "adams,ann,NON,Short"} << "3 3 1"
         << "|";
     QTest::newRow("names loaded to the start list")
-        << QList<Maker>{readFile(entryFile), clubInitials(), loadNames()}
+        << Makers{readFile(entryFile), clubInitials(), loadNames()}
         << QStringList{"White,Tom,Long,ABO,,", "Adams,Ann,Short,NON,,"}
         << QStringList{"Surname,First Name,Club,Course", "white,TOM,ABO,Long", "adams,ann,NON,Short"} << "2 2 1"
         << "|2 entrants";
@@ -211,7 +214,7 @@ void TestRegistrationCommands::applied_data()
 // same event to the byte.
 void TestRegistrationCommands::applied()
 {
-    QFETCH(QList<Maker>, commands);
+    QFETCH(Makers, commands);
     QFETCH(QStringList, enteredAfter);
     QFETCH(QStringList, preEntriesAfter);
     QFETCH(QString, counters);
@@ -247,39 +250,38 @@ void TestRegistrationCommands::applied()
 
 void TestRegistrationCommands::refused_data()
 {
-    QTest::addColumn<QList<Maker>>("before"); // applied before the command is made
+    QTest::addColumn<Makers>("before"); // applied before the command is made
     QTest::addColumn<Maker>("command");
     QTest::addColumn<Meanwhile>("meanwhile"); // between its making and its applying
     QTest::addColumn<QString>("why");
 
     const auto nothing = [](core::Event &) {};
     QTest::newRow("a participant ticked was deleted meanwhile")
-        << QList<Maker>{} << setAsGroup({"Brown", "Smith"}) << Meanwhile([](core::Event &event) {
+        << Makers{} << setAsGroup({"Brown", "Smith"}) << Meanwhile([](core::Event &event) {
                event.EntList.removeRow(*event.EntList.rowOfIdentity(identityOf(event, "Smith")));
            })
         << "A participant ticked is no longer in the Entered table";
     QTest::newRow("a participant ticked joined a group meanwhile")
-        << QList<Maker>{} << setAsGroup({"Brown", "Smith"}) << Meanwhile([](core::Event &event) {
+        << Makers{} << setAsGroup({"Brown", "Smith"}) << Meanwhile([](core::Event &event) {
                event.EntList.setCell(core::EntrantColumn::GrpNo,
                                      *event.EntList.rowOfIdentity(identityOf(event, "Smith")), QStringLiteral("1(2)"));
            })
         << "Smith, Joe is in a group already";
     QTest::newRow("pre-entries read meanwhile, and no answer to replace them")
-        << QList<Maker>{} << readFile(entryFile) << Meanwhile([](core::Event &event) {
+        << Makers{} << readFile(entryFile) << Meanwhile([](core::Event &event) {
                registration::applyReadPreEntries(event, registration::preEntriesRead(entryFile, false));
            })
         << "The pre-entry list was filled meanwhile, and replacing it was not asked";
-    QTest::newRow("an entrant of six fields")
-        << QList<Maker>{} << addEntrant({"Adams", "Zoe", "F", "1990", "YOC", "Long"}) << Meanwhile(nothing)
-        << "The entry holds no whole entrant";
-    QTest::newRow("a damaged file as read") << QList<Maker>{} << fixed(core::Command{core::CommandKind::ReadPreEntries})
+    QTest::newRow("an entrant of six fields") << Makers{} << addEntrant({"Adams", "Zoe", "F", "1990", "YOC", "Long"})
+                                              << Meanwhile(nothing) << "The entry holds no whole entrant";
+    QTest::newRow("a damaged file as read") << Makers{} << fixed(core::Command{core::CommandKind::ReadPreEntries})
                                             << Meanwhile(nothing) << "The pre-entry file as read cannot be taken";
 }
 
 // A command that no longer fits the event changes nothing at all and says why.
 void TestRegistrationCommands::refused()
 {
-    QFETCH(QList<Maker>, before);
+    QFETCH(Makers, before);
     QFETCH(Maker, command);
     QFETCH(Meanwhile, meanwhile);
     QFETCH(QString, why);
