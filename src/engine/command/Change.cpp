@@ -197,8 +197,8 @@ Change Baseline::changeTo(const core::RunData &run)
     return change;
 }
 
-bool applyChange(const Change &change, Baseline::Direction direction, core::RunData &run,
-                 Baseline::TimerSwitch timerSwitch)
+bool stepRunThroughChange(const Change &change, Baseline::Direction direction, core::RunData &run,
+                          Baseline::TimerSwitch timerSwitch)
 {
     const auto tables = core::eventTables(run.event);
     for (const TableEdit &edit : change.tables)
@@ -220,7 +220,7 @@ bool applyChange(const Change &change, Baseline::Direction direction, core::RunD
 
 bool Baseline::apply(const Change &change, Direction direction, core::RunData &run, TimerSwitch timerSwitch)
 {
-    if (!applyChange(change, direction, run, timerSwitch))
+    if (!stepRunThroughChange(change, direction, run, timerSwitch))
         return false;
     const auto tables = core::eventTables(run.event);
     for (int slot = 0; slot < int(tables.size()); ++slot) {

@@ -75,7 +75,7 @@ private:
 };
 
 // The same on a run alone, with no baseline kept in step: what a replay of the history does.
-bool applyChange(const Change &change, Baseline::Direction direction, core::RunData &run,
-                 Baseline::TimerSwitch timerSwitch = Baseline::TimerSwitch::Moved);
+bool stepRunThroughChange(const Change &change, Baseline::Direction direction, core::RunData &run,
+                          Baseline::TimerSwitch timerSwitch = Baseline::TimerSwitch::Moved);
 
 } // namespace command
