@@ -4,6 +4,7 @@
 #include "engine/core/RunData.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace command {
 
@@ -119,6 +120,8 @@ const Record &History::keep(Record::Kind kind, const QString &name, const QStrin
     record.undoable = undoable == Undoable::Yes;
     record.change = std::move(change);
     record.command = std::move(command);
+    record.station = std::exchange(m_originStation, QString());
+    record.number = std::exchange(m_originNumber, 0);
     return add(std::move(record));
 }
 
@@ -144,15 +147,18 @@ const Record *History::redo(const QDateTime &now)
 
 // Undo takes the top of the done commands back and puts it on those to make again; Redo the
 // other way round.
-const Record *History::step(Record::Kind kind, const QDateTime &now)
+const Record *History::step(Record::Kind kind, const QDateTime &now, int target,
+                            std::optional<core::Command> stepCommand)
 {
     keepUnnamedChanges(now);
     const bool undo = kind == Record::Kind::Undo;
     std::vector<int> &from = undo ? m_done : m_undone;
     std::vector<int> &to = undo ? m_undone : m_done;
-    if (from.empty())
+    if (target < 0 && !from.empty())
+        target = from.back();
+    const auto reached = std::find(from.begin(), from.end(), target);
+    if (reached == from.end())
         return nullptr;
-    const int target = from.back();
     Record &command = m_records[size_t(target)];
     // A command made before the race clock ran (Start Event) set the timer switch for a clock not
     // yet started; the running clock has set it since, and keeps it so.
@@ -161,10 +167,10 @@ const Record *History::step(Record::Kind kind, const QDateTime &now)
     if (!m_baseline.apply(command.change, undo ? Baseline::Direction::Back : Baseline::Direction::Again, m_run,
                           timerSwitch)) {
         // What no longer fits stays where it is, and so does everything behind it.
-        from.clear();
+        from.erase(from.begin(), std::next(reached));
         return nullptr;
     }
-    from.pop_back();
+    from.erase(reached);
     command.undone = undo;
     to.push_back(target);
     Record step;
@@ -175,9 +181,16 @@ const Record *History::step(Record::Kind kind, const QDateTime &now)
     step.timeOfDay = now;
     step.raceMs = raceMs();
     step.target = target;
-    // The step is a command of the history's own: it names the record it takes back or makes again.
-    step.command = core::Command{undo ? core::CommandKind::Undo : core::CommandKind::Redo};
-    step.command->row = target;
+    // The step is a command of the history's own: it names the record it takes back or makes again
+    // (in a shared event, by its origin).
+    if (stepCommand) {
+        step.command = std::move(stepCommand);
+    } else {
+        step.command = core::Command{undo ? core::CommandKind::Undo : core::CommandKind::Redo};
+        step.command->row = target;
+    }
+    step.station = std::exchange(m_originStation, QString());
+    step.number = std::exchange(m_originNumber, 0);
     return &add(std::move(step));
 }
 
@@ -187,6 +200,91 @@ const Record *History::last() const
         if (record->kind != Record::Kind::Unnamed)
             return &*record;
     return nullptr;
+}
+
+void History::setOrigin(const QString &station, qint64 number)
+{
+    m_originStation = station;
+    m_originNumber = number;
+}
+
+int History::placeOf(const QString &station, qint64 number) const
+{
+    for (size_t at = m_records.size(); at-- > 0;)
+        if (m_records[at].number == number && m_records[at].station == station &&
+            m_records[at].kind == Record::Kind::Command)
+            return int(at);
+    return -1;
+}
+
+const Record *History::lastToStep(Record::Kind kind, const QString &station) const
+{
+    const std::vector<int> &from = kind == Record::Kind::Undo ? m_done : m_undone;
+    for (auto at = from.rbegin(); at != from.rend(); ++at)
+        if (m_records[size_t(*at)].station == station)
+            return &m_records[size_t(*at)];
+    return nullptr;
+}
+
+namespace {
+
+// The participants a change touched, by identity.
+std::vector<core::Identity> identitiesIn(const Change &change)
+{
+    std::vector<core::Identity> identities;
+    for (const TableEdit &edit : change.tables)
+        for (const core::Grid::RowRun *rows : {&edit.before, &edit.after})
+            for (const core::Grid::Row &row : *rows)
+                if (row.identity != 0)
+                    identities.push_back(row.identity);
+    std::sort(identities.begin(), identities.end());
+    identities.erase(std::unique(identities.begin(), identities.end()), identities.end());
+    return identities;
+}
+
+} // namespace
+
+const Record *History::laterChangeOfParticipants(int target) const
+{
+    const std::vector<core::Identity> touched = identitiesIn(m_records[size_t(target)].change);
+    for (size_t at = size_t(target) + 1; at < m_records.size(); ++at) {
+        // A later command taken back changed nothing that stands.
+        const Record &record = m_records[at];
+        if (record.kind != Record::Kind::Command || record.undone)
+            continue;
+        const std::vector<core::Identity> later = identitiesIn(record.change);
+        std::vector<core::Identity> both;
+        std::set_intersection(touched.begin(), touched.end(), later.begin(), later.end(), std::back_inserter(both));
+        if (!both.empty())
+            return &m_records[at];
+    }
+    return nullptr;
+}
+
+const Record *History::stepCommand(Record::Kind kind, int target, const QDateTime &now, const core::Command &named)
+{
+    return step(kind, now, target, named);
+}
+
+bool History::takeBackFrom(size_t count)
+{
+    bool whole = true;
+    for (size_t at = m_records.size(); at > count; --at) {
+        const std::optional<Step> step = stepOf(m_records, int(at) - 1);
+        if (!step || !m_baseline.apply(*step->change, reversed(step->forward), m_run, step->timerSwitch)) {
+            count = at;
+            whole = false;
+            break;
+        }
+    }
+    std::vector<Record> kept(std::make_move_iterator(m_records.begin()),
+                             std::make_move_iterator(m_records.begin() + qint64(std::min(count, m_records.size()))));
+    for (Record &record : kept)
+        record.undone = false;
+    const size_t firstUnwritten = std::min(m_firstUnwritten, count);
+    takeRecords(std::move(kept));
+    m_firstUnwritten = firstUnwritten;
+    return whole;
 }
 
 std::vector<std::pair<qint64, QByteArray>> History::unwrittenRecords(bool all) const
@@ -231,6 +329,25 @@ bool History::takeRecords(std::vector<Record> records, Reach reach)
     m_records = std::move(records);
     m_firstUnwritten = m_records.size();
     return true;
+}
+
+std::optional<Step> stepOf(const std::vector<Record> &records, int at)
+{
+    const Record &record = records[size_t(at)];
+    if (record.kind != Record::Kind::Undo && record.kind != Record::Kind::Redo)
+        return Step{&record.change};
+    if (record.target < 0 || record.target >= at || records[size_t(record.target)].kind != Record::Kind::Command)
+        return std::nullopt;
+    const Record &target = records[size_t(record.target)];
+    // A command made before the race clock ran keeps the timer switch as the running clock set it.
+    return Step{&target.change,
+                record.kind == Record::Kind::Undo ? Baseline::Direction::Back : Baseline::Direction::Again,
+                record.raceMs && !target.raceMs ? Baseline::TimerSwitch::AsItIs : Baseline::TimerSwitch::Moved};
+}
+
+Baseline::Direction reversed(Baseline::Direction direction)
+{
+    return direction == Baseline::Direction::Again ? Baseline::Direction::Back : Baseline::Direction::Again;
 }
 
 } // namespace command

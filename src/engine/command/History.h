@@ -28,6 +28,10 @@ struct Record
     Change change;                        // a command's own change; none for Undo and Redo
     std::optional<core::Command> command; // the command itself, which made the change
     bool commandsNotKept = false;         // read from a history written before records kept their commands
+    // In a shared event: the station that made the command and its own number for it, which name it
+    // in the event's log. Empty and 0 for an event of one station.
+    QString station;
+    qint64 number = 0;
 
     // The record in one line of text: "FINISH Smith, John (Long) 10:34:12 → 34:12".
     QString line() const;
@@ -89,13 +93,36 @@ public:
     // The last named record (a command, an Undo or a Redo), if any.
     const Record *last() const;
 
+    // Takes every record from `count` on back, the last first, as though it had never been made:
+    // the run stands as it stood after the records before it, and Undo and Redo reach what they
+    // reached then. A shared event goes back so to the last command every station had, when the
+    // log put another station's command before this station's own. False, with the run as far
+    // back as it could go, when a record no longer fits the run.
+    bool takeBackFrom(size_t count);
+    // The origin the next record gets: a command of a shared event's log.
+    void setOrigin(const QString &station, qint64 number);
+
+    // In a shared event Undo and Redo name their command by its origin, and every station takes
+    // it back where its history holds it.
+    // The place of the command of that origin in the history; -1 when it holds none.
+    int placeOf(const QString &station, qint64 number) const;
+    // The last command of that station Undo (or Redo) could reach.
+    const Record *lastToStep(Record::Kind kind, const QString &station) const;
+    // The first command after the one at `target`, and not taken back, that changed any of the
+    // participants it changed: taking the earlier back would take that change back too.
+    const Record *laterChangeOfParticipants(int target) const;
+    // Undo or Redo of the command at `target`, wherever it stands among those Undo (or Redo) can
+    // reach: its record, named by `command`, or none when its change no longer fits.
+    const Record *stepCommand(Record::Kind kind, int target, const QDateTime &now, const core::Command &command);
+
 private:
     std::optional<qint64> raceMs() const;
     const Record &add(Record record);
     const Record &keep(Record::Kind kind, const QString &name, const QString &participants, const QString &description,
                        const QDateTime &now, Undoable undoable, Change change,
                        std::optional<core::Command> command = std::nullopt);
-    const Record *step(Record::Kind kind, const QDateTime &now);
+    const Record *step(Record::Kind kind, const QDateTime &now, int target = -1,
+                       std::optional<core::Command> stepCommand = std::nullopt);
 
     core::RunData &m_run;
     Baseline m_baseline;
@@ -103,6 +130,19 @@ private:
     std::vector<int> m_done;   // commands Undo can take back, the last on top
     std::vector<int> m_undone; // commands Redo can make again, the last taken back on top
     size_t m_firstUnwritten = 0;
+    QString m_originStation;
+    qint64 m_originNumber = 0;
 };
+
+// The change a record made going forward, and how: an Undo or Redo steps through its target's
+// change. Nothing when an Undo or Redo names no earlier command.
+struct Step
+{
+    const Change *change = nullptr;
+    Baseline::Direction forward = Baseline::Direction::Again;
+    Baseline::TimerSwitch timerSwitch = Baseline::TimerSwitch::Moved;
+};
+std::optional<Step> stepOf(const std::vector<Record> &records, int at);
+Baseline::Direction reversed(Baseline::Direction direction);
 
 } // namespace command

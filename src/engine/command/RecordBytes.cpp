@@ -140,6 +140,9 @@ QByteArray recordBytes(const Record &record)
     out << quint8(held);
     if (record.command)
         out << core::commandBytes(*record.command);
+    // A command of a shared event ends with its origin in the event's log.
+    if (!record.station.isEmpty())
+        out << record.station << record.number;
     return bytes;
 }
 
@@ -190,6 +193,8 @@ std::optional<Record> recordFromBytes(const QByteArray &bytes)
         if (!record.command)
             return std::nullopt;
     }
+    if (held == quint8(CommandHeld::Command) && !in.atEnd())
+        in >> record.station >> record.number;
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
     return record;

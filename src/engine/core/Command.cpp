@@ -50,6 +50,7 @@ bool knownKind(quint16 code)
     case CommandKind::TypedCell:
     case CommandKind::Undo:
     case CommandKind::Redo:
+    case CommandKind::WholeEvent:
         return true;
     }
     return false;
@@ -57,9 +58,21 @@ bool knownKind(quint16 code)
 
 } // namespace
 
+bool bringsParticipants(CommandKind kind)
+{
+    return kind == CommandKind::AddEntrant || kind == CommandKind::LoadNamesToStartList ||
+           kind == CommandKind::Restore || kind == CommandKind::LoadSetup;
+}
+
+bool undoable(CommandKind kind)
+{
+    return kind != CommandKind::TimerOn && kind != CommandKind::ResultsSaved && kind != CommandKind::BackupWritten &&
+           kind != CommandKind::WholeEvent;
+}
+
 Moment momentNow(const RaceClock &clock)
 {
-    return {clock.isRunning() ? clock.ReadClockTime().value_or(QString()) : QString(), QDateTime::currentDateTime()};
+    return {clock.isRunning() ? clock.ReadClockTime().value_or(QString()) : QString(), clock.timeOfDayNow()};
 }
 
 bool operator==(const Command &a, const Command &b)
@@ -193,6 +206,8 @@ QString commandName(CommandKind kind)
         return QStringLiteral("Undo");
     case CommandKind::Redo:
         return QStringLiteral("Redo");
+    case CommandKind::WholeEvent:
+        return QStringLiteral("Join Shared Event");
     }
     return {};
 }

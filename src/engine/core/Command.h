@@ -64,7 +64,16 @@ enum class CommandKind : quint16 {
     // The history.
     Undo = 60, // row: the history's record taken back
     Redo = 61, // row: the history's record made again
+    // A shared event.
+    WholeEvent = 70, // the event as a station published it: payload (share::wholeEventBytes)
 };
+// The commands by which participants enter the event (Add Entrant, Load Names, Restore, Load Setup)
+// give them identities; where row is above 0 (a station of a shared event), from row on. Every other
+// command moves rows with the identities they have, so the tables need not be looked over after it.
+bool bringsParticipants(CommandKind kind);
+// Whether Undo may take a command of that kind back: never the race clock switched on, a file
+// written or a shared event taken whole.
+bool undoable(CommandKind kind);
 
 // An input's moment: the race clock's time of day ("10:34:12"; empty past the clock's day) and the
 // wall clock's.

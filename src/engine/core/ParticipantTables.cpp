@@ -112,12 +112,18 @@ void moveRows(Grid &from, Grid &to, const std::vector<int> &rows, std::initializ
     sortParticipants(to, EntrantColumn::Surname);
 }
 
-void giveIdentities(Event &event)
+int giveIdentities(Event &event, Identity first)
 {
+    int given = 0;
     for (Grid *table : {&event.EntList, &event.StartList, &event.FinList})
         for (int row = table->firstDataRow(); row < table->rowCount(); ++row)
-            if (table->identity(row) == 0 && !table->isBlankRow(row))
-                table->setIdentity(row, ++event.lastIdentity);
+            if (table->identity(row) == 0 && !table->isBlankRow(row)) {
+                const Identity identity = first != 0 ? first + Identity(given) : event.lastIdentity + 1;
+                table->setIdentity(row, identity);
+                event.lastIdentity = std::max(event.lastIdentity, identity);
+                ++given;
+            }
+    return given;
 }
 
 std::optional<ParticipantRow> findParticipant(const Event &event, Identity identity)

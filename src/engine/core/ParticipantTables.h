@@ -97,8 +97,10 @@ void moveRows(Grid &from, Grid &to, const std::vector<int> &rows, std::initializ
 // Gives every participant row of the Entered, Started and Finished tables that has no identity
 // yet (one just added, read from a file or from a journal written before identities were kept) a
 // new one from the event's count, top down table by table: the same event gets the same
-// identities on any machine.
-void giveIdentities(Event &event);
+// identities on any machine. A station of a shared event gives them from a range of its own,
+// from `first` on, so that participants added at two stations meanwhile never share one.
+// Returns how many were given.
+int giveIdentities(Event &event, Identity first = 0);
 
 // Where a participant stands now: its table and row; nothing once it has left the event.
 struct ParticipantRow

@@ -29,6 +29,18 @@ void RaceClock::switchOn(const QDateTime &timeOfDay)
     m_started = m_baseTime.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
+void RaceClock::runFrom(const QDateTime &switchedOn)
+{
+    if (m_running && switchedOn.isValid())
+        m_startedAtMs = m_monotonicMs() - qMax<qint64>(0, switchedOn.msecsTo(m_now()));
+}
+
+void RaceClock::shiftBy(qint64 ms)
+{
+    if (m_running)
+        m_startedAtMs -= ms;
+}
+
 void RaceClock::stop()
 {
     if (m_running) {

@@ -33,6 +33,18 @@ public:
     void stop();
     bool isRunning() const { return m_running; }
 
+    // In a shared event the database server's clock is every station's reference: the time of day
+    // is read from it (this computer's time and the offset measured to the server), so that a
+    // START made at one station and a FINISH at another give the right time taken.
+    void setWallClock(WallClock now) { m_now = std::move(now); }
+    QDateTime timeOfDayNow() const { return m_now(); }
+    // A running clock that another station switched on at that moment of the reference clock:
+    // its elapsed time counts from that moment, however late its command came here.
+    void runFrom(const QDateTime &switchedOn);
+    // The offset to the reference clock was measured again and moved by that much: the elapsed
+    // time follows it, so that two stations' clocks do not drift apart over the day.
+    void shiftBy(qint64 ms);
+
     qint64 elapsedMs() const;
     qint64 ElapsedTenths() const;
 

@@ -12,24 +12,13 @@
 #include "engine/results/ResultCommands.h"
 #include "engine/setup/DetailsCommands.h"
 #include "engine/setup/EventSetup.h"
+#include "engine/share/WholeEvent.h"
 #include "engine/timing/Corrections.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/Starting.h"
 #include "engine/timing/TimerSwitch.h"
 
 namespace event {
-
-namespace {
-
-// The commands by which participants enter the event: theirs get identities. Every other command
-// moves rows with the identities they have, so the tables need not be looked over after it.
-bool bringsParticipants(core::CommandKind kind)
-{
-    using K = core::CommandKind;
-    return kind == K::AddEntrant || kind == K::LoadNamesToStartList || kind == K::Restore || kind == K::LoadSetup;
-}
-
-} // namespace
 
 core::Applied applyCommand(core::Event &event, core::ScreenState &screen, const core::Command &command)
 {
@@ -136,12 +125,15 @@ core::Applied applyCommand(core::Event &event, core::ScreenState &screen, const 
     case K::BackupWritten:
         applied = backup::applyBackupWritten(event, command);
         break;
+    case K::WholeEvent:
+        applied = share::applyWholeEvent(event, command);
+        break;
     default:
         return core::Applied::refused(
             QStringLiteral("%1 is not a command this program applies").arg(core::commandName(command.kind)));
     }
-    if (applied.applied() && bringsParticipants(command.kind))
-        core::giveIdentities(event);
+    if (applied.applied() && core::bringsParticipants(command.kind))
+        core::giveIdentities(event, command.row > 0 ? core::Identity(command.row) : 0);
     return applied;
 }
 

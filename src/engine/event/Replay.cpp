@@ -19,6 +19,7 @@ namespace {
 
 using command::Baseline;
 using command::Record;
+using command::Step;
 
 // The tables by their names in the event's list of saved fields, in the journal's order.
 const char *const tableNames[journal::JournalTableCount] = {"courseTable", "EntList", "StartList",
@@ -205,34 +206,6 @@ QString outsideTheWindow(const command::Change &change)
             touched << QString::fromLatin1(field.name);
     touched.removeDuplicates();
     return touched.join(QStringLiteral(", "));
-}
-
-// A step through the history: the change it takes back or makes again, and how.
-struct Step
-{
-    const command::Change *change = nullptr;
-    Baseline::Direction forward = Baseline::Direction::Again;
-    Baseline::TimerSwitch timerSwitch = Baseline::TimerSwitch::Moved;
-};
-
-// The step a record made, going forward; nothing when an Undo or Redo names no earlier command.
-std::optional<Step> stepOf(const std::vector<Record> &records, int at)
-{
-    const Record &record = records[size_t(at)];
-    if (record.kind != Record::Kind::Undo && record.kind != Record::Kind::Redo)
-        return Step{&record.change};
-    if (record.target < 0 || record.target >= at || records[size_t(record.target)].kind != Record::Kind::Command)
-        return std::nullopt;
-    const Record &target = records[size_t(record.target)];
-    // A command made before the race clock ran keeps the timer switch as the running clock set it.
-    return Step{&target.change,
-                record.kind == Record::Kind::Undo ? Baseline::Direction::Back : Baseline::Direction::Again,
-                record.raceMs && !target.raceMs ? Baseline::TimerSwitch::AsItIs : Baseline::TimerSwitch::Moved};
-}
-
-Baseline::Direction reversed(Baseline::Direction direction)
-{
-    return direction == Baseline::Direction::Again ? Baseline::Direction::Back : Baseline::Direction::Again;
 }
 
 // The race clock as a command found it: running when the record before it saw it run.

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "CommandApply.h"
+#include "Holding.h"
 #include "Quit.h"
 #include "Startup.h"
 #include "engine/command/HistoryTable.h"
@@ -10,6 +11,7 @@
 #include "engine/journal/EventJournal.h"
 #include "engine/journal/JournalFiles.h"
 #include "engine/journal/Recovery.h"
+#include "engine/share/Link.h"
 #include "engine/registration/Groups.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/StartSignal.h"
@@ -71,19 +73,6 @@ core::Command commandOfEarlierInput(const core::Event &event, const journal::Inp
     }
     return command;
 }
-
-// Holds inputs back while the session does something of its own that may ask the operator.
-class Holding
-{
-public:
-    explicit Holding(int &depth) : m_depth(depth) { ++m_depth; }
-    ~Holding() { --m_depth; }
-    Holding(const Holding &) = delete;
-    Holding &operator=(const Holding &) = delete;
-
-private:
-    int &m_depth;
-};
 
 } // namespace
 
@@ -159,6 +148,8 @@ void Session::begin(bool recovered, const journal::KeptBeside &kept, Journal jou
     // begins.
     core::giveIdentities(m_run.event);
     startHistory(kept);
+    m_place = share::Place::fromBytes(kept.shared);
+    rebuildPending();
     tellOfDamagedInputs(kept.damagedInputs);
     for (const journal::Input &input : kept.inputs)
         m_waiting.push_back({input, 0, ++m_arrivals, true});
@@ -263,9 +254,11 @@ core::Applied Session::perform(const core::Command &command, Undoable undoable)
     return applied;
 }
 
-core::Applied Session::applyAndRecord(const core::Command &command, Undoable undoable)
+core::Applied Session::applyAndRecord(const core::Command &given, Undoable undoable)
 {
     keepUnnamedChanges();
+    core::Command command = given;
+    readyForLog(command);
     core::Applied applied;
     {
         const Holding holding(m_commandDepth);
@@ -289,17 +282,23 @@ void Session::tellRefusal(const QString &name, const core::Applied &applied)
 void Session::recordCommand(const QString &name, const core::Applied &applied, Undoable undoable,
                             const core::Command &command)
 {
+    if (m_place && m_history)
+        m_history->setOrigin(m_place->station, m_place->nextNumber);
     const command::Record *record = m_history ? m_history->record(name, applied.participants, applied.description,
                                                                   QDateTime::currentDateTime(), undoable, command)
                                               : nullptr;
+    keepForLog(record ? &command : nullptr, applied, name);
     recordInJournal();
+    sendWaiting();
     tell(record);
 }
 
-void Session::typeInto(const core::Command &keystroke)
+void Session::typeInto(const core::Command &typed)
 {
     if (busy())
         return;
+    core::Command keystroke = typed;
+    readyForLog(keystroke);
     core::Applied applied;
     {
         const Holding holding(m_commandDepth);
@@ -310,9 +309,18 @@ void Session::typeInto(const core::Command &keystroke)
         tellRefusal(name, applied);
         return;
     }
+    if (m_place && m_history)
+        m_history->setOrigin(m_place->station, m_place->nextNumber);
     const command::Record *record = m_history ? m_history->recordTyping(name, applied.participants, applied.description,
                                                                         QDateTime::currentDateTime(), keystroke)
                                               : nullptr;
+    // Typed alone, the keystrokes are recorded once the program waits; shared, each goes to the
+    // log at once, as every command does.
+    if (m_place) {
+        keepForLog(record ? &keystroke : nullptr, applied, name);
+        recordInJournal();
+        sendWaiting();
+    }
     tell(record);
 }
 
@@ -328,6 +336,7 @@ void Session::stepThroughHistory(command::Record::Kind kind)
         record = askAndStep(kind);
     }
     recordInJournal();
+    sendWaiting();
     tell(record, record != nullptr);
     applyWaitingInputs();
 }
@@ -340,7 +349,10 @@ const command::Record *Session::askAndStep(command::Record::Kind kind)
         return nullptr;
     }
     m_history->keepUnnamedChanges(QDateTime::currentDateTime());
-    const command::Record *target = undo ? m_history->toUndo() : m_history->toRedo();
+    // In a shared event the operator takes back this station's own commands.
+    const command::Record *target = m_place ? m_history->lastToStep(kind, m_place->station)
+                                    : undo  ? m_history->toUndo()
+                                            : m_history->toRedo();
     if (!target)
         return nullptr;
     const QString step = undo ? QStringLiteral("Undo") : QStringLiteral("Redo");
@@ -350,6 +362,8 @@ const command::Record *Session::askAndStep(command::Record::Kind kind)
                                  target->timeOfDay.toString(QStringLiteral("HH:mm:ss")) + u'?',
                              step + QStringLiteral(" Cancel")) != step.front())
         return nullptr;
+    if (m_place)
+        return stepShared(kind, *target);
     const QDateTime now = QDateTime::currentDateTime();
     const command::Record *record = undo ? m_history->undo(now) : m_history->redo(now);
     if (!record) {
@@ -385,7 +399,7 @@ bool Session::start(int enteredRow)
         begun =
             timing::beginStart(m_run.event, m_run.screen, *row, m_prompter, *m_startSignal,
                                [this, start, participant](const std::optional<QString> &time) mutable {
-                                   start.moment = core::Moment{time.value_or(QString()), QDateTime::currentDateTime()};
+                                   start.moment = core::Moment{time.value_or(QString()), m_run.event.clock.timeOfDayNow()};
                                    QString error;
                                    receive(start, participant, error);
                                    applyWaitingInputs();
@@ -434,7 +448,7 @@ void Session::finishToScratchPad()
         time = timing::clockTimeOrReport(m_run.event, m_prompter);
     }
     core::Command pad{core::CommandKind::PadTime};
-    pad.moment = core::Moment{time.value_or(QString()), QDateTime::currentDateTime()};
+    pad.moment = core::Moment{time.value_or(QString()), m_run.event.clock.timeOfDayNow()};
     QString error;
     if (time && receive(pad, {}, error) && !m_finishBeep->isPlaying())
         m_finishBeep->play(timing::timeTakenSteps(), {});
@@ -466,7 +480,7 @@ bool Session::phoneFinish(const QString &phone, QString &time, QString &error)
     // The phone hears "Recorded" only once the press is in the journal: a kill a moment later,
     // even while a question keeps it off the pad, recovers it.
     core::Command press{core::CommandKind::PhoneFinish};
-    press.moment = core::Moment{*now, QDateTime::currentDateTime()};
+    press.moment = core::Moment{*now, m_run.event.clock.timeOfDayNow()};
     press.texts = {phone};
     QString problem;
     if (!receive(press, phone, problem)) {
@@ -498,6 +512,7 @@ bool Session::receive(const core::Command &command, const QString &source, QStri
 
 void Session::applyWaitingInputs()
 {
+    applyLog();
     // One input at a time, each a command of its own; one that comes while they are applied
     // joins the end of the line.
     while (!m_waiting.empty() && !busy()) {

@@ -5,10 +5,14 @@
 #include "engine/core/RunData.h"
 #include "engine/core/SleepWatch.h"
 #include "engine/journal/Inbox.h"
+#include "engine/share/LogEntry.h"
+#include "engine/share/Place.h"
+#include "engine/share/Sharing.h"
 
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -22,6 +26,9 @@ namespace journal {
 class EventJournal;
 struct KeptBeside;
 } // namespace journal
+namespace share {
+class Link;
+}
 namespace timing {
 class ToneOutput;
 }
@@ -140,8 +147,26 @@ public:
     // Tells of a sleep of the computer while the race clock ran, once for each.
     void lookForSleep();
 
+    // Shares the event through a database: publishes this one, or joins the one there (its
+    // identity) in place of this one. False, with the reason, when the database cannot take it.
+    // From then on every command goes into the event's log, and every station's commands are
+    // applied in the log's order; a dropped link leaves the station working alone until it is back.
+    bool shareEvent(const share::Settings &settings, share::Role role, const QString &event, QString &error);
+    // At start-up: the shared event the journal recovered, linked again when the configuration
+    // names the same database and station. False when the journal holds no such event.
+    bool shareAgain(const share::Settings &settings);
+    const share::LinkState &linkState() const { return m_linkState; }
+    // The commands of this station the shared event refused once the log's order was known.
+    const std::vector<share::Refusal> &refusals() const { return m_refusals; }
+    const std::optional<share::Place> &place() const { return m_place; }
+    // This computer's time of day, which the offset to the server's clock is measured against
+    // (tests give a clock that runs ahead).
+    void setLocalClock(std::function<QDateTime()> clock) { m_localClock = std::move(clock); }
+
 signals:
     void changed(const event::Changes &what);
+    void linkChanged();
+    void refused(const share::Refusal &refusal);
     // A START's signal began or ended: the view shows which row is being started.
     void startSignalChanged();
 
@@ -178,6 +203,39 @@ private:
     void tell(const command::Record *record, bool whole = false);
     void recordInJournal();
 
+    // A shared event (SessionSharing.cpp).
+    struct Pending
+    {
+        qint64 number = 0;
+        core::Command command;
+        QString name;
+        QString participants;
+        QDateTime made;
+        bool handed = false; // to the link, in this run
+    };
+    void linkTo(const share::Place &place);
+    void takeArrived(const share::LogEntries &entries);
+    void applyLog();
+    bool applyLogEntry(const share::LogEntry &entry);
+    // Applies a command of the log (or this station's own again) and records it with its origin:
+    // its record, or none, with why when it no longer fits.
+    const command::Record *recordFromLog(const core::Command &command, const QString &station, qint64 number,
+                                         const QDateTime &when, QString &refusal);
+    const command::Record *stepByOrigin(const core::Command &step, const QString &station, qint64 number,
+                                        const QDateTime &when, QString &refusal);
+    const command::Record *stepShared(command::Record::Kind kind, const command::Record &target);
+    void rebuildPending();
+    // Readies this station's command for the log before it is applied: its number, and the
+    // identities it gives from this station's own range.
+    void readyForLog(core::Command &command);
+    // This station's command as it was applied and recorded (none when it changed nothing): it
+    // waits for the log with its number, in the same journal record as its change.
+    void keepForLog(const core::Command *command, const core::Applied &applied, const QString &name);
+    void sendWaiting();
+    void listRefusal(const Pending &pending, const QString &station, const QString &reason);
+    void keepPlace();
+    void setLink(bool up, const QStringList &stations, const QString &reason);
+
     core::RunData m_run;
     core::Prompter &m_prompter;
     std::unique_ptr<timing::ToneOutput> m_startSignal;
@@ -197,6 +255,18 @@ private:
     QString m_recoveredJournal; // the journal recovered from, until this run's journal holds the event
     QTimer m_inputWait;         // looks again while a question of the window's holds inputs
     QTimer m_sleepTimer;
+
+    std::optional<share::Place> m_place;
+    std::unique_ptr<share::Link> m_link;
+    std::function<QDateTime()> m_localClock = [] { return QDateTime::currentDateTime(); };
+    std::shared_ptr<std::atomic<qint64>> m_serverOffsetMs; // the reference clock against this computer's
+    bool m_offsetKnown = false;
+    std::deque<Pending> m_pending; // this station's commands the log has not brought back yet
+    size_t m_confirmedRecords = 0; // the history's length when the event stood as the log's entries made it
+    qint64 m_numberInFlight = 0;   // the number of this station's command being applied
+    share::LogEntries m_logWaiting;
+    share::LinkState m_linkState;
+    std::vector<share::Refusal> m_refusals;
 };
 
 } // namespace event

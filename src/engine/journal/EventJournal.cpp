@@ -314,8 +314,12 @@ bool EventJournal::writeRecords(const core::Event &event, const Changes &changes
     // A journal set up anew may hold an earlier state of this run: it is replaced whole.
     if (m_rewriteAll)
         ok = m_db.exec("DELETE FROM rows; DELETE FROM chunks; DELETE FROM tables; DELETE FROM history;");
+    if (m_historyLength)
+        ok = ok && m_db.run("DELETE FROM history WHERE line >= ?", {*m_historyLength});
     for (const auto &[line, bytes] : history)
         ok = ok && m_db.run("INSERT OR REPLACE INTO history VALUES(?, ?, ?)", {line, bytes, recordChecksum(bytes)});
+    if (m_shared != m_sharedWritten || (m_rewriteAll && !m_shared.isEmpty()))
+        ok = ok && m_db.run("INSERT OR REPLACE INTO journal VALUES('shared', ?)", {m_shared});
     QVariantList written; // each new row record as its stamp, bytes and checksum
     QVariantList dropped; // the stamps of the row records no table uses any more
     for (const auto &[stamp, change] : changes.useChange) {
@@ -352,6 +356,8 @@ void EventJournal::keepWritten(Changes &changes, const QByteArray &fields)
 {
     m_rewriteAll = false;
     ++m_actions;
+    m_sharedWritten = m_shared;
+    m_historyLength.reset();
     m_fields = fields;
     for (const auto &[stamp, change] : changes.useChange) {
         int &uses = m_rowUses[stamp];
@@ -368,7 +374,8 @@ bool EventJournal::write(const core::Event &event, const core::ScreenState &scre
     Changes changes = changesIn(event);
     const QByteArray fields = eventFieldsBytes(event, screen);
     const bool fieldsChanged = fields != m_fields;
-    if (fieldsChanged || changes.rewritesAny() || !history.empty() || !appliedInputs.empty()) {
+    if (fieldsChanged || changes.rewritesAny() || !history.empty() || !appliedInputs.empty() ||
+        m_shared != m_sharedWritten || m_historyLength) {
         Transaction transaction(m_db);
         if (!transaction.isOpen() ||
             !writeRecords(event, changes, fields, fieldsChanged, history, appliedInputs, now) ||

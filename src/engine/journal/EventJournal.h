@@ -60,6 +60,13 @@ public:
     // next record should carry every line.
     bool needsWholeHistory() const { return m_rewriteAll || !m_db.isOpen(); }
 
+    // A shared event's place in its log (share::Place as bytes), written with the next record and
+    // recovered with the event it belongs to.
+    void keepShared(const QByteArray &state) { m_shared = state; }
+    // The history was taken back to `length` lines (a shared event rebuilt in the log's order):
+    // the lines after them go with the next record.
+    void shortenHistory(qint64 length) { m_historyLength = length; }
+
     // The end of the run through Quit: the journal is marked as ended and closed, and a start-up
     // after it finds nothing to recover.
     void end();
@@ -125,6 +132,9 @@ private:
     bool m_rewriteAll = true; // the next write replaces whatever the file holds
     qint64 m_actions = 0;
     qint64 m_identity; // carried by every action, so that a log of another journal is known
+    QByteArray m_shared;
+    QByteArray m_sharedWritten;
+    std::optional<qint64> m_historyLength;
 };
 
 } // namespace journal

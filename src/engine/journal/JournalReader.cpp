@@ -345,6 +345,10 @@ JournalImage readJournal(const QString &path, EndedRun ended)
         return damaged(problem);
     readHistory(db, image);
     readInbox(db, image);
+    db.query("SELECT value FROM journal WHERE key = 'shared'", {}, [&image](const QVariantList &row) {
+        image.shared = row.value(0).toByteArray();
+        return false;
+    });
 
     // The fields are taken once on a scratch event, so that taking them for real cannot fail.
     core::Event scratchEvent;

@@ -55,6 +55,7 @@ struct JournalImage
     // on the disk are left out and counted.
     std::vector<Input> inputs;
     int damagedInputs = 0;
+    QByteArray shared; // a shared event's place in its log; empty for an event of one station
 };
 
 // Reads a journal without changing it. Every record is checked (SQLite's structure, the

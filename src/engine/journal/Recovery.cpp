@@ -174,7 +174,7 @@ bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime
         // it at the next start, which offers the event again.
         if (kept)
             *kept = {std::move(image.history), image.historyProblem, std::move(image.inputs), image.damagedInputs,
-                     path};
+                     path,    image.shared};
         const core::RaceClock::Resumption resumption = takeJournalImage(run, std::move(image));
         tellOfDoubtfulClock(resumption, prompter);
         return true;
