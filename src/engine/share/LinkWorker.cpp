@@ -25,8 +25,8 @@ void LinkWorker::follow(const QString &event, qint64 afterSequence)
 {
     m_event = event;
     m_lastSequence = afterSequence;
-    m_log.close();
     m_serverSpoke.reset();
+    m_log.close();
     if (!m_secondTimer) {
         m_secondTimer = std::make_unique<QTimer>();
         connect(m_secondTimer.get(), &QTimer::timeout, this, &LinkWorker::everySecond);

@@ -122,6 +122,9 @@ bool LogDatabase::open(const QString &database, const QString &applicationName, 
         close();
         return false;
     }
+    // The server's notes ("relation already exists, skipping") are for nobody here.
+    PQsetNoticeProcessor(
+        m_connection, [](void *, const char *) {}, nullptr);
     if (!prepareTables(error)) {
         close();
         return false;
