@@ -64,6 +64,20 @@ struct Station
     QList<qint64> offsets;
 };
 
+// The publishing station and a joined one, both following the event's log from its start.
+struct TwoStations
+{
+    TwoStations(const QString &database, const QString &event)
+        : finish(database, Finish), registration(database, Registration)
+    {
+        finish.link.follow(event, 0);
+        registration.link.follow(event, 0);
+    }
+
+    Station finish;
+    Station registration;
+};
+
 QByteArray commandOf(const QString &station, qint64 number)
 {
     return (station + QStringLiteral(" command ") + QString::number(number)).toUtf8();
@@ -227,10 +241,9 @@ void TestShareLink::linkedStationsFollowTheStationsComingAndGoing()
 void TestShareLink::twoStationsReadTheLogInOneOrder()
 {
     const QString event = publishedEvent();
-    Station finish(m_database, Finish);
-    Station registration(m_database, Registration);
-    finish.link.follow(event, 0);
-    registration.link.follow(event, 0);
+    TwoStations stations(m_database, event);
+    Station &finish = stations.finish;
+    Station &registration = stations.registration;
     for (qint64 number = 1; number <= 5; ++number) {
         finish.link.send(number + 1, commandOf(Finish, number + 1));
         registration.link.send(number, commandOf(Registration, number));
@@ -252,10 +265,9 @@ void TestShareLink::twoStationsReadTheLogInOneOrder()
 void TestShareLink::commandSentTwiceIsStoredOnce()
 {
     const QString event = publishedEvent();
-    Station finish(m_database, Finish);
-    Station registration(m_database, Registration);
-    finish.link.follow(event, 0);
-    registration.link.follow(event, 0);
+    TwoStations stations(m_database, event);
+    Station &finish = stations.finish;
+    Station &registration = stations.registration;
     finish.link.send(2, commandOf(Finish, 2));
     finish.link.send(2, commandOf(Finish, 2));
     finish.link.send(3, commandOf(Finish, 3));
@@ -282,10 +294,9 @@ void TestShareLink::commandsMadeWhileDownArriveOnceBack()
 {
     QFETCH(Drop, drop);
     const QString event = publishedEvent();
-    Station finish(m_database, Finish);
-    Station registration(m_database, Registration);
-    finish.link.follow(event, 0);
-    registration.link.follow(event, 0);
+    TwoStations stations(m_database, event);
+    Station &finish = stations.finish;
+    Station &registration = stations.registration;
     QTRY_COMPARE_WITH_TIMEOUT(finish.stations, (QStringList{Finish, Registration}), LinkWaitMs);
     finish.link.send(2, commandOf(Finish, 2));
     QTRY_COMPARE_WITH_TIMEOUT(registration.entries.size(), 2u, LinkWaitMs);

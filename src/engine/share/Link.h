@@ -8,7 +8,6 @@
 #include <QThread>
 
 #include <functional>
-
 #include <memory>
 #include <optional>
 
