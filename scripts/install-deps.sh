@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-httpserver-dev qt6-websockets-dev libqrencode-dev libpulse-dev libsqlite3-dev libxml2-dev libsodium-dev
+    postgresql libpq-dev
     fonts-liberation fonts-crosextra-carlito fontconfig
     python3 libxml2-utils xvfb x11-apps imagemagick poppler-utils sox pulseaudio
     clang libclang-rt-14-dev

@@ -2,9 +2,12 @@
 
 #include "LogEntry.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QStringList>
+#include <QThread>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +49,8 @@ public:
     void follow(const QString &event, qint64 afterSequence);
     // Sends one of this station's commands; kept until the log has it.
     void send(qint64 number, const QByteArray &command);
+    // The clock the server's is compared with: this computer's own (UTC) unless told otherwise.
+    void setLocalClock(std::function<QDateTime()> clock);
 
 signals:
     void arrived(const share::LogEntries &entries);
@@ -58,6 +63,7 @@ signals:
 
 private:
     std::unique_ptr<LinkWorker> m_worker;
+    QThread m_thread;
 };
 
 } // namespace share

@@ -36,9 +36,9 @@ struct LinkState
 {
     bool sharing = false;
     bool up = false;
-    QStringList stations;  // the stations linked now, this one among them
-    QDateTime aloneSince;  // when the link went down
-    int waiting = 0;       // this station's commands the log does not have yet
+    QStringList stations; // the stations linked now, this one among them
+    QDateTime aloneSince; // when the link went down
+    int waiting = 0;      // this station's commands the log does not have yet
 };
 
 // The status bar's words: "Shared: Finish + Registration", "Alone since 14:02:11, 3 commands
