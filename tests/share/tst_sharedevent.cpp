@@ -3,6 +3,7 @@
 // and once the link is back both show the same event again; a command that no longer fits is
 // refused and listed where it was made; the race clock reads the server's clock.
 
+#include "CrashImage.h"
 #include "FakeTime.h"
 #include "PrivatePostgres.h"
 #include "ProgramDir.h"
@@ -57,13 +58,15 @@ struct Station
     std::unique_ptr<event::Session> session = std::make_unique<event::Session>(prompter);
     RecordingToneOutput *signal = nullptr;
 
-    explicit Station(const core::Event &event, std::function<QDateTime()> localClock = {})
+    enum class Begin { Fresh, Later };
+    explicit Station(const core::Event &event, std::function<QDateTime()> localClock = {}, Begin begin = Begin::Fresh)
     {
         core::RunData &run = fixtureRun(*session);
         run.event = event;
         if (localClock)
             session->setLocalClock(localClock);
-        setUp(false, {});
+        if (begin == Begin::Fresh)
+            setUp(false, {});
     }
 
     void setUp(bool recovered, const journal::KeptBeside &kept)
@@ -134,7 +137,7 @@ private:
         event.clock.switchOn();
         core::giveIdentities(event);
         m_finish = std::make_unique<Station>(event);
-        m_registration = std::make_unique<Station>(Race().event, std::move(registrationClock));
+        m_registration = std::make_unique<Station>(core::Event(), std::move(registrationClock));
         QString error;
         QVERIFY2(m_finish->session->shareEvent({m_database, QStringLiteral("Finish")}, share::Role::Publish, {}, error),
                  qPrintable(error));
@@ -236,7 +239,8 @@ private slots:
         m_finish->finish(QStringLiteral("Adams"));
         const QString finishedAtFinish =
             m_finish->cell(m_finish->event().StartList, core::EntrantColumn::Finish, QStringLiteral("Adams"));
-        QTest::qWait(1100); // the other station's finish a second later
+        // Before its link is back, the registration station has not heard of that finish.
+        QVERIFY(!m_registration->linked());
         m_registration->finish(QStringLiteral("Adams"));
         bothShowTheSameEvent();
         QCOMPARE(m_registration->cell(m_registration->event().StartList, core::EntrantColumn::Finish,
@@ -273,21 +277,14 @@ private slots:
         shareBetweenTwo();
         QVERIFY(m_registration->start(QStringLiteral("Clark")));
         const QString journal = m_registration->session->journal()->path();
-        const QString copy = QDir(m_registration->dir.path()).filePath(QStringLiteral("killed.qfj"));
-        QFile::remove(copy);
-        QVERIFY(QFile::copy(journal, copy));
-        m_registration.reset();
-
-        auto again = std::make_unique<Station>(Race().event);
-        ScriptedPrompter &prompter = again->prompter;
-        // The killed station's journal, as a start-up finds it.
-        again->session = std::make_unique<event::Session>(prompter);
+        auto again = std::make_unique<Station>(core::Event(), nullptr, Station::Begin::Later);
         core::RunData &run = fixtureRun(*again->session);
         again->dir.placeEvent(run);
-        QVERIFY(QFile::copy(copy, QDir(run.paths.backupFolder).filePath(QStringLiteral("killed.qfj"))));
+        copyCrashImage(journal, QDir(run.paths.backupFolder).filePath(QFileInfo(journal).fileName()));
+        m_registration.reset();
         journal::KeptBeside kept;
-        prompter.answerMsgDialog(u'R');
-        QVERIFY(journal::offerRecovery(run, prompter, QDateTime::currentDateTime(), &kept));
+        again->prompter.answerMsgDialog(u'R');
+        QVERIFY(journal::offerRecovery(run, again->prompter, QDateTime::currentDateTime(), &kept));
         again->setUp(true, kept);
         QVERIFY(again->session->shareAgain({m_database, QStringLiteral("Registration")}));
         m_registration = std::move(again);
@@ -332,14 +329,15 @@ private slots:
         dnf.participants = {m_registration->event().StartList.identity(
             m_registration->row(m_registration->event().StartList, QStringLiteral("Brown")))};
         dnf.state = true;
-        QVERIFY(m_registration->session->perform(dnf).applied());
+        dnf.moment = core::momentNow(m_registration->event().clock);
+        const core::Applied ticked = m_registration->session->perform(dnf);
+        QVERIFY2(ticked.applied(), qPrintable(ticked.refusal));
         bothShowTheSameEvent();
         QTRY_COMPARE_WITH_TIMEOUT(historyOf(*m_finish->session).size(), historyOf(*m_registration->session).size() - 1,
                                   linkTimeoutMs);
 
         // Brown's START is the finish station's last command, and his DNF came after it.
         m_finish->prompter.answerMsgDialog(u'U');
-        m_finish->prompter.answerMsgDialog(u'O');
         m_finish->session->stepThroughHistory(command::Record::Kind::Undo);
         QCOMPARE(m_finish->prompter.messages().back().caption, QStringLiteral("Undo"));
         QVERIFY2(m_finish->prompter.messages().back().message.contains(QStringLiteral("DNF Brown")),

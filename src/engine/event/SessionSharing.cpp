@@ -3,7 +3,9 @@
 #include "CommandApply.h"
 #include "Holding.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/core/Prompter.h"
 #include "engine/journal/EventJournal.h"
+#include "engine/registration/Groups.h"
 #include "engine/share/Link.h"
 #include "engine/share/WholeEvent.h"
 
@@ -336,6 +338,26 @@ const command::Record *Session::stepByOrigin(const core::Command &step, const QS
         refusal = named.name + (undo ? QStringLiteral(" cannot be taken back") : QStringLiteral(" cannot be made again")) +
                   QStringLiteral(": its record no longer fits the event");
     }
+    return record;
+}
+
+const command::Record *Session::stepShared(command::Record::Kind kind, const command::Record &target)
+{
+    const bool undo = kind == command::Record::Kind::Undo;
+    core::Command step{undo ? core::CommandKind::Undo : core::CommandKind::Redo};
+    step.texts = {target.station, QString::number(target.number)};
+    readyForLog(step);
+    QString refusal;
+    const command::Record *record =
+        stepByOrigin(step, m_place->station, m_place->nextNumber, QDateTime::currentDateTime(), refusal);
+    if (!record) {
+        m_prompter.msgDialog(core::commandName(step.kind), QStringLiteral("!"),
+                             refusal + QStringLiteral(";Nothing was changed"), QStringLiteral("OK"));
+        return nullptr;
+    }
+    keepForLog(&step, {{}, {}, record->participants, record->description}, record->name);
+    // The group panel's lines are tied to their rows again, as after a recovery.
+    registration::tieGroupSelectionToRows(m_run.event, m_run.screen);
     return record;
 }
 
