@@ -28,6 +28,7 @@ struct Record
     Change change;                        // a command's own change; none for Undo and Redo
     std::optional<core::Command> command; // the command itself, which made the change
     bool commandsNotKept = false;         // read from a history written before records kept their commands
+    QString station; // the station that made it, in a shared event; empty for an event of one station
 
     // The record in one line of text: "FINISH Smith, John (Long) 10:34:12 → 34:12".
     QString line() const;
