@@ -16,6 +16,7 @@
 #include "gui/registration/TEntryv5Frm.h"
 #include "gui/registration/TGMgrFrm.h"
 #include "gui/results/TResv5Frm.h"
+#include "gui/share/TRefusedFrm.h"
 #include "gui/tools/TPerForm.h"
 #include "gui/tools/TStillOutFrm.h"
 #include "gui/tools/TTimeDlg.h"
@@ -227,7 +228,8 @@ void TestMainWindow::secondaryWindowsAreBuiltOnFirstUse()
         {QStringLiteral("TPerForm"), [&] { return windows.speeds(); }},
         {QStringLiteral("TTimeDlg"), [&] { return windows.timeCalc(); }},
         {QStringLiteral("TStillOutFrm"), [&] { return windows.stillOut(); }},
-        {QStringLiteral("TGMgrFrm"), [&] { return windows.groups(); }}};
+        {QStringLiteral("TGMgrFrm"), [&] { return windows.groups(); }},
+        {QStringLiteral("TRefusedFrm"), [&] { return windows.refused(); }}};
     for (const auto &[name, accessor] : accessors) {
         QWidget *built = accessor();
         QVERIFY(built);

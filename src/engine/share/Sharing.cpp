@@ -9,8 +9,10 @@ QString linkText(const LinkState &state)
     if (state.up)
         return QStringLiteral("Shared: ") + state.stations.join(QStringLiteral(" + "));
     QString text = QStringLiteral("Alone since ") + state.aloneSince.toString(QStringLiteral("HH:mm:ss"));
-    if (state.waiting > 0)
-        text += QStringLiteral(", %1 command%2 waiting").arg(state.waiting).arg(state.waiting == 1 ? "" : "s");
+    if (state.waiting == 1)
+        text += QStringLiteral(", 1 command waiting");
+    else if (state.waiting > 1)
+        text += QStringLiteral(", %1 commands waiting").arg(state.waiting);
     return text;
 }
 

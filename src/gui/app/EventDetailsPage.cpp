@@ -223,6 +223,7 @@ QHBoxLayout *EventDetailsPage::buttonRow(TDezi5Frm *window)
     addButton("RestoreBtn", "Restore Backup", &TDezi5Frm::RestoreBtnClick);
     addButton("LoadSupBtn", "Load a Setup", &TDezi5Frm::LoadSupBtnClick);
     addButton("SaveSupBtn", "Save this Setup", &TDezi5Frm::SaveSupBtnClick);
+    addButton("ShareBtn", "Share Event", &TDezi5Frm::ShareBtnClick);
     buttons->addStretch(1);
     addButton("AdvGlowButton1", "Quit", &TDezi5Frm::ExitBtnClick);
     return buttons;

@@ -25,34 +25,47 @@ public:
     {
         beginResetModel();
         m_lines.clear();
+        m_stations = false;
         const std::vector<command::Record> &records = m_history.records();
         for (size_t i = 0; i < records.size(); ++i)
-            if (command::isHistoryLine(records[i]))
+            if (command::isHistoryLine(records[i])) {
                 m_lines.push_back(i);
+                m_stations = m_stations || !records[i].station.isEmpty();
+            }
         endResetModel();
     }
 
     int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_lines.size()); }
+    // A shared event's history names the station of each line in a last column, "Station"; an
+    // event of one station has none.
     int columnCount(const QModelIndex &parent) const override
     {
-        return parent.isValid() ? 0 : int(command::historyHeaders().size());
+        return parent.isValid() ? 0 : int(command::historyHeaders().size()) + (m_stations ? 1 : 0);
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        return command::historyRow(m_history.records()[m_lines[size_t(index.row())]]).value(index.column());
+        const command::Record &record = m_history.records()[m_lines[size_t(index.row())]];
+        if (index.column() == stationColumn())
+            return record.station;
+        return command::historyRow(record).value(index.column());
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
             return {};
+        if (section == stationColumn())
+            return QStringLiteral("Station");
         return command::historyHeaders().value(section);
     }
 
 private:
+    int stationColumn() const { return m_stations ? int(command::historyHeaders().size()) : -1; }
+
     const command::History &m_history;
     std::vector<size_t> m_lines;
+    bool m_stations = false; // some line was made at another station
 };
 
 namespace {

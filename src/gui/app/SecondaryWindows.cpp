@@ -3,6 +3,7 @@
 #include "gui/registration/TEntryv5Frm.h"
 #include "gui/registration/TGMgrFrm.h"
 #include "gui/results/TResv5Frm.h"
+#include "gui/share/TRefusedFrm.h"
 #include "gui/tools/TPerForm.h"
 #include "gui/tools/TStillOutFrm.h"
 #include "gui/tools/TTimeDlg.h"
@@ -63,4 +64,9 @@ TStillOutFrm *SecondaryWindows::stillOut()
 TGMgrFrm *SecondaryWindows::groups()
 {
     return builtOnce(m_groups, m_owner);
+}
+
+TRefusedFrm *SecondaryWindows::refused()
+{
+    return builtOnce(m_refused, m_owner);
 }

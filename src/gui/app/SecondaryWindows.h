@@ -13,6 +13,7 @@ class QWidget;
 class TEntryv5Frm;
 class TGMgrFrm;
 class TPerForm;
+class TRefusedFrm;
 class TResv5Frm;
 class TStillOutFrm;
 class TTimeDlg;
@@ -35,6 +36,7 @@ public:
     TTimeDlg *timeCalc();
     TStillOutFrm *stillOut();
     TGMgrFrm *groups();
+    TRefusedFrm *refused();
     // The result files saved in this run that no longer match the event's results.
     QStringList staleResultFiles(const core::Event &event) const;
 
@@ -49,4 +51,5 @@ private:
     TTimeDlg *m_timeCalc = nullptr;
     TStillOutFrm *m_stillOut = nullptr;
     TGMgrFrm *m_groups = nullptr;
+    TRefusedFrm *m_refused = nullptr;
 };

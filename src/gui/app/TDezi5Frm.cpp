@@ -89,6 +89,7 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     connect(m_pages, &QTabWidget::currentChanged, this, &TDezi5Frm::buildParticipantPages);
     setCentralWidget(m_pages);
     m_commandBar = new CommandBar(*m_session, this);
+    addShareStatus();
     resize(firstSize(this));
     connect(m_session.get(), &event::Session::changed, this, &TDezi5Frm::showEventState);
     connect(m_session.get(), &event::Session::startSignalChanged, this, &TDezi5Frm::showStartSignalState);

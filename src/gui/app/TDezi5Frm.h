@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/share/Sharing.h"
+#include "gui/share/TShareDlg.h"
+
 #include <QMainWindow>
 
 #include <memory>
+#include <vector>
 
 class CommandBar;
 class EnteredPage;
@@ -13,7 +17,9 @@ class HelpWindow;
 class PreEntryPage;
 class QLockFile;
 class QTabWidget;
+class QToolButton;
 class SecondaryWindows;
+class ShareStatusLabel;
 class StartedPage;
 namespace core {
 class Prompter;
@@ -48,6 +54,20 @@ public:
 
     QTabWidget *pages() const { return m_pages; }
 
+    // A shared event. "List Events" of the Share Event dialog asks listEvents; without one it
+    // lists nothing.
+    void setEventLister(TShareDlg::EventLister listEvents) { m_listEvents = std::move(listEvents); }
+    // The status bar's word on how the station stands with the shared event.
+    ShareStatusLabel *shareStatus() const { return m_shareStatus; }
+    // Lists the commands the shared event refused in their window, brought to the front; the
+    // status bar's "Refused" opens it again.
+    void showRefusals(const std::vector<share::Refusal> &refusals);
+
+signals:
+    // "Share Event" was confirmed, its settings kept in the configuration: the event is to be
+    // published or the one picked joined (eventIdentity; empty for Publish).
+    void shareChosen(const share::Settings &settings, share::Role role, const QString &eventIdentity);
+
 public slots:
     // The handlers of the pages' controls; the tests and the screenshot tour press them directly,
     // as the operator would.
@@ -62,6 +82,7 @@ public slots:
     void RestoreBtnClick();
     void LoadSupBtnClick();
     void SaveSupBtnClick();
+    void ShareBtnClick();
     void HelpBtnClick();
     void DismissBtnClick();
     void ExitBtnClick();
@@ -120,6 +141,8 @@ private:
     // The correction a slot of the participant tables' menus makes, on the current row of its
     // table: its questions asked first, then its command made.
     void correctCurrentRow(void (TDezi5Frm::*slot)());
+    // The shared event's word and the "Refused" button, in the status bar.
+    void addShareStatus();
 
     std::unique_ptr<core::Prompter> m_ownPrompter;
     core::Prompter *m_prompter = nullptr;
@@ -138,4 +161,7 @@ private:
     ::FinishedPage *m_finished = nullptr;
     CommandBar *m_commandBar = nullptr;
     HelpWindow *m_help = nullptr;
+    TShareDlg::EventLister m_listEvents;
+    ShareStatusLabel *m_shareStatus = nullptr;
+    QToolButton *m_refusedButton = nullptr;
 };
