@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -90,7 +89,7 @@ private slots:
     void joinListsTheDatabasesEvents();
     void aDatabaseNotReachedIsSaid();
     void aPasswordIsRefusedInTheDialog();
-    void theChoiceIsKeptAndHandedOn();
+    void aDatabaseOutOfReachIsToldAndNotKept();
     void theStatusBarTellsTheLink();
     void refusedCommandsAreListed();
     void theHistoryNamesStationsOfASharedEvent_data();
@@ -221,33 +220,34 @@ void TestShareWindows::aPasswordIsRefusedInTheDialog()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
-void TestShareWindows::theChoiceIsKeptAndHandedOn()
+// A database that cannot be reached shares nothing: the operator is told why, and the
+// configuration is left as it was, so that the next start does not try to join it.
+void TestShareWindows::aDatabaseOutOfReachIsToldAndNotKept()
 {
     ProgramDir dir;
+    const QByteArray configuration = dir.iniBytes();
     const std::unique_ptr<TDezi5Frm> window = createProgram(dir.path());
     QVERIFY(window->startedUp());
     QStringList asked;
     window->setEventLister(databaseHolding(twoEvents(), &asked));
-    QSignalSpy chosen(window.get(), &TDezi5Frm::shareChosen);
-    ModalAnswers::clickAndWork<TShareDlg>(control<QPushButton>(window.get(), "ShareBtn"), [](TShareDlg *dialog) {
-        typeInto(control<QLineEdit>(dialog, "ShareDatabase"), QStringLiteral("host=db.club.example dbname=event"));
-        typeInto(control<QLineEdit>(dialog, "ShareStation"), QStringLiteral("Registration"));
-        control<QRadioButton>(dialog, "ShareJoin")->click();
-        control<QPushButton>(dialog, "ShareList")->click();
-        auto *events = control<QTreeWidget>(dialog, "ShareEvents");
-        events->setCurrentItem(events->topLevelItem(0));
-        control<QPushButton>(dialog, "ShareOK")->click();
-    });
-    QCOMPARE(asked, QStringList{"host=db.club.example dbname=event"});
-    QCOMPARE(chosen.size(), 1);
-    const auto settings = chosen[0][0].value<share::Settings>();
-    QCOMPARE(settings.database, QStringLiteral("host=db.club.example dbname=event"));
-    QCOMPARE(settings.station, QStringLiteral("Registration"));
-    QCOMPARE(chosen[0][1].value<share::Role>(), share::Role::Join);
-    QCOMPARE(chosen[0][2].toString(), QStringLiteral("e-2"));
-    const share::Settings kept = share::readSettings(dir.iniPath());
-    QCOMPARE(kept.database, settings.database);
-    QCOMPARE(kept.station, settings.station);
+    const QString unreachable = QStringLiteral("host=") + dir.filePath(QStringLiteral("no-server")) +
+                                QStringLiteral(" port=1 dbname=event connect_timeout=2");
+    QStringList captions;
+    ModalAnswers::clickAndWork<TShareDlg>(
+        control<QPushButton>(window.get(), "ShareBtn"), [&unreachable, &captions](TShareDlg *dialog) {
+            typeInto(control<QLineEdit>(dialog, "ShareDatabase"), unreachable);
+            typeInto(control<QLineEdit>(dialog, "ShareStation"), QStringLiteral("Registration"));
+            control<QRadioButton>(dialog, "ShareJoin")->click();
+            control<QPushButton>(dialog, "ShareList")->click();
+            auto *events = control<QTreeWidget>(dialog, "ShareEvents");
+            events->setCurrentItem(events->topLevelItem(0));
+            ModalAnswers::pressButtons({QStringLiteral("OK")}, &captions);
+            control<QPushButton>(dialog, "ShareOK")->click();
+        });
+    QCOMPARE(asked, QStringList{unreachable});
+    QCOMPARE(captions, QStringList{QStringLiteral("Share Event")});
+    QVERIFY(!window->session().place());
+    QCOMPARE(dir.iniBytes(), configuration);
 }
 
 void TestShareWindows::theStatusBarTellsTheLink()

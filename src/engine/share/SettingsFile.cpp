@@ -11,6 +11,7 @@ namespace {
 const QString section = QStringLiteral("Share");
 const QString databaseKey = QStringLiteral("Database");
 const QString stationKey = QStringLiteral("Station");
+const QString eventKey = QStringLiteral("Event");
 
 // A URI's user information is what stands before an "@" in the part after "scheme://" and before
 // the path or the parameters; a ":" in it starts the password.
@@ -37,6 +38,8 @@ Settings readSettings(const QString &configFile)
             settings.database = value.trimmed();
         else if (key.compare(stationKey, Qt::CaseInsensitive) == 0)
             settings.station = value.trimmed();
+        else if (key.compare(eventKey, Qt::CaseInsensitive) == 0)
+            settings.event = value.trimmed();
     }
     return settings;
 }
@@ -61,7 +64,11 @@ bool writeSettings(const QString &configFile, const Settings &settings, QString 
         return false;
     return core::IniFile(configFile)
         .replaceSections(
-            {{section, {{databaseKey, settings.database.trimmed()}, {stationKey, settings.station.trimmed()}}}}, error);
+            {{section,
+              {{databaseKey, settings.database.trimmed()},
+               {stationKey, settings.station.trimmed()},
+               {eventKey, settings.event.trimmed()}}}},
+            error);
 }
 
 } // namespace share

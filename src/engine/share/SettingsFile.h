@@ -4,7 +4,7 @@
 
 namespace share {
 
-// The [Share] section of the configuration file: Database= and Station=.
+// The [Share] section of the configuration file: Database=, Station= and Event=.
 
 // The settings the configuration file keeps; empty ones when it has no [Share] section.
 Settings readSettings(const QString &configFile);

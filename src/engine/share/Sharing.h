@@ -8,11 +8,14 @@ namespace share {
 
 // Where a station shares its event: the database (a libpq connection string or URI; a password
 // belongs in ~/.pgpass, never here) and the station's name in the event's log. The configuration
-// keeps both under [Share] (Database=, Station=).
+// keeps them under [Share] (Database=, Station=, Event=).
 struct Settings
 {
     QString database;
     QString station;
+    // The event this station shares, by its identity in the database (Event=): a station started
+    // again joins that one, never another event the database holds.
+    QString event;
     bool configured() const { return !database.trimmed().isEmpty() && !station.trimmed().isEmpty(); }
 };
 

@@ -108,6 +108,7 @@ TDezi5Frm::TDezi5Frm(const QString &programDir, core::Prompter *prompter, QWidge
     journal::KeptBeside kept;
     const bool recovered = m_session->offerRecovery(kept);
     m_session->begin(recovered, kept);
+    shareAgain();
     if (recovered && m_session->screen().participantPagesShown)
         m_pages->setCurrentIndex(StartedPage);
     if (recovered)

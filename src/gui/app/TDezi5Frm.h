@@ -54,19 +54,14 @@ public:
 
     QTabWidget *pages() const { return m_pages; }
 
-    // A shared event. "List Events" of the Share Event dialog asks listEvents; without one it
-    // lists nothing.
+    // A shared event. "List Events" of the Share Event dialog asks listEvents: the database named,
+    // unless a test gives its own.
     void setEventLister(TShareDlg::EventLister listEvents) { m_listEvents = std::move(listEvents); }
     // The status bar's word on how the station stands with the shared event.
     ShareStatusLabel *shareStatus() const { return m_shareStatus; }
     // Lists the commands the shared event refused in their window, brought to the front; the
     // status bar's "Refused" opens it again.
     void showRefusals(const std::vector<share::Refusal> &refusals);
-
-signals:
-    // "Share Event" was confirmed, its settings kept in the configuration: the event is to be
-    // published or the one picked joined (eventIdentity; empty for Publish).
-    void shareChosen(const share::Settings &settings, share::Role role, const QString &eventIdentity);
 
 public slots:
     // The handlers of the pages' controls; the tests and the screenshot tour press them directly,
@@ -143,6 +138,7 @@ private:
     void correctCurrentRow(void (TDezi5Frm::*slot)());
     // The shared event's word and the "Refused" button, in the status bar.
     void addShareStatus();
+    void shareAgain();
 
     std::unique_ptr<core::Prompter> m_ownPrompter;
     core::Prompter *m_prompter = nullptr;
