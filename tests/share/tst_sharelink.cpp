@@ -172,11 +172,11 @@ void TestShareLink::publishedEventIsListedAndJoined()
 
     error.clear();
     QVERIFY(!Link::joinStation(m_database, QUuid::createUuid().toString(QUuid::WithoutBraces), Registration, error));
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(error, QStringLiteral("The database does not hold this event any more"));
     error.clear();
     QVERIFY(!Link::publish(m_database, Registration, {identity, QStringLiteral("Again"), QStringLiteral("15/12/2026")},
                            WholeEvent, error));
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(error, QStringLiteral("The database holds this event already"));
 }
 
 void TestShareLink::tablesOfAnotherVersionAreRefused()
