@@ -78,6 +78,21 @@ struct TwoStations
     Station registration;
 };
 
+QString newIdentity()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// An event as its publishing station describes it.
+share::SharedEvent eventCalled(const QString &title, const QString &identity)
+{
+    share::SharedEvent event;
+    event.identity = identity;
+    event.title = title;
+    event.date = QStringLiteral("14/12/2026");
+    return event;
+}
+
 QByteArray commandOf(const QString &station, qint64 number)
 {
     return (station + QStringLiteral(" command ") + QString::number(number)).toUtf8();
@@ -135,10 +150,9 @@ void TestShareLink::initTestCase()
 
 QString TestShareLink::publishedEvent()
 {
-    const QString identity = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString identity = newIdentity();
     QString error;
-    if (!Link::publish(m_database, Finish, {identity, QStringLiteral("Night & Day"), QStringLiteral("14/12/2026")},
-                       WholeEvent, error))
+    if (!Link::publish(m_database, Finish, eventCalled(QStringLiteral("Night & Day"), identity), WholeEvent, error))
         qWarning("publish: %s", qPrintable(error));
     if (Link::joinStation(m_database, identity, Registration, error) != 2)
         qWarning("join: %s", qPrintable(error));
@@ -147,12 +161,11 @@ QString TestShareLink::publishedEvent()
 
 void TestShareLink::publishedEventIsListedAndJoined()
 {
-    const QString identity = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString identity = newIdentity();
     QString error;
-    QVERIFY2(Link::publish(m_database, Finish,
-                           {identity, QStringLiteral("Ünal's Sprint"), QStringLiteral("14/12/2026")}, WholeEvent,
-                           error),
-             qPrintable(error));
+    QVERIFY2(
+        Link::publish(m_database, Finish, eventCalled(QStringLiteral("Ünal's Sprint"), identity), WholeEvent, error),
+        qPrintable(error));
 
     const std::optional<std::vector<share::SharedEvent>> events = Link::listEvents(m_database, error);
     QVERIFY2(events, qPrintable(error));
@@ -171,12 +184,12 @@ void TestShareLink::publishedEventIsListedAndJoined()
     QCOMPARE(Link::joinStation(m_database, identity, Finish, error), 1);
 
     error.clear();
-    QVERIFY(!Link::joinStation(m_database, QUuid::createUuid().toString(QUuid::WithoutBraces), Registration, error));
-    QVERIFY(!error.isEmpty());
+    QVERIFY(!Link::joinStation(m_database, newIdentity(), Registration, error));
+    QCOMPARE(error, QStringLiteral("The database does not hold this event any more"));
     error.clear();
-    QVERIFY(!Link::publish(m_database, Registration, {identity, QStringLiteral("Again"), QStringLiteral("15/12/2026")},
-                           WholeEvent, error));
-    QVERIFY(!error.isEmpty());
+    QVERIFY(
+        !Link::publish(m_database, Registration, eventCalled(QStringLiteral("Again"), identity), WholeEvent, error));
+    QCOMPARE(error, QStringLiteral("The database holds this event already"));
 }
 
 void TestShareLink::tablesOfAnotherVersionAreRefused()
@@ -190,11 +203,12 @@ void TestShareLink::tablesOfAnotherVersionAreRefused()
     QVERIFY(!Link::listEvents(database, error));
     QCOMPARE(error, QStringLiteral("The database holds the tables of another version of the program"));
     error.clear();
-    QVERIFY(!Link::publish(database, Finish, {QUuid::createUuid().toString(QUuid::WithoutBraces)}, WholeEvent, error));
+    QVERIFY(
+        !Link::publish(database, Finish, eventCalled(QStringLiteral("Night & Day"), newIdentity()), WholeEvent, error));
     QCOMPARE(error, QStringLiteral("The database holds the tables of another version of the program"));
 
     Station station(database, Finish);
-    station.link.follow(QUuid::createUuid().toString(QUuid::WithoutBraces), 0);
+    station.link.follow(newIdentity(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(
         station.downs, QStringList{QStringLiteral("The database holds the tables of another version of the program")},
         LinkWaitMs);
@@ -212,11 +226,11 @@ void TestShareLink::unreachableDatabaseIsTold()
     QVERIFY2(error.startsWith(unreachable) && error.size() > unreachable.size(), qPrintable(error));
     QVERIFY(!error.contains(QLatin1Char('\n')));
     error.clear();
-    QVERIFY(!Link::joinStation(database, QUuid::createUuid().toString(QUuid::WithoutBraces), Finish, error));
+    QVERIFY(!Link::joinStation(database, newIdentity(), Finish, error));
     QVERIFY2(error.startsWith(unreachable), qPrintable(error));
 
     Station station(database, Finish);
-    station.link.follow(QUuid::createUuid().toString(QUuid::WithoutBraces), 0);
+    station.link.follow(newIdentity(), 0);
     station.link.send(2, commandOf(Finish, 2));
     QTRY_COMPARE_WITH_TIMEOUT(station.downs.size(), 1, LinkWaitMs);
     QVERIFY2(station.downs.front().startsWith(unreachable), qPrintable(station.downs.front()));

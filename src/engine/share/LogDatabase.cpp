@@ -61,6 +61,11 @@ public:
         return m_result && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK);
     }
     int rows() const { return PQntuples(m_result.get()); }
+    bool brokeUniqueness() const
+    {
+        const char *state = PQresultErrorField(m_result.get(), PG_DIAG_SQLSTATE);
+        return state && qstrcmp(state, "23505") == 0;
+    }
     QByteArray bytes(int row, int column) const
     {
         return QByteArray(PQgetvalue(m_result.get(), row, column), PQgetlength(m_result.get(), row, column));
@@ -237,8 +242,12 @@ bool LogDatabase::publish(const QString &station, const SharedEvent &event, cons
     const QByteArray publisher = station.toUtf8();
     return inTransaction(
         [&] {
-            return run("insert into quillfen_events (identity, title, date, published_by) values ($1, $2, $3, $4)",
-                       {{identity}, {event.title.toUtf8()}, {event.date.toUtf8()}, {publisher}}, error) &&
+            const Result stored =
+                run("insert into quillfen_events (identity, title, date, published_by) values ($1, $2, $3, $4)",
+                    {{identity}, {event.title.toUtf8()}, {event.date.toUtf8()}, {publisher}}, error);
+            if (stored.brokeUniqueness())
+                error = QStringLiteral("The database holds this event already");
+            return stored &&
                    run("insert into quillfen_stations (event, name, index) values ($1, $2, 1)",
                        {{identity}, {publisher}}, error) &&
                    run("insert into quillfen_log (event, station, number, command) values ($1, $2, 1, $3)",
