@@ -61,20 +61,22 @@ void TestSharing::settingsGoRoundTheConfiguration_data()
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("station");
+    QTest::addColumn<QString>("event");
     QTest::addColumn<QByteArray>("after");
 
     QTest::newRow("no section yet") << QByteArray("[Setters]\r\nSett1=Bob Hart\r\n")
                                     << "host=db.club.example dbname=event user=timer"
-                                    << "Finish"
+                                    << "Finish" << QString()
                                     << QByteArray("[Setters]\r\nSett1=Bob Hart\r\n[Share]\r\n"
                                                   "Database=host=db.club.example dbname=event user=timer\r\n"
-                                                  "Station=Finish\r\n");
+                                                  "Station=Finish\r\nEvent=\r\n");
     QTest::newRow("section replaced where it stood")
-        << QByteArray("[share]\nDatabase=old\nStation=Start\n[Setters]\nSett1=Bob Hart\n")
+        << QByteArray("[share]\nDatabase=old\nStation=Start\nEvent=old-event\n[Setters]\nSett1=Bob Hart\n")
         << "postgresql://timer@db.club.example:5433/event?sslmode=require"
         << "Registration"
+        << "5f0c9a1e-3d2b-4c55-9a0e-7b1d2c3e4f50"
         << QByteArray("[Share]\nDatabase=postgresql://timer@db.club.example:5433/event?sslmode=require\n"
-                      "Station=Registration\n[Setters]\nSett1=Bob Hart\n");
+                      "Station=Registration\nEvent=5f0c9a1e-3d2b-4c55-9a0e-7b1d2c3e4f50\n[Setters]\nSett1=Bob Hart\n");
 }
 
 void TestSharing::settingsGoRoundTheConfiguration()
@@ -82,16 +84,18 @@ void TestSharing::settingsGoRoundTheConfiguration()
     QFETCH(QByteArray, before);
     QFETCH(QString, database);
     QFETCH(QString, station);
+    QFETCH(QString, event);
     QFETCH(QByteArray, after);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Quillfen.ini"));
     writeBytes(path, before);
     QString error;
-    QVERIFY2(share::writeSettings(path, {database, station}, error), qPrintable(error));
+    QVERIFY2(share::writeSettings(path, {database, station, event}, error), qPrintable(error));
     QCOMPARE(readBytes(path), after);
     const share::Settings read = share::readSettings(path);
     QCOMPARE(read.database, database);
     QCOMPARE(read.station, station);
+    QCOMPARE(read.event, event);
 }
 
 void TestSharing::aPasswordIsNeverKept_data()

@@ -8,6 +8,7 @@
 #include "ScriptedPrompter.h"
 #include "engine/command/History.h"
 #include "engine/core/RunData.h"
+#include "engine/event/Session.h"
 #include "engine/share/SettingsFile.h"
 #include "gui/app/CreateProgram.h"
 #include "gui/app/EventHistoryWindow.h"
