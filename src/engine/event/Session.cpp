@@ -158,6 +158,7 @@ void Session::begin(bool recovered, const journal::KeptBeside &kept, Journal jou
         m_journal =
             std::make_unique<journal::EventJournal>(m_run.paths.backupFolder, QDateTime::currentDateTime(),
                                                     recovered ? QStringLiteral("recovered") : QStringLiteral("fresh"));
+    keepPlace();
     recordInJournal();
     // The inputs a recovered journal had not applied are in the new journal's inbox too, until
     // each is applied.
