@@ -199,6 +199,9 @@ private slots:
     void aChangeOutsideTheCommandsIsNotTakenBackWithThem();
     void aCommandThatChangesNothingIsNoRecord();
     void aHistoryReadBackFromItsBytesUndoesAsTheFirst();
+    void takenBackFromARecordTheRunStandsAsItDidThen_data();
+    void takenBackFromARecordTheRunStandsAsItDidThen();
+    void anUndoByOriginWaitsForNoLaterChangeOfItsParticipants();
     void aTableChangedInRunsKeepsOnlyTheRowsThatChanged_data();
     void aTableChangedInRunsKeepsOnlyTheRowsThatChanged();
     void aFileReadAtAnotherWidthIsTakenBackWithItsWidth_data();
@@ -489,6 +492,96 @@ void TestHistory::aHistoryReadBackFromItsBytesUndoesAsTheFirst()
     QVERIFY(again.redo(now));
     QVERIFY(history.redo(now));
     QVERIFY(eventStateBytes(recovered) == eventStateBytes(run));
+}
+
+// A history taken back from any record leaves the run as it stood after the record before, and
+// Undo and Redo reach what they reached then: Undo and Redo records among those taken back too.
+void TestHistory::takenBackFromARecordTheRunStandsAsItDidThen_data()
+{
+    QTest::addColumn<int>("count");
+    for (int count : {0, 1, 2, 3, 4, 5, 6})
+        QTest::addRow("from record %d", count) << count;
+}
+
+void TestHistory::takenBackFromARecordTheRunStandsAsItDidThen()
+{
+    QFETCH(int, count);
+    core::RunData run = m_event;
+    command::History history(run);
+    GoAhead prompter;
+    const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
+    QList<QByteArray> states{eventStateBytes(run)};
+    QStringList toUndo{QString()};
+    const auto keep = [&] {
+        states << eventStateBytes(run);
+        toUndo << (history.toUndo() ? history.toUndo()->line() : QString());
+    };
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(byHand::recordStart(run.event, run.screen, 1, prompter, prompter, {}));
+        QVERIFY(history.record(QStringLiteral("START"), core::rowName(run.event.StartList, 1), {}, now));
+        keep();
+    }
+    QVERIFY(history.undo(now)); // record 3
+    keep();
+    QVERIFY(history.redo(now)); // record 4
+    keep();
+    timing::MoveFinishers(run.event, run.screen.captions);
+    QVERIFY(history.record(QStringLiteral("Confirm Finishers"), {}, {}, now)); // record 5
+    keep();
+
+    history.takeBackFrom(size_t(count));
+    QCOMPARE(int(history.records().size()), count);
+    QVERIFY(eventStateBytes(run) == states[count]);
+    QCOMPARE(history.toUndo() ? history.toUndo()->line() : QString(), toUndo[count]);
+    // What stands can be taken back on from there, to the start.
+    while (history.undo(now))
+        ;
+    QVERIFY(eventStateBytes(run) == states[0]);
+}
+
+// In a shared event Undo names its command by origin: it takes it back even where another
+// command came after it, as long as that one changed other participants, and never over a later
+// change of its own participants.
+void TestHistory::anUndoByOriginWaitsForNoLaterChangeOfItsParticipants()
+{
+    core::RunData run = m_event;
+    core::giveIdentities(run.event);
+    command::History history(run);
+    GoAhead prompter;
+    const QDateTime now(QDate(2026, 11, 14), QTime(19, 30));
+    for (int number = 1; number <= 2; ++number) {
+        QVERIFY(byHand::recordStart(run.event, run.screen, 1, prompter, prompter, {}));
+        history.setOrigin(number == 1 ? QStringLiteral("Start") : QStringLiteral("Finish"), number);
+        QVERIFY(history.record(QStringLiteral("START"), core::rowName(run.event.StartList, 1), {}, now,
+                               command::History::Undoable::Yes, core::Command{core::CommandKind::Start}));
+    }
+    const int first = history.placeOf(QStringLiteral("Start"), 1);
+    QCOMPARE(first, 0);
+    QCOMPARE(history.placeOf(QStringLiteral("Start"), 2), -1);
+    QCOMPARE(history.lastToStep(command::Record::Kind::Undo, QStringLiteral("Start")), &history.records()[0]);
+    // The other station's START changed someone else: the first may go back under it.
+    QVERIFY(!history.laterChangeOfParticipants(first));
+    core::Command undo{core::CommandKind::Undo};
+    undo.texts = {QStringLiteral("Start"), QStringLiteral("1")};
+    const command::Record *step = history.stepCommand(command::Record::Kind::Undo, first, now, undo);
+    QVERIFY(step);
+    QCOMPARE(step->command->texts, undo.texts);
+    QVERIFY(history.records()[0].undone);
+    // Read back from their bytes, the records keep their origins.
+    const std::vector<command::Record> read = readBack(history);
+    QCOMPARE(read[1].station, QStringLiteral("Finish"));
+    QCOMPARE(read[1].number, qint64(2));
+    QCOMPARE(read[0].station, QStringLiteral("Start"));
+
+    // A later change of the same participant: Undo names it.
+    core::Grid &started = run.event.StartList;
+    for (int row = started.firstDataRow(); row < started.rowCount(); ++row)
+        if (!started.isBlankRow(row))
+            started.setCell(core::EntrantColumn::Club, row, QStringLiteral("BRK"));
+    QVERIFY(history.record(QStringLiteral("Edit"), {}, {}, now));
+    const command::Record *later = history.laterChangeOfParticipants(history.placeOf(QStringLiteral("Finish"), 2));
+    QVERIFY(later);
+    QCOMPARE(later->name, QStringLiteral("Edit"));
 }
 
 // Rows removed, added or edited all over a table are kept as runs of the rows that changed, not

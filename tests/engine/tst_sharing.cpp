@@ -1,8 +1,14 @@
 // A station's sharing as the configuration keeps it and as the status bar tells it.
 
 #include "FileBytes.h"
+#include "FakeTime.h"
+#include "RaceOnTheClock.h"
+#include "engine/core/ParticipantTables.h"
+#include "engine/event/CommandApply.h"
+#include "engine/share/Place.h"
 #include "engine/share/SettingsFile.h"
 #include "engine/share/Sharing.h"
+#include "engine/share/WholeEvent.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +24,11 @@ private slots:
     void settingsGoRoundTheConfiguration();
     void aPasswordIsNeverKept_data();
     void aPasswordIsNeverKept();
+    void theWholeEventGoesAcrossAsPublished();
+    void aDamagedWholeEventChangesNothing_data();
+    void aDamagedWholeEventChangesNothing();
+    void aPlaceGoesRoundItsBytes();
+    void participantsBroughtInAtAStationGetItsIdentities();
 };
 
 void TestSharing::linkText_data()
@@ -127,13 +138,109 @@ void TestSharing::aPasswordIsNeverKept()
     const QByteArray before("[Share]\nDatabase=host=db\nStation=Finish\n");
     writeBytes(path, before);
     QString error;
-    QCOMPARE(share::writeSettings(path, {database, QStringLiteral("Finish")}, error), !refused);
+    QCOMPARE(share::writeSettings(path, {database, QStringLiteral("Finish"), {}}, error), !refused);
     if (refused) {
         QVERIFY(error.contains(QLatin1String("~/.pgpass")));
         QCOMPARE(readBytes(path), before);
     } else {
         QCOMPARE(share::readSettings(path).database, database);
     }
+}
+
+// A joining station takes the tables with their identities and every field, and its race clock
+// runs on from the elapsed time published, counted from the moment the log took it.
+void TestSharing::theWholeEventGoesAcrossAsPublished()
+{
+    Race race;
+    race.enter(QStringLiteral("Adams"), QStringLiteral("Tom"));
+    race.enter(QStringLiteral("Brown"), QStringLiteral("Ann"));
+    race.event.details.eventName = QStringLiteral("Night Sprint");
+    core::giveIdentities(race.event);
+    QVERIFY(race.start(QStringLiteral("Adams")));
+    core::Command whole{core::CommandKind::WholeEvent};
+    whole.payload = share::wholeEventBytes(race.event, race.screen);
+    // Taken two seconds after it was read, on the joining station's clock.
+    whole.moment = core::Moment{{}, race.time.wall.addMSecs(-2000)};
+
+    FakeTime joining;
+    joining.wall = race.time.wall;
+    core::Event joined;
+    joined.clock = joining.clock();
+    core::ScreenState screen;
+    screen.caption = QStringLiteral("the joining station's own");
+    QVERIFY(event::applyCommand(joined, screen, whole).applied());
+    QCOMPARE(joined.details.eventName, QStringLiteral("Night Sprint"));
+    QCOMPARE(screen.caption, QStringLiteral("the joining station's own"));
+    for (const auto &[from, to] : {std::pair{&race.event.EntList, &joined.EntList},
+                                   std::pair{&race.event.StartList, &joined.StartList}}) {
+        QCOMPARE(to->rowCount(), from->rowCount());
+        for (int row = 0; row < from->rowCount(); ++row) {
+            QCOMPARE(to->identity(row), from->identity(row));
+            QCOMPARE(to->rowCells(row), from->rowCells(row));
+        }
+    }
+    QCOMPARE(joined.lastIdentity, race.event.lastIdentity);
+    QVERIFY(joined.clock.isRunning());
+    QCOMPARE(joined.clock.elapsedMs(), race.event.clock.elapsedMs() + 2000);
+}
+
+void TestSharing::aDamagedWholeEventChangesNothing_data()
+{
+    QTest::addColumn<int>("cut");
+    QTest::newRow("nothing") << 0;
+    QTest::newRow("the mark alone") << 4;
+    QTest::newRow("half") << -2;
+    QTest::newRow("one byte short") << -1;
+}
+
+void TestSharing::aDamagedWholeEventChangesNothing()
+{
+    QFETCH(int, cut);
+    Race race;
+    race.enter(QStringLiteral("Adams"), QStringLiteral("Tom"));
+    core::Command whole{core::CommandKind::WholeEvent};
+    const QByteArray bytes = share::wholeEventBytes(race.event, race.screen);
+    whole.payload = cut >= 0 ? bytes.left(cut) : cut == -2 ? bytes.left(bytes.size() / 2) : bytes.left(bytes.size() + cut);
+    whole.moment = core::Moment{{}, race.time.wall};
+    core::Event joined;
+    joined.details.eventName = QStringLiteral("as it was");
+    core::ScreenState screen;
+    QVERIFY(!event::applyCommand(joined, screen, whole).applied());
+    QCOMPARE(joined.details.eventName, QStringLiteral("as it was"));
+    QCOMPARE(joined.EntList.rowCount(), core::Event().EntList.rowCount());
+}
+
+void TestSharing::aPlaceGoesRoundItsBytes()
+{
+    const share::Place place{QStringLiteral("host=db"), QStringLiteral("e-1"), QStringLiteral("Finish"), 3, 41, 17, 19};
+    const std::optional<share::Place> read = share::Place::fromBytes(place.bytes());
+    QVERIFY(read);
+    QCOMPARE(read->bytes(), place.bytes());
+    QCOMPARE(read->index, 3);
+    QCOMPARE(read->lastSequence, qint64(41));
+    QVERIFY(!share::Place::fromBytes(place.bytes().chopped(1)));
+    QVERIFY(!share::Place::fromBytes({}));
+}
+
+// Two stations adding entrants meanwhile give them identities from ranges of their own, whichever
+// order the log puts them in.
+void TestSharing::participantsBroughtInAtAStationGetItsIdentities()
+{
+    Race race;
+    race.enter(QStringLiteral("Adams"), QStringLiteral("Tom"));
+    core::giveIdentities(race.event);
+    const core::Identity before = race.event.lastIdentity;
+    race.enter(QStringLiteral("Brown"), QStringLiteral("Ann"));
+    race.enter(QStringLiteral("Clark"), QStringLiteral("Joe"));
+    const share::Place second{{}, {}, QStringLiteral("Registration"), 2, 0, 0, 1};
+    QCOMPARE(core::giveIdentities(race.event, second.firstIdentity()), 2);
+    QCOMPARE(race.event.EntList.identity(race.rowOf(race.event.EntList, QStringLiteral("Adams"))), before);
+    QCOMPARE(race.event.EntList.identity(race.rowOf(race.event.EntList, QStringLiteral("Brown"))),
+             second.firstIdentity());
+    QCOMPARE(race.event.EntList.identity(race.rowOf(race.event.EntList, QStringLiteral("Clark"))),
+             second.firstIdentity() + 1);
+    QCOMPARE(race.event.lastIdentity, second.firstIdentity() + 1);
+    QVERIFY(second.firstIdentity() + 1 < second.endOfIdentities());
 }
 
 QTEST_GUILESS_MAIN(TestSharing)

@@ -266,14 +266,12 @@ const Record *History::stepCommand(Record::Kind kind, int target, const QDateTim
     return step(kind, now, target, named);
 }
 
-bool History::takeBackFrom(size_t count)
+void History::takeBackFrom(size_t count)
 {
-    bool whole = true;
     for (size_t at = m_records.size(); at > count; --at) {
         const std::optional<Step> step = stepOf(m_records, int(at) - 1);
         if (!step || !m_baseline.apply(*step->change, reversed(step->forward), m_run, step->timerSwitch)) {
             count = at;
-            whole = false;
             break;
         }
     }
@@ -284,7 +282,6 @@ bool History::takeBackFrom(size_t count)
     const size_t firstUnwritten = std::min(m_firstUnwritten, count);
     takeRecords(std::move(kept));
     m_firstUnwritten = firstUnwritten;
-    return whole;
 }
 
 std::vector<std::pair<qint64, QByteArray>> History::unwrittenRecords(bool all) const

@@ -96,9 +96,10 @@ public:
     // Takes every record from `count` on back, the last first, as though it had never been made:
     // the run stands as it stood after the records before it, and Undo and Redo reach what they
     // reached then. A shared event goes back so to the last command every station had, when the
-    // log put another station's command before this station's own. False, with the run as far
-    // back as it could go, when a record no longer fits the run.
-    bool takeBackFrom(size_t count);
+    // log put another station's command before this station's own. Each record fits the run,
+    // which stands where the records after it left it; one that did not would stay, with those
+    // before it.
+    void takeBackFrom(size_t count);
     // The origin the next record gets: a command of a shared event's log.
     void setOrigin(const QString &station, qint64 number);
 
