@@ -9,7 +9,8 @@ scripts/install-deps.sh
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DQUILLFEN_FUZZ=ON >/dev/null
-targets=(configuration memberlist preentries eventorentries tablefile eventdetails timetexts journallayout liverequests)
+targets=(configuration memberlist preentries eventorentries tablefile eventdetails timetexts journallayout liverequests
+    sharedevent)
 cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=detect_leaks=0
