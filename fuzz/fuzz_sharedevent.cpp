@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     whole.payload = bytes;
     whole.moment = core::Moment{{}, QDateTime(QDate(2026, 12, 14), QTime(10, 0))};
     const core::Event before = event;
-    if (!event::applyCommand(event, screen, whole).applied() &&
-        event.EntList.rowCount() != before.EntList.rowCount())
+    if (!event::applyCommand(event, screen, whole).applied() && event.EntList.rowCount() != before.EntList.rowCount())
         __builtin_trap();
     share::Place::fromBytes(bytes);
     return 0;

@@ -1,7 +1,7 @@
 // A station's sharing as the configuration keeps it and as the status bar tells it.
 
-#include "FileBytes.h"
 #include "FakeTime.h"
+#include "FileBytes.h"
 #include "RaceOnTheClock.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/event/CommandApply.h"
@@ -171,8 +171,8 @@ void TestSharing::theWholeEventGoesAcrossAsPublished()
     QVERIFY(event::applyCommand(joined, screen, whole).applied());
     QCOMPARE(joined.details.eventName, QStringLiteral("Night Sprint"));
     QCOMPARE(screen.caption, QStringLiteral("the joining station's own"));
-    for (const auto &[from, to] : {std::pair{&race.event.EntList, &joined.EntList},
-                                   std::pair{&race.event.StartList, &joined.StartList}}) {
+    for (const auto &[from, to] :
+         {std::pair{&race.event.EntList, &joined.EntList}, std::pair{&race.event.StartList, &joined.StartList}}) {
         QCOMPARE(to->rowCount(), from->rowCount());
         for (int row = 0; row < from->rowCount(); ++row) {
             QCOMPARE(to->identity(row), from->identity(row));
@@ -200,7 +200,9 @@ void TestSharing::aDamagedWholeEventChangesNothing()
     race.enter(QStringLiteral("Adams"), QStringLiteral("Tom"));
     core::Command whole{core::CommandKind::WholeEvent};
     const QByteArray bytes = share::wholeEventBytes(race.event, race.screen);
-    whole.payload = cut >= 0 ? bytes.left(cut) : cut == -2 ? bytes.left(bytes.size() / 2) : bytes.left(bytes.size() + cut);
+    whole.payload = cut >= 0    ? bytes.left(cut)
+                    : cut == -2 ? bytes.left(bytes.size() / 2)
+                                : bytes.left(bytes.size() + cut);
     whole.moment = core::Moment{{}, race.time.wall};
     core::Event joined;
     joined.details.eventName = QStringLiteral("as it was");

@@ -11,8 +11,8 @@
 #include "engine/journal/EventJournal.h"
 #include "engine/journal/JournalFiles.h"
 #include "engine/journal/Recovery.h"
-#include "engine/share/Link.h"
 #include "engine/registration/Groups.h"
+#include "engine/share/Link.h"
 #include "engine/timing/Finishing.h"
 #include "engine/timing/StartSignal.h"
 #include "engine/timing/Starting.h"
@@ -397,14 +397,14 @@ bool Session::start(int enteredRow)
     bool begun = false;
     {
         const Holding holding(m_commandDepth);
-        begun =
-            timing::beginStart(m_run.event, m_run.screen, *row, m_prompter, *m_startSignal,
-                               [this, start, participant](const std::optional<QString> &time) mutable {
-                                   start.moment = core::Moment{time.value_or(QString()), m_run.event.clock.timeOfDayNow()};
-                                   QString error;
-                                   receive(start, participant, error);
-                                   applyWaitingInputs();
-                               });
+        begun = timing::beginStart(
+            m_run.event, m_run.screen, *row, m_prompter, *m_startSignal,
+            [this, start, participant](const std::optional<QString> &time) mutable {
+                start.moment = core::Moment{time.value_or(QString()), m_run.event.clock.timeOfDayNow()};
+                QString error;
+                receive(start, participant, error);
+                applyWaitingInputs();
+            });
     }
     if (begun)
         emit startSignalChanged();

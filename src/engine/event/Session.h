@@ -234,7 +234,7 @@ private:
     void sendWaiting();
     void listRefusal(const Pending &pending, const QString &station, const QString &reason);
     void keepPlace();
-    void setLink(bool up, const QStringList &stations, const QString &reason);
+    void setLink(bool up, const QStringList &stations);
 
     core::RunData m_run;
     core::Prompter &m_prompter;
@@ -263,7 +263,6 @@ private:
     bool m_offsetKnown = false;
     std::deque<Pending> m_pending; // this station's commands the log has not brought back yet
     size_t m_confirmedRecords = 0; // the history's length when the event stood as the log's entries made it
-    qint64 m_numberInFlight = 0;   // the number of this station's command being applied
     share::LogEntries m_logWaiting;
     share::LinkState m_linkState;
     std::vector<share::Refusal> m_refusals;

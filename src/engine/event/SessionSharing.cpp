@@ -52,8 +52,8 @@ bool Session::shareEvent(const share::Settings &settings, share::Role role, cons
         core::Command whole{core::CommandKind::WholeEvent};
         whole.moment = core::momentNow(m_run.event.clock);
         whole.payload = share::wholeEventBytes(m_run.event, m_run.screen);
-        const share::SharedEvent listing{place.event, m_run.event.details.eventName, m_run.event.dateText,
-                                         place.station, {}, 0};
+        const share::SharedEvent listing{
+            place.event, m_run.event.details.eventName, m_run.event.dateText, place.station, {}, 0};
         if (!share::Link::publish(place.database, place.station, listing, core::commandBytes(whole), error))
             return false;
         place.index = 1;
@@ -111,9 +111,8 @@ void Session::linkTo(const share::Place &place)
     m_link = std::make_unique<share::Link>(place.database, place.station);
     m_link->setLocalClock(m_localClock);
     connect(m_link.get(), &share::Link::arrived, this, &Session::takeArrived);
-    connect(m_link.get(), &share::Link::linkUp, this,
-            [this](const QStringList &stations) { setLink(true, stations, {}); });
-    connect(m_link.get(), &share::Link::linkDown, this, [this](const QString &reason) { setLink(false, {}, reason); });
+    connect(m_link.get(), &share::Link::linkUp, this, [this](const QStringList &stations) { setLink(true, stations); });
+    connect(m_link.get(), &share::Link::linkDown, this, [this] { setLink(false, {}); });
     connect(m_link.get(), &share::Link::offsetMeasured, this, [this](qint64 offsetMs) {
         // The first measure sets the reference; later ones keep the race clock with it.
         if (m_offsetKnown)
@@ -130,7 +129,7 @@ void Session::linkTo(const share::Place &place)
     emit linkChanged();
 }
 
-void Session::setLink(bool up, const QStringList &stations, const QString &)
+void Session::setLink(bool up, const QStringList &stations)
 {
     if (!up && m_linkState.up)
         m_linkState.aloneSince = QDateTime::currentDateTime();
@@ -275,8 +274,9 @@ bool Session::applyLogEntry(const share::LogEntry &entry)
     if (command->kind == core::CommandKind::WholeEvent)
         command->moment = core::Moment{{}, entry.stored};
     const bool wasPending = pending != m_pending.end();
-    const Pending made = wasPending ? *pending : Pending{entry.number, *command, core::commandName(command->kind), {},
-                                                         entry.stored.toLocalTime()};
+    const Pending made =
+        wasPending ? *pending
+                   : Pending{entry.number, *command, core::commandName(command->kind), {}, entry.stored.toLocalTime()};
     if (wasPending)
         m_pending.erase(pending);
     QString refusal;
@@ -326,16 +326,18 @@ const command::Record *Session::stepByOrigin(const core::Command &step, const QS
     }
     const command::Record &named = m_history->records()[size_t(target)];
     if (const command::Record *later = m_history->laterChangeOfParticipants(target)) {
-        refusal = QStringLiteral("%1 came after %2 and changed the same participants")
-                      .arg(later->line(), named.participants.isEmpty() ? named.name : named.name + u' ' + named.participants);
+        refusal =
+            QStringLiteral("%1 came after %2 and changed the same participants")
+                .arg(later->line(), named.participants.isEmpty() ? named.name : named.name + u' ' + named.participants);
         return nullptr;
     }
     m_history->setOrigin(station, number);
-    const command::Record *record = m_history->stepCommand(
-        undo ? command::Record::Kind::Undo : command::Record::Kind::Redo, target, when, step);
+    const command::Record *record =
+        m_history->stepCommand(undo ? command::Record::Kind::Undo : command::Record::Kind::Redo, target, when, step);
     if (!record) {
         m_history->setOrigin({}, 0);
-        refusal = named.name + (undo ? QStringLiteral(" cannot be taken back") : QStringLiteral(" cannot be made again")) +
+        refusal = named.name +
+                  (undo ? QStringLiteral(" cannot be taken back") : QStringLiteral(" cannot be made again")) +
                   QStringLiteral(": its record no longer fits the event");
     }
     return record;

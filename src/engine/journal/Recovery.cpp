@@ -173,8 +173,12 @@ bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime
         // puts it aside then): a kill while the recovery still tells the operator something finds
         // it at the next start, which offers the event again.
         if (kept)
-            *kept = {std::move(image.history), image.historyProblem, std::move(image.inputs), image.damagedInputs,
-                     path,    image.shared};
+            *kept = {std::move(image.history),
+                     image.historyProblem,
+                     std::move(image.inputs),
+                     image.damagedInputs,
+                     path,
+                     image.shared};
         const core::RaceClock::Resumption resumption = takeJournalImage(run, std::move(image));
         tellOfDoubtfulClock(resumption, prompter);
         return true;

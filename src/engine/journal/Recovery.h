@@ -31,7 +31,7 @@ struct KeptBeside
     QString historyProblem;               // what was wrong with the line that was not; empty when none was
     std::vector<Input> inputs;            // received and not yet applied, oldest first
     int damagedInputs = 0;
-    QString journal; // the journal recovered from, still where it was
+    QString journal;   // the journal recovered from, still where it was
     QByteArray shared; // a shared event's place in its log
 };
 bool offerRecovery(core::RunData &run, core::Prompter &prompter, const QDateTime &now = QDateTime::currentDateTime(),

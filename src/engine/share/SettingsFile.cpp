@@ -63,12 +63,11 @@ bool writeSettings(const QString &configFile, const Settings &settings, QString 
     if (!error.isEmpty())
         return false;
     return core::IniFile(configFile)
-        .replaceSections(
-            {{section,
-              {{databaseKey, settings.database.trimmed()},
-               {stationKey, settings.station.trimmed()},
-               {eventKey, settings.event.trimmed()}}}},
-            error);
+        .replaceSections({{section,
+                           {{databaseKey, settings.database.trimmed()},
+                            {stationKey, settings.station.trimmed()},
+                            {eventKey, settings.event.trimmed()}}}},
+                         error);
 }
 
 } // namespace share

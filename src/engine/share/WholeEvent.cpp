@@ -47,8 +47,8 @@ core::Applied applyWholeEvent(core::Event &event, const core::Command &command)
         QByteArray settings;
         QList<QByteArray> rows;
         in >> settings >> rows;
-        std::optional<core::Grid> table = in.status() == QDataStream::Ok ? core::Grid::fromBytes(settings, rows)
-                                                                         : std::nullopt;
+        std::optional<core::Grid> table =
+            in.status() == QDataStream::Ok ? core::Grid::fromBytes(settings, rows) : std::nullopt;
         if (!table)
             return damaged;
         tables.push_back(std::move(*table));
