@@ -544,7 +544,7 @@ void TestJournal::aRunEndedWithAnInputWaitingIsOffered()
         JournaledEvent journaled(dir);
         journaled.runTo(100);
         QString error;
-        QVERIFY2(journaled.journal.receive({journal::InputKind::phoneFinish, "10:31:05", "192.168.43.20"}, error),
+        QVERIFY2(journaled.journal.receive({journal::InputKind::phoneFinish, "10:31:05", "192.168.43.20", {}}, error),
                  qPrintable(error));
         journaled.journal.end();
     }
@@ -652,9 +652,9 @@ void TestJournal::anInputIsKeptUntilItsCommandIsRecorded()
     };
     QString error;
     const std::optional<qint64> first =
-        journaled.journal.receive({journal::InputKind::phoneFinish, "10:31:05", "192.168.43.20"}, error);
+        journaled.journal.receive({journal::InputKind::phoneFinish, "10:31:05", "192.168.43.20", {}}, error);
     const std::optional<qint64> second =
-        journaled.journal.receive({journal::InputKind::phoneFinish, "10:31:09", "192.168.43.21"}, error);
+        journaled.journal.receive({journal::InputKind::phoneFinish, "10:31:09", "192.168.43.21", {}}, error);
     QVERIFY2(first && second, qPrintable(error));
     journal::JournalImage image = inputsIn(journaled.journal.path());
     QCOMPARE(image.status, journal::JournalImage::Status::Complete);
@@ -709,7 +709,7 @@ void TestJournal::anInputKeepsItsCommandAndAnEarlierInboxIsRead()
         journal::SqliteDatabase db;
         QVERIFY(db.open(earlier, journal::SqliteDatabase::Mode::ReadWriteCreate));
         QVERIFY2(db.exec("DELETE FROM inbox; ALTER TABLE inbox DROP COLUMN command;"), qPrintable(db.error()));
-        const journal::Input input{journal::InputKind::finish, QStringLiteral("10:31:05"), QStringLiteral("Ash, Tom")};
+        const journal::Input input{journal::InputKind::finish, QStringLiteral("10:31:05"), QStringLiteral("Ash, Tom"), {}};
         QVERIFY(db.run("INSERT INTO inbox VALUES(1, ?, ?, ?, 0, ?)",
                        {input.kind, input.time, input.source, journal::recordChecksum(journal::inputBytes(input))}));
     }

@@ -164,7 +164,7 @@ void TestShareWindows::okWaitsForWhatSharingNeeds()
 void TestShareWindows::joinListsTheDatabasesEvents()
 {
     QStringList asked;
-    TShareDlg dialog({QStringLiteral("host=db dbname=event"), QStringLiteral("Start")},
+    TShareDlg dialog({QStringLiteral("host=db dbname=event"), QStringLiteral("Start"), {}},
                      databaseHolding(twoEvents(), &asked));
     auto *list = control<QPushButton>(&dialog, "ShareList");
     auto *events = control<QTreeWidget>(&dialog, "ShareEvents");
@@ -190,7 +190,7 @@ void TestShareWindows::joinListsTheDatabasesEvents()
 
 void TestShareWindows::aDatabaseNotReachedIsSaid()
 {
-    TShareDlg dialog({QStringLiteral("host=nowhere"), QStringLiteral("Finish")},
+    TShareDlg dialog({QStringLiteral("host=nowhere"), QStringLiteral("Finish"), {}},
                      [](const QString &, QString &error) -> std::optional<std::vector<share::SharedEvent>> {
                          error = QStringLiteral("The database could not be reached: no such host");
                          return std::nullopt;
@@ -206,7 +206,7 @@ void TestShareWindows::aDatabaseNotReachedIsSaid()
 
 void TestShareWindows::aPasswordIsRefusedInTheDialog()
 {
-    TShareDlg dialog({QStringLiteral("postgresql://timer:secret@db/event"), QStringLiteral("Finish")},
+    TShareDlg dialog({QStringLiteral("postgresql://timer:secret@db/event"), QStringLiteral("Finish"), {}},
                      databaseHolding({}));
     dialog.show();
     control<QPushButton>(&dialog, "ShareOK")->click();

@@ -255,7 +255,7 @@ void TestJournalKill::aRecoveryKilledAtItsMessageIsOfferedAgain_data()
     QTest::newRow("a press damaged in the inbox") << Mishap([](JournaledEvent &run) {
         QString error;
         const std::optional<qint64> press =
-            run.journal.receive({journal::InputKind::phoneFinish, "10:31:05", "192.168.43.20"}, error);
+            run.journal.receive({journal::InputKind::phoneFinish, "10:31:05", "192.168.43.20", {}}, error);
         QVERIFY2(press, qPrintable(error));
         journal::SqliteDatabase db;
         QVERIFY(db.open(run.journal.path(), journal::SqliteDatabase::Mode::ReadWriteCreate));

@@ -139,11 +139,11 @@ private:
         m_finish = std::make_unique<Station>(event);
         m_registration = std::make_unique<Station>(core::Event(), std::move(registrationClock));
         QString error;
-        QVERIFY2(m_finish->session->shareEvent({m_database, QStringLiteral("Finish")}, share::Role::Publish, {}, error),
+        QVERIFY2(m_finish->session->shareEvent({m_database, QStringLiteral("Finish"), {}}, share::Role::Publish, {}, error),
                  qPrintable(error));
         const std::optional<std::vector<share::SharedEvent>> events = share::Link::listEvents(m_database, error);
         QVERIFY2(events && events->size() == 1, qPrintable(error));
-        QVERIFY2(m_registration->session->shareEvent({m_database, QStringLiteral("Registration")}, share::Role::Join,
+        QVERIFY2(m_registration->session->shareEvent({m_database, QStringLiteral("Registration"), {}}, share::Role::Join,
                                                      events->front().identity, error),
                  qPrintable(error));
         QTRY_COMPARE_WITH_TIMEOUT(participantsText(m_registration->event()), participantsText(m_finish->event()),
@@ -286,7 +286,7 @@ private slots:
         again->prompter.answerMsgDialog(u'R');
         QVERIFY(journal::offerRecovery(run, again->prompter, QDateTime::currentDateTime(), &kept));
         again->setUp(true, kept);
-        QVERIFY(again->session->shareAgain({m_database, QStringLiteral("Registration")}));
+        QVERIFY(again->session->shareAgain({m_database, QStringLiteral("Registration"), {}}));
         m_registration = std::move(again);
         bothShowTheSameEvent();
         QVERIFY(m_finish->row(m_finish->event().StartList, QStringLiteral("Clark")) > 0);

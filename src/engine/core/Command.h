@@ -95,6 +95,9 @@ Moment momentNow(const RaceClock &clock);
 // gives the same event on any machine.
 struct Command
 {
+    Command() = default;
+    explicit Command(CommandKind kind) : kind(kind) {}
+
     CommandKind kind = CommandKind::Undo;
     std::vector<Identity> participants; // the participants it names
     QStringList texts;                  // its parameters, as each kind says
