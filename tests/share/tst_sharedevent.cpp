@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -53,6 +54,7 @@ QStringList historyOf(const event::Session &session)
 // computer's clocks.
 struct Station
 {
+
     ProgramDir dir;
     ScriptedPrompter prompter;
     std::unique_ptr<event::Session> session = std::make_unique<event::Session>(prompter);
@@ -139,12 +141,13 @@ private:
         m_finish = std::make_unique<Station>(event);
         m_registration = std::make_unique<Station>(core::Event(), std::move(registrationClock));
         QString error;
-        QVERIFY2(m_finish->session->shareEvent({m_database, QStringLiteral("Finish"), {}}, share::Role::Publish, {}, error),
-                 qPrintable(error));
+        QVERIFY2(
+            m_finish->session->shareEvent({m_database, QStringLiteral("Finish"), {}}, share::Role::Publish, {}, error),
+            qPrintable(error));
         const std::optional<std::vector<share::SharedEvent>> events = share::Link::listEvents(m_database, error);
         QVERIFY2(events && events->size() == 1, qPrintable(error));
-        QVERIFY2(m_registration->session->shareEvent({m_database, QStringLiteral("Registration"), {}}, share::Role::Join,
-                                                     events->front().identity, error),
+        QVERIFY2(m_registration->session->shareEvent({m_database, QStringLiteral("Registration"), {}},
+                                                     share::Role::Join, events->front().identity, error),
                  qPrintable(error));
         QTRY_COMPARE_WITH_TIMEOUT(participantsText(m_registration->event()), participantsText(m_finish->event()),
                                   linkTimeoutMs);
@@ -315,6 +318,60 @@ private slots:
                  qPrintable(taken));
         // Both race clocks read the same time of day.
         QCOMPARE(m_registration->event().clock.ReadClockTime(), m_finish->event().clock.ReadClockTime());
+    }
+
+    // Both stations act at random on the same runners while their links drop now and then: once
+    // the links are up, both show the same event, and every command of either is in both
+    // histories in one order.
+    void randomCommandsWithDroppedLinksEndAlike_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 2u, 3u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void randomCommandsWithDroppedLinksEndAlike()
+    {
+        QFETCH(quint32, seed);
+        shareBetweenTwo();
+        QRandomGenerator random(seed);
+        Station *stations[] = {m_finish.get(), m_registration.get()};
+        const QStringList names{QStringLiteral("Finish"), QStringLiteral("Registration")};
+        for (int step = 0; step < 40; ++step) {
+            const int at = int(random.bounded(2));
+            Station &station = *stations[at];
+            const core::Event &event = station.event();
+            const QString surname = QStringList{"Adams", "Brown", "Clark"}.at(int(random.bounded(3)));
+            switch (random.bounded(5)) {
+            case 0:
+                if (station.row(event.EntList, surname) > 0)
+                    station.start(surname);
+                break;
+            case 1:
+                if (station.row(event.StartList, surname) > 0 &&
+                    station.cell(event.StartList, core::EntrantColumn::StFin, surname) == core::RowStatus::Started)
+                    station.finish(surname);
+                break;
+            case 2:
+                if (station.row(event.StartList, surname) > 0)
+                    station.perform(core::CommandKind::ResetToEntered, event.StartList, surname);
+                break;
+            case 3:
+                if (station.row(event.StartList, surname) > 0)
+                    station.perform(core::CommandKind::ResetToRunning, event.StartList, surname);
+                break;
+            default:
+                m_server.endConnectionsOf(names.at(at));
+                break;
+            }
+            QTest::qWait(int(random.bounded(150)));
+        }
+        bothShowTheSameEvent();
+        QTRY_COMPARE_WITH_TIMEOUT(historyOf(*m_registration->session).mid(1), historyOf(*m_finish->session),
+                                  linkTimeoutMs);
+        // Each station lists only its own commands the shared event refused.
+        for (int at = 0; at < 2; ++at)
+            for (const share::Refusal &refusal : stations[at]->session->refusals())
+                QCOMPARE(refusal.station, names.at(at));
     }
 
     // Undo takes this station's command back only when no later command, not itself taken back,
