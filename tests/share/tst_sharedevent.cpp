@@ -12,6 +12,7 @@
 #include "SessionFixture.h"
 #include "engine/command/History.h"
 #include "engine/core/ParticipantTables.h"
+#include "engine/event/Replay.h"
 #include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
 #include "engine/journal/Recovery.h"
@@ -368,10 +369,16 @@ private slots:
         bothShowTheSameEvent();
         QTRY_COMPARE_WITH_TIMEOUT(historyOf(*m_registration->session).mid(1), historyOf(*m_finish->session),
                                   linkTimeoutMs);
-        // Each station lists only its own commands the shared event refused.
-        for (int at = 0; at < 2; ++at)
+        // Each station lists only its own commands the shared event refused; each history, taken
+        // back whole and made again command by command, gives the event it shows.
+        for (int at = 0; at < 2; ++at) {
             for (const share::Refusal &refusal : stations[at]->session->refusals())
                 QCOMPARE(refusal.station, names.at(at));
+            const event::Session &session = *stations[at]->session;
+            const event::ReplayResult replay =
+                event::replayHistory(session.history()->records(), session.event(), session.screen());
+            QVERIFY2(replay.holds(), qPrintable(replay.summary()));
+        }
     }
 
     // Undo takes this station's command back only when no later command, not itself taken back,
