@@ -15,6 +15,7 @@
 #include "engine/event/Replay.h"
 #include "engine/event/Session.h"
 #include "engine/journal/EventJournal.h"
+#include "engine/journal/JournalReader.h"
 #include "engine/journal/Recovery.h"
 #include "engine/share/Link.h"
 #include "engine/timing/Finishing.h"
@@ -299,6 +300,35 @@ private slots:
                           QStringLiteral("event%1").arg(m_databases))
                      .trimmed(),
                  QStringLiteral("1"));
+    }
+
+    // Quit while the link is down and a command waits for the log: the journal is left to be
+    // offered at the next start, which sends it.
+    void quitAloneKeepsWhatWaits()
+    {
+        shareBetweenTwo();
+        QVERIFY(m_server.stop());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_registration->linked(), linkTimeoutMs);
+        QVERIFY(m_registration->start(QStringLiteral("Clark")));
+        QCOMPARE(m_registration->waiting(), 1);
+        const QString journal = m_registration->session->journal()->path();
+        m_registration->session->end();
+        QVERIFY(!journal::readSummary(journal).ended);
+
+        auto again = std::make_unique<Station>(core::Event(), nullptr, Station::Begin::Later);
+        core::RunData &run = fixtureRun(*again->session);
+        again->dir.placeEvent(run);
+        QVERIFY(QFile::copy(journal, QDir(run.paths.backupFolder).filePath(QFileInfo(journal).fileName())));
+        m_registration.reset();
+        journal::KeptBeside kept;
+        again->prompter.answerMsgDialog(u'R');
+        QVERIFY(journal::offerRecovery(run, again->prompter, QDateTime::currentDateTime(), &kept));
+        again->setUp(true, kept);
+        QVERIFY(again->session->shareAgain({m_database, QStringLiteral("Registration"), {}}));
+        m_registration = std::move(again);
+        QVERIFY(m_server.start());
+        bothShowTheSameEvent();
+        QVERIFY(m_finish->row(m_finish->event().StartList, QStringLiteral("Clark")) > 0);
     }
 
     // The registration laptop's clock runs 7 s ahead: a START there and a FINISH at the finish

@@ -183,10 +183,11 @@ void Session::end()
     if (!m_journal)
         return;
     // Every input received is applied and in the journal before it is marked ended; one that
-    // cannot be applied now leaves it open, so that the next start offers the event with it.
+    // cannot be applied now leaves it open, so that the next start offers the event with it. So
+    // does a command of a shared event the log does not have yet: the next start sends it.
     applyWaitingInputs();
     recordInJournal();
-    if (m_waiting.empty())
+    if (m_waiting.empty() && m_pending.empty())
         m_journal->end();
     m_journal.reset();
 }

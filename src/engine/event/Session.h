@@ -109,7 +109,8 @@ public:
     enum class Journal { Kept, NotKept };
     void begin(bool recovered, const journal::KeptBeside &kept, Journal journal = Journal::Kept);
     // Quit: every input received is applied, the journal records what is left and is marked
-    // ended (left open, to be offered at the next start, while an input still waits). Without a
+    // ended (left open, to be offered at the next start, while an input still waits, or a command
+    // of a shared event waits for its log). Without a
     // Quit (the window went another way), it is closed as it stands, to be offered at the next
     // start.
     void end();
