@@ -290,8 +290,9 @@ private slots:
         m_registration = std::move(again);
         bothShowTheSameEvent();
         QVERIFY(m_finish->row(m_finish->event().StartList, QStringLiteral("Clark")) > 0);
-        QCOMPARE(m_server.sql(QStringLiteral("select count(*) from quillfen_log where station = 'Registration'"),
-                              QStringLiteral("event%1").arg(m_databases))
+        QCOMPARE(m_server
+                     .sql(QStringLiteral("select count(*) from quillfen_log where station = 'Registration'"),
+                          QStringLiteral("event%1").arg(m_databases))
                      .trimmed(),
                  QStringLiteral("1"));
     }
