@@ -3,17 +3,15 @@
 // name both stations, and a station killed and started again recovers its journal, links again by
 // itself and shows the commands made meanwhile.
 
+#include "ChildProgram.h"
 #include "PrivatePostgres.h"
 #include "ProgramDir.h"
 #include "engine/core/ParticipantTables.h"
 
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QTest>
 
 #include <memory>
-
-#include <signal.h>
 
 namespace {
 
@@ -25,15 +23,7 @@ constexpr int LinkTimeoutMs = 60000;
 class StationProcess
 {
 public:
-    explicit StationProcess(const QString &folder)
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_process.setProcessEnvironment(environment);
-        m_process.start(QStringLiteral(STATION_CHILD), {folder});
-    }
-    ~StationProcess() { kill(); }
+    explicit StationProcess(const QString &folder) : m_child(QStringLiteral(PROGRAM_CHILD), {folder}) {}
 
     // "running" or "ended" once the start-up went one way or the other; "gone" when the process
     // ended without saying, "silent" when it said nothing in time.
@@ -48,13 +38,13 @@ public:
     // did not answer.
     QStringList make(const QString &command)
     {
-        m_process.write(command.toUtf8() + '\n');
+        m_child.process().write(command.toUtf8() + '\n');
         const QString done = QStringLiteral("done ") + command;
         return linesUntil(
             [&done](const QString &line) { return line == done || line.startsWith(QLatin1String("unknown ")); });
     }
 
-    // The participant rows, "table|identity|cells", and the status bar's word on the link.
+    // The participant rows, "table|identity|cells", as the window holds them.
     QStringList participants()
     {
         QStringList rows = make(QStringLiteral("dump"));
@@ -92,13 +82,7 @@ public:
         return said;
     }
 
-    void kill()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        ::kill(pid_t(m_process.processId()), SIGKILL);
-        m_process.waitForFinished();
-    }
+    void kill() { m_child.kill(); }
 
 private:
     // What the dump's line that starts with the word says.
@@ -116,24 +100,24 @@ private:
         const QDeadlineTimer deadline(AnswerTimeoutMs);
         QStringList said;
         while (!deadline.hasExpired()) {
-            while (m_process.canReadLine()) {
-                const QString line = QString::fromUtf8(m_process.readLine()).chopped(1);
+            while (m_child.process().canReadLine()) {
+                const QString line = QString::fromUtf8(m_child.process().readLine()).chopped(1);
                 m_lines << line;
                 said << line;
                 if (ends(line))
                     return said;
             }
-            if (m_process.state() == QProcess::NotRunning) {
+            if (m_child.process().state() == QProcess::NotRunning) {
                 m_ended = QStringLiteral("gone");
                 return {};
             }
-            m_process.waitForReadyRead(100);
+            m_child.process().waitForReadyRead(100);
         }
         m_ended = QStringLiteral("silent");
         return {};
     }
 
-    QProcess m_process;
+    ChildProgram m_child;
     QStringList m_lines;
     QString m_ended;
 };
