@@ -2,17 +2,15 @@
 // moment, or one while the other runs. One runs; the other says the folder is in use and ends
 // without touching the running one's journal. A copy killed leaves its lock to the next.
 
+#include "ChildProgram.h"
 #include "FileBytes.h"
 #include "ProgramDir.h"
 #include "engine/journal/JournalFiles.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTest>
 
 #include <memory>
-
-#include <signal.h>
 
 namespace {
 
@@ -20,24 +18,17 @@ namespace {
 class Copy
 {
 public:
-    explicit Copy(const QString &folder)
-    {
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_process.setProcessEnvironment(environment);
-        m_process.start(QStringLiteral(PROGRAM_CHILD), {folder});
-    }
-    ~Copy() { kill(); }
+    explicit Copy(const QString &folder) : m_child(QStringLiteral(PROGRAM_CHILD), {folder}) {}
 
     // "running" or "ended", once the copy's start-up went one way or the other.
     QString outcome()
     {
+        QProcess &process = m_child.process();
         while (!m_output.contains("running\n") && !m_output.contains("ended\n")) {
-            if (m_process.state() == QProcess::NotRunning && !m_process.waitForReadyRead(0))
+            if (process.state() == QProcess::NotRunning && !process.waitForReadyRead(0))
                 return QStringLiteral("gone");
-            m_process.waitForReadyRead(1000);
-            m_output += m_process.readAllStandardOutput();
+            process.waitForReadyRead(1000);
+            m_output += process.readAllStandardOutput();
         }
         return m_output.contains("running\n") ? QStringLiteral("running") : QStringLiteral("ended");
     }
@@ -49,16 +40,10 @@ public:
                 lines.append(QString::fromUtf8(line.mid(8)));
         return lines;
     }
-    void kill()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        ::kill(pid_t(m_process.processId()), SIGKILL);
-        m_process.waitForFinished();
-    }
+    void kill() { m_child.kill(); }
 
 private:
-    QProcess m_process;
+    ChildProgram m_child;
     QByteArray m_output;
 };
 
