@@ -157,6 +157,8 @@ void TestSharing::theWholeEventGoesAcrossAsPublished()
     race.event.details.eventName = QStringLiteral("Night Sprint");
     core::giveIdentities(race.event);
     QVERIFY(race.start(QStringLiteral("Adams")));
+    race.screen.participantPagesShown = true;
+    race.screen.entrantCourses = QStringList{QStringLiteral("Long")};
     core::Command whole{core::CommandKind::WholeEvent};
     whole.payload = share::wholeEventBytes(race.event, race.screen);
     // Taken two seconds after it was read, on the joining station's clock.
@@ -167,10 +169,15 @@ void TestSharing::theWholeEventGoesAcrossAsPublished()
     core::Event joined;
     joined.clock = joining.clock();
     core::ScreenState screen;
-    screen.caption = QStringLiteral("the joining station's own");
+    screen.live.on = true;
+    screen.live.port = 8123;
     QVERIFY(event::applyCommand(joined, screen, whole).applied());
     QCOMPARE(joined.details.eventName, QStringLiteral("Night Sprint"));
-    QCOMPARE(screen.caption, QStringLiteral("the joining station's own"));
+    // What the window shows of the event comes with it; the station's own live results stay its own.
+    QCOMPARE(screen.participantPagesShown, true);
+    QCOMPARE(screen.entrantCourses, QStringList{QStringLiteral("Long")});
+    QCOMPARE(screen.live.on, true);
+    QCOMPARE(screen.live.port, 8123);
     for (const auto &[from, to] :
          {std::pair{&race.event.EntList, &joined.EntList}, std::pair{&race.event.StartList, &joined.StartList}}) {
         QCOMPARE(to->rowCount(), from->rowCount());

@@ -178,7 +178,6 @@ void TestTwoStations::commandsOfBothWindowsShowAtBoth()
     makeAt(*m_registration, QStringLiteral("share join Registration ") + database);
     bothShowTheSameEvent();
     // The joined event has started: its participant pages belong in the window.
-    QEXPECT_FAIL("", "a joining station keeps its own screen state: no participant pages, no course choices", Continue);
     QVERIFY(m_registration->pages().filter(QRegularExpression(QStringLiteral("^Entered "))).size() == 1);
 
     // A runner started at registration and finished at the finish; an entrant added at
@@ -190,7 +189,6 @@ void TestTwoStations::commandsOfBothWindowsShowAtBoth()
     bothShowTheSameEvent();
     QCOMPARE(m_registration->cell(QStringLiteral("Started"), QStringLiteral("Brown"), core::EntrantColumn::StFin),
              core::RowStatus::Finished);
-    QEXPECT_FAIL("", "the Add Entrant dialog of a joining station has no courses to choose from", Continue);
     QCOMPARE(m_finish->cell(QStringLiteral("Entered"), QStringLiteral("Dixon"), core::EntrantColumn::Course),
              QStringLiteral("Long"));
 

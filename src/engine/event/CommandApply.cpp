@@ -126,7 +126,7 @@ core::Applied applyCommand(core::Event &event, core::ScreenState &screen, const 
         applied = backup::applyBackupWritten(event, command);
         break;
     case K::WholeEvent:
-        applied = share::applyWholeEvent(event, command);
+        applied = share::applyWholeEvent(event, screen, command);
         break;
     default:
         return core::Applied::refused(

@@ -250,7 +250,10 @@ void Session::applyLog()
         m_journal->shortenHistory(qint64(m_history->records().size()));
     m_linkState.waiting = int(m_pending.size());
     keepPlace();
-    recordInJournal();
+    // That the log has this station's own commands waits for the next record: a kill before it
+    // only sends them again, and the log keeps each once.
+    if (rebuilt || applied > 0)
+        recordInJournal();
     if (rebuilt || applied > 1)
         tell(nullptr, true);
     else if (applied == 1)

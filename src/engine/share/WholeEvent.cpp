@@ -31,7 +31,7 @@ QByteArray wholeEventBytes(const core::Event &event, const core::ScreenState &sc
     return bytes;
 }
 
-core::Applied applyWholeEvent(core::Event &event, const core::Command &command)
+core::Applied applyWholeEvent(core::Event &event, core::ScreenState &screen, const core::Command &command)
 {
     const core::Applied damaged = core::Applied::refused(QStringLiteral("The shared event cannot be read"));
     QDataStream in(command.payload);
@@ -56,15 +56,18 @@ core::Applied applyWholeEvent(core::Event &event, const core::Command &command)
     if (!in.atEnd())
         return damaged;
     core::Event taken = event;
-    // The window's state of the station that published stays its own.
-    core::ScreenState publishersScreen;
+    core::ScreenState shown = screen;
     const core::RaceClock::Reading read{elapsedMs, 0, {}, command.moment->wall};
-    if (!journal::takeEventFields(taken, publishersScreen, fields, read))
+    if (!journal::takeEventFields(taken, shown, fields, read))
         return damaged;
+    shown.live = screen.live;
+    shown.groupPanelShown = screen.groupPanelShown;
+    shown.openDialog = screen.openDialog;
     const auto places = core::eventTables(taken);
     for (size_t slot = 0; slot < tables.size(); ++slot)
         *places[slot] = std::move(tables[slot]);
     event = std::move(taken);
+    screen = std::move(shown);
     return {{}, {}, {}, event.details.eventName};
 }
 
