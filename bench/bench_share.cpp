@@ -4,7 +4,9 @@
 // FINISH and Confirm Finishers where they are made; how long a station takes to join the event;
 // and how long two stations that worked alone take to show the same event again once the server
 // is back. Both stations run in this one process, on its one main thread, as the tests run them;
-// each link's connection has a thread of its own, as in the program.
+// each link's connection has a thread of its own, as in the program. The journal waits for the
+// disk at every record, so the command shown at the other station and the inputs are timed again
+// without journals, for what the link itself takes.
 
 #include "BenchEvent.h"
 #include "BenchSupport.h"
@@ -88,7 +90,8 @@ struct Station
     std::unique_ptr<event::Session> session = std::make_unique<event::Session>(prompter);
 
     // A station with an event of that many participants (none: an empty one, to join another).
-    Station(QString stationName, int participants) : name(std::move(stationName))
+    Station(QString stationName, int participants, event::Session::Journal journal = event::Session::Journal::Kept)
+        : name(std::move(stationName))
     {
         prompter.answer = u'Y'; // "Replace Finish Time?" never comes: each runner finishes once
         fixtureRun(*session).paths.backupFolder = folder.path();
@@ -96,7 +99,7 @@ struct Station
             fillEvent(fixtureEvent(*session), participants);
         session->setToneOutputs(std::make_unique<timing::InstantToneOutput>(),
                                 std::make_unique<timing::InstantToneOutput>());
-        session->begin(false, {});
+        session->begin(false, {}, journal);
     }
 
     const core::Event &event() const { return session->event(); }
@@ -179,8 +182,9 @@ struct SharedPair
     Station registration;
     bool ready = false;
 
-    SharedPair(const QString &database, int participants)
-        : finish(QStringLiteral("Finish"), participants), registration(QStringLiteral("Registration"), 0)
+    SharedPair(const QString &database, int participants, event::Session::Journal journal)
+        : finish(QStringLiteral("Finish"), participants, journal),
+          registration(QStringLiteral("Registration"), 0, journal)
     {
         if (!finish.share(database, share::Role::Publish, {}) ||
             !registration.share(database, share::Role::Join, finish.session->place()->event))
@@ -353,14 +357,15 @@ void timeInputs(Station &station, InputTimes &times)
     timed([&] { station.confirmFinishers(); }, times.confirm);
 }
 
-void inputsAloneAndShared(const QString &database, int participants, InputTimes &alone, InputTimes &shared)
+void inputsAloneAndShared(const QString &database, int participants, event::Session::Journal journal, InputTimes &alone,
+                          InputTimes &shared)
 {
     for (int round = 0; round < InputRounds; ++round) {
         {
-            Station station(QStringLiteral("Alone"), participants);
+            Station station(QStringLiteral("Alone"), participants, journal);
             timeInputs(station, alone);
         }
-        Station station(QStringLiteral("Timing%1").arg(round), participants);
+        Station station(QStringLiteral("Timing%1").arg(round), participants, journal);
         if (!station.share(database, share::Role::Publish, {}) ||
             !runUntil([&] { return station.linked() && station.waiting() == 0; }, {station.session.get()}))
             return;
@@ -368,15 +373,29 @@ void inputsAloneAndShared(const QString &database, int participants, InputTimes 
     }
 }
 
-void printRow(const char *measure, double figure, const char *aim)
+void printRow(const QString &measure, const QString &figure, const char *aim)
 {
-    std::printf("| %-62s | %10.2f | %10s |\n", measure, figure, aim);
+    std::printf("| %-66s | %10s | %10s |\n", measure.toUtf8().constData(), figure.toUtf8().constData(), aim);
+}
+
+void printRow(const QString &measure, double figure, const char *aim)
+{
+    printRow(measure, QString::number(figure, 'f', 2), aim);
+}
+
+void printShown(const QString &measure, const Spread &shown)
+{
+    printRow(measure, QString(), "");
+    printRow(QStringLiteral("  median"), shown.median, "");
+    printRow(QStringLiteral("  95th percentile"), shown.percentile95, "50");
+    printRow(QStringLiteral("  slowest"), shown.slowest, "");
 }
 
 void report(PrivatePostgres &server, int participants)
 {
+    using Journal = event::Session::Journal;
     const QString database = server.newDatabase(QStringLiteral("bench%1").arg(participants));
-    SharedPair pair(database, participants);
+    SharedPair pair(database, participants, Journal::Kept);
     if (!pair.ready) {
         std::printf("the two stations did not link at %d participants\n", participants);
         return;
@@ -388,60 +407,62 @@ void report(PrivatePostgres &server, int participants)
         catchUps.push_back(catchingUp(server, pair));
         pair.settled();
     }
-    InputTimes alone;
-    InputTimes shared;
-    inputsAloneAndShared(server.newDatabase(QStringLiteral("inputs%1").arg(participants)), participants, alone, shared);
-
-    std::printf("\nTwo stations sharing an event of %d participants over the server's Unix socket, "
-                "journal kept, ms\n\n",
-                participants);
-    std::printf("| %-62s | %10s | %10s |\n", "measure", "figure", "aim");
-    std::printf("|----------------------------------------------------------------|------------|------------|\n");
-    std::printf(
-        "| %-62s | %10s | %10s |\n",
-        QStringLiteral("a command shown at the other station (%1 commands)").arg(ShownCommands).toUtf8().constData(),
-        "", "");
-    printRow("  median", shown.median, "");
-    printRow("  95th percentile", shown.percentile95, "50");
-    printRow("  slowest", shown.slowest, "");
-    std::printf("| %-62s | %10s | %10s |\n",
-                QStringLiteral("a station joins, shareEvent(Join) until all applied (%1 joins)")
-                    .arg(Joins)
-                    .toUtf8()
-                    .constData(),
-                "", "");
-    printRow("  median", joined.ms.median, "2000");
-    printRow("  slowest", joined.ms.slowest, "2000");
-    std::printf("| %-62s | %10s | %10s |\n", "  the joined event is the published one", joined.same ? "yes" : "NO",
-                "yes");
-    for (size_t round = 0; round < catchUps.size(); ++round) {
-        const CatchUp &catchUp = catchUps[round];
-        std::printf("| %-62s | %10s | %10s |\n",
-                    QStringLiteral("caught up after %1+%2 commands alone, round %3 (%4 linked first)")
-                        .arg(AloneCommands)
-                        .arg(AloneCommandsAtTheCutStation)
-                        .arg(round + 1)
-                        .arg(QString::fromLatin1(catchUp.firstLinked))
-                        .toUtf8()
-                        .constData(),
-                    "", "");
-        printRow("  from the later station's link up to both the same", catchUp.fromLinkUpMs, "1000");
-        printRow("  from the server taking connections again (retry included)", catchUp.fromServerBackMs, "");
-        std::printf("| %-62s | %10s | %10s |\n", "  both show the same event", catchUp.same ? "yes" : "NO", "yes");
-        std::printf("| %-62s | %10zu | %10s |\n", "  commands refused", catchUp.refusals, "0");
+    Spread shownWithoutJournal;
+    {
+        SharedPair unjournaled(server.newDatabase(QStringLiteral("unjournaled%1").arg(participants)), participants,
+                               Journal::NotKept);
+        if (unjournaled.ready)
+            shownWithoutJournal = commandShownAtTheOther(unjournaled);
     }
 
-    std::printf("\nWhat sharing adds where the command is made, %d participants, journal kept, ms, median of %d "
-                "rounds\n\n",
+    std::printf("\nTwo stations sharing an event of %d participants in one process, over the server's Unix "
+                "socket, ms\n\n",
+                participants);
+    std::printf("| %-66s | %10s | %10s |\n", "measure", "figure", "aim");
+    std::printf("|--------------------------------------------------------------------|------------|------------|\n");
+    printShown(QStringLiteral("a command shown at the other station, %1 commands, journal kept").arg(ShownCommands),
+               shown);
+    printShown(QStringLiteral("the same without journals (the link's own part)"), shownWithoutJournal);
+    printRow(QStringLiteral("a station joins: shareEvent(Join) until all applied, %1 joins").arg(Joins), QString(), "");
+    printRow(QStringLiteral("  median"), joined.ms.median, "2000");
+    printRow(QStringLiteral("  slowest"), joined.ms.slowest, "2000");
+    printRow(QStringLiteral("  the joined event is the published one"),
+             joined.same ? QStringLiteral("yes") : QStringLiteral("NO"), "yes");
+    for (size_t round = 0; round < catchUps.size(); ++round) {
+        const CatchUp &catchUp = catchUps[round];
+        printRow(QStringLiteral("server stopped, %1 + %2 commands alone, round %3 (%4 linked first)")
+                     .arg(AloneCommands)
+                     .arg(AloneCommandsAtTheCutStation)
+                     .arg(round + 1)
+                     .arg(QString::fromLatin1(catchUp.firstLinked)),
+                 QString(), "");
+        printRow(QStringLiteral("  from the later station's link up to both the same"), catchUp.fromLinkUpMs, "1000");
+        printRow(QStringLiteral("  from the server back (pg_ctl start returned) to both the same"),
+                 catchUp.fromServerBackMs, "");
+        printRow(QStringLiteral("  both show the same event"),
+                 catchUp.same ? QStringLiteral("yes") : QStringLiteral("NO"), "yes");
+        printRow(QStringLiteral("  commands refused"), QString::number(catchUp.refusals), "0");
+    }
+
+    std::printf("\nWhat sharing adds where the command is made, %d participants, ms, median of %d rounds\n\n",
                 participants, InputRounds);
-    std::printf("| %-26s | %8s | %8s | %8s | %6s |\n", "input", "alone", "shared", "added", "aim");
-    std::printf("|----------------------------|----------|----------|----------|--------|\n");
-    const std::pair<const char *, std::vector<double> InputTimes::*> inputs[] = {
-        {"START", &InputTimes::start}, {"FINISH", &InputTimes::finish}, {"Confirm Finishers", &InputTimes::confirm}};
-    for (const auto &[name, times] : inputs) {
-        const double aloneMs = spreadOf(alone.*times).median;
-        const double sharedMs = spreadOf(shared.*times).median;
-        std::printf("| %-26s | %8.3f | %8.3f | %8.3f | %6s |\n", name, aloneMs, sharedMs, sharedMs - aloneMs, "5");
+    std::printf("| %-26s | %-8s | %8s | %8s | %8s | %6s |\n", "input", "journal", "alone", "shared", "added", "aim");
+    std::printf("|----------------------------|----------|----------|----------|----------|--------|\n");
+    for (Journal journal : {Journal::Kept, Journal::NotKept}) {
+        InputTimes alone;
+        InputTimes shared;
+        inputsAloneAndShared(server.newDatabase(QStringLiteral("inputs%1%2").arg(participants).arg(int(journal))),
+                             participants, journal, alone, shared);
+        const std::pair<const char *, std::vector<double> InputTimes::*> inputs[] = {
+            {"START", &InputTimes::start},
+            {"FINISH", &InputTimes::finish},
+            {"Confirm Finishers", &InputTimes::confirm}};
+        for (const auto &[name, times] : inputs) {
+            const double aloneMs = spreadOf(alone.*times).median;
+            const double sharedMs = spreadOf(shared.*times).median;
+            std::printf("| %-26s | %-8s | %8.3f | %8.3f | %8.3f | %6s |\n", name,
+                        journal == Journal::Kept ? "kept" : "none", aloneMs, sharedMs, sharedMs - aloneMs, "5");
+        }
     }
 }
 
