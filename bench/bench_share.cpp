@@ -282,7 +282,7 @@ struct CatchUp
 {
     double fromServerBackMs = -1;
     double fromLinkUpMs = -1;
-    const char *firstLinked = "";
+    QString firstLinked;
     bool same = false;
     size_t refusals = 0;
 };
@@ -326,7 +326,7 @@ CatchUp catchingUp(PrivatePostgres &server, SharedPair &pair)
         return result;
     result.fromServerBackMs = caughtUpMs;
     result.fromLinkUpMs = caughtUpMs - std::max(finishUpMs, registrationUpMs);
-    result.firstLinked = finishUpMs <= registrationUpMs ? "Finish" : "Registration";
+    result.firstLinked = finishUpMs <= registrationUpMs ? pair.finish.name : pair.registration.name;
     result.same = participantsText(pair.finish.event()) == participantsText(pair.registration.event());
     result.refusals = pair.finish.session->refusals().size() + pair.registration.session->refusals().size();
     return result;
@@ -430,11 +430,11 @@ void report(PrivatePostgres &server, int participants)
              joined.same ? QStringLiteral("yes") : QStringLiteral("NO"), "yes");
     for (size_t round = 0; round < catchUps.size(); ++round) {
         const CatchUp &catchUp = catchUps[round];
-        printRow(QStringLiteral("server stopped, %1 + %2 commands alone, round %3 (%4 linked first)")
+        printRow(QStringLiteral("server stopped, %1 + %2 commands alone, round %3, %4 up first")
                      .arg(AloneCommands)
                      .arg(AloneCommandsAtTheCutStation)
                      .arg(round + 1)
-                     .arg(QString::fromLatin1(catchUp.firstLinked)),
+                     .arg(catchUp.firstLinked),
                  QString(), "");
         printRow(QStringLiteral("  from the later station's link up to both the same"), catchUp.fromLinkUpMs, "1000");
         printRow(QStringLiteral("  from the server back (pg_ctl start returned) to both the same"),
