@@ -430,7 +430,7 @@ void report(PrivatePostgres &server, int participants)
              joined.same ? QStringLiteral("yes") : QStringLiteral("NO"), "yes");
     for (size_t round = 0; round < catchUps.size(); ++round) {
         const CatchUp &catchUp = catchUps[round];
-        printRow(QStringLiteral("server stopped, %1 + %2 commands alone, round %3, %4 up first")
+        printRow(QStringLiteral("alone %1 + %2 commands, round %3, %4 linked first")
                      .arg(AloneCommands)
                      .arg(AloneCommandsAtTheCutStation)
                      .arg(round + 1)
