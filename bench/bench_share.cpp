@@ -10,6 +10,7 @@
 
 #include "BenchEvent.h"
 #include "BenchSupport.h"
+#include "ParticipantsText.h"
 #include "PrivatePostgres.h"
 #include "SessionFixture.h"
 #include "engine/command/History.h"
@@ -44,19 +45,6 @@ constexpr int InputRounds = 7;
 double msSince(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// The participant tables as text, a row a line with its identity: what two stations must agree on.
-QString participantsText(const core::Event &event)
-{
-    QStringList lines;
-    for (const core::Grid *table : {&event.EntList, &event.StartList, &event.FinList}) {
-        lines << QStringLiteral("--");
-        for (int row = table->firstDataRow(); row < table->rowCount(); ++row)
-            if (!table->isBlankRow(row))
-                lines << QString::number(table->identity(row)) + u'|' + table->rowCells(row).join(u'|');
-    }
-    return lines.join(u'\n');
 }
 
 // Runs the event loop until done() holds, looked at whenever one of the sessions changed its
