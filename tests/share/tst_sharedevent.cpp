@@ -5,6 +5,7 @@
 
 #include "CrashImage.h"
 #include "FakeTime.h"
+#include "ParticipantsText.h"
 #include "PrivatePostgres.h"
 #include "ProgramDir.h"
 #include "RaceOnTheClock.h"
@@ -28,19 +29,6 @@
 namespace {
 
 constexpr int linkTimeoutMs = 15000;
-
-// The participant tables as text, a row a line with its identity: what two stations must agree on.
-QString participantsText(const core::Event &event)
-{
-    QStringList lines;
-    for (const core::Grid *table : {&event.EntList, &event.StartList, &event.FinList}) {
-        lines << QStringLiteral("--");
-        for (int row = table->firstDataRow(); row < table->rowCount(); ++row)
-            if (!table->isBlankRow(row))
-                lines << QString::number(table->identity(row)) + u'|' + table->rowCells(row).join(u'|');
-    }
-    return lines.join(u'\n');
-}
 
 // The history's named lines with the station each came from.
 QStringList historyOf(const event::Session &session)
