@@ -5,6 +5,7 @@
 
 #include "Commands.h"
 #include "ProgramDir.h"
+#include "RowOfSurname.h"
 #include "ScriptedPrompter.h"
 #include "SessionFixture.h"
 #include "engine/command/History.h"
@@ -75,14 +76,6 @@ std::vector<command::Record> throughBytes(const std::vector<command::Record> &re
         read.push_back(command::recordFromBytes(command::recordBytes(record)).value());
     }
     return read;
-}
-
-int rowOf(const core::Grid &table, const QString &surname)
-{
-    for (int row = table.firstDataRow(); row < table.rowCount(); ++row)
-        if (table.cell(core::EntrantColumn::Surname, row) == surname)
-            return row;
-    return -1;
 }
 
 } // namespace
@@ -201,11 +194,12 @@ void TestReplay::aJournalOfTheVersionBeforeCommandsIsRecoveredAndReplays()
     QCOMPARE(records.back().kind, command::Record::Kind::Undo);
     QVERIFY(session.history()->toRedo());
     const core::Event &event = session.event();
-    QCOMPARE(event.StartList.cell(core::EntrantColumn::StFin, rowOf(event.StartList, QStringLiteral("Ashworth"))),
-             core::RowStatus::Finished);
-    QCOMPARE(event.StartList.cell(core::EntrantColumn::Dnf, rowOf(event.StartList, QStringLiteral("Calder"))),
+    QCOMPARE(
+        event.StartList.cell(core::EntrantColumn::StFin, rowOfSurname(event.StartList, QStringLiteral("Ashworth"))),
+        core::RowStatus::Finished);
+    QCOMPARE(event.StartList.cell(core::EntrantColumn::Dnf, rowOfSurname(event.StartList, QStringLiteral("Calder"))),
              QStringLiteral("dnf"));
-    QVERIFY(rowOf(event.EntList, QStringLiteral("Dunmore")) > 0);
+    QVERIFY(rowOfSurname(event.EntList, QStringLiteral("Dunmore")) > 0);
 
     // Written again whole into the new run's journal, the old records still say they kept no
     // commands.

@@ -1,4 +1,5 @@
 #include "WindowCommands.h"
+#include "RowOfSurname.h"
 
 #include "EventThroughWindow.h"
 #include "engine/core/ParticipantTables.h"
@@ -59,14 +60,6 @@ void pressOK(QDialog *dialog, const char *ok)
     dialog->reject();
 }
 
-int rowOf(const core::Grid &table, const QString &surname)
-{
-    for (int row = table.firstDataRow(); row < table.rowCount(); ++row)
-        if (table.cell(core::EntrantColumn::Surname, row) == surname)
-            return row;
-    return -1;
-}
-
 } // namespace
 
 void sayLine(const QString &line)
@@ -112,9 +105,9 @@ bool WindowCommands::make(const QStringList &words)
     else if (command == QLatin1String("add") && words.size() == 4)
         add(words.at(1), words.at(2), words.at(3));
     else if (command == QLatin1String("start") && words.size() == 2)
-        m_window.EntListButtonClick(core::EntrantColumn::StFin, rowOf(event.EntList, words.at(1)));
+        m_window.EntListButtonClick(core::EntrantColumn::StFin, rowOfSurname(event.EntList, words.at(1)));
     else if (command == QLatin1String("finish") && words.size() == 2)
-        m_window.StartListButtonClick(core::EntrantColumn::StFin, rowOf(event.StartList, words.at(1)));
+        m_window.StartListButtonClick(core::EntrantColumn::StFin, rowOfSurname(event.StartList, words.at(1)));
     else if (command == QLatin1String("dump") && words.size() == 1)
         dump();
     else if (command == QLatin1String("quit") && words.size() == 1)

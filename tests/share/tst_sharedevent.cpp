@@ -9,6 +9,7 @@
 #include "PrivatePostgres.h"
 #include "ProgramDir.h"
 #include "RaceOnTheClock.h"
+#include "RowOfSurname.h"
 #include "ScriptedPrompter.h"
 #include "SessionFixture.h"
 #include "engine/command/History.h"
@@ -72,13 +73,7 @@ struct Station
     }
 
     const core::Event &event() const { return session->event(); }
-    int row(const core::Grid &table, const QString &surname) const
-    {
-        for (int row = table.firstDataRow(); row < table.rowCount(); ++row)
-            if (table.cell(core::EntrantColumn::Surname, row) == surname)
-                return row;
-        return -1;
-    }
+    int row(const core::Grid &table, const QString &surname) const { return rowOfSurname(table, surname); }
     bool start(const QString &surname)
     {
         if (!session->start(row(event().EntList, surname)))
@@ -141,6 +136,28 @@ private:
                  qPrintable(error));
         QTRY_COMPARE_WITH_TIMEOUT(participantsText(m_registration->event()), participantsText(m_finish->event()),
                                   linkTimeoutMs);
+    }
+
+    // The registration station started again on the journal its run left, which it recovers,
+    // linked again as a start-up links it.
+    enum class JournalLeft { ByAKill, ByAQuit };
+    void restartRegistrationFrom(const QString &journal, JournalLeft left)
+    {
+        auto again = std::make_unique<Station>(core::Event(), nullptr, Station::Begin::Later);
+        core::RunData &run = fixtureRun(*again->session);
+        again->dir.placeEvent(run);
+        const QString copy = QDir(run.paths.backupFolder).filePath(QFileInfo(journal).fileName());
+        if (left == JournalLeft::ByAKill)
+            copyCrashImage(journal, copy);
+        else
+            QVERIFY(QFile::copy(journal, copy));
+        m_registration.reset();
+        journal::KeptBeside kept;
+        again->prompter.answerMsgDialog(u'R');
+        QVERIFY(journal::offerRecovery(run, again->prompter, QDateTime::currentDateTime(), &kept));
+        again->setUp(true, kept);
+        QVERIFY(again->session->shareAgain({m_database, QStringLiteral("Registration"), {}}));
+        m_registration = std::move(again);
     }
 
     void bothShowTheSameEvent()
@@ -269,18 +286,7 @@ private slots:
     {
         shareBetweenTwo();
         QVERIFY(m_registration->start(QStringLiteral("Clark")));
-        const QString journal = m_registration->session->journal()->path();
-        auto again = std::make_unique<Station>(core::Event(), nullptr, Station::Begin::Later);
-        core::RunData &run = fixtureRun(*again->session);
-        again->dir.placeEvent(run);
-        copyCrashImage(journal, QDir(run.paths.backupFolder).filePath(QFileInfo(journal).fileName()));
-        m_registration.reset();
-        journal::KeptBeside kept;
-        again->prompter.answerMsgDialog(u'R');
-        QVERIFY(journal::offerRecovery(run, again->prompter, QDateTime::currentDateTime(), &kept));
-        again->setUp(true, kept);
-        QVERIFY(again->session->shareAgain({m_database, QStringLiteral("Registration"), {}}));
-        m_registration = std::move(again);
+        restartRegistrationFrom(m_registration->session->journal()->path(), JournalLeft::ByAKill);
         bothShowTheSameEvent();
         QVERIFY(m_finish->row(m_finish->event().StartList, QStringLiteral("Clark")) > 0);
         QCOMPARE(m_server
@@ -303,17 +309,7 @@ private slots:
         m_registration->session->end();
         QVERIFY(!journal::readSummary(journal).ended);
 
-        auto again = std::make_unique<Station>(core::Event(), nullptr, Station::Begin::Later);
-        core::RunData &run = fixtureRun(*again->session);
-        again->dir.placeEvent(run);
-        QVERIFY(QFile::copy(journal, QDir(run.paths.backupFolder).filePath(QFileInfo(journal).fileName())));
-        m_registration.reset();
-        journal::KeptBeside kept;
-        again->prompter.answerMsgDialog(u'R');
-        QVERIFY(journal::offerRecovery(run, again->prompter, QDateTime::currentDateTime(), &kept));
-        again->setUp(true, kept);
-        QVERIFY(again->session->shareAgain({m_database, QStringLiteral("Registration"), {}}));
-        m_registration = std::move(again);
+        restartRegistrationFrom(journal, JournalLeft::ByAQuit);
         QVERIFY(m_server.start());
         bothShowTheSameEvent();
         QVERIFY(m_finish->row(m_finish->event().StartList, QStringLiteral("Clark")) > 0);
