@@ -13,6 +13,7 @@
 #include "gui/app/SecondaryWindows.h"
 #include "gui/app/SplashPanel.h"
 #include "gui/app/TDezi5Frm.h"
+#include "gui/share/TShareDlg.h"
 #include "gui/registration/TEntryv5Frm.h"
 #include "gui/registration/TGMgrFrm.h"
 #include "gui/results/TResv5Frm.h"
@@ -453,6 +454,8 @@ void TestMainWindow::f1OpensTheHelpWhereItWasPressed_data()
                                                   << "Entering participants";
     QTest::newRow("F1 in the O-Time calculator") << "o-time"
                                                  << "The O-Time calculator";
+    QTest::newRow("F1 in the Share Event dialog") << "share"
+                                                  << "Sharing the event between laptops";
 }
 
 // The help opens at the section of the page or dialog F1 was pressed on, the help button at the
@@ -529,6 +532,12 @@ void TestMainWindow::f1OpensTheHelpWhereItWasPressed()
         window->session().screen().participantPagesShown = true;
         openParticipantPage(*window, TDezi5Frm::EnteredPage);
         ModalAnswers::clickAndWork<TEntryv5Frm>(control<QPushButton>(window.get(), "AddBtn"), [&](TEntryv5Frm *dialog) {
+            pressF1(dialog);
+            dialog->reject();
+        });
+        QVERIFY(modal);
+    } else if (where == QLatin1String("share")) {
+        ModalAnswers::clickAndWork<TShareDlg>(control<QPushButton>(window.get(), "ShareBtn"), [&](TShareDlg *dialog) {
             pressF1(dialog);
             dialog->reject();
         });

@@ -52,7 +52,9 @@ std::optional<QString> HelpWindow::sectionOfWindow(const QWidget *where)
                                                   {QStringLiteral("TStillOutFrm"), QStringLiteral("who-is-out")},
                                                   {QStringLiteral("TPerForm"), QStringLiteral("speeds")},
                                                   {QStringLiteral("TTimeDlg"), QStringLiteral("o-time")},
-                                                  {QStringLiteral("EventHistory"), QStringLiteral("undo")}};
+                                                  {QStringLiteral("EventHistory"), QStringLiteral("undo")},
+                                                  {QStringLiteral("TShareDlg"), QStringLiteral("sharing")},
+                                                  {QStringLiteral("TRefusedFrm"), QStringLiteral("sharing")}};
     for (const QWidget *widget = where; widget; widget = widget->parentWidget()) {
         const auto found = sections.constFind(widget->objectName());
         if (found != sections.constEnd())
