@@ -28,6 +28,7 @@ private slots:
     void aDamagedWholeEventChangesNothing_data();
     void aDamagedWholeEventChangesNothing();
     void aPlaceGoesRoundItsBytes();
+    void aCountTheBytesCannotHoldIsRefused();
     void participantsBroughtInAtAStationGetItsIdentities();
 };
 
@@ -217,6 +218,21 @@ void TestSharing::aDamagedWholeEventChangesNothing()
     QVERIFY(!event::applyCommand(joined, screen, whole).applied());
     QCOMPARE(joined.details.eventName, QStringLiteral("as it was"));
     QCOMPARE(joined.EntList.rowCount(), core::Event().EntList.rowCount());
+}
+
+// A command from another station whose list of texts claims more items than its bytes could hold
+// is refused, never read by making room for that many first.
+void TestSharing::aCountTheBytesCannotHoldIsRefused()
+{
+    core::Command command(core::CommandKind::EventDetails);
+    command.texts = {QStringLiteral("Event Name"), QStringLiteral("Night Sprint")};
+    QByteArray bytes = core::commandBytes(command);
+    QVERIFY(core::commandFromBytes(bytes));
+    // After the mark, the kind and the count of participants (none) comes the count of texts.
+    const qsizetype textsCount = 4 + 2 + 4;
+    QCOMPARE(bytes.mid(textsCount, 4), QByteArray::fromHex("00000002"));
+    bytes.replace(textsCount, 4, QByteArray::fromHex("7ffffff0"));
+    QVERIFY(!core::commandFromBytes(bytes));
 }
 
 void TestSharing::aPlaceGoesRoundItsBytes()

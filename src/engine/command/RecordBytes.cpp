@@ -1,6 +1,7 @@
 #include "RecordBytes.h"
 
 #include "History.h"
+#include "engine/core/BoundedLists.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -95,7 +96,9 @@ bool readEdit(QDataStream &in, quint32 mark, TableEdit &edit)
     in >> slot >> first;
     if (mark != singleWidthMark)
         in >> columnsBefore;
-    in >> columnsAfter >> before >> after >> hasSettings;
+    in >> columnsAfter;
+    core::readBoundedList(in, before);
+    core::readBoundedList(in, after) >> hasSettings;
     if (in.status() != QDataStream::Ok || slot < 0 || first < 0 || columnsAfter < 0)
         return false;
     edit = {slot, first, int(columnsBefore), int(columnsAfter), {}, {}, {}};

@@ -1,5 +1,6 @@
 #include "Command.h"
 
+#include "BoundedLists.h"
 #include "RaceClock.h"
 
 #include <QDataStream>
@@ -120,7 +121,7 @@ std::optional<Command> commandFromBytes(const QByteArray &bytes)
     qint32 column = 0;
     qint32 row = 0;
     bool moment = false;
-    in >> command.texts >> table >> column >> row >> command.state >> command.answers >> moment;
+    readBoundedList(in, command.texts) >> table >> column >> row >> command.state >> command.answers >> moment;
     if (moment) {
         Moment m;
         in >> m.race >> m.wall;

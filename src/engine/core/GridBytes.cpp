@@ -3,6 +3,8 @@
 
 #include "Grid.h"
 
+#include "BoundedLists.h"
+
 #include <QDataStream>
 #include <QIODevice>
 
@@ -66,7 +68,8 @@ bool Grid::readColumns(QDataStream &in, ColumnSettings &columns)
 {
     for (Column &column : columns) {
         qint32 editor = 0;
-        in >> editor >> column.items;
+        in >> editor;
+        readBoundedList(in, column.items);
         if (editor < int(CellEditor::None) || editor > int(CellEditor::EditableList))
             return false;
         column.editor = CellEditor(editor);
@@ -157,7 +160,7 @@ std::optional<Grid::Row> Grid::rowFromEarlierBytes(const QByteArray &bytes, int 
     Reader rowIn(bytes);
     Row row = newRow();
     quint32 decorations = 0;
-    rowIn >> row.cells;
+    readBoundedList(rowIn, row.cells);
     if (columns == anyWidth && row.cells.size() <= maxColumns)
         columns = int(row.cells.size());
     if (columns < 0 || row.cells.size() != columns || !readColour(rowIn, row.colour))

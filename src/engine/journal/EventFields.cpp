@@ -1,5 +1,6 @@
 #include "EventFields.h"
 
+#include "engine/core/BoundedLists.h"
 #include "engine/core/ScreenState.h"
 
 #include <QDataStream>
@@ -105,6 +106,8 @@ struct Reader
             in >> clock.running >> clock.baseTime >> clock.started >> clock.stoppedElapsedMs;
         else if constexpr (std::is_same_v<T, std::vector<core::GroupChoice>>)
             readGroupChoices(value);
+        else if constexpr (std::is_same_v<T, QStringList>)
+            core::readBoundedList(in, value);
         else
             in >> value;
     }

@@ -1,5 +1,6 @@
 #include "WholeEvent.h"
 
+#include "engine/core/BoundedLists.h"
 #include "engine/core/Event.h"
 #include "engine/core/ScreenState.h"
 #include "engine/journal/EventFields.h"
@@ -46,7 +47,7 @@ core::Applied applyWholeEvent(core::Event &event, core::ScreenState &screen, con
     for (size_t slot = 0; slot < core::TableSlot::Count; ++slot) {
         QByteArray settings;
         QList<QByteArray> rows;
-        in >> settings >> rows;
+        core::readBoundedList(in >> settings, rows);
         std::optional<core::Grid> table =
             in.status() == QDataStream::Ok ? core::Grid::fromBytes(settings, rows) : std::nullopt;
         if (!table)
