@@ -263,10 +263,10 @@ void TestShareWindows::theStatusBarTellsTheLink()
     state.sharing = true;
     state.up = true;
     state.stations = QStringList{QStringLiteral("Finish"), QStringLiteral("Registration")};
-    window->shareStatus()->show(state);
+    window->shareStatus()->showLink(state);
     QVERIFY(status->isVisible());
     QCOMPARE(status->text(), QStringLiteral("Shared: Finish + Registration"));
-    window->shareStatus()->show(share::LinkState());
+    window->shareStatus()->showLink(share::LinkState());
     QVERIFY(!status->isVisible());
 }
 

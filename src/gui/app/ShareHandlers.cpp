@@ -34,7 +34,7 @@ void TDezi5Frm::addShareStatus()
     statusBar()->addPermanentWidget(m_refusedButton);
     m_listEvents = &share::Link::listEvents;
     connect(m_session.get(), &event::Session::linkChanged, this,
-            [this] { m_shareStatus->show(m_session->linkState()); });
+            [this] { m_shareStatus->showLink(m_session->linkState()); });
     connect(m_session.get(), &event::Session::refused, this, [this] { showRefusals(m_session->refusals()); });
 }
 

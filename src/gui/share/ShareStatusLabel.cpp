@@ -6,7 +6,7 @@ ShareStatusLabel::ShareStatusLabel(QWidget *parent) : QLabel(parent)
     hide();
 }
 
-void ShareStatusLabel::show(const share::LinkState &state)
+void ShareStatusLabel::showLink(const share::LinkState &state)
 {
     const QString text = share::linkText(state);
     setText(text);

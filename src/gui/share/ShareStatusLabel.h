@@ -14,6 +14,5 @@ class ShareStatusLabel : public QLabel
 public:
     explicit ShareStatusLabel(QWidget *parent = nullptr);
 
-    using QLabel::show;
-    void show(const share::LinkState &state);
+    void showLink(const share::LinkState &state);
 };
