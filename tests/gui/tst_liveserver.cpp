@@ -703,6 +703,15 @@ void TestLiveServer::memoryGoesBackOnceConnectionsClose()
         connect(raw, &QTcpSocket::connected, raw, [raw, &burst] { raw->write(burst); });
         phone->connectToHost(QHostAddress::LocalHost, bare.server.port());
         phones.push_back(std::move(phone));
+        // A few dozen at a time, as many phones come: four hundred connecting at once overflow the
+        // server's queue of connections waiting to be taken, and those past it try again only
+        // seconds later.
+        if (phones.size() % 40 == 0)
+            QTRY_VERIFY_WITH_TIMEOUT(std::all_of(phones.begin(), phones.end(),
+                                                 [](const std::unique_ptr<QTcpSocket> &connecting) {
+                                                     return connecting->state() == QAbstractSocket::ConnectedState;
+                                                 }),
+                                     20000);
     }
     QTRY_VERIFY_WITH_TIMEOUT(residentMb() > before + 15, 20000);
     const double held = residentMb() - before;
