@@ -197,8 +197,7 @@ Change Baseline::changeTo(const core::RunData &run)
     return change;
 }
 
-bool stepRunThroughChange(const Change &change, Baseline::Direction direction, core::RunData &run,
-                          Baseline::TimerSwitch timerSwitch)
+bool stepRun(const Change &change, Baseline::Direction direction, core::RunData &run, Baseline::TimerSwitch timerSwitch)
 {
     const auto tables = core::eventTables(run.event);
     for (const TableEdit &edit : change.tables)
@@ -220,7 +219,7 @@ bool stepRunThroughChange(const Change &change, Baseline::Direction direction, c
 
 bool Baseline::apply(const Change &change, Direction direction, core::RunData &run, TimerSwitch timerSwitch)
 {
-    if (!stepRunThroughChange(change, direction, run, timerSwitch))
+    if (!stepRun(change, direction, run, timerSwitch))
         return false;
     const auto tables = core::eventTables(run.event);
     for (int slot = 0; slot < int(tables.size()); ++slot) {

@@ -74,8 +74,9 @@ private:
     journal::NamedFields m_fields;
 };
 
-// The same on a run alone, with no baseline kept in step: what a replay of the history does.
-bool stepRunThroughChange(const Change &change, Baseline::Direction direction, core::RunData &run,
-                          Baseline::TimerSwitch timerSwitch = Baseline::TimerSwitch::Moved);
+// A run stepped back through a change or through it again, alone, with no baseline kept in step:
+// what a replay of the history does.
+bool stepRun(const Change &change, Baseline::Direction direction, core::RunData &run,
+             Baseline::TimerSwitch timerSwitch = Baseline::TimerSwitch::Moved);
 
 } // namespace command

@@ -272,7 +272,7 @@ ReplayResult replayHistory(const std::vector<Record> &records, const core::Event
     // Back to where the history begins, the last record first.
     for (int at = int(records.size()) - 1; at >= 0; --at) {
         const Step &step = steps[size_t(at)];
-        if (!command::stepRunThroughChange(*step.change, reversed(step.forward), recorded, step.timerSwitch)) {
+        if (!command::stepRun(*step.change, reversed(step.forward), recorded, step.timerSwitch)) {
             fail(at, QStringLiteral("its change does not lead back from the event the history ends at"));
             return result;
         }
@@ -300,14 +300,14 @@ ReplayResult replayHistory(const std::vector<Record> &records, const core::Event
                 fail(at, QStringLiteral("changed outside any command: ") + touched);
         }
         const Step &step = steps[size_t(at)];
-        if (!command::stepRunThroughChange(*step.change, step.forward, recorded, step.timerSwitch)) {
+        if (!command::stepRun(*step.change, step.forward, recorded, step.timerSwitch)) {
             fail(at, QStringLiteral("its change no longer fits the event"));
             return result;
         }
         // What no command of the record makes, the copy takes as recorded, rows with their stamps:
         // the comparison after it finds nothing to look at.
         if (!replayed)
-            command::stepRunThroughChange(*step.change, step.forward, replay.made(), step.timerSwitch);
+            command::stepRun(*step.change, step.forward, replay.made(), step.timerSwitch);
         const std::optional<QString> difference = replay.match();
         if (compared && difference)
             fail(at, *difference);
