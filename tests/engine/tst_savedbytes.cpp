@@ -85,13 +85,7 @@ void TestSavedBytes::theSavedFilesAndTheJournalAreAsBefore()
     journal::EventJournal journal(run.paths.backupFolder, script.time().wall, QStringLiteral("fresh"));
     journal.setDurability(journal::EventJournal::Durability::SurvivesCrash);
     command::History history(run);
-    script.beforeCommand([&history, &script] { history.keepUnnamedChanges(script.time().wall); });
-    script.onCommand([&history, &script](const core::Command &command, const core::Applied &applied) {
-        if (applied.applied())
-            history.record(applied.name.isEmpty() ? core::commandName(command.kind) : applied.name,
-                           applied.participants, applied.description, script.time().wall,
-                           command::History::Undoable::Yes, command);
-    });
+    script.recordIn(history);
     const auto record = [&] {
         QString error;
         QVERIFY2(journal.record(run.event, run.screen, script.time().wall, error,

@@ -76,13 +76,7 @@ int main(int argc, char *argv[])
     // the disk here: what is tested is that a kill at any moment leaves whole actions only.
     journal.setDurability(journal::EventJournal::Durability::SurvivesCrash);
     command::History history(run);
-    script.beforeCommand([&history, &script] { history.keepUnnamedChanges(script.time().wall); });
-    script.onCommand([&history, &script](const core::Command &command, const core::Applied &applied) {
-        if (applied.applied())
-            history.record(applied.name.isEmpty() ? core::commandName(command.kind) : applied.name,
-                           applied.participants, applied.description, script.time().wall,
-                           command::History::Undoable::Yes, command);
-    });
+    script.recordIn(history);
     const auto record = [&] {
         QString error;
         if (!journal.record(run.event, run.screen, script.time().wall, error,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeTime.h"
+#include "RowOfSurname.h"
 #include "ScriptedPrompter.h"
 #include "TimingByHand.h"
 #include "engine/core/ParticipantTables.h"
@@ -48,13 +49,7 @@ struct Race
         ++event.counters.enteredRows;
     }
 
-    int rowOf(const core::Grid &table, const QString &surname) const
-    {
-        for (int row = 1; row < table.rowCount(); ++row)
-            if (table.cell(core::EntrantColumn::Surname, row) == surname)
-                return row;
-        return -1;
-    }
+    int rowOf(const core::Grid &table, const QString &surname) const { return rowOfSurname(table, surname); }
 
     // START on the named Entered row, the signal run to its end.
     bool start(const QString &surname)

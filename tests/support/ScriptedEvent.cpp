@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "RegistrationCommands.h"
 
+#include "engine/command/History.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
 #include "engine/core/TypedCells.h"
@@ -134,6 +135,17 @@ ScriptedEvent::ScriptedEvent(core::RunData &run, const QString &programDir)
 }
 
 ScriptedEvent::~ScriptedEvent() = default;
+
+void ScriptedEvent::recordIn(command::History &history)
+{
+    beforeCommand([this, &history] { history.keepUnnamedChanges(m_time.wall); });
+    onCommand([this, &history](const core::Command &command, const core::Applied &applied) {
+        if (applied.applied())
+            history.record(applied.name.isEmpty() ? core::commandName(command.kind) : applied.name,
+                           applied.participants, applied.description, m_time.wall, command::History::Undoable::Yes,
+                           command);
+    });
+}
 
 QString ScriptedEvent::actionName(int n) const
 {

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace command {
+class History;
+}
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,6 +38,10 @@ public:
     void onCommand(CommandApplied told) { m_commandApplied = std::move(told); }
     // Told before each command is applied, as the session keeps what changed before it apart.
     void beforeCommand(std::function<void()> told) { m_beforeCommand = std::move(told); }
+
+    // Keeps every command the actions apply in the history, as the session records them, at the
+    // script's time.
+    void recordIn(command::History &history);
 
     enum class Step;
 
