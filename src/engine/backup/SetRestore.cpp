@@ -1,5 +1,6 @@
 #include "SetRestore.h"
 
+#include "SetPayload.h"
 #include "TableFile.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
@@ -8,12 +9,13 @@
 #include "engine/setup/EventSetup.h"
 #include "engine/timing/ScratchPad.h"
 
-#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <mutex>
 
 namespace backup {
 
@@ -128,24 +130,25 @@ void takeDetails(core::Event &event, const EventDetailsRecord &r)
 // empty text again. Any other text stays.
 bool takeBoxText(core::Grid &table, int column, int row)
 {
-    const QString text = table.cell(column, row);
-    if (text != QLatin1String("Y") && text != QLatin1String("N"))
+    const QString &text = table.rowCells(row).at(column);
+    const bool ticked = text == QLatin1String("Y");
+    if (!ticked && text != QLatin1String("N"))
         return false;
     table.setCell(column, row, QString());
-    table.setChecked(column, row, text == QLatin1String("Y"));
+    table.setChecked(column, row, ticked);
     return true;
 }
 
+// The rows were just read from a file: they carry no controls and no row colour yet.
 void rebuildEnteredControls(core::Grid &entered)
 {
     if (entered.isEmpty())
         return;
     for (int row = 1; row < entered.rowCount(); ++row) {
-        entered.clearRowColour(row);
         core::setEnteredControls(entered, row);
         takeBoxText(entered, core::EntrantColumn::Dnf, row);
         // A ticked SST box is the text "SST" with an unticked box, as it is after a restore.
-        const QString sst = entered.cell(core::EntrantColumn::Extra, row);
+        const QString &sst = entered.rowCells(row).at(core::EntrantColumn::Extra);
         if (sst == QLatin1String("Y"))
             entered.setCell(core::EntrantColumn::Extra, row, QStringLiteral("SST"));
         else if (sst == QLatin1String("N"))
@@ -153,31 +156,71 @@ void rebuildEnteredControls(core::Grid &entered)
     }
 }
 
+// A participant's name as two views of its row's cells.
+struct Name
+{
+    QStringView surname;
+    QStringView firstName;
+    friend bool operator==(const Name &a, const Name &b)
+    {
+        return a.surname == b.surname && a.firstName == b.firstName;
+    }
+};
+
+size_t qHash(const Name &name, size_t seed = 0)
+{
+    return qHashMulti(seed, name.surname, name.firstName);
+}
+
+// The pad's items of the Started rows still running, in the table's order. The names of the table
+// are counted once: a row whose name no other row holds is named plainly, and only a namesake is
+// looked at closer, so that thousands of rows take one pass each rather than one per row.
+QStringList runningPadItems(const core::Grid &started)
+{
+    QHash<Name, int> rowsOfName;
+    rowsOfName.reserve(started.rowCount());
+    const auto nameOf = [&started](int row) {
+        const QStringList &cells = started.rowCells(row);
+        return Name{cells.at(core::EntrantColumn::Surname), cells.at(core::EntrantColumn::FirstName)};
+    };
+    for (int row = started.firstDataRow(); row < started.rowCount(); ++row)
+        ++rowsOfName[nameOf(row)];
+    QStringList running;
+    for (int row = started.firstDataRow(); row < started.rowCount(); ++row) {
+        if (started.rowCells(row).at(core::EntrantColumn::StFin) != core::RowStatus::Started)
+            continue;
+        const Name name = nameOf(row);
+        running.append(rowsOfName.value(name) > 1
+                           ? timing::padItem(started, row)
+                           : timing::padItem(name.surname.toString(), name.firstName.toString()));
+    }
+    return running;
+}
+
+// The rows were just read from a file: they carry no controls and no row colour yet.
 void rebuildStartedControls(core::Event &event)
 {
     core::Grid &started = event.StartList;
-    QStringList running;
-    if (!started.isEmpty()) {
-        for (int row = 1; row < started.rowCount(); ++row) {
-            const QString status = started.cell(core::EntrantColumn::StFin, row);
-            const bool finished = status == core::RowStatus::Finished;
-            core::setRunningControls(started, row);
-            started.clearRowColour(row);
-            // A row marked out carries "dnf" and its ticked box; the text stays beside the box.
-            const bool markedOut = finished && started.cell(core::EntrantColumn::Dnf, row) == QLatin1String("dnf");
-            if (!takeBoxText(started, core::EntrantColumn::Dnf, row))
-                started.setChecked(core::EntrantColumn::Dnf, row, markedOut);
-            if (finished) {
-                started.setButtonCaption(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
-                started.setRowColour(row, markedOut ? core::StateColour::NotFinished
-                                                    : core::StateColour::AwaitingConfirmation);
-            } else if (status == core::RowStatus::Started) {
-                running.append(timing::padItem(started, row));
-            }
+    if (started.isEmpty()) {
+        event.FinTble.setColumnItems(PadNameColumn, {});
+        return;
+    }
+    for (int row = 1; row < started.rowCount(); ++row) {
+        const QString &status = started.rowCells(row).at(core::EntrantColumn::StFin);
+        const bool finished = status == core::RowStatus::Finished;
+        core::setRunningControls(started, row);
+        // A row marked out carries "dnf" and its ticked box; the text stays beside the box.
+        const bool markedOut = finished && started.cell(core::EntrantColumn::Dnf, row) == QLatin1String("dnf");
+        if (!takeBoxText(started, core::EntrantColumn::Dnf, row))
+            started.setChecked(core::EntrantColumn::Dnf, row, markedOut);
+        if (finished) {
+            started.setButtonCaption(core::EntrantColumn::StFin, row, core::RowStatus::Confirmed);
+            started.setRowColour(row,
+                                 markedOut ? core::StateColour::NotFinished : core::StateColour::AwaitingConfirmation);
         }
     }
     // The pad offers exactly the participants still running, as it did before the backup.
-    event.FinTble.setColumnItems(PadNameColumn, running);
+    event.FinTble.setColumnItems(PadNameColumn, runningPadItems(started));
 }
 
 // Puts the cell controls back on tables that were read from files, then the course names of the
@@ -209,79 +252,35 @@ void takeSet(core::Event &event, core::ScreenState &screen, ReadSet &&read, cons
     screen.timerSwitchEnabled = true;
 }
 
-constexpr quint32 readSetMark = 0x51525331; // "QRS1"
-
-QDataStream &operator<<(QDataStream &out, const EventDetailsRecord &r)
+// The set of the last command made in this run, kept until a command carrying its bytes is
+// applied: that takes the tables as they were read (a column's repeated texts sharing one string)
+// instead of decoding the same texts again from the payload, each cell a string of its own. The
+// command applied again, or read back from the journal, is decoded from its payload.
+struct SetMade
 {
-    out << r.currentVersion << r.clockAtBackup << r.backupTime << r.SWstarted << qint32(r.np) << qint32(r.gps)
-        << qint32(r.ncs) << qint32(r.evt) << qint32(r.nns) << qint32(r.ns) << qint32(r.nf) << r.fn << r.fileRoot
-        << r.dataFolder << r.eventName << r.eventType << qint32(r.eventTypeIndex) << r.map << r.date << r.organiser
-        << r.setter << r.club << qint32(r.numberOfCourses) << r.comments << quint32(r.tableDigests.size());
-    for (const TableDigest &digest : r.tableDigests)
-        out << digest.marker << digest.digest;
-    return out;
-}
-
-QDataStream &operator>>(QDataStream &in, EventDetailsRecord &r)
-{
-    qint32 numbers[9] = {};
-    in >> r.currentVersion >> r.clockAtBackup >> r.backupTime >> r.SWstarted;
-    for (int i = 0; i < 7; ++i)
-        in >> numbers[i];
-    in >> r.fn >> r.fileRoot >> r.dataFolder >> r.eventName >> r.eventType >> numbers[7] >> r.map >> r.date >>
-        r.organiser >> r.setter >> r.club >> numbers[8] >> r.comments;
-    r.np = numbers[0];
-    r.gps = numbers[1];
-    r.ncs = numbers[2];
-    r.evt = numbers[3];
-    r.nns = numbers[4];
-    r.ns = numbers[5];
-    r.nf = numbers[6];
-    r.eventTypeIndex = numbers[7];
-    r.numberOfCourses = numbers[8];
-    quint32 digests = 0;
-    in >> digests;
-    r.tableDigests.clear();
-    for (quint32 i = 0; i < digests && in.status() == QDataStream::Ok; ++i) {
-        TableDigest digest;
-        in >> digest.marker >> digest.digest;
-        r.tableDigests.append(digest);
-    }
-    return in;
-}
-
-QByteArray readSetBytes(const ReadSet &read)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_0);
-    out << readSetMark << read.details << read.currentVersion << quint8(read.kind) << read.courseNames
-        << quint32(read.tables.size());
-    for (const QList<QStringList> &table : read.tables)
-        out << table;
-    return bytes;
-}
-
-std::optional<ReadSet> readSetFromBytes(const QByteArray &bytes)
-{
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_6_0);
-    quint32 mark = 0;
-    quint8 kind = 0;
-    quint32 tables = 0;
+    QByteArray payload;
     ReadSet read;
-    in >> mark >> read.details >> read.currentVersion >> kind >> read.courseNames >> tables;
-    if (in.status() != QDataStream::Ok || mark != readSetMark || kind > quint8(SetKind::Setup))
-        return std::nullopt;
-    read.kind = SetKind(kind);
-    if (tables != setTables(read.kind).size())
-        return std::nullopt;
-    read.tables.resize(tables);
-    for (QList<QStringList> &table : read.tables)
-        in >> table;
-    if (in.status() != QDataStream::Ok || !in.atEnd())
-        return std::nullopt;
-    return read;
+};
+std::mutex setMadeMutex;
+std::optional<SetMade> setMade;
+
+void keepSetMade(const QByteArray &payload, ReadSet &&read)
+{
+    const std::lock_guard<std::mutex> lock(setMadeMutex);
+    setMade = SetMade{payload, std::move(read)};
+}
+
+std::optional<ReadSet> setOfPayload(const QByteArray &payload)
+{
+    std::unique_lock<std::mutex> lock(setMadeMutex);
+    // The command's own bytes are those kept, shared; a copy of them is compared.
+    if (setMade && (setMade->payload.isSharedWith(payload) || setMade->payload == payload)) {
+        ReadSet read = std::move(setMade->read);
+        setMade.reset();
+        return read;
+    }
+    lock.unlock();
+    return readSetFromBytes(payload);
 }
 
 } // namespace
@@ -350,6 +349,7 @@ core::Command restoreCommand(const core::Event &event, ReadSet read, SetKind kin
     command.payload = readSetBytes(read);
     command.moment = moment;
     command.answers = answers;
+    keepSetMade(command.payload, std::move(read));
     return command;
 }
 
@@ -360,7 +360,7 @@ bool takesWholeSet(const core::Command &command)
 
 core::Applied applyRestore(core::Event &event, core::ScreenState &screen, const core::Command &command)
 {
-    std::optional<ReadSet> read = readSetFromBytes(command.payload);
+    std::optional<ReadSet> read = setOfPayload(command.payload);
     if (!read || !command.moment)
         return core::Applied::refused(QStringLiteral("The set the command carries cannot be read"));
     if (!read->currentVersion && takesWholeSet(command))

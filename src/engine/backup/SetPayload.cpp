@@ -1,0 +1,127 @@
+#include "SetPayload.h"
+
+#include <QDataStream>
+#include <QtEndian>
+
+namespace backup {
+
+namespace {
+
+constexpr quint32 readSetMark = 0x51525331; // "QRS1"
+
+QDataStream &operator<<(QDataStream &out, const EventDetailsRecord &r)
+{
+    out << r.currentVersion << r.clockAtBackup << r.backupTime << r.SWstarted << qint32(r.np) << qint32(r.gps)
+        << qint32(r.ncs) << qint32(r.evt) << qint32(r.nns) << qint32(r.ns) << qint32(r.nf) << r.fn << r.fileRoot
+        << r.dataFolder << r.eventName << r.eventType << qint32(r.eventTypeIndex) << r.map << r.date << r.organiser
+        << r.setter << r.club << qint32(r.numberOfCourses) << r.comments << quint32(r.tableDigests.size());
+    for (const TableDigest &digest : r.tableDigests)
+        out << digest.marker << digest.digest;
+    return out;
+}
+
+QDataStream &operator>>(QDataStream &in, EventDetailsRecord &r)
+{
+    qint32 numbers[9] = {};
+    in >> r.currentVersion >> r.clockAtBackup >> r.backupTime >> r.SWstarted;
+    for (int i = 0; i < 7; ++i)
+        in >> numbers[i];
+    in >> r.fn >> r.fileRoot >> r.dataFolder >> r.eventName >> r.eventType >> numbers[7] >> r.map >> r.date >>
+        r.organiser >> r.setter >> r.club >> numbers[8] >> r.comments;
+    r.np = numbers[0];
+    r.gps = numbers[1];
+    r.ncs = numbers[2];
+    r.evt = numbers[3];
+    r.nns = numbers[4];
+    r.ns = numbers[5];
+    r.nf = numbers[6];
+    r.eventTypeIndex = numbers[7];
+    r.numberOfCourses = numbers[8];
+    quint32 digests = 0;
+    in >> digests;
+    r.tableDigests.clear();
+    for (quint32 i = 0; i < digests && in.status() == QDataStream::Ok; ++i) {
+        TableDigest digest;
+        in >> digest.marker >> digest.digest;
+        r.tableDigests.append(digest);
+    }
+    return in;
+}
+
+// The tables as QDataStream writes a QList<QStringList> each: every list's size as a 32-bit number,
+// every text as its length in bytes (0xFFFFFFFF for a null text) and its UTF-16 units, all most
+// significant byte first. Written straight into the bytes: the stream's calls for each text cost
+// several times the copy.
+void appendTables(QByteArray &bytes, const std::vector<QList<QStringList>> &tables)
+{
+    qsizetype size = 0;
+    for (const QList<QStringList> &table : tables) {
+        size += 4;
+        for (const QStringList &row : table) {
+            size += 4;
+            for (const QString &cell : row)
+                size += 4 + 2 * cell.size();
+        }
+    }
+    const qsizetype at = bytes.size();
+    bytes.resize(at + size);
+    uchar *out = reinterpret_cast<uchar *>(bytes.data()) + at;
+    const auto putNumber = [&out](quint32 number) {
+        qToBigEndian(number, out);
+        out += 4;
+    };
+    for (const QList<QStringList> &table : tables) {
+        putNumber(quint32(table.size()));
+        for (const QStringList &row : table) {
+            putNumber(quint32(row.size()));
+            for (const QString &cell : row) {
+                if (cell.isNull()) {
+                    putNumber(0xFFFFFFFF);
+                    continue;
+                }
+                putNumber(quint32(2 * cell.size()));
+                qToBigEndian<char16_t>(cell.utf16(), cell.size(), out);
+                out += 2 * cell.size();
+            }
+        }
+    }
+}
+
+} // namespace
+
+QByteArray readSetBytes(const ReadSet &read)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << readSetMark << read.details << read.currentVersion << quint8(read.kind) << read.courseNames
+            << quint32(read.tables.size());
+    }
+    appendTables(bytes, read.tables);
+    return bytes;
+}
+
+std::optional<ReadSet> readSetFromBytes(const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 mark = 0;
+    quint8 kind = 0;
+    quint32 tables = 0;
+    ReadSet read;
+    in >> mark >> read.details >> read.currentVersion >> kind >> read.courseNames >> tables;
+    if (in.status() != QDataStream::Ok || mark != readSetMark || kind > quint8(SetKind::Setup))
+        return std::nullopt;
+    read.kind = SetKind(kind);
+    if (tables != setTables(read.kind).size())
+        return std::nullopt;
+    read.tables.resize(tables);
+    for (QList<QStringList> &table : read.tables)
+        in >> table;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return read;
+}
+
+} // namespace backup

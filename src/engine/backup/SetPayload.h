@@ -1,0 +1,19 @@
+#pragma once
+
+#include "SetRestore.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace backup {
+
+// The set a Restore or LoadSetup command carries, as its payload: the details, the version and
+// kind, the course names and every table's rows, in QDataStream's layout (Qt 6.0). The journal
+// and the history keep these bytes, so they never change; a set read back is the one written, a
+// null cell apart from an empty one.
+QByteArray readSetBytes(const ReadSet &read);
+// Nothing when the bytes are not such a set.
+std::optional<ReadSet> readSetFromBytes(const QByteArray &bytes);
+
+} // namespace backup
