@@ -158,7 +158,14 @@ int main(int argc, char *argv[])
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(40, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(11, '-').c_str(), std::string(8, '-').c_str(), std::string(8, '-').c_str());
 
-    const double backupMs = medianMs([] {}, [&] { backup::writeSet(event, paths, backup::SetKind::Backup, prompter); });
+    // "backup" or "restore" as the argument times that part alone (the other runs once, for the files
+    // it leaves), for a profiler.
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const int backupRuns = only == "restore" ? 1 : BenchRuns;
+    const int restoreRuns = only == "backup" ? 1 : BenchRuns;
+
+    const double backupMs =
+        medianMs([] {}, [&] { backup::writeSet(event, paths, backup::SetKind::Backup, prompter); }, backupRuns);
     // Raw: the same bytes into as many files, with no temporaries or renames.
     const double rawWriteMs = medianMs([] {},
                                        [&] {
@@ -167,7 +174,8 @@ int main(int argc, char *argv[])
                                                if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
                                                    file.write(bytes);
                                            }
-                                       });
+                                       },
+                                       backupRuns);
     // The same, each file through a temporary renamed into place, as every file of the program is.
     const double rawSaveMs = medianMs([] {},
                                       [&] {
@@ -178,7 +186,8 @@ int main(int argc, char *argv[])
                                                   file.commit();
                                               }
                                           }
-                                      });
+                                      },
+                                      backupRuns);
 
     prompter.path = QDir(backups).filePath(set.front().first);
     core::RunData restored;
@@ -194,7 +203,8 @@ int main(int argc, char *argv[])
             if (!restore || !event::applyCommand(restored.event, restored.screen, *restore).applied() ||
                 !backup::takesWholeSet(*restore))
                 std::fprintf(stderr, "the restore failed\n");
-        });
+        },
+        restoreRuns);
     qint64 readBack = 0;
     const double rawReadMs = medianMs([&] { readBack = 0; },
                                       [&] {
@@ -203,7 +213,8 @@ int main(int argc, char *argv[])
                                               if (file.open(QIODevice::ReadOnly))
                                                   readBack += file.readAll().size();
                                           }
-                                      });
+                                      },
+                                      restoreRuns);
 
     if (readBack != total)
         std::fprintf(stderr, "read %lld bytes of %lld\n", static_cast<long long>(readBack),
@@ -216,7 +227,8 @@ int main(int argc, char *argv[])
                                                 if (file.open(QIODevice::ReadOnly))
                                                     readBack += QString::fromUtf8(file.readAll()).size();
                                             }
-                                        });
+                                        },
+                                        restoreRuns);
 
     // The floor of a restore that checks its set: every file read and decoded, and the digest of
     // every table file taken as the program takes it (the event-details file is the last).
@@ -231,12 +243,17 @@ int main(int argc, char *argv[])
                                                if (i + 1 < set.size())
                                                    readBack += backup::tableFileDigest(bytes).size();
                                            }
-                                       });
+                                       },
+                                       restoreRuns);
 
-    report("backup / raw write", backupMs, rawWriteMs, 3);
-    report("backup / raw write, temporary + rename", backupMs, rawSaveMs, 2);
-    report("restore / raw read", restoreMs, rawReadMs, 5);
-    report("restore / raw read and UTF-8 decode", restoreMs, rawDecodeMs, 5);
-    report("restore / read, decode, digests", restoreMs, rawCheckMs, 5);
+    if (only != "restore") {
+        report("backup / raw write", backupMs, rawWriteMs, 3);
+        report("backup / raw write, temporary + rename", backupMs, rawSaveMs, 2);
+    }
+    if (only != "backup") {
+        report("restore / raw read", restoreMs, rawReadMs, 5);
+        report("restore / raw read and UTF-8 decode", restoreMs, rawDecodeMs, 5);
+        report("restore / read, decode, digests", restoreMs, rawCheckMs, 5);
+    }
     return 0;
 }
