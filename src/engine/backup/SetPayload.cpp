@@ -3,6 +3,9 @@
 #include <QDataStream>
 #include <QtEndian>
 
+#include <cstring>
+#include <utility>
+
 namespace backup {
 
 namespace {
@@ -48,10 +51,26 @@ QDataStream &operator>>(QDataStream &in, EventDetailsRecord &r)
     return in;
 }
 
+// Turns every 16-bit unit of the bytes most significant byte first, eight bytes at a time.
+void unitsToBigEndian(uchar *bytes, qsizetype size)
+{
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+        return;
+    constexpr quint64 lowBytes = 0x00FF00FF00FF00FFULL;
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        const quint64 word = qFromUnaligned<quint64>(bytes + at);
+        qToUnaligned(((word & lowBytes) << 8) | ((word >> 8) & lowBytes), bytes + at);
+    }
+    for (; at + 2 <= size; at += 2)
+        std::swap(bytes[at], bytes[at + 1]);
+}
+
 // The tables as QDataStream writes a QList<QStringList> each: every list's size as a 32-bit number,
 // every text as its length in bytes (0xFFFFFFFF for a null text) and its UTF-16 units, all most
-// significant byte first. Written straight into the bytes: the stream's calls for each text cost
-// several times the copy.
+// significant byte first. The texts are copied as they are held and every unit turned at the end,
+// a few instructions for eight bytes where the stream's calls for each text cost hundreds; a
+// number is put as its two 16-bit halves, the high one first, for that turn to make it whole.
 void appendTables(QByteArray &bytes, const std::vector<QList<QStringList>> &tables)
 {
     qsizetype size = 0;
@@ -65,9 +84,11 @@ void appendTables(QByteArray &bytes, const std::vector<QList<QStringList>> &tabl
     }
     const qsizetype at = bytes.size();
     bytes.resize(at + size);
-    uchar *out = reinterpret_cast<uchar *>(bytes.data()) + at;
+    uchar *const begin = reinterpret_cast<uchar *>(bytes.data()) + at;
+    uchar *out = begin;
     const auto putNumber = [&out](quint32 number) {
-        qToBigEndian(number, out);
+        qToUnaligned(quint16(number >> 16), out);
+        qToUnaligned(quint16(number), out + 2);
         out += 4;
     };
     for (const QList<QStringList> &table : tables) {
@@ -75,16 +96,14 @@ void appendTables(QByteArray &bytes, const std::vector<QList<QStringList>> &tabl
         for (const QStringList &row : table) {
             putNumber(quint32(row.size()));
             for (const QString &cell : row) {
-                if (cell.isNull()) {
-                    putNumber(0xFFFFFFFF);
-                    continue;
-                }
-                putNumber(quint32(2 * cell.size()));
-                qToBigEndian<char16_t>(cell.utf16(), cell.size(), out);
+                putNumber(cell.isNull() ? 0xFFFFFFFF : quint32(2 * cell.size()));
+                if (!cell.isEmpty())
+                    std::memcpy(out, cell.constData(), size_t(2 * cell.size()));
                 out += 2 * cell.size();
             }
         }
     }
+    unitsToBigEndian(begin, size);
 }
 
 } // namespace
