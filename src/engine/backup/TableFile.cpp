@@ -127,32 +127,36 @@ bool failed(const QString &text, QString &error, const QString &reason)
 
 // Columns repeat their values (status, course, club, gender, year of birth, empty times): a cell
 // equal to one met lately in its column shares that one's text instead of taking memory of its
-// own. Each column remembers the last text of each of a few dozen hash slots, with its hash, so
-// that a cell unlike the slot's text is told from it without comparing the two.
+// own. Each column remembers, for each of a few dozen hash slots, the last cell placed there, with
+// its hash, so that a cell unlike the slot's text is told from it without comparing the two. A slot
+// points at the cell itself, which stays where it is in its row while the file is read: a new text
+// is made once, for its cell, and only a shared one is counted again.
 class RecentCells
 {
 public:
     explicit RecentCells(int columns) : m_columns(size_t(qMax(0, columns))) {}
 
-    QString text(size_t column, QStringView text)
+    void place(QString &cell, size_t column, QStringView text)
     {
-        if (column >= m_columns.size())
-            return text.toString();
         const size_t hash = hashOf(text);
         Slot &slot = m_columns[column][hash % SlotCount];
-        if (slot.hash != hash || slot.text != text) {
-            slot.hash = hash;
-            slot.text = text.toString();
+        if (slot.hash == hash && (slot.cell ? *slot.cell == text : text.isEmpty())) {
+            if (slot.cell)
+                cell = *slot.cell;
+            return;
         }
-        return slot.text;
+        cell = text.toString();
+        slot = {hash, &cell};
     }
 
 private:
     static constexpr size_t SlotCount = 64;
+    // A slot that holds no cell yet stands for the null text of hash 0: an empty cell met there
+    // stays null.
     struct Slot
     {
         size_t hash = 0;
-        QString text;
+        const QString *cell = nullptr;
     };
 
     // A hash of the length and the first and last few characters: cells are short, and those of
@@ -223,14 +227,15 @@ bool readUnquoted(const QChar *&p, const QChar *end, QStringView &unquoted)
 
 // A cell that is one run of the text is taken as a view of it and shared with an equal cell met
 // lately in its column; a cell of a quoted part and text after it is joined from the pieces.
-QString cellText(RecentCells &recent, size_t column, QStringView quoted, QString &&joined, QStringView unquoted)
+void placeCell(QString &cell, RecentCells &recent, size_t column, QStringView quoted, QString &&joined,
+               QStringView unquoted)
 {
     if (joined.isEmpty() && (quoted.isEmpty() || unquoted.isEmpty()))
-        return recent.text(column, quoted.isEmpty() ? unquoted : quoted);
+        return recent.place(cell, column, quoted.isEmpty() ? unquoted : quoted);
     if (joined.isEmpty())
         joined = quoted.toString();
     joined.append(unquoted);
-    return std::move(joined);
+    cell = std::move(joined);
 }
 
 // Splits the text into rows of cells, checking every line as it ends. Line numbers in the
@@ -276,7 +281,7 @@ bool splitTable(const QString &text, int columns, QList<QStringList> &rows, QStr
                 return false;
             }
             if (cellCount < columns)
-                placed[cellCount] = cellText(recent, size_t(cellCount), quoted, std::move(joined), unquoted);
+                placeCell(placed[cellCount], recent, size_t(cellCount), quoted, std::move(joined), unquoted);
             ++cellCount;
 
             if (p == end)
