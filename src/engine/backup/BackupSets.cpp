@@ -8,7 +8,6 @@
 #include "engine/core/RunPaths.h"
 
 #include <QDir>
-#include <QtConcurrent>
 
 namespace backup {
 
@@ -75,15 +74,15 @@ std::optional<core::Command> writeSet(const core::Event &event, const core::RunP
 
     const QString fn = dir.filePath(names.back());
     EventDetailsRecord details = detailsRecord(event, clockAtBackup, backupTime, fn);
-    // The tables are turned into files side by side, each with its digest: the Finished table of
-    // a large event is over half the set, and the other tables take the second core meanwhile.
     const std::vector<SetTable> tables = setTables(kind);
-    const QList<TableFileBytes> tableFiles = QtConcurrent::blockingMapped<QList<TableFileBytes>>(
-        tables, [&event](const SetTable &table) { return tableFileWithDigest(event.*table.grid); });
+    std::vector<const core::Grid *> grids;
+    for (const SetTable &table : tables)
+        grids.push_back(&(event.*table.grid));
+    const std::vector<TableFileBytes> tableFiles = tableFilesWithDigests(grids);
     QList<SetFile> files;
     for (size_t i = 0; i < tables.size(); ++i) {
-        details.tableDigests.append({digestMarker(tables[i].marker), tableFiles[qsizetype(i)].digest});
-        files.append({dir.filePath(names[files.size()]), tableFiles[qsizetype(i)].bytes});
+        details.tableDigests.append({digestMarker(tables[i].marker), tableFiles[i].digest});
+        files.append({dir.filePath(names[files.size()]), tableFiles[i].bytes});
     }
     files.append({fn, eventDetailsBytes(details)});
 

@@ -5,6 +5,7 @@
 #include "engine/core/TextFile.h"
 
 #include <QIODevice>
+#include <QtConcurrent>
 
 #include <array>
 #include <vector>
@@ -318,12 +319,15 @@ bool splitTable(const QString &text, int columns, QList<QStringList> &rows, QStr
 
 } // namespace
 
-QByteArray tableFileBytes(const core::Grid &table)
+namespace {
+
+// Rows first to end of the file's lines, the byte-order mark before them where asked. Written
+// straight into a buffer as large as the longest they can be, then cut to size.
+QByteArray linesOfRows(const core::Grid &table, int first, int end, bool withMark)
 {
-    // Written straight into a buffer as large as the longest the file can be, then cut to size.
     const int columns = table.columnCount();
-    qsizetype bound = byteOrderMark.size();
-    for (int row = 0; row < table.rowCount(); ++row) {
+    qsizetype bound = withMark ? byteOrderMark.size() : 0;
+    for (int row = first; row < end; ++row) {
         const QStringList &cells = table.rowCells(row);
         for (int column = 0; column < columns; ++column)
             bound += 3 * cells[column].size() + 3;
@@ -331,8 +335,8 @@ QByteArray tableFileBytes(const core::Grid &table)
     }
     QByteArray bytes(bound, Qt::Uninitialized);
     char *const begin = bytes.data();
-    char *out = std::copy(byteOrderMark.cbegin(), byteOrderMark.cend(), begin);
-    for (int row = 0; row < table.rowCount(); ++row) {
+    char *out = withMark ? std::copy(byteOrderMark.cbegin(), byteOrderMark.cend(), begin) : begin;
+    for (int row = first; row < end; ++row) {
         const QStringList &cells = table.rowCells(row);
         for (int column = 0; column < columns; ++column) {
             if (column > 0)
@@ -346,11 +350,46 @@ QByteArray tableFileBytes(const core::Grid &table)
     return bytes;
 }
 
-TableFileBytes tableFileWithDigest(const core::Grid &table)
+// A part of a table's file: its rows first to end.
+struct Lines
 {
-    TableFileBytes file{tableFileBytes(table), {}};
-    file.digest = tableFileDigest(file.bytes);
-    return file;
+    size_t table = 0;
+    int first = 0;
+    int end = 0;
+};
+
+} // namespace
+
+QByteArray tableFileBytes(const core::Grid &table)
+{
+    return linesOfRows(table, 0, table.rowCount(), true);
+}
+
+std::vector<TableFileBytes> tableFilesWithDigests(const std::vector<const core::Grid *> &tables)
+{
+    // A part of a thousand rows is a fraction of a millisecond's work: the Finished table of a
+    // large event, over half the set, no longer keeps one core busy while the other waits.
+    constexpr int partRows = 1000;
+    std::vector<Lines> parts;
+    for (size_t table = 0; table < tables.size(); ++table) {
+        const int rows = tables[table]->rowCount();
+        for (int first = 0; first == 0 || first < rows; first += partRows)
+            parts.push_back({table, first, qMin(rows, first + partRows)});
+    }
+    const QList<QByteArray> lines =
+        QtConcurrent::blockingMapped<QList<QByteArray>>(parts, [&tables](const Lines &part) {
+            return linesOfRows(*tables[part.table], part.first, part.end, part.first == 0);
+        });
+    std::vector<qsizetype> sizes(tables.size(), 0);
+    for (size_t part = 0; part < parts.size(); ++part)
+        sizes[parts[part].table] += lines[qsizetype(part)].size();
+    std::vector<TableFileBytes> files(tables.size());
+    for (size_t table = 0; table < tables.size(); ++table)
+        files[table].bytes.reserve(sizes[table]);
+    for (size_t part = 0; part < parts.size(); ++part)
+        files[parts[part].table].bytes.append(lines[qsizetype(part)]);
+    QtConcurrent::blockingMap(files, [](TableFileBytes &file) { file.digest = tableFileDigest(file.bytes); });
+    return files;
 }
 
 bool writeTableFile(const core::Grid &table, QIODevice &device, QString &error)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QIODevice;
 namespace core {
 class Grid;
@@ -23,13 +25,15 @@ namespace backup {
 // written as it is, blanks included.
 QByteArray tableFileBytes(const core::Grid &table);
 
-// A table file's bytes and their digest (see tableFileDigest), made together.
+// A table file's bytes and their digest (see tableFileDigest).
 struct TableFileBytes
 {
     QByteArray bytes;
     QByteArray digest;
 };
-TableFileBytes tableFileWithDigest(const core::Grid &table);
+// The files of the tables, in their order, each with its digest: made on every core at once, the
+// rows of each table in parts.
+std::vector<TableFileBytes> tableFilesWithDigests(const std::vector<const core::Grid *> &tables);
 
 // Writes the file to an open device; false, with the reason in error, when the device did not
 // take every byte.
