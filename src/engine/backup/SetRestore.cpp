@@ -189,10 +189,10 @@ QStringList runningPadItems(const core::Grid &started)
     for (int row = started.firstDataRow(); row < started.rowCount(); ++row) {
         if (started.rowCells(row).at(core::EntrantColumn::StFin) != core::RowStatus::Started)
             continue;
-        const Name name = nameOf(row);
-        running.append(rowsOfName.value(name) > 1
-                           ? timing::padItem(started, row)
-                           : timing::padItem(name.surname.toString(), name.firstName.toString()));
+        const QStringList &cells = started.rowCells(row);
+        running.append(rowsOfName.value(nameOf(row)) > 1 ? timing::padItem(started, row)
+                                                         : timing::padItem(cells.at(core::EntrantColumn::Surname),
+                                                                           cells.at(core::EntrantColumn::FirstName)));
     }
     return running;
 }

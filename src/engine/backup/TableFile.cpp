@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -141,9 +142,9 @@ public:
     {
         const size_t hash = hashOf(text);
         Slot &slot = m_columns[column][hash % SlotCount];
-        if (slot.hash == hash && (slot.cell ? *slot.cell == text : text.isEmpty())) {
+        if (slot.hash == hash && (slot.cell ? sameText(*slot.cell, text) : text.isEmpty())) {
             if (slot.cell)
-                cell = *slot.cell;
+                cell = QString(*slot.cell);
             return;
         }
         cell = text.toString();
@@ -159,6 +160,12 @@ private:
         size_t hash = 0;
         const QString *cell = nullptr;
     };
+
+    // Compared in place: cells are a few characters long, shorter than a call.
+    static bool sameText(const QString &held, QStringView text)
+    {
+        return held.size() == text.size() && std::equal(text.begin(), text.end(), held.cbegin());
+    }
 
     // A hash of the length and the first and last few characters: cells are short, and those of
     // a column that differ mostly differ at one end (names, numbers, times).
