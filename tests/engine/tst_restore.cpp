@@ -10,6 +10,7 @@
 #include "TimingByHand.h"
 #include "engine/backup/BackupSets.h"
 #include "engine/backup/EventDetailsFile.h"
+#include "engine/backup/SetPayload.h"
 #include "engine/backup/TableFile.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/RunData.h"
@@ -21,6 +22,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -327,6 +329,8 @@ private slots:
     void courseNumbers_data();
     void courseNumbers();
     void aCommandCarriesTheSetItRead();
+    void tableInTheCommandsBytes_data();
+    void tableInTheCommandsBytes();
     void oldVersion_data();
     void oldVersion();
     void roundTrip();
@@ -1050,6 +1054,37 @@ void TestRestore::aCommandCarriesTheSetItRead()
 
     QVERIFY(event::applyCommand(again.event, again.screen, *restore).applied());
     QCOMPARE(eventStateBytes(again), eventStateBytes(p.run));
+}
+
+void TestRestore::tableInTheCommandsBytes_data()
+{
+    QTest::addColumn<Rows>("table");
+
+    const QString empty = QStringLiteral("");
+    QVERIFY(!empty.isNull() && empty.isEmpty());
+    QStringList lengths;
+    for (int length = 1; length <= 9; ++length)
+        lengths << QString(length, QChar(u'a' + length));
+    QTest::newRow("no rows") << Rows{};
+    QTest::newRow("a null cell apart from an empty one") << Rows{{QString(), empty, QStringLiteral("x")}};
+    QTest::newRow("texts of one to nine characters") << Rows{lengths, lengths.mid(1)};
+    QTest::newRow("letters of every script, a pair of surrogates among them")
+        << Rows{{QStringLiteral("Ōtaki"), QStringLiteral("Μαρία 東京 🦊"), QStringLiteral("\"\r\n,")}};
+    QTest::newRow("rows of other widths")
+        << Rows{{QStringLiteral("a")}, {}, {QStringLiteral("b"), QStringLiteral("c")}};
+}
+
+// A table goes into a Restore command's bytes as the journal has always kept it: as QDataStream
+// writes a list of rows.
+void TestRestore::tableInTheCommandsBytes()
+{
+    QFETCH(Rows, table);
+
+    QByteArray streamed;
+    QDataStream out(&streamed, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << table;
+    QCOMPARE(backup::tableBytes(table), streamed);
 }
 
 void TestRestore::oldVersion_data()

@@ -66,47 +66,39 @@ void unitsToBigEndian(uchar *bytes, qsizetype size)
         std::swap(bytes[at], bytes[at + 1]);
 }
 
-// The tables as QDataStream writes a QList<QStringList> each: every list's size as a 32-bit number,
-// every text as its length in bytes (0xFFFFFFFF for a null text) and its UTF-16 units, all most
-// significant byte first. The texts are copied as they are held and every unit turned at the end,
-// a few instructions for eight bytes where the stream's calls for each text cost hundreds; a
-// number is put as its two 16-bit halves, the high one first, for that turn to make it whole.
-void appendTables(QByteArray &bytes, const std::vector<QList<QStringList>> &tables)
+} // namespace
+
+QByteArray tableBytes(const QList<QStringList> &table)
 {
-    qsizetype size = 0;
-    for (const QList<QStringList> &table : tables) {
+    // The texts are copied as they are held and every unit turned at the end, a few instructions
+    // for eight bytes where the stream's calls for each text cost hundreds; a number is put as its
+    // two 16-bit halves, the high one first, for that turn to make it whole.
+    qsizetype size = 4;
+    for (const QStringList &row : table) {
         size += 4;
-        for (const QStringList &row : table) {
-            size += 4;
-            for (const QString &cell : row)
-                size += 4 + 2 * cell.size();
-        }
+        for (const QString &cell : row)
+            size += 4 + 2 * cell.size();
     }
-    const qsizetype at = bytes.size();
-    bytes.resize(at + size);
-    uchar *const begin = reinterpret_cast<uchar *>(bytes.data()) + at;
-    uchar *out = begin;
+    QByteArray bytes(size, Qt::Uninitialized);
+    uchar *out = reinterpret_cast<uchar *>(bytes.data());
     const auto putNumber = [&out](quint32 number) {
         qToUnaligned(quint16(number >> 16), out);
         qToUnaligned(quint16(number), out + 2);
         out += 4;
     };
-    for (const QList<QStringList> &table : tables) {
-        putNumber(quint32(table.size()));
-        for (const QStringList &row : table) {
-            putNumber(quint32(row.size()));
-            for (const QString &cell : row) {
-                putNumber(cell.isNull() ? 0xFFFFFFFF : quint32(2 * cell.size()));
-                if (!cell.isEmpty())
-                    std::memcpy(out, cell.constData(), size_t(2 * cell.size()));
-                out += 2 * cell.size();
-            }
+    putNumber(quint32(table.size()));
+    for (const QStringList &row : table) {
+        putNumber(quint32(row.size()));
+        for (const QString &cell : row) {
+            putNumber(cell.isNull() ? 0xFFFFFFFF : quint32(2 * cell.size()));
+            if (!cell.isEmpty())
+                std::memcpy(out, cell.constData(), size_t(2 * cell.size()));
+            out += 2 * cell.size();
         }
     }
-    unitsToBigEndian(begin, size);
+    unitsToBigEndian(reinterpret_cast<uchar *>(bytes.data()), size);
+    return bytes;
 }
-
-} // namespace
 
 QByteArray readSetBytes(const ReadSet &read)
 {
@@ -117,7 +109,15 @@ QByteArray readSetBytes(const ReadSet &read)
         out << readSetMark << read.details << read.currentVersion << quint8(read.kind) << read.courseNames
             << quint32(read.tables.size());
     }
-    appendTables(bytes, read.tables);
+    std::vector<QByteArray> tables;
+    qsizetype size = bytes.size();
+    for (size_t i = 0; i < read.tables.size(); ++i) {
+        tables.push_back(i < read.tablesBytes.size() ? read.tablesBytes[i] : tableBytes(read.tables[i]));
+        size += tables.back().size();
+    }
+    bytes.reserve(size);
+    for (const QByteArray &table : tables)
+        bytes.append(table);
     return bytes;
 }
 

@@ -15,6 +15,8 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <mutex>
 
 namespace backup {
@@ -25,7 +27,8 @@ constexpr int PadNameColumn = 1;
 
 const QString nothingRestored = QStringLiteral("Nothing was restored: the event is unchanged");
 
-// A table file of a set as read: its rows and the digest of its bytes, or what is wrong with it.
+// A table file of a set as read: its rows and the digest of its bytes, or what is wrong with it,
+// and its rows as a command's payload holds them.
 struct TableRead
 {
     QString path;
@@ -34,12 +37,15 @@ struct TableRead
     QList<QStringList> rows;
     QByteArray digest;
     QString error;
+    QByteArray rowsBytes;
 };
 
-// Reads the files one after another (each in a moment), then splits each into its rows while
-// another thread takes their digests. The rows stay on this thread: cells made on another would be
-// freed across the allocator's arenas, which costs more than the split saves. Each file's reason
-// is that of the first step that failed on it.
+// Reads the files one after another (each in a moment), then splits each into its rows and turns
+// its rows into the bytes a command's payload holds, and takes the digests, on this thread and one
+// other. Each thread takes the next step no thread has taken: the tables first, the largest first,
+// then the digests, which cost a fraction of a split of the same bytes, so that both threads end at
+// about the same time. A step writes only its own table's rows, bytes and reason, or its digest.
+// Each file's reason is that of the first step that failed on it.
 void readTables(std::vector<TableRead> &tables)
 {
     for (TableRead &table : tables) {
@@ -48,15 +54,28 @@ void readTables(std::vector<TableRead> &tables)
         else
             core::readWholeFile(table.path, table.bytes, table.error);
     }
-    // The other thread reads only the bytes and writes only the digests.
-    QFuture<void> digests = QtConcurrent::run([&tables] {
-        for (TableRead &table : tables)
-            table.digest = tableFileDigest(table.bytes);
-    });
+    std::vector<TableRead *> largestFirst;
     for (TableRead &table : tables)
-        if (table.error.isEmpty())
-            parseTableFile(table.bytes, table.columns, table.rows, table.error);
-    digests.waitForFinished();
+        largestFirst.push_back(&table);
+    std::stable_sort(largestFirst.begin(), largestFirst.end(),
+                     [](const TableRead *a, const TableRead *b) { return a->bytes.size() > b->bytes.size(); });
+    std::vector<std::function<void()>> steps;
+    for (TableRead *table : largestFirst)
+        if (table->error.isEmpty())
+            steps.emplace_back([table] {
+                if (parseTableFile(table->bytes, table->columns, table->rows, table->error))
+                    table->rowsBytes = tableBytes(table->rows);
+            });
+    for (TableRead *table : largestFirst)
+        steps.emplace_back([table] { table->digest = tableFileDigest(table->bytes); });
+    std::atomic<size_t> next{0};
+    const auto takeSteps = [&steps, &next] {
+        for (size_t step = next++; step < steps.size(); step = next++)
+            steps[step]();
+    };
+    QFuture<void> other = QtConcurrent::run(takeSteps);
+    takeSteps();
+    other.waitForFinished();
 }
 
 // Whether the table file was written with the event-details file. Every file of a set is renamed
@@ -266,6 +285,7 @@ std::optional<SetMade> setMade;
 
 void keepSetMade(const QByteArray &payload, ReadSet &&read)
 {
+    read.tablesBytes.clear(); // the payload holds them
     const std::lock_guard<std::mutex> lock(setMadeMutex);
     setMade = SetMade{payload, std::move(read)};
 }
@@ -322,7 +342,7 @@ QString readSet(const FoundSet &set, const QStringList &detailsLines, SetKind ki
     const std::vector<SetTable> tables = setTables(read.kind);
     std::vector<TableRead> tablesRead;
     for (const SetTable &table : tables)
-        tablesRead.push_back({set.path(table.marker), (event.*table.grid).columnCount(), {}, {}, {}, {}});
+        tablesRead.push_back({set.path(table.marker), (event.*table.grid).columnCount(), {}, {}, {}, {}, {}});
     readTables(tablesRead);
     QStringList notWrittenWith;
     for (size_t i = 0; i < tables.size(); ++i) {
@@ -330,6 +350,7 @@ QString readSet(const FoundSet &set, const QStringList &detailsLines, SetKind ki
         if (!table.error.isEmpty())
             return setFileProblem(table.path, table.error, nothingRestored);
         read.tables.push_back(std::move(table.rows));
+        read.tablesBytes.push_back(std::move(table.rowsBytes));
         if (!writtenWith(read.details, tables[i].marker, table.digest))
             notWrittenWith << QFileInfo(table.path).fileName();
     }

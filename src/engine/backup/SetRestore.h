@@ -46,6 +46,9 @@ struct ReadSet
     SetKind kind = SetKind::Setup;          // whose tables were read
     std::vector<QList<QStringList>> tables; // in the order of setTables(kind)
     QStringList courseNames;                // of the set's event type, as the configuration gives them
+    // Each table as a command's payload holds it (tableBytes), made beside the reading; where
+    // missing, made when the payload is.
+    std::vector<QByteArray> tablesBytes;
 };
 
 // Understands the event-details lines and reads and checks every table file of the set, each as
