@@ -188,6 +188,8 @@ class TestBackup : public QObject
 private slots:
     void tableFileBytes_data();
     void tableFileBytes();
+    void tableFilesInParts_data();
+    void tableFilesInParts();
     void tableFileToDevice();
     void deviceFailingPartWay_data();
     void deviceFailingPartWay();
@@ -264,6 +266,42 @@ void TestBackup::tableFileBytes()
     QFETCH(QByteArray, bytes);
 
     QCOMPARE(backup::tableFileBytes(tableOf(kind, rows)), bytes);
+}
+
+void TestBackup::tableFilesInParts_data()
+{
+    QTest::addColumn<QList<int>>("dataRows");
+
+    QTest::newRow("a table of its blank row") << QList<int>{0};
+    QTest::newRow("a table one row short of a part") << QList<int>{998};
+    QTest::newRow("tables of a part, a part and a row, and two and a half parts") << QList<int>{999, 1000, 2500};
+}
+
+// Tables made in parts of rows come out whole, in their order, each file as tableFileBytes writes
+// it and each digest that of its file.
+void TestBackup::tableFilesInParts()
+{
+    QFETCH(QList<int>, dataRows);
+
+    std::vector<core::Grid> tables;
+    for (int count : dataRows) {
+        Rows rows;
+        for (int row = 0; row < count; ++row)
+            rows.append({QStringLiteral("Name%1 of %2").arg(row).arg(count),
+                         row % 3 ? QString() : QStringLiteral("Ann"), "", "", "", "", row % 2 ? "[x]" : "[ ]", "Long",
+                         "F"});
+        tables.push_back(tableOf(QStringLiteral("entered"), rows));
+    }
+    std::vector<const core::Grid *> grids;
+    for (const core::Grid &table : tables)
+        grids.push_back(&table);
+
+    const std::vector<backup::TableFileBytes> files = backup::tableFilesWithDigests(grids);
+    QCOMPARE(files.size(), tables.size());
+    for (size_t i = 0; i < tables.size(); ++i) {
+        QCOMPARE(files[i].bytes, backup::tableFileBytes(tables[i]));
+        QCOMPARE(files[i].digest, backup::tableFileDigest(files[i].bytes));
+    }
 }
 
 void TestBackup::tableFileToDevice()

@@ -3,6 +3,7 @@
 #include "engine/core/TextFile.h"
 
 #include <QFile>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <filesystem>
@@ -113,12 +114,15 @@ bool writeFilesTogether(const QList<SetFile> &files, QString &failedPath, QStrin
         return false;
     };
 
-    // Each temporary waits for the disk to hold it; they are written side by side, so that the
+    // Each temporary waits for the disk to hold it; they are written side by side, each on a thread
+    // of its own (the threads wait rather than compute, so they need no core each), so that all the
     // waits overlap. The first that failed, in the set's order, is told.
     std::vector<size_t> order(steps.size());
     std::iota(order.begin(), order.end(), size_t(0));
-    const QList<std::optional<QString>> failures =
-        QtConcurrent::blockingMapped<QList<std::optional<QString>>>(order, [&](size_t i) -> std::optional<QString> {
+    static QThreadPool writers;
+    writers.setMaxThreadCount(qMax(writers.maxThreadCount(), int(order.size())));
+    const QList<std::optional<QString>> failures = QtConcurrent::blockingMapped<QList<std::optional<QString>>>(
+        &writers, order, [&](size_t i) -> std::optional<QString> {
             QString reason;
             if (core::writeFileAtomically(steps[i].temporaryName, files[qsizetype(i)].bytes, reason))
                 return std::nullopt;
