@@ -206,9 +206,9 @@ QStringList runningPadItems(const core::Grid &started)
         ++rowsOfName[nameOf(row)];
     QStringList running;
     for (int row = started.firstDataRow(); row < started.rowCount(); ++row) {
-        if (started.rowCells(row).at(core::EntrantColumn::StFin) != core::RowStatus::Started)
-            continue;
         const QStringList &cells = started.rowCells(row);
+        if (cells.at(core::EntrantColumn::StFin) != core::RowStatus::Started)
+            continue;
         running.append(rowsOfName.value(nameOf(row)) > 1 ? timing::padItem(started, row)
                                                          : timing::padItem(cells.at(core::EntrantColumn::Surname),
                                                                            cells.at(core::EntrantColumn::FirstName)));
