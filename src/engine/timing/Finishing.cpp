@@ -9,7 +9,6 @@
 #include "engine/core/Prompter.h"
 #include "engine/core/ScreenState.h"
 #include "engine/core/Speed.h"
-#include "engine/core/TextHelpers.h"
 #include "engine/core/TimeTexts.h"
 
 #include <QHash>
@@ -103,10 +102,8 @@ QHash<QString, double> courseLengths(const core::Event &event)
 
 QString speedText(double length, const QString &time)
 {
-    const double hours = core::NumberValue(core::TextBefore(QStringLiteral(":"), time)) / 60 +
-                         core::NumberValue(core::TextAfter(QStringLiteral(":"), time)) / 3600;
-    const std::optional<core::Speed> speed = core::speedOver(length, hours);
-    return speed ? QString::asprintf("%4.1f||%4.1f", speed->kmPerHour, speed->minutesPerKm) : QString();
+    const std::optional<core::Speed> speed = core::speedOver(length, core::hoursTaken(time));
+    return speed ? core::speedCellText(*speed) : QString();
 }
 
 } // namespace
