@@ -287,13 +287,13 @@ void MoveFinishers(core::Event &event, core::PageCaptions &captions)
         finished.setCell(core::EntrantColumn::StFin, to, core::RowStatus::Confirmed);
     });
 
+    // The rows stand in Surname order from moveRows; their speeds leave the order as it is.
     const QHash<QString, double> lengths = courseLengths(event);
     for (int row = 1; row < finished.rowCount(); ++row)
         finished.setCell(core::EntrantColumn::Extra, row,
                          speedText(lengths.value(finished.cell(core::EntrantColumn::Course, row)),
                                    finished.cell(core::EntrantColumn::Time, row)));
     captions.afterConfirm(event.counters);
-    core::sortParticipants(finished, core::EntrantColumn::Surname);
 }
 
 QString SpeedText(const core::Event &event, int row)
