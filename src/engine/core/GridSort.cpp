@@ -55,12 +55,14 @@ SortKey sortKey(const QString &text, SortKind kind)
     return key;
 }
 
+char16_t asciiFolded(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
 char16_t foldedAt(const SortKey &key, qsizetype i)
 {
-    if (!key.ascii)
-        return key.folded[i].unicode();
-    const char16_t c = (*key.text)[i].unicode();
-    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    return key.ascii ? asciiFolded((*key.text)[i].unicode()) : key.folded[i].unicode();
 }
 
 // The case-folded texts compared code unit by code unit, as QString's operator< compares them.
@@ -68,11 +70,18 @@ int compareFolded(const SortKey &a, const SortKey &b)
 {
     const qsizetype aSize = a.ascii ? a.text->size() : a.folded.size();
     const qsizetype bSize = b.ascii ? b.text->size() : b.folded.size();
-    for (qsizetype i = 0, common = std::min(aSize, bSize); i < common; ++i) {
-        const char16_t x = foldedAt(a, i);
-        const char16_t y = foldedAt(b, i);
-        if (x != y)
-            return x < y ? -1 : 1;
+    const qsizetype common = std::min(aSize, bSize);
+    if (a.ascii && b.ascii) {
+        const QChar *x = a.text->constData();
+        const QChar *y = b.text->constData();
+        for (qsizetype i = 0; i < common; ++i)
+            if (x[i] != y[i])
+                if (const char16_t fx = asciiFolded(x[i].unicode()), fy = asciiFolded(y[i].unicode()); fx != fy)
+                    return fx < fy ? -1 : 1;
+    } else {
+        for (qsizetype i = 0; i < common; ++i)
+            if (const char16_t x = foldedAt(a, i), y = foldedAt(b, i); x != y)
+                return x < y ? -1 : 1;
     }
     return aSize < bSize ? -1 : (aSize > bSize ? 1 : 0);
 }
