@@ -128,6 +128,7 @@ private slots:
     void addingFillsRowOneThenAppends();
     void onlyABlankRowIsFilled_data();
     void onlyABlankRowIsFilled();
+    void addRowOfCellsTakesTextsAndIdentity();
     void removingTheOnlyRowClearsIt();
     void removingOneOfSeveralDeletesIt();
     void removeRowsWhereKeepsOrderAndOneBlankRow();
@@ -136,6 +137,8 @@ private slots:
     void sortByColumn_data();
     void sortByColumn();
     void sortIsStableAndCarriesControls();
+    void sortOfRowsAddedSince_data();
+    void sortOfRowsAddedSince();
     void participantTimeColumnsSortAsText();
     void scratchPadHasNoHeaderAndFixedSize();
     void columnItems();
@@ -201,12 +204,38 @@ void TestGrid::onlyABlankRowIsFilled()
     grid.setRowColour(1, core::StateColour::NotFinished);
 
     QCOMPARE(grid.isEmpty(), added == 1);
+    // A row added whole, as a participant moved from another table is, goes where addRow puts one.
+    core::Grid addedWhole = grid;
     QCOMPARE(addRow(grid, {QStringLiteral("Cedar")}), added);
-    QCOMPARE(grid.rowCount(), added + 1);
-    if (added == 1) // a colour alone left on the blank row goes with it
-        QVERIFY(!grid.rowColour(1));
-    else
-        QCOMPARE(grid.cell(qMax(0, textColumn), 1), textColumn >= 0 ? QStringLiteral("kept") : QString());
+    QCOMPARE(addedWhole.addRowOfCells({QStringLiteral("Cedar")}, 7), added);
+    for (const core::Grid *table : {&grid, &addedWhole}) {
+        QCOMPARE(table->rowCount(), added + 1);
+        if (added == 1) // a colour alone left on the blank row goes with it
+            QVERIFY(!table->rowColour(1));
+        else
+            QCOMPARE(table->cell(qMax(0, textColumn), 1), textColumn >= 0 ? QStringLiteral("kept") : QString());
+    }
+}
+
+// A row added whole takes its texts at the table's width, and the participant's identity, and no
+// control or colour of the row it was copied from.
+void TestGrid::addRowOfCellsTakesTextsAndIdentity()
+{
+    core::Grid grid = smallTable();
+    addRow(grid, {QStringLiteral("Ash")});
+    grid.setButton(0, 1, {QStringLiteral("START")});
+    const quint64 before = grid.stamp();
+    const int wide = grid.addRowOfCells(
+        {QStringLiteral("Birch"), QStringLiteral("2"), QStringLiteral("n"), QStringLiteral("beyond the table")}, 41);
+    const int narrow = grid.addRowOfCells({QStringLiteral("Cedar")}, 0);
+    QCOMPARE(grid.rowCells(wide), (QStringList{"Birch", "2", "n"}));
+    QCOMPARE(grid.rowCells(narrow), (QStringList{"Cedar", "", ""}));
+    QCOMPARE(grid.identity(wide), core::Identity(41));
+    QCOMPARE(grid.rowOfIdentity(41), std::optional<int>(wide));
+    QVERIFY(!grid.button(0, wide) && !grid.rowColour(wide) && !grid.checkBox(0, wide));
+    QVERIFY(grid.stamp() != before);
+    QVERIFY(grid.rowStamp(wide) != grid.rowStamp(narrow) && grid.rowId(wide) != grid.rowId(narrow));
+    QVERIFY(grid.rowStamp(wide) > before && grid.rowStamp(narrow) > before);
 }
 
 void TestGrid::removingTheOnlyRowClearsIt()
@@ -360,6 +389,43 @@ void TestGrid::sortIsStableAndCarriesControls()
     QCOMPARE(grid.rowColour(1), std::optional<core::Colour>(core::StateColour::BeingStarted));
     QCOMPARE(grid.checkBox(2, 3), std::optional<bool>(true));
     QVERIFY(!grid.button(0, 2));
+}
+
+void TestGrid::sortOfRowsAddedSince_data()
+{
+    QTest::addColumn<QStringList>("names");  // top down; a name's place in this list is its note
+    QTest::addColumn<QStringList>("sorted"); // the notes, top down, once sorted
+
+    QTest::newRow("already sorted") << QStringList{"Ash", "ash", "Birch", "Birch", "Cedar"}
+                                    << QStringList{"0", "1", "2", "3", "4"};
+    QTest::newRow("added below, equal to rows above")
+        << QStringList{"Ash", "Birch", "Dale", "Birch", "Ash", "Elm", "Birch", "Ash"}
+        << QStringList{"0", "4", "7", "1", "3", "6", "2", "5"};
+    QTest::newRow("added in reverse order, equal ones together")
+        << QStringList{"Ash", "Fir", "Elm", "Dale", "Dale", "Dale", "Birch", "Birch", "Ash"}
+        << QStringList{"0", "8", "6", "7", "3", "4", "5", "2", "1"};
+    QTest::newRow("added in reverse order, folded alike")
+        << QStringList{"Oak", "birch", "Birch", "BIRCH", "ash"} << QStringList{"4", "3", "2", "1", "0"};
+    QTest::newRow("added in no order") << QStringList{"Elm", "Fir", "Ash", "Dale", "Ash", "Birch", "Dale"}
+                                       << QStringList{"2", "4", "5", "3", "6", "0", "1"};
+    QTest::newRow("numbers first, then text")
+        << QStringList{"10", "Ash", "9", "abc", "-1", "ASH"} << QStringList{"4", "2", "0", "3", "5", "1"};
+    QTest::newRow("letters beyond ASCII folded by their case")
+        << QStringList{"Zoe", "zoë", "Ärger", "apfel", "ärger", "Zoë", "Öl", "ol", "Omega"}
+        << QStringList{"3", "7", "8", "0", "5", "1", "2", "4", "6"};
+}
+
+// Rows added to a sorted table since it was sorted (below the others, in any order) take their
+// places among its rows; rows that compare equal keep the order they stood in.
+void TestGrid::sortOfRowsAddedSince()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, sorted);
+    core::Grid grid = smallTable();
+    for (int i = 0; i < names.size(); ++i)
+        addRow(grid, {names[i], {}, QString::number(i)});
+    grid.sortByColumn(0);
+    QCOMPARE(column(grid, 2), sorted);
 }
 
 void TestGrid::participantTimeColumnsSortAsText()

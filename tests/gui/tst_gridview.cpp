@@ -66,6 +66,8 @@ private slots:
     void refreshKeepsTheCurrentParticipant();
     void buttonCellIsPaintedInItsColour();
     void rowColourAndAlignment();
+    void aCellShowsWhatItHolds_data();
+    void aCellShowsWhatItHolds();
     void dropDownEditors_data();
     void dropDownEditors();
     void scratchPadShowsEveryRow();
@@ -259,6 +261,54 @@ void TestGridView::buttonCellIsPaintedInItsColour()
     QCOMPARE(besideButton, QColor(25, 155, 37));
     const QRect button = f.controlRect(core::EntrantColumn::StFin, 1);
     QVERIFY(shot.pixelColor(button.center()) != QColor(Qt::white));
+}
+
+using FixtureChange = std::function<void(EnteredFixture &)>;
+
+void TestGridView::aCellShowsWhatItHolds_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<FixtureChange>("change");
+
+    QTest::newRow("a box ticked") << int(core::EntrantColumn::Dnf) << FixtureChange([](EnteredFixture &f) {
+        f.grid.setChecked(core::EntrantColumn::Dnf, 2, true);
+    });
+    QTest::newRow("a box's row coloured")
+        << int(core::EntrantColumn::Extra)
+        << FixtureChange([](EnteredFixture &f) { f.grid.setRowColour(2, core::StateColour::BeingStarted); });
+    QTest::newRow("a button's caption") << int(core::EntrantColumn::StFin) << FixtureChange([](EnteredFixture &f) {
+        f.grid.setButtonCaption(core::EntrantColumn::StFin, 2, QStringLiteral("FINISH"));
+    });
+    QTest::newRow("a button's colour") << int(core::EntrantColumn::StFin) << FixtureChange([](EnteredFixture &f) {
+        f.grid.setCellColour(core::EntrantColumn::StFin, 2, core::StateColour::FinishButton);
+    });
+    QTest::newRow("a text's row coloured")
+        << int(core::EntrantColumn::Start)
+        << FixtureChange([](EnteredFixture &f) { f.grid.setRowColour(2, core::StateColour::BeingStarted); });
+    QTest::newRow("a text cell selected") << int(core::EntrantColumn::Start) << FixtureChange([](EnteredFixture &f) {
+        f.view.selectionModel()->select(f.index(core::EntrantColumn::Start, 2), QItemSelectionModel::Select);
+    });
+}
+
+// Each cell is painted for what it holds, though cells that look alike are drawn once: a change
+// shows on its own cell, and the cell of the next row, which did not change, keeps its look.
+void TestGridView::aCellShowsWhatItHolds()
+{
+    QFETCH(int, column);
+    QFETCH(FixtureChange, change);
+    EnteredFixture f;
+    f.grid.setCell(core::EntrantColumn::Start, 3, f.grid.cell(core::EntrantColumn::Start, 2));
+    f.view.refresh();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+    const auto look = [&f, column](int row) {
+        return f.view.viewport()->grab(f.view.visualRect(f.index(column, row))).toImage();
+    };
+    const QImage before = look(2);
+    QCOMPARE(look(3), before);
+    change(f);
+    f.view.refresh();
+    QVERIFY(look(2) != before);
+    QCOMPARE(look(3), before);
 }
 
 void TestGridView::rowColourAndAlignment()

@@ -207,6 +207,21 @@ int Grid::addRow()
     return rowCount() - 1;
 }
 
+int Grid::addRowOfCells(QStringList cells, Identity identity)
+{
+    Row row = newRow();
+    cells.resize(m_columns);
+    row.cells = std::move(cells);
+    row.identity = identity;
+    const bool fillsBlankRow = m_keepsBlankRow && isEmpty();
+    if (fillsBlankRow)
+        m_rows[1] = std::move(row);
+    else
+        m_rows.push_back(std::move(row));
+    touch();
+    return fillsBlankRow ? 1 : rowCount() - 1;
+}
+
 void Grid::removeRow(int row)
 {
     if (row < firstDataRow() || row >= rowCount())

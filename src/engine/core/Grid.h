@@ -102,6 +102,10 @@ public:
     // else appends; removing the only data row clears it (text, controls, colours) instead.
     // Only a blank row makes a table empty, so a row that holds anything is never written over.
     int addRow();
+    // Adds a row as addRow does, holding these texts (cut or widened to the table's width) and
+    // that participant's identity, without controls or colours: a row copied from another table
+    // is made whole rather than cell by cell.
+    int addRowOfCells(QStringList cells, Identity identity);
     void removeRow(int row);
     bool isEmpty() const;
     // A row that holds nothing: no text in any cell, no button, no check box. Rows outside the

@@ -93,11 +93,12 @@ QString rowName(const Grid &table, int row)
 
 int addCopiedRow(Grid &to, const Grid &from, int fromRow, std::initializer_list<int> columns)
 {
-    const int row = to.addRow();
+    const QStringList &source = from.rowCells(fromRow);
+    QStringList cells(to.columnCount());
     for (int column : columns)
-        to.setCell(column, row, from.cell(column, fromRow));
-    to.setIdentity(row, from.identity(fromRow));
-    return row;
+        if (column >= 0 && column < cells.size() && column < source.size())
+            cells[column] = source.at(column);
+    return to.addRowOfCells(std::move(cells), from.identity(fromRow));
 }
 
 void moveRows(Grid &from, Grid &to, const std::vector<int> &rows, std::initializer_list<int> columns,

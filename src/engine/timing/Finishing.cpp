@@ -9,7 +9,6 @@
 #include "engine/core/Prompter.h"
 #include "engine/core/ScreenState.h"
 #include "engine/core/Speed.h"
-#include "engine/core/TextHelpers.h"
 #include "engine/core/TimeTexts.h"
 
 #include <QHash>
@@ -103,10 +102,8 @@ QHash<QString, double> courseLengths(const core::Event &event)
 
 QString speedText(double length, const QString &time)
 {
-    const double hours = core::NumberValue(core::TextBefore(QStringLiteral(":"), time)) / 60 +
-                         core::NumberValue(core::TextAfter(QStringLiteral(":"), time)) / 3600;
-    const std::optional<core::Speed> speed = core::speedOver(length, hours);
-    return speed ? QString::asprintf("%4.1f||%4.1f", speed->kmPerHour, speed->minutesPerKm) : QString();
+    const std::optional<core::Speed> speed = core::speedOver(length, core::hoursTaken(time));
+    return speed ? core::speedCellText(*speed) : QString();
 }
 
 } // namespace
@@ -290,13 +287,13 @@ void MoveFinishers(core::Event &event, core::PageCaptions &captions)
         finished.setCell(core::EntrantColumn::StFin, to, core::RowStatus::Confirmed);
     });
 
+    // The rows stand in Surname order from moveRows; their speeds leave the order as it is.
     const QHash<QString, double> lengths = courseLengths(event);
     for (int row = 1; row < finished.rowCount(); ++row)
         finished.setCell(core::EntrantColumn::Extra, row,
                          speedText(lengths.value(finished.cell(core::EntrantColumn::Course, row)),
                                    finished.cell(core::EntrantColumn::Time, row)));
     captions.afterConfirm(event.counters);
-    core::sortParticipants(finished, core::EntrantColumn::Surname);
 }
 
 QString SpeedText(const core::Event &event, int row)

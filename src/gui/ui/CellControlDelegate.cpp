@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QTableView>
 
 namespace {
@@ -34,6 +33,14 @@ bool hasButton(const QModelIndex &index)
 bool hasCheckBox(const QModelIndex &index)
 {
     return index.data(Qt::CheckStateRole).isValid();
+}
+
+// The controls whose pictures are kept.
+enum ControlFace { ButtonFace, CheckBoxFace };
+
+qreal pixelRatioOf(const QPainter *painter)
+{
+    return painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
 }
 
 bool isActivationKey(const QEvent *event)
@@ -75,7 +82,7 @@ void CellControlDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     if (hasButton(index))
         paintButton(painter, option, index);
     else if (hasCheckBox(index))
-        QStyledItemDelegate::paint(painter, option, index);
+        paintCheckBox(painter, option, index);
     else
         paintText(painter, option, index);
     paintGridLines(painter, option);
@@ -97,7 +104,7 @@ void CellControlDelegate::paintGridLines(QPainter *painter, const QStyleOptionVi
 }
 
 // A button is drawn by the style once for each look (caption, size, colour, state) and then
-// copied: a view of a few dozen rows shows the same few captions over and over.
+// copied.
 void CellControlDelegate::paintButton(QPainter *painter, const QStyleOptionViewItem &option,
                                       const QModelIndex &index) const
 {
@@ -122,28 +129,18 @@ void CellControlDelegate::paintButton(QPainter *painter, const QStyleOptionViewI
         button.palette.setColor(QPalette::Button, colour.value<QColor>());
     button.fontMetrics = option.fontMetrics;
 
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    // A palette given a colour is a new palette each time: the colour stands in the key instead.
-    const QString key = QStringLiteral("qf-button|%1|%2x%3|%4|%5|%6|%7|%8")
-                            .arg(button.text)
-                            .arg(rect.width())
-                            .arg(rect.height())
-                            .arg(int(button.state))
-                            .arg(option.palette.cacheKey())
-                            .arg(colour.isValid() ? colour.value<QColor>().rgba() : 0)
-                            .arg(option.font.key())
-                            .arg(ratio);
-    QPixmap face;
-    if (!QPixmapCache::find(key, &face)) {
-        face = QPixmap(rect.size() * ratio);
-        face.setDevicePixelRatio(ratio);
-        face.fill(Qt::transparent);
-        QPainter facePainter(&face);
-        facePainter.setFont(option.font);
+    // A palette given a colour is a new palette each time: the colour stands in the look instead.
+    const ControlFaces::Look look{ButtonFace,
+                                  button.text,
+                                  rect.size(),
+                                  int(button.state),
+                                  0,
+                                  option.palette.cacheKey(),
+                                  colour.isValid() ? colour.value<QColor>().rgba() : 0,
+                                  pixelRatioOf(painter)};
+    const QPixmap &face = m_faces.face(look, option.font, [&](QPainter &facePainter) {
         style->drawControl(QStyle::CE_PushButton, &button, &facePainter, widget);
-        facePainter.end();
-        QPixmapCache::insert(key, face);
-    }
+    });
     painter->drawPixmap(rect.topLeft(), face);
 
     if (option.state & QStyle::State_HasFocus) {
@@ -152,6 +149,36 @@ void CellControlDelegate::paintButton(QPainter *painter, const QStyleOptionViewI
         focus.palette = option.palette;
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
+}
+
+// A check box cell as the style paints it (background, box, focus frame), drawn once for each
+// look and then copied as buttons are; a background other than one colour is painted each time.
+void CellControlDelegate::paintCheckBox(QPainter *painter, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const Qt::BrushStyle background = opt.backgroundBrush.style();
+    if ((background != Qt::NoBrush && background != Qt::SolidPattern) || !opt.text.isEmpty() || !opt.icon.isNull()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    const ControlFaces::Look look{CheckBoxFace,
+                                  {},
+                                  opt.rect.size(),
+                                  int(opt.state),
+                                  int(opt.checkState) | int(opt.direction) << 2 | int(opt.displayAlignment) << 4,
+                                  opt.palette.cacheKey(),
+                                  background == Qt::NoBrush ? 0 : opt.backgroundBrush.color().rgba(),
+                                  pixelRatioOf(painter)};
+    const QPixmap &face = m_faces.face(look, opt.font, [&](QPainter &facePainter) {
+        QStyleOptionViewItem atOrigin = opt;
+        atOrigin.rect.moveTo(0, 0);
+        style->drawControl(QStyle::CE_ItemViewItem, &atOrigin, &facePainter, widget);
+    });
+    painter->drawPixmap(opt.rect.topLeft(), face);
 }
 
 // A text cell as the style paints it (background, selection, text cut short with an ellipsis
@@ -164,7 +191,8 @@ void CellControlDelegate::paintText(QPainter *painter, const QStyleOptionViewIte
     initStyleOption(&opt, index);
     const QWidget *widget = option.widget;
     const QStyle *style = widget ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    if (m_panels.painted(style, opt))
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
 
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);

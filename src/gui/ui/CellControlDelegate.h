@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CellPanels.h"
+#include "ControlFaces.h"
 #include "LaidOutTexts.h"
 
 #include <QStyledItemDelegate>
@@ -36,10 +38,13 @@ private slots:
 
 private:
     void paintButton(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    void paintCheckBox(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void paintText(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void paintGridLines(QPainter *painter, const QStyleOptionViewItem &option) const;
     QRect buttonRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     QRect checkRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
     mutable LaidOutTexts m_texts;
+    mutable ControlFaces m_faces;
+    mutable CellPanels m_panels;
 };

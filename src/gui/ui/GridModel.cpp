@@ -100,14 +100,16 @@ bool GridModel::replaceOneRunOfRows()
         return false;
     // A row of the run whose identity stands elsewhere too (copies of one blank row) would shift
     // which of them the others are: such a change takes the long way.
-    for (size_t i = 0; i < m_shown.size(); ++i)
-        for (size_t r = same; r < same + removed; ++r)
-            if (i != r && m_shown[i].first == m_shown[r].first)
-                return false;
-    for (size_t i = 0; i < count; ++i)
-        for (size_t a = same; a < same + added; ++a)
-            if (i != a && idOf(i) == idOf(a))
-                return false;
+    const auto standsElsewhere = [](size_t run, size_t end, size_t size, const auto &idAt) {
+        for (size_t r = run; r < end; ++r)
+            for (size_t i = 0; i < size; ++i)
+                if (i != r && idAt(i) == idAt(r))
+                    return true;
+        return false;
+    };
+    if (standsElsewhere(same, same + removed, m_shown.size(), [this](size_t i) { return m_shown[i].first; }) ||
+        standsElsewhere(same, same + added, count, idOf))
+        return false;
     const QScopedValueRollback<bool> shifting(m_shifting, true);
     if (removed > 0) {
         beginRemoveRows({}, int(same), int(same + removed) - 1);
