@@ -318,15 +318,14 @@ void EventJournal::placeRows(const core::Event &event, Changes &changes) const
 {
     std::vector<quint64> usedAgain;
     std::vector<quint64> unused;
-    std::unordered_map<quint64, bool> toWrite; // whether the row's bytes are made already
-    for (const auto &[stamp, change] : changes.useChange) {
-        const auto uses = m_rowUses.find(stamp);
-        const int before = uses == m_rowUses.end() ? 0 : uses->second;
+    QHash<quint64, bool> toWrite; // whether the row's bytes are made already
+    for (const auto [stamp, change] : changes.useChange.asKeyValueRange()) {
+        const int before = m_rowUses.value(stamp, 0);
         if (before == 0 && change > 0) {
             if (m_rowBlocks.holds(stamp))
                 usedAgain.push_back(stamp);
             else
-                toWrite.emplace(stamp, false);
+                toWrite.insert(stamp, false);
         } else if (before > 0 && before + change <= 0) {
             unused.push_back(stamp);
         }
@@ -334,9 +333,9 @@ void EventJournal::placeRows(const core::Event &event, Changes &changes) const
     const auto tables = core::eventTables(event);
     for (const RowAt &at : changes.comingIn) {
         const auto row = toWrite.find(at.stamp);
-        if (row == toWrite.end() || row->second)
+        if (row == toWrite.end() || row.value())
             continue;
-        row->second = true;
+        row.value() = true;
         changes.rows.newRows.emplace_back(at.stamp, tables[size_t(at.slot)]->rowBytes(at.row));
     }
     m_rowBlocks.place(changes.rows, usedAgain, unused);
@@ -389,13 +388,13 @@ void EventJournal::keepWritten(Changes &changes, const QByteArray &fields)
     m_sharedWritten = m_shared;
     m_historyLength.reset();
     m_fields = fields;
-    for (const auto &[stamp, change] : changes.useChange) {
+    for (const auto [stamp, change] : changes.useChange.asKeyValueRange()) {
         if (change == 0)
             continue;
         int &uses = m_rowUses[stamp];
         uses += change;
         if (uses <= 0)
-            m_rowUses.erase(stamp);
+            m_rowUses.remove(stamp);
     }
     m_rowBlocks.keep(std::move(changes.rows));
     m_chunks.keep(std::move(changes.chunks));

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -107,7 +108,7 @@ private:
     struct Changes
     {
         std::vector<TableChange> tables;
-        std::unordered_map<quint64, int> useChange;
+        QHash<quint64, int> useChange;
         std::vector<RowAt> comingIn; // the rows a changed table has where its layout changed
         RowBlockStore::Change rows;
         ChunkStore::Change chunks;
@@ -134,7 +135,7 @@ private:
     Durability m_durability = Durability::SurvivesPowerCut;
     SqliteDatabase m_db;
     std::array<TableState, JournalTableCount> m_tables;
-    std::unordered_map<quint64, int> m_rowUses; // how many table rows use each kept row record
+    QHash<quint64, int> m_rowUses; // how many table rows use each kept row record
     RowBlockStore m_rowBlocks;
     ChunkStore m_chunks;
     QByteArray m_fields;

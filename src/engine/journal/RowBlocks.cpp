@@ -65,9 +65,9 @@ void RowBlockStore::place(Change &change, const std::vector<quint64> &usedAgain,
                           const std::vector<quint64> &unused) const
 {
     for (quint64 stamp : usedAgain)
-        ++change.useChange[m_blockOf.at(stamp)];
+        ++change.useChange[m_blockOf.value(stamp)];
     for (quint64 stamp : unused)
-        --change.useChange[m_blockOf.at(stamp)];
+        --change.useChange[m_blockOf.value(stamp)];
     for (const auto &[key, useChange] : change.useChange)
         if (m_blocks.at(key).used + useChange <= 0)
             change.dropped.push_back(key);
@@ -99,8 +99,8 @@ void RowBlockStore::keep(Change &&change)
         if (block->second.used > 0)
             continue;
         for (quint64 stamp : block->second.stamps)
-            if (const auto held = m_blockOf.find(stamp); held != m_blockOf.end() && held->second == key)
-                m_blockOf.erase(held);
+            if (m_blockOf.value(stamp) == key)
+                m_blockOf.remove(stamp);
         m_blocks.erase(block);
     }
 }

@@ -45,7 +45,7 @@ public:
     };
 
     // Whether a block holds the row of that stamp: it is used again, not written.
-    bool holds(quint64 stamp) const { return m_blockOf.count(stamp) != 0; }
+    bool holds(quint64 stamp) const { return m_blockOf.contains(stamp); }
     // The blocks of the change's new rows (which it then holds no more), and the blocks that the
     // rows taken into use and out of use leave unused.
     void place(Change &change, const std::vector<quint64> &usedAgain, const std::vector<quint64> &unused) const;
@@ -59,7 +59,7 @@ private:
         int used;
     };
 
-    std::unordered_map<quint64, quint64> m_blockOf; // the key of the block that holds each row
+    QHash<quint64, quint64> m_blockOf; // the key of the block that holds each row
     std::unordered_map<quint64, Block> m_blocks;
     quint64 m_lastKey = 0;
 };
