@@ -46,8 +46,8 @@ public:
 
     // Whether a block holds the row of that stamp: it is used again, not written.
     bool holds(quint64 stamp) const { return m_blockOf.contains(stamp); }
-    // The blocks of the change's new rows (which it then holds no more), and the blocks that the
-    // rows taken into use and out of use leave unused.
+    // Puts the change's new rows into new blocks, and counts the rows of the blocks held that go
+    // back into use (usedAgain) and out of use (unused): a block left with none in use is dropped.
     void place(Change &change, const std::vector<quint64> &usedAgain, const std::vector<quint64> &unused) const;
     void keep(Change &&change);
     void clear();
