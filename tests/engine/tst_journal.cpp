@@ -799,17 +799,14 @@ void TestJournal::aJournalOfTheEarlierLayoutIsRead()
     JournaledEvent journaled(dir);
     journaled.runTo(200);
     const QString earlier = dir.filePath(QStringLiteral("earlier.qfj"));
-    copyCrashImage(journaled.journal.path(), earlier);
-    {
-        journal::SqliteDatabase db;
-        QVERIFY(db.open(earlier, journal::SqliteDatabase::Mode::ReadWriteCreate));
+    copyInEarlierLayout(journaled.journal.path(), earlier, [](journal::SqliteDatabase &db) {
         keepLayoutsWhole(db);
         keepRowsApart(db);
         QVERIFY2(db.exec("ALTER TABLE action DROP COLUMN monotonic; ALTER TABLE action DROP COLUMN boot;"
                          "ALTER TABLE action DROP COLUMN journal; DELETE FROM journal WHERE key = 'identity';"
                          "UPDATE journal SET value = 1 WHERE key = 'version';"),
                  qPrintable(db.error()));
-    }
+    });
     FakeTime time = journaled.script.time();
     time.advance(60000);
     core::RunData run = placedRun(dir);

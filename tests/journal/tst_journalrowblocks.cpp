@@ -1,4 +1,3 @@
-#include "CrashImage.h"
 #include "EarlierJournals.h"
 #include "EventState.h"
 #include "JournaledEvent.h"
@@ -125,12 +124,7 @@ void TestJournalRowBlocks::aJournalOfARecordPerRowIsRead()
     JournaledEvent journaled(dir);
     journaled.runTo(320);
     const QString earlier = dir.filePath(QStringLiteral("rows apart.qfj"));
-    copyCrashImage(journaled.journal.path(), earlier);
-    {
-        journal::SqliteDatabase db;
-        QVERIFY(db.open(earlier, journal::SqliteDatabase::Mode::ReadWriteCreate));
-        keepRowsApart(db);
-    }
+    copyInEarlierLayout(journaled.journal.path(), earlier, keepRowsApart);
     compareTables(journal::readJournal(earlier), journaled.event);
 }
 

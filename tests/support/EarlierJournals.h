@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CrashImage.h"
 #include "engine/journal/JournalFiles.h"
 #include "engine/journal/RowBlocks.h"
 #include "engine/journal/SqliteDatabase.h"
@@ -24,4 +25,14 @@ inline void keepRowsApart(journal::SqliteDatabase &db)
     for (auto row = rows.cbegin(); row != rows.cend(); ++row)
         QVERIFY(
             db.run("INSERT INTO rows VALUES(?, ?, ?)", {row.key(), row.value(), journal::recordChecksum(row.value())}));
+}
+
+// A copy at `to` of the journal as a kill would leave it now, then given an earlier layout by
+// `earlier`, which works on the copy's database.
+template<typename Layout> void copyInEarlierLayout(const QString &journal, const QString &to, Layout earlier)
+{
+    copyCrashImage(journal, to);
+    journal::SqliteDatabase db;
+    QVERIFY(db.open(to, journal::SqliteDatabase::Mode::ReadWriteCreate));
+    earlier(db);
 }
