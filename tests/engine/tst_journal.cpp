@@ -1,4 +1,5 @@
 #include "CrashImage.h"
+#include "EarlierJournals.h"
 #include "EventState.h"
 #include "FileBytes.h"
 #include "FolderClosedToNewFiles.h"
@@ -37,7 +38,7 @@ public:
     {
         QVERIFY(m_db.open(path, journal::SqliteDatabase::Mode::ReadOnly));
         QVERIFY(m_db.exec("BEGIN"));
-        QVERIFY(m_db.query("SELECT count(*) FROM rows", {}, [](const QVariantList &) { return true; }));
+        QVERIFY(m_db.query("SELECT count(*) FROM rowblocks", {}, [](const QVariantList &) { return true; }));
     }
     ~HeldJournal() { m_db.exec("COMMIT"); }
 
@@ -709,7 +710,8 @@ void TestJournal::anInputKeepsItsCommandAndAnEarlierInboxIsRead()
         journal::SqliteDatabase db;
         QVERIFY(db.open(earlier, journal::SqliteDatabase::Mode::ReadWriteCreate));
         QVERIFY2(db.exec("DELETE FROM inbox; ALTER TABLE inbox DROP COLUMN command;"), qPrintable(db.error()));
-        const journal::Input input{journal::InputKind::finish, QStringLiteral("10:31:05"), QStringLiteral("Ash, Tom"), {}};
+        const journal::Input input{
+            journal::InputKind::finish, QStringLiteral("10:31:05"), QStringLiteral("Ash, Tom"), {}};
         QVERIFY(db.run("INSERT INTO inbox VALUES(1, ?, ?, ?, 0, ?)",
                        {input.kind, input.time, input.source, journal::recordChecksum(journal::inputBytes(input))}));
     }
@@ -797,16 +799,14 @@ void TestJournal::aJournalOfTheEarlierLayoutIsRead()
     JournaledEvent journaled(dir);
     journaled.runTo(200);
     const QString earlier = dir.filePath(QStringLiteral("earlier.qfj"));
-    copyCrashImage(journaled.journal.path(), earlier);
-    {
-        journal::SqliteDatabase db;
-        QVERIFY(db.open(earlier, journal::SqliteDatabase::Mode::ReadWriteCreate));
+    copyInEarlierLayout(journaled.journal.path(), earlier, [](journal::SqliteDatabase &db) {
         keepLayoutsWhole(db);
+        keepRowsApart(db);
         QVERIFY2(db.exec("ALTER TABLE action DROP COLUMN monotonic; ALTER TABLE action DROP COLUMN boot;"
                          "ALTER TABLE action DROP COLUMN journal; DELETE FROM journal WHERE key = 'identity';"
                          "UPDATE journal SET value = 1 WHERE key = 'version';"),
                  qPrintable(db.error()));
-    }
+    });
     FakeTime time = journaled.script.time();
     time.advance(60000);
     core::RunData run = placedRun(dir);
@@ -832,7 +832,7 @@ void TestJournal::aJournalOfANewerVersionIsLeftAlone()
         QVERIFY(newer.open(path, journal::SqliteDatabase::Mode::ReadWriteCreate));
         QVERIFY(newer.exec("CREATE TABLE journal(key TEXT PRIMARY KEY, value);"
                            "INSERT INTO journal VALUES('format', 'Quillfen event journal');"
-                           "INSERT INTO journal VALUES('version', 5);"));
+                           "INSERT INTO journal VALUES('version', 6);"));
     }
     const QByteArray bytes = readBytes(path);
     const QByteArray fresh = eventStateBytes(run);

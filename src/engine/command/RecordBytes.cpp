@@ -5,6 +5,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtEndian>
 
 namespace command {
 
@@ -76,12 +77,36 @@ std::optional<ColumnEdits> readWholeSettings(QDataStream &in, int &widthBefore)
     return columnEditsBetween(*before, *after);
 }
 
-void writeEdit(QDataStream &out, const TableEdit &edit)
+// A stream opened at the end of the bytes, in the record's version.
+struct Appender : QDataStream
 {
-    out << qint32(edit.slot) << qint32(edit.first) << qint32(edit.columnsBefore) << qint32(edit.columnsAfter)
-        << core::Grid::rowRunBytes(edit.before) << core::Grid::rowRunBytes(edit.after) << bool(edit.settings);
-    if (edit.settings)
+    explicit Appender(QByteArray &bytes) : QDataStream(&bytes, QIODevice::WriteOnly | QIODevice::Append)
+    {
+        setVersion(QDataStream::Qt_6_4);
+    }
+};
+
+void appendInt32(QByteArray &bytes, qint32 value)
+{
+    char out[sizeof(qint32)];
+    qToBigEndian(value, out);
+    bytes.append(out, sizeof out);
+}
+
+// An edit as a data stream writes it, its rows written straight into the bytes: a record of
+// Confirm Finishers holds thousands of runs, whose writes one by one through a stream were half
+// of its cost.
+void appendEdit(QByteArray &bytes, const TableEdit &edit)
+{
+    for (const int value : {edit.slot, edit.first, edit.columnsBefore, edit.columnsAfter})
+        appendInt32(bytes, qint32(value));
+    core::Grid::appendRowRunBytes(bytes, edit.before);
+    core::Grid::appendRowRunBytes(bytes, edit.after);
+    bytes.append(char(edit.settings ? 1 : 0));
+    if (edit.settings) {
+        Appender out(bytes);
         writeColumnEdits(out, *edit.settings);
+    }
 }
 
 bool readEdit(QDataStream &in, quint32 mark, TableEdit &edit)
@@ -127,13 +152,15 @@ bool readEdit(QDataStream &in, quint32 mark, TableEdit &edit)
 QByteArray recordBytes(const Record &record)
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << recordMark << qint32(record.kind) << record.name << record.participants << record.description
-        << record.timeOfDay << bool(record.raceMs) << record.raceMs.value_or(0) << qint32(record.target)
-        << record.undoable << quint32(record.change.tables.size());
+    {
+        Appender out(bytes);
+        out << recordMark << qint32(record.kind) << record.name << record.participants << record.description
+            << record.timeOfDay << bool(record.raceMs) << record.raceMs.value_or(0) << qint32(record.target)
+            << record.undoable << quint32(record.change.tables.size());
+    }
     for (const TableEdit &edit : record.change.tables)
-        writeEdit(out, edit);
+        appendEdit(bytes, edit);
+    Appender out(bytes);
     out << quint32(record.change.fields.size());
     for (const FieldEdit &field : record.change.fields)
         out << field.name << field.before << field.after;

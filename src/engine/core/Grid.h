@@ -184,9 +184,10 @@ public:
     // Settings of another width take the table to that width, when its rows have it already (as
     // rows of that width put back by replaceRowRuns do); otherwise nothing changes.
     void setColumnSettings(ColumnSettings settings);
-    // The same as bytes, each row as rowBytes writes it, for the history the journal keeps. Rows
-    // read back are new rows, with stamps and identities of this run.
-    static QList<QByteArray> rowRunBytes(const RowRun &rows);
+    // The same as bytes, for the history the journal keeps: appended to out as a data stream
+    // writes the list of the rows' bytes, each row as rowBytes writes it. Rows read back are new
+    // rows, with stamps and identities of this run.
+    static void appendRowRunBytes(QByteArray &out, const RowRun &rows);
     static std::optional<RowRun> rowRunFromBytes(const QList<QByteArray> &rows, int columns);
     static QByteArray columnSettingsBytes(const ColumnSettings &columns);
     static std::optional<ColumnSettings> columnSettingsFromBytes(const QByteArray &bytes);

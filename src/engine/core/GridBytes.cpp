@@ -99,15 +99,6 @@ std::optional<Grid::ColumnSettings> Grid::columnSettingsFromBytes(const QByteArr
     return columns;
 }
 
-QList<QByteArray> Grid::rowRunBytes(const RowRun &rows)
-{
-    QList<QByteArray> bytes;
-    bytes.reserve(qsizetype(rows.size()));
-    for (const Row &row : rows)
-        bytes.append(bytesOfRow(row));
-    return bytes;
-}
-
 std::optional<Grid::RowRun> Grid::rowRunFromBytes(const QList<QByteArray> &rows, int columns)
 {
     RowRun run;

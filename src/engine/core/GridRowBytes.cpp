@@ -12,6 +12,8 @@
 
 #include "Grid.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 
 namespace core {
@@ -46,14 +48,14 @@ public:
         }
         // Nearly every cell is ASCII, copied byte for byte; any other text is converted whole.
         const qsizetype size = text.size();
-        const ushort *units = text.utf16();
+        const QChar *units = text.constData();
         qsizetype ascii = 0;
-        while (ascii < size && units[ascii] < 0x80)
+        while (ascii < size && units[ascii].unicode() < 0x80)
             ++ascii;
         if (ascii == size) {
             number(quint32(size) + 1);
             for (qsizetype i = 0; i < size; ++i)
-                *m_out++ = char(units[i]);
+                *m_out++ = char(units[i].unicode());
             return;
         }
         const QByteArray utf8 = text.toUtf8();
@@ -137,25 +139,22 @@ private:
     bool m_ok = true;
 };
 
-} // namespace
-
-QByteArray Grid::rowBytes(int row) const
-{
-    if (row < 0 || row >= rowCount())
-        return {};
-    return bytesOfRow(m_rows[size_t(row)]);
-}
-
-QByteArray Grid::bytesOfRow(const Row &r)
+// The most the row's bytes can take.
+qsizetype rowBound(const Grid::Row &r)
 {
     qsizetype bound = 1 + 3 * CompactWriter::numberBound + 1 + CompactWriter::colourBound;
     for (const QString &cell : r.cells)
         bound += CompactWriter::textBound(cell);
-    for (const Decoration &d : r.decorations)
+    for (const Grid::Decoration &d : r.decorations)
         bound += 1 + 3 * CompactWriter::numberBound + CompactWriter::colourBound +
                  (d.button ? CompactWriter::textBound(d.button->caption) : 0);
-    QByteArray bytes(bound, Qt::Uninitialized);
-    CompactWriter out(bytes.data());
+    return bound;
+}
+
+// Writes the row's bytes from `to` on; returns their end.
+char *writeRow(const Grid::Row &r, char *to)
+{
+    CompactWriter out(to);
     out.byte(compactMark);
     out.number(quint32(r.cells.size()));
     for (const QString &cell : r.cells)
@@ -164,7 +163,7 @@ QByteArray Grid::bytesOfRow(const Row &r)
     if (r.colour)
         out.colour(*r.colour);
     out.number(quint32(r.decorations.size()));
-    for (const Decoration &d : r.decorations) {
+    for (const Grid::Decoration &d : r.decorations) {
         out.number(quint32(d.column));
         out.byte((d.button ? HasButton : 0) | (d.checked ? HasCheckBox : 0) |
                  (d.checked.value_or(false) ? Checked : 0) | (d.colour ? HasColour : 0));
@@ -180,8 +179,43 @@ QByteArray Grid::bytesOfRow(const Row &r)
     // rows did before identities were kept.
     if (r.identity != 0)
         out.number(r.identity);
-    bytes.truncate(out.end() - bytes.constData());
+    return out.end();
+}
+
+} // namespace
+
+QByteArray Grid::rowBytes(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    return bytesOfRow(m_rows[size_t(row)]);
+}
+
+QByteArray Grid::bytesOfRow(const Row &r)
+{
+    QByteArray bytes(rowBound(r), Qt::Uninitialized);
+    bytes.truncate(writeRow(r, bytes.data()) - bytes.constData());
     return bytes;
+}
+
+void Grid::appendRowRunBytes(QByteArray &out, const RowRun &rows)
+{
+    // A data stream's list: its count, then each row's bytes after their size, all big-endian.
+    constexpr qsizetype sizeBytes = sizeof(quint32);
+    qsizetype bound = sizeBytes;
+    for (const Row &row : rows)
+        bound += sizeBytes + rowBound(row);
+    qsizetype at = out.size();
+    out.resize(at + bound);
+    qToBigEndian(quint32(rows.size()), out.data() + at);
+    at += sizeBytes;
+    for (const Row &row : rows) {
+        char *bytes = out.data() + at + sizeBytes;
+        const qsizetype size = writeRow(row, bytes) - bytes;
+        qToBigEndian(quint32(size), out.data() + at);
+        at += sizeBytes + size;
+    }
+    out.truncate(at);
 }
 
 std::optional<Grid::Row> Grid::rowFromBytes(const QByteArray &bytes, int columns)

@@ -8,7 +8,6 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <map>
 
 namespace journal {
 
@@ -26,14 +25,14 @@ const char *const schema =
     "CREATE TABLE IF NOT EXISTS tables(slot INTEGER PRIMARY KEY, settings BLOB NOT NULL,"
     " chunks BLOB NOT NULL, checksum INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS chunks(key INTEGER PRIMARY KEY, stamps BLOB NOT NULL, checksum INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS rows(stamp INTEGER PRIMARY KEY, data BLOB NOT NULL, checksum INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS rowblocks(key INTEGER PRIMARY KEY, data BLOB NOT NULL, checksum INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS fields(id INTEGER PRIMARY KEY CHECK (id = 1), data BLOB NOT NULL,"
     " checksum INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS history(line INTEGER PRIMARY KEY, data BLOB NOT NULL, checksum INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS inbox(number INTEGER PRIMARY KEY, kind TEXT NOT NULL, time TEXT NOT NULL,"
     " source TEXT NOT NULL, applied INTEGER NOT NULL, checksum INTEGER NOT NULL, command BLOB NOT NULL DEFAULT x'');"
     "INSERT OR IGNORE INTO journal VALUES('format', 'Quillfen event journal');"
-    "INSERT OR IGNORE INTO journal VALUES('version', 4);"
+    "INSERT OR IGNORE INTO journal VALUES('version', 5);"
     "INSERT OR IGNORE INTO journal VALUES('ended', 0);";
 
 std::vector<quint64> layoutOf(const core::Grid &table)
@@ -44,21 +43,22 @@ std::vector<quint64> layoutOf(const core::Grid &table)
     return layout;
 }
 
-// The stamps that one layout has and the other has not, counted as often as they occur. Most
-// actions change a table in one place: the stamps both begin and end with are left out before
-// the rest is sorted.
-void difference(const std::vector<quint64> &layoutA, const std::vector<quint64> &layoutB, std::vector<quint64> &onlyInA,
-                std::vector<quint64> &onlyInB)
+// Where two layouts differ: the first place from the top where they do, and where each one's rows
+// stop differing from the bottom. Most actions change a table in one place.
+struct Differing
+{
+    size_t first;
+    size_t endA;
+    size_t endB;
+};
+
+Differing differing(const std::vector<quint64> &layoutA, const std::vector<quint64> &layoutB)
 {
     const auto [firstA, firstB] = std::mismatch(layoutA.begin(), layoutA.end(), layoutB.begin(), layoutB.end());
     const auto [lastA, lastB] = std::mismatch(layoutA.rbegin(), std::make_reverse_iterator(firstA), layoutB.rbegin(),
                                               std::make_reverse_iterator(firstB));
-    std::vector<quint64> a(firstA, lastA.base());
-    std::vector<quint64> b(firstB, lastB.base());
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyInA));
-    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyInB));
+    return {size_t(firstA - layoutA.begin()), size_t(lastA.base() - layoutA.begin()),
+            size_t(lastB.base() - layoutB.begin())};
 }
 
 // A statement over many rows at a time: SQLite's work for each statement, rather than for each
@@ -102,7 +102,7 @@ private:
 };
 
 // The statements' texts outlive every connection, which keeps them prepared by their address.
-const RecordStatements rowRecords("rows", "stamp");
+const RecordStatements rowBlockRecords("rowblocks", "key");
 const RecordStatements chunkRecords("chunks", "key");
 
 // Runs the statement over the values, a row's values after another's: whole batches first, then
@@ -118,6 +118,15 @@ bool runInBatches(SqliteDatabase &db, const BatchedStatement &statement, const Q
         if (!db.run(statement.one, values.mid(at, statement.valuesPerRow)))
             return false;
     return true;
+}
+
+// Each block of rows new in the change as its key, bytes and checksum.
+QVariantList newBlockValues(const RowBlockStore::Change &change)
+{
+    QVariantList values;
+    for (const RowBlockStore::Change::NewBlock &block : change.added)
+        values << qint64(block.key) << block.bytes << blockChecksum(block.bytes);
+    return values;
 }
 
 // Each chunk new in the change as its key, bytes and checksum.
@@ -225,6 +234,7 @@ bool EventJournal::setUp(const QString &fileRoot, QString &error)
     // The event is written whole into a journal set up anew.
     m_tables = {};
     m_rowUses.clear();
+    m_rowBlocks.clear();
     m_chunks.clear();
     m_fields.clear();
     m_rewriteAll = true;
@@ -283,22 +293,52 @@ EventJournal::Changes EventJournal::changesIn(const core::Event &event) const
         change.rewrite = layoutChanged || change.next.settings != kept.settings;
         if (layoutChanged) {
             change.next.chunks = m_chunks.keysFor(change.next.layout, kept.chunks, changes.chunks);
-            std::vector<quint64> added;
-            std::vector<quint64> removed;
-            difference(change.next.layout, kept.layout, added, removed);
-            for (quint64 stamp : added)
+            // A row counted in and out (moved within the table, or from one table to another)
+            // changes no row record.
+            const Differing differs = differing(change.next.layout, kept.layout);
+            changes.useChange.reserve(changes.useChange.size() + (differs.endA - differs.first) +
+                                      (differs.endB - differs.first));
+            for (size_t row = differs.first; row < differs.endA; ++row) {
+                const quint64 stamp = change.next.layout[row];
                 ++changes.useChange[stamp];
-            for (quint64 stamp : removed)
-                --changes.useChange[stamp];
-            for (int row = 0; row < table.rowCount() && !added.empty(); ++row) {
-                const quint64 stamp = table.rowStamp(row);
-                if (std::binary_search(added.begin(), added.end(), stamp) && !changes.newRows.count(stamp))
-                    changes.newRows.emplace(stamp, table.rowBytes(row));
+                changes.comingIn.push_back({stamp, slot, int(row)});
             }
+            for (size_t row = differs.first; row < differs.endB; ++row)
+                --changes.useChange[kept.layout[row]];
         }
         changes.tables.push_back(std::move(change));
     }
+    placeRows(event, changes);
     return changes;
+}
+
+// The row records the change takes into use and out of use: those a block still holds are used
+// again there, the others are written in new blocks, with the bytes of their rows.
+void EventJournal::placeRows(const core::Event &event, Changes &changes) const
+{
+    std::vector<quint64> usedAgain;
+    std::vector<quint64> unused;
+    QHash<quint64, bool> toWrite; // whether the row's bytes are made already
+    for (const auto [stamp, change] : changes.useChange.asKeyValueRange()) {
+        const int before = m_rowUses.value(stamp, 0);
+        if (before == 0 && change > 0) {
+            if (m_rowBlocks.holds(stamp))
+                usedAgain.push_back(stamp);
+            else
+                toWrite.insert(stamp, false);
+        } else if (before > 0 && before + change <= 0) {
+            unused.push_back(stamp);
+        }
+    }
+    const auto tables = core::eventTables(event);
+    for (const RowAt &at : changes.comingIn) {
+        const auto row = toWrite.find(at.stamp);
+        if (row == toWrite.end() || row.value())
+            continue;
+        row.value() = true;
+        changes.rows.newRows.emplace_back(at.stamp, tables[size_t(at.slot)]->rowBytes(at.row));
+    }
+    m_rowBlocks.place(changes.rows, usedAgain, unused);
 }
 
 // The records of one action, inside the caller's transaction: the row records whose uses rose
@@ -313,26 +353,15 @@ bool EventJournal::writeRecords(const core::Event &event, const Changes &changes
         ok = ok && m_db.run("UPDATE inbox SET applied = 1 WHERE number = ?", {input});
     // A journal set up anew may hold an earlier state of this run: it is replaced whole.
     if (m_rewriteAll)
-        ok = m_db.exec("DELETE FROM rows; DELETE FROM chunks; DELETE FROM tables; DELETE FROM history;");
+        ok = m_db.exec("DELETE FROM rowblocks; DELETE FROM chunks; DELETE FROM tables; DELETE FROM history;");
     if (m_historyLength)
         ok = ok && m_db.run("DELETE FROM history WHERE line >= ?", {*m_historyLength});
     for (const auto &[line, bytes] : history)
         ok = ok && m_db.run("INSERT OR REPLACE INTO history VALUES(?, ?, ?)", {line, bytes, recordChecksum(bytes)});
     if (m_shared != m_sharedWritten || (m_rewriteAll && !m_shared.isEmpty()))
         ok = ok && m_db.run("INSERT OR REPLACE INTO journal VALUES('shared', ?)", {m_shared});
-    QVariantList written; // each new row record as its stamp, bytes and checksum
-    QVariantList dropped; // the stamps of the row records no table uses any more
-    for (const auto &[stamp, change] : changes.useChange) {
-        const auto uses = m_rowUses.find(stamp);
-        const int before = uses == m_rowUses.end() ? 0 : uses->second;
-        if (before == 0 && before + change > 0) {
-            const QByteArray &bytes = changes.newRows.at(stamp);
-            written << qint64(stamp) << bytes << recordChecksum(bytes);
-        } else if (before > 0 && before + change <= 0) {
-            dropped << qint64(stamp);
-        }
-    }
-    ok = ok && runInBatches(m_db, rowRecords.insert(), written) && runInBatches(m_db, rowRecords.remove(), dropped) &&
+    ok = ok && runInBatches(m_db, rowBlockRecords.insert(), newBlockValues(changes.rows)) &&
+         runInBatches(m_db, rowBlockRecords.remove(), keyValues(changes.rows.dropped)) &&
          runInBatches(m_db, chunkRecords.insert(), newChunkValues(changes.chunks)) &&
          runInBatches(m_db, chunkRecords.remove(), keyValues(m_chunks.dropped(changes.chunks)));
     for (const TableChange &change : changes.tables) {
@@ -359,12 +388,15 @@ void EventJournal::keepWritten(Changes &changes, const QByteArray &fields)
     m_sharedWritten = m_shared;
     m_historyLength.reset();
     m_fields = fields;
-    for (const auto &[stamp, change] : changes.useChange) {
+    for (const auto [stamp, change] : changes.useChange.asKeyValueRange()) {
+        if (change == 0)
+            continue;
         int &uses = m_rowUses[stamp];
         uses += change;
         if (uses <= 0)
-            m_rowUses.erase(stamp);
+            m_rowUses.remove(stamp);
     }
+    m_rowBlocks.keep(std::move(changes.rows));
     m_chunks.keep(std::move(changes.chunks));
 }
 

@@ -3,14 +3,15 @@
 #include "Inbox.h"
 #include "JournalFiles.h"
 #include "LayoutChunks.h"
+#include "RowBlocks.h"
 #include "SqliteDatabase.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <array>
-#include <map>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -25,11 +26,11 @@ namespace journal {
 // The journal of one run of the program: an SQLite database in write-ahead-log mode in the
 // backup folder that holds the event as it stood after the last recorded action. Each record
 // compares the event with what the journal holds and writes, in one transaction, only what
-// differs: the rows whose stamps moved (a row is kept once under its stamp, each table as the
-// list of its rows' stamps in chunks, see LayoutChunks.h, of which only the chunks that changed
-// are written), and the plain fields whole when they changed. A crash at any moment leaves the
-// journal at the end of an action, never inside one; after each action the log is moved into the
-// database file, which therefore holds every action by itself.
+// differs: the rows whose stamps moved (a row is kept once under its stamp, in blocks of rows, see
+// RowBlocks.h; each table as the list of its rows' stamps in chunks, see LayoutChunks.h, of which
+// only the chunks that changed are written), and the plain fields whole when they changed. A crash at any moment leaves
+// the journal at the end of an action, never inside one; after each action the log is moved into the database file,
+// which therefore holds every action by itself.
 class EventJournal
 {
 public:
@@ -90,19 +91,26 @@ private:
         bool written = false;
     };
     // What changed in the tables since the last record: the tables to write again, by how many
-    // uses each row record grows or shrinks, with the bytes of the rows that are new, and the
-    // same of the chunks of the tables' layouts.
+    // uses each row record grows or shrinks, the blocks of the rows that are new, and the same of
+    // the chunks of the tables' layouts.
     struct TableChange
     {
         int slot;
         TableState next;
         bool rewrite;
     };
+    struct RowAt
+    {
+        quint64 stamp;
+        int slot;
+        int row;
+    };
     struct Changes
     {
         std::vector<TableChange> tables;
-        std::map<quint64, int> useChange;
-        std::map<quint64, QByteArray> newRows;
+        QHash<quint64, int> useChange;
+        std::vector<RowAt> comingIn; // the rows a changed table has where its layout changed
+        RowBlockStore::Change rows;
         ChunkStore::Change chunks;
         bool rewritesAny() const;
     };
@@ -114,6 +122,7 @@ private:
     bool write(const core::Event &event, const core::ScreenState &screen, const QDateTime &now, QString &error,
                const HistoryLines &history, const std::vector<qint64> &appliedInputs);
     Changes changesIn(const core::Event &event) const;
+    void placeRows(const core::Event &event, Changes &changes) const;
     bool writeRecords(const core::Event &event, const Changes &changes, const QByteArray &fields, bool fieldsChanged,
                       const HistoryLines &history, const std::vector<qint64> &appliedInputs, const QDateTime &now);
     void keepWritten(Changes &changes, const QByteArray &fields);
@@ -126,7 +135,8 @@ private:
     Durability m_durability = Durability::SurvivesPowerCut;
     SqliteDatabase m_db;
     std::array<TableState, JournalTableCount> m_tables;
-    std::unordered_map<quint64, int> m_rowUses; // how many table rows use each kept row record
+    QHash<quint64, int> m_rowUses; // how many table rows use each kept row record
+    RowBlockStore m_rowBlocks;
     ChunkStore m_chunks;
     QByteArray m_fields;
     bool m_rewriteAll = true; // the next write replaces whatever the file holds

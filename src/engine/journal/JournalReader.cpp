@@ -3,6 +3,7 @@
 #include "EventFields.h"
 #include "JournalFiles.h"
 #include "LayoutChunks.h"
+#include "RowBlocks.h"
 #include "SqliteDatabase.h"
 #include "engine/core/RunData.h"
 #include "engine/registration/Groups.h"
@@ -19,9 +20,11 @@ namespace {
 // Version 1 kept no reading of the monotonic clock and no identity; it is read still, its race
 // clock taken up by the time of day. Versions 1 and 2 kept each table's layout whole, where
 // version 3 keeps it in chunks; they are read still. Version 4 added the inbox of inputs, which a
-// program that does not know it would pass over.
-constexpr qint64 newestVersion = 4;
+// program that does not know it would pass over. Up to version 4 each row was a record of its own;
+// version 5 keeps rows in blocks.
+constexpr qint64 newestVersion = 5;
 constexpr qint64 firstChunkedVersion = 3;
+constexpr qint64 firstBlockedVersion = 5;
 
 JournalImage damaged(const QString &problem)
 {
@@ -238,6 +241,20 @@ QString readRecords(SqliteDatabase &db, const char *sql, const QString &damage, 
     return sound ? QString() : damage;
 }
 
+// Every row of every block of rows, by stamp. Empty when all are sound.
+QString readRowBlocks(SqliteDatabase &db, QHash<qint64, QByteArray> &rows)
+{
+    bool sound = true;
+    if (!db.query("SELECT data, checksum FROM rowblocks", {}, [&](const QVariantList &row) {
+            const QByteArray data = row.value(0).toByteArray();
+            sound = row.value(1).typeId() == QMetaType::LongLong && blockChecksum(data) == row.value(1).toLongLong() &&
+                    rowsOfBlock(data, rows);
+            return sound;
+        }))
+        return db.error();
+    return sound ? QString() : QStringLiteral("A row of a table is damaged");
+}
+
 // One table from its settings and the stamps of its rows in order. Empty when it is whole.
 QString assembleTable(const QByteArray &settings, const QByteArray &layout, const QHash<qint64, QByteArray> &rows,
                       core::Grid &table)
@@ -261,8 +278,10 @@ QString assembleTable(const QByteArray &settings, const QByteArray &layout, cons
 QString readTables(SqliteDatabase &db, qint64 version, JournalImage &image)
 {
     QHash<qint64, QByteArray> rows;
-    if (const QString problem = readRecords(db, "SELECT stamp, data, checksum FROM rows",
-                                            QStringLiteral("A row of a table is damaged"), rows);
+    if (const QString problem = version >= firstBlockedVersion
+                                    ? readRowBlocks(db, rows)
+                                    : readRecords(db, "SELECT stamp, data, checksum FROM rows",
+                                                  QStringLiteral("A row of a table is damaged"), rows);
         !problem.isEmpty())
         return problem;
     const bool chunked = version >= firstChunkedVersion;
