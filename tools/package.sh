@@ -81,6 +81,14 @@ module_hardening=$(hardening-check --nocfprotection --nofortify "$live_module") 
     module_status=$?
 sed 's/^/  /' <<<"$module_hardening"
 check "hardening-check finds every protection in the module (exit status $module_status)" test $module_status -eq 0
+# PostgreSQL's client library and PulseAudio's simple API are loaded by name at their first use:
+# the program links neither, and the package brings both.
+check "the program links no PostgreSQL or PulseAudio library" \
+    not_found 'libpq|libpulse' < <(ldd /usr/bin/quillfen)
+for library in libpq.so.5 libpulse-simple.so.0; do
+    check "the library the program loads when first needed, $library, is installed" \
+        grep -q "$library" < <(/sbin/ldconfig -p)
+done
 check "the menu entry" test -f $share/applications/quillfen.desktop
 check "the menu entry passes desktop-file-validate" desktop-file-validate $share/applications/quillfen.desktop
 check "the scalable icon" test -s $share/icons/hicolor/scalable/apps/quillfen.svg
