@@ -41,7 +41,9 @@ QComboBox *pickList(const QString &objectName, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(objectName);
-    combo->setEditable(true);
+    // Editable through a line edit of its own: setEditable would also build the list's pop-up for
+    // its style, at once for each of the page's five lists, rather than when first opened.
+    combo->setLineEdit(new QLineEdit(combo));
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMinimumWidth(260);
     return combo;
