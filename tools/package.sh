@@ -86,11 +86,11 @@ for name in quillfen_live quillfen_print; do
     check "hardening-check finds every protection in the module $name (exit status $module_status)" \
         test $module_status -eq 0
 done
-# PostgreSQL's client library and PulseAudio's simple API are loaded by name at their first use:
-# the program links neither, and the package brings both.
-check "the program links no PostgreSQL or PulseAudio library" \
-    not_found 'libpq|libpulse' < <(ldd /usr/bin/quillfen)
-for library in libpq.so.5 libpulse-simple.so.0; do
+# PostgreSQL's client library, PulseAudio's simple API and libxml2 are loaded by name at their
+# first use: the program links none of them, and the package brings them.
+check "the program links no PostgreSQL, PulseAudio or XML library" \
+    not_found 'libpq|libpulse|libxml2' < <(ldd /usr/bin/quillfen)
+for library in libpq.so.5 libpulse-simple.so.0 libxml2.so.2; do
     check "the library the program loads when first needed, $library, is installed" \
         grep -q "$library" < <(/sbin/ldconfig -p)
 done

@@ -1,9 +1,10 @@
-// The libraries of a shared event's database, of the start signal's sound and of printing are
-// loaded the first time the program needs them, not at its start-up: a program that has only
+// The libraries of a shared event's database, of the start signal's sound, of printing and of the
+// entry lists' schema are loaded the first time the program needs them, not at its start-up: a program that has only
 // started has loaded none of them, and the first use of each loads its own. The suite links only what the program
 // links, so that a library here was loaded by the program's code.
 
 #include "ProgramDir.h"
+#include "engine/registration/IofSchemaCheck.h"
 #include "engine/share/LogDatabase.h"
 #include "engine/timing/StartSignal.h"
 #include "gui/app/CreateProgram.h"
@@ -27,7 +28,7 @@ bool isLoaded(const QByteArray &library)
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
 }
 
-enum class FirstUse { OpenSharedEventDatabase, SoundTone, Print };
+enum class FirstUse { OpenSharedEventDatabase, SoundTone, Print, CheckEntryList };
 
 } // namespace
 
@@ -67,6 +68,12 @@ void use(FirstUse firstUse, QWidget *window)
         QVERIFY(!prompter.printText({QStringLiteral("One line"), QStringLiteral("Courier New"), 10}));
         break;
     }
+    case FirstUse::CheckEntryList: {
+        QString error;
+        QVERIFY(!registration::checkAgainstIofSchema("<NotAnEntryList/>", error));
+        QVERIFY(!error.isEmpty());
+        break;
+    }
     }
 }
 
@@ -90,6 +97,7 @@ void TestFirstUseLibraries::loadedAtFirstUseNotAtStartUp_data()
     QTest::newRow("PulseAudio's simple API, for the start signal")
         << QByteArray("/libpulse-simple.so.") << FirstUse::SoundTone;
     QTest::newRow("Qt Print Support, for printing") << QByteArray("/libQt6PrintSupport.so.") << FirstUse::Print;
+    QTest::newRow("libxml2, for an entry list's schema") << QByteArray("/libxml2.so.") << FirstUse::CheckEntryList;
 }
 
 void TestFirstUseLibraries::loadedAtFirstUseNotAtStartUp()
