@@ -68,19 +68,32 @@ hardening=$(hardening-check --nocfprotection /usr/bin/quillfen) && hardening_sta
 sed 's/^/  /' <<<"$hardening"
 check "hardening-check finds every protection in the program (exit status $hardening_status)" \
     test $hardening_status -eq 0
-# Live Results' server is a module the program loads when Live Results is switched on: the program
-# itself links none of its libraries, and the module finds every one of them.
-live_module=$(dpkg -L quillfen | grep '/quillfen_live\.so$' || true)
-check "the live results module is installed ($live_module)" test -n "$live_module"
-check "the program links no network, HTTP or QR code library" \
-    not_found 'libQt6Network|libQt6HttpServer|libQt6WebSockets|libqrencode' < <(ldd /usr/bin/quillfen)
-check "the live results module finds every library it needs" not_found 'not found' < <(ldd "$live_module")
-# Its few C library calls copy buffers whose sizes are known only when it runs, which fortifying
-# cannot guard: hardening-check finds no fortified call in it however it is built.
-module_hardening=$(hardening-check --nocfprotection --nofortify "$live_module") && module_status=0 ||
-    module_status=$?
-sed 's/^/  /' <<<"$module_hardening"
-check "hardening-check finds every protection in the module (exit status $module_status)" test $module_status -eq 0
+# Live Results' server and printing are modules the program loads when Live Results is switched on
+# and when something is first printed: the program itself links none of their libraries, and each
+# module finds every one of them.
+check "the program links no network, HTTP, QR code or print library" \
+    not_found 'libQt6Network|libQt6HttpServer|libQt6WebSockets|libqrencode|libQt6PrintSupport' < <(ldd /usr/bin/quillfen)
+for name in quillfen_live quillfen_print; do
+    module=$(dpkg -L quillfen | grep "/$name\.so\$" || true)
+    check "the module $name is installed ($module)" test -n "$module"
+    [ -n "$module" ] || continue
+    check "the module $name finds every library it needs" not_found 'not found' < <(ldd "$module")
+    # Their few C library calls copy buffers whose sizes are known only when they run, which
+    # fortifying cannot guard: hardening-check finds no fortified call in them however they are built.
+    module_hardening=$(hardening-check --nocfprotection --nofortify "$module") && module_status=0 ||
+        module_status=$?
+    sed 's/^/  /' <<<"$module_hardening"
+    check "hardening-check finds every protection in the module $name (exit status $module_status)" \
+        test $module_status -eq 0
+done
+# PostgreSQL's client library, PulseAudio's simple API and libxml2 are loaded by name at their
+# first use: the program links none of them, and the package brings them.
+check "the program links no PostgreSQL, PulseAudio or XML library" \
+    not_found 'libpq|libpulse|libxml2' < <(ldd /usr/bin/quillfen)
+for library in libpq.so.5 libpulse-simple.so.0 libxml2.so.2; do
+    check "the library the program loads when first needed, $library, is installed" \
+        grep -q "$library" < <(/sbin/ldconfig -p)
+done
 check "the menu entry" test -f $share/applications/quillfen.desktop
 check "the menu entry passes desktop-file-validate" desktop-file-validate $share/applications/quillfen.desktop
 check "the scalable icon" test -s $share/icons/hicolor/scalable/apps/quillfen.svg

@@ -1,5 +1,7 @@
 #include "IofSchemaCheck.h"
 
+#include "engine/core/LoadedLibrary.h"
+
 #include <QFile>
 
 #include <libxml/parser.h>
@@ -12,21 +14,71 @@ namespace registration {
 
 namespace {
 
+// The functions of libxml2 the check calls. The library is loaded by name the first time an entry
+// list is checked rather than linked, so that a start-up does not load it.
+struct LibXml2
+{
+    decltype(&xmlSchemaNewMemParserCtxt) schemaNewMemParserCtxt;
+    decltype(&xmlSchemaParse) schemaParse;
+    decltype(&xmlSchemaFreeParserCtxt) schemaFreeParserCtxt;
+    decltype(&xmlSchemaFree) schemaFree;
+    decltype(&xmlSetStructuredErrorFunc) setStructuredErrorFunc;
+    decltype(&xmlReadMemory) readMemory;
+    decltype(&xmlFreeDoc) freeDoc;
+    decltype(&xmlSchemaNewValidCtxt) schemaNewValidCtxt;
+    decltype(&xmlSchemaSetValidStructuredErrors) schemaSetValidStructuredErrors;
+    decltype(&xmlSchemaValidateDoc) schemaValidateDoc;
+    decltype(&xmlSchemaFreeValidCtxt) schemaFreeValidCtxt;
+    QString error; // why the library cannot be used; empty when it can
+};
+
+// The soname's number of the interface the program was built against.
+constexpr int LibXml2Version = 2;
+
+LibXml2 load()
+{
+    core::LoadedLibrary library(QStringLiteral("xml2"), LibXml2Version);
+    LibXml2 xml{};
+    library.resolve("xmlSchemaNewMemParserCtxt", xml.schemaNewMemParserCtxt);
+    library.resolve("xmlSchemaParse", xml.schemaParse);
+    library.resolve("xmlSchemaFreeParserCtxt", xml.schemaFreeParserCtxt);
+    library.resolve("xmlSchemaFree", xml.schemaFree);
+    library.resolve("xmlSetStructuredErrorFunc", xml.setStructuredErrorFunc);
+    library.resolve("xmlReadMemory", xml.readMemory);
+    library.resolve("xmlFreeDoc", xml.freeDoc);
+    library.resolve("xmlSchemaNewValidCtxt", xml.schemaNewValidCtxt);
+    library.resolve("xmlSchemaSetValidStructuredErrors", xml.schemaSetValidStructuredErrors);
+    library.resolve("xmlSchemaValidateDoc", xml.schemaValidateDoc);
+    library.resolve("xmlSchemaFreeValidCtxt", xml.schemaFreeValidCtxt);
+    if (!library.error().isEmpty())
+        xml.error = QStringLiteral("The entry list cannot be checked: libxml2 (libxml2.so.%1) cannot be used: %2")
+                        .arg(LibXml2Version)
+                        .arg(library.error());
+    return xml;
+}
+
+// Loaded by the first check, once, and kept.
+const LibXml2 &libXml2()
+{
+    static const LibXml2 loaded = load();
+    return loaded;
+}
+
 struct SchemaDeleter
 {
-    void operator()(xmlSchema *schema) const { xmlSchemaFree(schema); }
+    void operator()(xmlSchema *schema) const { libXml2().schemaFree(schema); }
 };
 struct DocumentDeleter
 {
-    void operator()(xmlDoc *document) const { xmlFreeDoc(document); }
+    void operator()(xmlDoc *document) const { libXml2().freeDoc(document); }
 };
 struct ValidationDeleter
 {
-    void operator()(xmlSchemaValidCtxt *context) const { xmlSchemaFreeValidCtxt(context); }
+    void operator()(xmlSchemaValidCtxt *context) const { libXml2().schemaFreeValidCtxt(context); }
 };
 struct ParserDeleter
 {
-    void operator()(xmlSchemaParserCtxt *context) const { xmlSchemaFreeParserCtxt(context); }
+    void operator()(xmlSchemaParserCtxt *context) const { libXml2().schemaFreeParserCtxt(context); }
 };
 
 // The library's reports of a fault: a const pointer from version 2.12 on.
@@ -58,9 +110,10 @@ const xmlSchema *iofSchema()
         if (!file.open(QIODevice::ReadOnly))
             return std::unique_ptr<xmlSchema, SchemaDeleter>();
         const QByteArray bytes = file.readAll();
+        const LibXml2 &xml = libXml2();
         std::unique_ptr<xmlSchemaParserCtxt, ParserDeleter> parser(
-            xmlSchemaNewMemParserCtxt(bytes.constData(), int(bytes.size())));
-        return std::unique_ptr<xmlSchema, SchemaDeleter>(parser ? xmlSchemaParse(parser.get()) : nullptr);
+            xml.schemaNewMemParserCtxt(bytes.constData(), int(bytes.size())));
+        return std::unique_ptr<xmlSchema, SchemaDeleter>(parser ? xml.schemaParse(parser.get()) : nullptr);
     }();
     return schema.get();
 }
@@ -69,24 +122,29 @@ const xmlSchema *iofSchema()
 
 bool checkAgainstIofSchema(const QByteArray &document, QString &error)
 {
+    const LibXml2 &xml = libXml2();
+    if (!xml.error.isEmpty()) {
+        error = xml.error;
+        return false;
+    }
     const xmlSchema *schema = iofSchema();
     if (!schema) {
         error = QStringLiteral("The IOF schema built into the program cannot be read");
         return false;
     }
     FirstFault fault;
-    xmlSetStructuredErrorFunc(&fault, &FirstFault::take);
+    xml.setStructuredErrorFunc(&fault, &FirstFault::take);
     const std::unique_ptr<xmlDoc, DocumentDeleter> parsed(
-        xmlReadMemory(document.constData(), int(document.size()), "entries.xml", nullptr,
-                      XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR));
+        xml.readMemory(document.constData(), int(document.size()), "entries.xml", nullptr,
+                       XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR));
     bool valid = false;
     if (parsed) {
         const std::unique_ptr<xmlSchemaValidCtxt, ValidationDeleter> validation(
-            xmlSchemaNewValidCtxt(const_cast<xmlSchema *>(schema)));
-        xmlSchemaSetValidStructuredErrors(validation.get(), &FirstFault::take, &fault);
-        valid = xmlSchemaValidateDoc(validation.get(), parsed.get()) == 0;
+            xml.schemaNewValidCtxt(const_cast<xmlSchema *>(schema)));
+        xml.schemaSetValidStructuredErrors(validation.get(), &FirstFault::take, &fault);
+        valid = xml.schemaValidateDoc(validation.get(), parsed.get()) == 0;
     }
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xml.setStructuredErrorFunc(nullptr, nullptr);
     if (!valid)
         error = fault.text.isEmpty() ? QStringLiteral("The file is not XML") : fault.text;
     return valid;

@@ -1,9 +1,9 @@
 #include "LogDatabase.h"
 
+#include "LibPq.h"
+
 #include <QCryptographicHash>
 #include <QtEndian>
-
-#include <libpq-fe.h>
 
 #include <algorithm>
 #include <memory>
@@ -48,30 +48,40 @@ QByteArray numberText(qint64 number)
     return QByteArray::number(number);
 }
 
+// libpq's functions. open() loads the library; every other call comes after it has succeeded.
+const LibPq &pq()
+{
+    QString error; // none once open() has loaded the library
+    return *libPq(error);
+}
+
 } // namespace
 
 // A query's result, cleared when it goes; false when the query failed.
 class LogDatabase::Result
 {
 public:
-    explicit Result(PGresult *result) : m_result(result, PQclear) {}
+    explicit Result(PGresult *result) : m_result(result, pq().clear) {}
     explicit operator bool() const
     {
-        const ExecStatusType status = PQresultStatus(m_result.get());
+        const ExecStatusType status = pq().resultStatus(m_result.get());
         return m_result && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK);
     }
-    int rows() const { return PQntuples(m_result.get()); }
+    int rows() const { return pq().ntuples(m_result.get()); }
     bool brokeUniqueness() const
     {
-        const char *state = PQresultErrorField(m_result.get(), PG_DIAG_SQLSTATE);
+        const char *state = pq().resultErrorField(m_result.get(), PG_DIAG_SQLSTATE);
         return state && qstrcmp(state, "23505") == 0;
     }
     QByteArray bytes(int row, int column) const
     {
-        return QByteArray(PQgetvalue(m_result.get(), row, column), PQgetlength(m_result.get(), row, column));
+        return QByteArray(pq().getvalue(m_result.get(), row, column), pq().getlength(m_result.get(), row, column));
     }
     QString text(int row, int column) const { return QString::fromUtf8(bytes(row, column)); }
-    qint64 number(int row, int column) const { return qFromBigEndian<qint64>(PQgetvalue(m_result.get(), row, column)); }
+    qint64 number(int row, int column) const
+    {
+        return qFromBigEndian<qint64>(pq().getvalue(m_result.get(), row, column));
+    }
     QDateTime time(int row, int column) const
     {
         const qint64 microseconds = number(row, column) + ServerEpochUs;
@@ -79,7 +89,7 @@ public:
     }
 
 private:
-    std::unique_ptr<PGresult, decltype(&PQclear)> m_result;
+    std::unique_ptr<PGresult, decltype(LibPq::clear)> m_result;
 };
 
 LogDatabase::~LogDatabase()
@@ -90,11 +100,16 @@ LogDatabase::~LogDatabase()
 bool LogDatabase::open(const QString &database, const QString &applicationName, QString &error)
 {
     close();
+    QString missing;
+    if (!libPq(missing)) {
+        error = QStringLiteral("The database cannot be reached: ") + missing;
+        return false;
+    }
     char *parseError = nullptr;
-    PQconninfoOption *given = PQconninfoParse(database.toUtf8().constData(), &parseError);
+    PQconninfoOption *given = pq().conninfoParse(database.toUtf8().constData(), &parseError);
     if (!given) {
         error = QStringLiteral("The database's address is not understood: ") + firstLine(parseError);
-        PQfreemem(parseError);
+        pq().freemem(parseError);
         return false;
     }
     // The string's own settings win; these only fill what it leaves out, so that a lost server is
@@ -109,7 +124,7 @@ bool LogDatabase::open(const QString &database, const QString &applicationName, 
                                       [&](const auto &setting) { return setting.first == option->keyword; }),
                        settings.end());
     }
-    PQconninfoFree(given);
+    pq().conninfoFree(given);
     settings.emplace_back("application_name", applicationName.toUtf8());
 
     std::vector<const char *> keywords = {"dbname"};
@@ -121,14 +136,14 @@ bool LogDatabase::open(const QString &database, const QString &applicationName, 
     }
     keywords.push_back(nullptr);
     values.push_back(nullptr);
-    m_connection = PQconnectdbParams(keywords.data(), values.data(), 1);
-    if (PQstatus(m_connection) != CONNECTION_OK) {
-        error = QStringLiteral("The database cannot be reached: ") + firstLine(PQerrorMessage(m_connection));
+    m_connection = pq().connectdbParams(keywords.data(), values.data(), 1);
+    if (pq().status(m_connection) != CONNECTION_OK) {
+        error = QStringLiteral("The database cannot be reached: ") + firstLine(pq().errorMessage(m_connection));
         close();
         return false;
     }
     // The server's notes ("relation already exists, skipping") are for nobody here.
-    PQsetNoticeProcessor(
+    pq().setNoticeProcessor(
         m_connection, [](void *, const char *) {}, nullptr);
     if (!prepareTables(error)) {
         close();
@@ -140,20 +155,20 @@ bool LogDatabase::open(const QString &database, const QString &applicationName, 
 void LogDatabase::close()
 {
     if (m_connection)
-        PQfinish(m_connection);
+        pq().finish(m_connection);
     m_connection = nullptr;
 }
 
 int LogDatabase::socket() const
 {
-    return PQsocket(m_connection);
+    return m_connection ? pq().socket(m_connection) : -1;
 }
 
 QString LogDatabase::failure() const
 {
-    if (PQstatus(m_connection) != CONNECTION_OK)
-        return QStringLiteral("The link to the database was lost: ") + firstLine(PQerrorMessage(m_connection));
-    return QStringLiteral("The database refused a request: ") + firstLine(PQerrorMessage(m_connection));
+    if (pq().status(m_connection) != CONNECTION_OK)
+        return QStringLiteral("The link to the database was lost: ") + firstLine(pq().errorMessage(m_connection));
+    return QStringLiteral("The database refused a request: ") + firstLine(pq().errorMessage(m_connection));
 }
 
 LogDatabase::Result LogDatabase::run(const char *sql, const std::vector<Parameter> &parameters, QString &error)
@@ -166,8 +181,8 @@ LogDatabase::Result LogDatabase::run(const char *sql, const std::vector<Paramete
         lengths.push_back(int(parameter.value.size()));
         formats.push_back(parameter.binary ? 1 : 0);
     }
-    Result result(PQexecParams(m_connection, sql, int(parameters.size()), nullptr, values.data(), lengths.data(),
-                               formats.data(), 1));
+    Result result(pq().execParams(m_connection, sql, int(parameters.size()), nullptr, values.data(), lengths.data(),
+                                  formats.data(), 1));
     if (!result)
         error = failure();
     return result;
@@ -369,13 +384,13 @@ bool LogDatabase::wake(const QString &event, QString &error)
 
 bool LogDatabase::takeNotifications(QStringList &events, QString &error)
 {
-    if (!PQconsumeInput(m_connection) || PQstatus(m_connection) != CONNECTION_OK) {
-        error = QStringLiteral("The link to the database was lost: ") + firstLine(PQerrorMessage(m_connection));
+    if (!pq().consumeInput(m_connection) || pq().status(m_connection) != CONNECTION_OK) {
+        error = QStringLiteral("The link to the database was lost: ") + firstLine(pq().errorMessage(m_connection));
         return false;
     }
-    while (PGnotify *notification = PQnotifies(m_connection)) {
+    while (PGnotify *notification = pq().notifies(m_connection)) {
         events.append(QString::fromUtf8(notification->extra));
-        PQfreemem(notification);
+        pq().freemem(notification);
     }
     return true;
 }

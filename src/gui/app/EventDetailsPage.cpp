@@ -10,6 +10,7 @@
 #include "gui/ui/GridModel.h"
 #include "gui/ui/GridView.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,13 +33,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 QComboBox *pickList(const QString &objectName, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(objectName);
-    combo->setEditable(true);
+    // Editable through a line edit of its own: setEditable would also build the list's pop-up for
+    // its style, at once for each of the page's five lists, rather than when first opened.
+    combo->setLineEdit(new QLineEdit(combo));
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setMinimumWidth(260);
     return combo;
@@ -69,6 +75,49 @@ QToolButton *plusButton(const QString &objectName, QWidget *parent)
     button->setToolTip(QStringLiteral("Add this person to List"));
     return button;
 }
+
+// One of the program's style's standard icons, asked of the style the first time it is drawn. Looking the
+// help icon up among the desktop's icon themes took a fifth of the page's building, and at
+// start-up the page lies under the splash panel, where nothing of it is drawn.
+class StyleIconEngine : public QIconEngine
+{
+public:
+    explicit StyleIconEngine(QStyle::StandardPixmap which) : m_which(which) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QIconEngine *clone() const override { return new StyleIconEngine(m_which); }
+
+private:
+    const QIcon &icon()
+    {
+        if (!m_icon)
+            m_icon = QApplication::style()->standardIcon(m_which);
+        return *m_icon;
+    }
+
+    QStyle::StandardPixmap m_which;
+    std::optional<QIcon> m_icon;
+};
 
 QWidget *withButton(QWidget *field, QWidget *button)
 {
@@ -201,7 +250,7 @@ QToolButton *EventDetailsPage::helpButton(TDezi5Frm *window)
 {
     auto *help = new QToolButton(this);
     help->setObjectName(QStringLiteral("HelpBtn"));
-    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    help->setIcon(QIcon(new StyleIconEngine(QStyle::SP_DialogHelpButton)));
     help->setIconSize(QSize(32, 32));
     help->setAutoRaise(true);
     help->setToolTip(QStringLiteral("Help (F1)"));

@@ -32,8 +32,13 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
 
+    // Until the text is shown the panel's layout asks at widths the window has not settled on:
+    // the tabs give their pages their size only once shown, after the panel has laid itself out in
+    // a stale one. It is told the height last known, and asks again once the text is shown.
     int heightForWidth(int width) const override
     {
+        if (!isVisible())
+            return m_laidOutHeight;
         auto known = m_heights.constFind(width);
         if (known == m_heights.cend())
             known = m_heights.insert(width, qCeil(laidOutAt(width).height()));
@@ -54,6 +59,12 @@ protected:
         context.palette = palette();
         context.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
         m_document.documentLayout()->draw(&painter, context);
+    }
+
+    void showEvent(QShowEvent *event) override
+    {
+        updateGeometry();
+        QWidget::showEvent(event);
     }
 
     void changeEvent(QEvent *event) override

@@ -4,7 +4,6 @@
 
 struct LiveModule;
 
-// The live results module (see LiveService.h), loaded the first time it is asked for and kept for
-// the rest of the run. It is looked for where the package installs it beside the program, then in
-// the build tree the program was built in. Nothing when it cannot be loaded, with the reason.
+// The live results module (see LiveService.h and ModuleLoader.h), loaded the first time it is
+// asked for and kept for the rest of the run. Nothing when it cannot be loaded, with the reason.
 const LiveModule *liveModule(QString &error);

@@ -1,5 +1,6 @@
 #include "gui/ui/PulseToneStream.h"
 
+#include "engine/core/LoadedLibrary.h"
 #include "gui/ui/TonePlayer.h"
 
 #include <pulse/error.h>
@@ -16,15 +17,59 @@ struct PulseToneStream::Progress
     std::atomic<bool> failed{false};
     std::atomic<bool> stopped{false};
 
-    void fail(const char *what, int error)
+    void fail(const QString &why)
     {
-        problem = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(pa_strerror(error)));
+        problem = why;
         qWarning("PulseToneStream: %s", qPrintable(problem));
         failed = true;
     }
 };
 
 namespace {
+
+// The functions of PulseAudio's simple API that a tone needs. The library is loaded by name when
+// the first tone sounds rather than linked: with the dozen sound-file libraries libpulse brings
+// it cost every start-up, for a signal that sounds only once the race is under way.
+struct LibPulseSimple
+{
+    decltype(&pa_simple_new) simpleNew;
+    decltype(&pa_simple_write) write;
+    decltype(&pa_simple_get_latency) latency;
+    decltype(&pa_simple_drain) drain;
+    decltype(&pa_simple_free) free;
+    decltype(&pa_strerror) strerror;
+    decltype(&pa_usec_to_bytes) usecToBytes;
+    QString error; // why the library cannot be used; empty when it can
+};
+
+// The soname's number of the interface the program was built against.
+constexpr int LibPulseSimpleVersion = 0;
+
+LibPulseSimple load()
+{
+    core::LoadedLibrary library(QStringLiteral("pulse-simple"), LibPulseSimpleVersion);
+    LibPulseSimple pulse{};
+    library.resolve("pa_simple_new", pulse.simpleNew);
+    library.resolve("pa_simple_write", pulse.write);
+    library.resolve("pa_simple_get_latency", pulse.latency);
+    library.resolve("pa_simple_drain", pulse.drain);
+    library.resolve("pa_simple_free", pulse.free);
+    // libpulse's own, found through libpulse-simple, which brings it.
+    library.resolve("pa_strerror", pulse.strerror);
+    library.resolve("pa_usec_to_bytes", pulse.usecToBytes);
+    if (!library.error().isEmpty())
+        pulse.error = QStringLiteral("PulseAudio's client library (libpulse-simple.so.%1) cannot be used: %2")
+                          .arg(LibPulseSimpleVersion)
+                          .arg(library.error());
+    return pulse;
+}
+
+// Loaded by the first tone's thread, once, and kept.
+const LibPulseSimple &pulseSimple()
+{
+    static const LibPulseSimple loaded = load();
+    return loaded;
+}
 
 // How much the thread writes at a time, and so how soon it notices that it is to stop.
 constexpr int SliceMs = 10;
@@ -38,41 +83,50 @@ void sound(const QByteArray samples, const std::shared_ptr<PulseToneStream::Prog
 {
     if (progress->stopped)
         return;
+    const LibPulseSimple &pulse = pulseSimple();
+    if (!pulse.error.isEmpty()) {
+        progress->fail(pulse.error);
+        return;
+    }
+    const auto fail = [&pulse, &progress](const char *what, int error) {
+        progress->fail(
+            QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(pulse.strerror(error))));
+    };
     const pa_sample_spec format{PA_SAMPLE_S16NE, quint32(TonePlayer::SampleRate), 1};
     pa_buffer_attr buffer;
     buffer.maxlength = quint32(-1);
-    buffer.tlength = quint32(pa_usec_to_bytes(PulseToneStream::BufferMs * 1000, &format));
+    buffer.tlength = quint32(pulse.usecToBytes(PulseToneStream::BufferMs * 1000, &format));
     // Sounding starts with the first slice, so the tone is heard as soon as it is written.
-    buffer.prebuf = quint32(pa_usec_to_bytes(SliceMs * 1000, &format));
+    buffer.prebuf = quint32(pulse.usecToBytes(SliceMs * 1000, &format));
     buffer.minreq = buffer.prebuf;
     buffer.fragsize = quint32(-1);
 
     int error = 0;
-    pa_simple *stream = pa_simple_new(nullptr, "Quillfen Event Control", PA_STREAM_PLAYBACK, nullptr, "Start signal",
-                                      &format, nullptr, &buffer, &error);
+    pa_simple *stream = pulse.simpleNew(nullptr, "Quillfen Event Control", PA_STREAM_PLAYBACK, nullptr, "Start signal",
+                                        &format, nullptr, &buffer, &error);
     if (!stream) {
-        progress->fail("no sound server", error);
+        fail("no sound server", error);
         return;
     }
-    const qsizetype slice = qsizetype(pa_usec_to_bytes(SliceMs * 1000, &format));
+    const qsizetype slice = qsizetype(pulse.usecToBytes(SliceMs * 1000, &format));
     qsizetype written = 0;
     bool ok = true;
     while (ok && written < samples.size() && !progress->stopped) {
         const qsizetype size = std::min(slice, samples.size() - written);
-        ok = pa_simple_write(stream, samples.constData() + written, size_t(size), &error) >= 0;
+        ok = pulse.write(stream, samples.constData() + written, size_t(size), &error) >= 0;
         written += size;
-        const pa_usec_t ahead = pa_simple_get_latency(stream, &error);
+        const pa_usec_t ahead = pulse.latency(stream, &error);
         if (ok && ahead != pa_usec_t(-1))
             progress->playedUSecs = std::max<qint64>(0, bytesToUSecs(written) - qint64(ahead));
     }
     if (ok && !progress->stopped) {
-        ok = pa_simple_drain(stream, &error) >= 0;
+        ok = pulse.drain(stream, &error) >= 0;
         if (ok)
             progress->playedUSecs = bytesToUSecs(samples.size());
     }
     if (!ok)
-        progress->fail("the sound server stopped playing", error);
-    pa_simple_free(stream);
+        fail("the sound server stopped playing", error);
+    pulse.free(stream);
 }
 
 } // namespace

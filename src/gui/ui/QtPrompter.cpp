@@ -1,8 +1,9 @@
 #include "QtPrompter.h"
 
 #include "InputDialog.h"
+#include "ModuleLoader.h"
 #include "MsgDialog.h"
-#include "TextPrinting.h"
+#include "PrintModule.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,8 +11,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QUrl>
 
 namespace {
@@ -63,12 +62,13 @@ QString QtPrompter::saveFile(const core::FileDialogRequest &request)
 
 bool QtPrompter::printText(const core::PrintRequest &request)
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, m_parent);
-    if (dialog.exec() != QDialog::Accepted)
+    QString error;
+    const PrintModule *module = moduleTable<PrintModule>("quillfen_print", printModuleEntry, error);
+    if (!module) {
+        notice(QStringLiteral("Nothing can be printed: the program's print module cannot be loaded. ") + error);
         return false;
-    printPlainText(request, printer);
-    return printer.printerState() != QPrinter::Error;
+    }
+    return module->printText(request, m_parent);
 }
 
 QString QtPrompter::clipboardText()

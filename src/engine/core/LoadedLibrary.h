@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLibrary>
+#include <QString>
+
+namespace core {
+
+// A C library loaded by its name when the program first needs it rather than linked, so that a
+// start-up does not pay for loading it, and its functions looked up by name. The library stays
+// loaded for the rest of the run. The first failure, to load it or to find a function, is kept
+// as the reason.
+class LoadedLibrary
+{
+public:
+    // name without "lib" or ".so", as the linker's -l takes it; version the soname's number.
+    LoadedLibrary(const QString &name, int version) : m_library(name, version)
+    {
+        if (!m_library.load())
+            m_error = m_library.errorString();
+    }
+
+    template<typename Function> void resolve(const char *name, Function &function)
+    {
+        function = m_error.isEmpty() ? reinterpret_cast<Function>(m_library.resolve(name)) : nullptr;
+        if (!function && m_error.isEmpty())
+            m_error = m_library.errorString();
+    }
+
+    // Empty while the library and every function asked for were found.
+    const QString &error() const { return m_error; }
+
+private:
+    QLibrary m_library;
+    QString m_error;
+};
+
+} // namespace core
