@@ -6,6 +6,7 @@
 #include "Startup.h"
 #include "engine/command/HistoryTable.h"
 #include "engine/command/RecordBytes.h"
+#include "engine/core/FreedMemory.h"
 #include "engine/core/ParticipantTables.h"
 #include "engine/core/Prompter.h"
 #include "engine/journal/EventJournal.h"
@@ -176,6 +177,9 @@ void Session::begin(bool recovered, const journal::KeptBeside &kept, Journal jou
     m_sleepTimer.start();
     applyWaitingInputs();
     tell(nullptr, true);
+    // Reading a recovered journal held every row and history line at once, freed by now.
+    if (recovered)
+        core::handBackFreedMemory();
 }
 
 void Session::end()

@@ -1,5 +1,7 @@
 #include "LiveServer.h"
 
+#include "engine/core/FreedMemory.h"
+
 #include <QHttpServerRequest>
 #include <QNetworkInterface>
 #include <QTcpServer>
@@ -7,10 +9,6 @@
 
 #include <algorithm>
 #include <functional>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -50,17 +48,6 @@ QByteArray methodName(QHttpServerRequest::Method method)
     default:
         return "OTHER";
     }
-}
-
-// What phones that never read their answers made the program hold, in sockets' buffers, is freed
-// when their connections go, but the allocator keeps it for itself, in the midst of what is still
-// used. It is handed back to the system here: a few milliseconds after a crowd of such phones, a
-// fraction of one when there is nothing to give.
-void giveBackFreedMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
 }
 
 } // namespace
@@ -161,7 +148,9 @@ void LiveServer::sweep()
     m_pages.keepFresh(m_steady.elapsed());
     if (m_connectionGone) {
         m_connectionGone = false;
-        giveBackFreedMemory();
+        // What phones that never read their answers made the program hold in sockets' buffers
+        // went with their connections.
+        core::handBackFreedMemory();
     }
 }
 

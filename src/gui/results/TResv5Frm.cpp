@@ -2,6 +2,7 @@
 
 #include "ReportMemo.h"
 
+#include "engine/core/FreedMemory.h"
 #include "engine/core/Prompter.h"
 #include "engine/results/ResultCommands.h"
 #include "engine/results/TextReport.h"
@@ -25,7 +26,6 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include <malloc.h>
 #include <utility>
 
 namespace {
@@ -48,17 +48,6 @@ QWidget *pageOf(QWidget *content, QLayout *panel, const QString &objectName)
     layout->addWidget(content, 1);
     layout->addLayout(panel);
     return page;
-}
-
-// A build of 10,000 finishers frees some 30 MB of lines, copies and rankings as it goes, and
-// closing the window frees the outputs; the C library keeps such memory for the process in pieces
-// between what is still in use, so the laptop would not get it back. Handing it back costs a
-// few milliseconds.
-void handBackFreedMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
 }
 
 } // namespace
@@ -222,7 +211,9 @@ void TResv5Frm::releaseOutputs()
     m_si->refresh();
     m_printout->clear();
     m_xml->clear();
-    handBackFreedMemory();
+    // A build of 10,000 finishers frees some 30 MB of lines, copies and rankings as it goes, and
+    // closing the window frees the outputs.
+    core::handBackFreedMemory();
 }
 
 void TResv5Frm::withOwnDialogs(const std::function<void()> &work)
@@ -308,7 +299,7 @@ void TResv5Frm::showOutputs()
     };
     showLongText(*m_printout, takeText(m_state.report));
     showLongText(*m_xml, takeText(m_state.xml));
-    handBackFreedMemory();
+    core::handBackFreedMemory();
 }
 
 void TResv5Frm::showSiRows()
@@ -322,7 +313,7 @@ void TResv5Frm::showSiRowsIfDue()
     if (!results::buildSiRows(m_state))
         return;
     showSiRows();
-    handBackFreedMemory();
+    core::handBackFreedMemory();
 }
 
 void TResv5Frm::ExitBtnClick()
