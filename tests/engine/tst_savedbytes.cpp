@@ -88,10 +88,7 @@ void TestSavedBytes::theSavedFilesAndTheJournalAreAsBefore()
     script.recordIn(history);
     const auto record = [&] {
         QString error;
-        QVERIFY2(journal.record(run.event, run.screen, script.time().wall, error,
-                                history.unwrittenRecords(journal.needsWholeHistory())),
-                 qPrintable(error));
-        history.markWritten();
+        QVERIFY2(script.writeInto(journal, history, error), qPrintable(error));
     };
     record();
     while (script.next())

@@ -79,13 +79,10 @@ int main(int argc, char *argv[])
     script.recordIn(history);
     const auto record = [&] {
         QString error;
-        if (!journal.record(run.event, run.screen, script.time().wall, error,
-                            history.unwrittenRecords(journal.needsWholeHistory()))) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return false;
-        }
-        history.markWritten();
-        return true;
+        if (script.writeInto(journal, history, error))
+            return true;
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
     };
     if (!record())
         return 1;

@@ -7,6 +7,7 @@
 #include "engine/core/Prompter.h"
 #include "engine/core/TypedCells.h"
 #include "engine/event/CommandApply.h"
+#include "engine/journal/EventJournal.h"
 #include "engine/registration/EntryForm.h"
 #include "engine/setup/DetailsCommands.h"
 #include "engine/setup/EventSetup.h"
@@ -145,6 +146,15 @@ void ScriptedEvent::recordIn(command::History &history)
                            applied.participants, applied.description, m_time.wall, command::History::Undoable::Yes,
                            command);
     });
+}
+
+bool ScriptedEvent::writeInto(journal::EventJournal &journal, command::History &history, QString &error)
+{
+    if (!journal.record(m_run.event, m_run.screen, m_time.wall, error,
+                        history.unwrittenRecords(journal.needsWholeHistory())))
+        return false;
+    history.markWritten();
+    return true;
 }
 
 QString ScriptedEvent::actionName(int n) const

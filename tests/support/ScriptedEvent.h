@@ -9,6 +9,9 @@
 namespace command {
 class History;
 }
+namespace journal {
+class EventJournal;
+}
 
 #include <functional>
 #include <memory>
@@ -42,6 +45,10 @@ public:
     // Keeps every command the actions apply in the history, as the session records them, at the
     // script's time.
     void recordIn(command::History &history);
+    // Writes the event as it stands and the history's records not yet written into the journal,
+    // as the session does after each action, at the script's time. False, with the reason, when
+    // the journal could not write them.
+    bool writeInto(journal::EventJournal &journal, command::History &history, QString &error);
 
     enum class Step;
 

@@ -13,7 +13,8 @@ class LoadedLibrary
 {
 public:
     // name without "lib" or ".so", as the linker's -l takes it; version the soname's number.
-    LoadedLibrary(const QString &name, int version) : m_library(name, version)
+    LoadedLibrary(const QString &name, int version)
+        : m_library(name, version), m_soname(QStringLiteral("lib%1.so.%2").arg(name).arg(version))
     {
         if (!m_library.load())
             m_error = m_library.errorString();
@@ -26,11 +27,18 @@ public:
             m_error = m_library.errorString();
     }
 
-    // Empty while the library and every function asked for were found.
-    const QString &error() const { return m_error; }
+    // Why the library cannot be used, what it was wanted for before its file's name ("PostgreSQL's
+    // client library (libpq.so.5) cannot be used: ..."); empty while it and every function asked
+    // for were found.
+    QString unusable(const QString &wantedFor) const
+    {
+        return m_error.isEmpty() ? QString()
+                                 : QStringLiteral("%1 (%2) cannot be used: %3").arg(wantedFor, m_soname, m_error);
+    }
 
 private:
     QLibrary m_library;
+    QString m_soname;
     QString m_error;
 };
 

@@ -50,10 +50,7 @@ LibXml2 load()
     library.resolve("xmlSchemaSetValidStructuredErrors", xml.schemaSetValidStructuredErrors);
     library.resolve("xmlSchemaValidateDoc", xml.schemaValidateDoc);
     library.resolve("xmlSchemaFreeValidCtxt", xml.schemaFreeValidCtxt);
-    if (!library.error().isEmpty())
-        xml.error = QStringLiteral("The entry list cannot be checked: libxml2 (libxml2.so.%1) cannot be used: %2")
-                        .arg(LibXml2Version)
-                        .arg(library.error());
+    xml.error = library.unusable(QStringLiteral("The entry list cannot be checked: libxml2"));
     return xml;
 }
 

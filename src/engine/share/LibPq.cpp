@@ -38,10 +38,7 @@ Loaded load()
     library.resolve("PQclear", pq.clear);
     library.resolve("PQconsumeInput", pq.consumeInput);
     library.resolve("PQnotifies", pq.notifies);
-    if (!library.error().isEmpty())
-        loaded.error = QStringLiteral("PostgreSQL's client library (libpq.so.%1) cannot be used: %2")
-                           .arg(LibPqVersion)
-                           .arg(library.error());
+    loaded.error = library.unusable(QStringLiteral("PostgreSQL's client library"));
     return loaded;
 }
 

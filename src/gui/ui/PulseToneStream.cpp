@@ -57,10 +57,7 @@ LibPulseSimple load()
     // libpulse's own, found through libpulse-simple, which brings it.
     library.resolve("pa_strerror", pulse.strerror);
     library.resolve("pa_usec_to_bytes", pulse.usecToBytes);
-    if (!library.error().isEmpty())
-        pulse.error = QStringLiteral("PulseAudio's client library (libpulse-simple.so.%1) cannot be used: %2")
-                          .arg(LibPulseSimpleVersion)
-                          .arg(library.error());
+    pulse.error = library.unusable(QStringLiteral("PulseAudio's client library"));
     return pulse;
 }
 
